@@ -1,0 +1,47 @@
+# tvb_add_folder_library(<name> [PUBLIC <libs...>] [PRIVATE <libs...>])
+# The static library of one src folder: every .cpp/.h at the folder root and in internal/.
+# Libraries of this project that do not exist yet (their folder is still empty) are left out
+# of the link, so a layer can be filled in while the ones above it are already declared.
+function(tvb_add_folder_library name)
+    cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS
+        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+        ${CMAKE_CURRENT_SOURCE_DIR}/internal/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/internal/*.h)
+    list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+    set(cpp ${sources})
+    list(FILTER cpp INCLUDE REGEX "\\.cpp$")
+    if(NOT cpp)
+        return()
+    endif()
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    foreach(scope PUBLIC PRIVATE)
+        foreach(lib IN LISTS ARG_${scope})
+            if(lib MATCHES "^tvb_" AND NOT TARGET ${lib})
+                continue()
+            endif()
+            target_link_libraries(${name} ${scope} ${lib})
+        endforeach()
+    endforeach()
+endfunction()
+
+# tvb_add_folder_tests(<name> LIBS <libs...>)
+# The test program of one tests/ folder: every *Test.cpp in it.
+function(tvb_add_folder_tests name)
+    cmake_parse_arguments(ARG "" "FIXTURES" "LIBS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp)
+    set(tests ${sources})
+    list(FILTER tests INCLUDE REGEX "Test\\.cpp$")
+    if(NOT tests)
+        return()
+    endif()
+    set(libs)
+    foreach(lib IN LISTS ARG_LIBS)
+        if(lib MATCHES "^tvb_" AND NOT TARGET ${lib})
+            continue()
+        endif()
+        list(APPEND libs ${lib})
+    endforeach()
+    tvb_add_test_program(${name} SOURCES ${sources} LIBS ${libs} FIXTURES ${ARG_FIXTURES})
+endfunction()
