@@ -1,0 +1,188 @@
+#pragma once
+
+#include "settings/Events.h"
+
+#include <QString>
+
+#include <map>
+#include <vector>
+
+// Handlers for the events the main window would assign, recording every call so that a test
+// can check what a raiser reported and in which order. Each recorder must outlive the handler
+// it gives out.
+
+struct TRecordedProgress
+{
+    QObject *sender;
+    QString msg;
+    int completed;
+    int total;
+};
+
+class TProgressRecorder
+{
+public:
+    TProgressEvent Handler()
+    {
+        return [this](QObject *sender, const QString &msg, int completed, int total) {
+            fCalls.push_back({sender, msg, completed, total});
+        };
+    }
+    const std::vector<TRecordedProgress> &Calls() const { return fCalls; }
+
+private:
+    std::vector<TRecordedProgress> fCalls;
+};
+
+struct TRecordedEditorProgress
+{
+    QObject *sender;
+    TRVLongOperation operation;
+    TRVProgressStage stage;
+    int percentDone;
+};
+
+class TEditorProgressRecorder
+{
+public:
+    TEditorProgressEvent Handler()
+    {
+        return [this](QObject *sender, TRVLongOperation operation, TRVProgressStage stage,
+                      int percentDone) {
+            fCalls.push_back({sender, operation, stage, percentDone});
+        };
+    }
+    const std::vector<TRecordedEditorProgress> &Calls() const { return fCalls; }
+
+private:
+    std::vector<TRecordedEditorProgress> fCalls;
+};
+
+// Answers OnError with the texts given per code (empty for any other code).
+class TErrorRecorder
+{
+public:
+    explicit TErrorRecorder(std::map<int, QString> texts = {}) : fTexts(std::move(texts)) {}
+    TErrorEvent Handler()
+    {
+        return [this](QObject *, int errCode) {
+            fCodes.push_back(errCode);
+            auto it = fTexts.find(errCode);
+            return it == fTexts.end() ? QString() : it->second;
+        };
+    }
+    const std::vector<int> &Codes() const { return fCodes; }
+
+private:
+    std::map<int, QString> fTexts;
+    std::vector<int> fCodes;
+};
+
+struct TRecordedText
+{
+    QObject *sender;
+    QString text;
+};
+
+class TSpeakRecorder
+{
+public:
+    TSpeakTextEvent Handler()
+    {
+        return [this](QObject *sender, const QString &text) { fCalls.push_back({sender, text}); };
+    }
+    const std::vector<TRecordedText> &Calls() const { return fCalls; }
+
+private:
+    std::vector<TRecordedText> fCalls;
+};
+
+class TNotifyRecorder
+{
+public:
+    TNotifyEvent Handler()
+    {
+        return [this](QObject *sender) { fSenders.push_back(sender); };
+    }
+    const std::vector<QObject *> &Senders() const { return fSenders; }
+
+private:
+    std::vector<QObject *> fSenders;
+};
+
+// Answers OnCloseTab with a fixed decision (true keeps the default "may close").
+class TCloseTabRecorder
+{
+public:
+    explicit TCloseTabRecorder(bool answer = true) : fAnswer(answer) {}
+    TCloseTabEvent Handler()
+    {
+        return [this](QObject *, TSRichViewEditor *srv, bool &canClose) {
+            fEditors.push_back(srv);
+            fCanCloseOnEntry.push_back(canClose);
+            canClose = fAnswer;
+        };
+    }
+    void SetAnswer(bool answer) { fAnswer = answer; }
+    const std::vector<TSRichViewEditor *> &Editors() const { return fEditors; }
+    const std::vector<bool> &CanCloseOnEntry() const { return fCanCloseOnEntry; }
+
+private:
+    bool fAnswer;
+    std::vector<TSRichViewEditor *> fEditors;
+    std::vector<bool> fCanCloseOnEntry;
+};
+
+struct TRecordedExprQuery
+{
+    QObject *sender;
+    QString text;
+    int mode;
+};
+
+// Answers OnGetMathExpr / OnGetMusicNavMode with a fixed text for mode 2, empty otherwise.
+class TGetMathExprRecorder
+{
+public:
+    explicit TGetMathExprRecorder(QString spoken = QString()) : fSpoken(std::move(spoken)) {}
+    TOnGetMathExpr Handler()
+    {
+        return [this](QObject *sender, const QString &text, int mode) {
+            fCalls.push_back({sender, text, mode});
+            return mode == 2 ? fSpoken : QString();
+        };
+    }
+    const std::vector<TRecordedExprQuery> &Calls() const { return fCalls; }
+
+private:
+    QString fSpoken;
+    std::vector<TRecordedExprQuery> fCalls;
+};
+
+struct TRecordedNumberQuery
+{
+    QString number;
+    QString table;
+};
+
+// Answers TTranslateNumberEvent with a prefix before the number, to show it was asked.
+class TTranslateNumberRecorder
+{
+public:
+    explicit TTranslateNumberRecorder(QString prefix = QStringLiteral("#"))
+        : fPrefix(std::move(prefix))
+    {
+    }
+    TTranslateNumberEvent Handler()
+    {
+        return [this](const QString &number, const QString &table) {
+            fCalls.push_back({number, table});
+            return fPrefix + number;
+        };
+    }
+    const std::vector<TRecordedNumberQuery> &Calls() const { return fCalls; }
+
+private:
+    QString fPrefix;
+    std::vector<TRecordedNumberQuery> fCalls;
+};
