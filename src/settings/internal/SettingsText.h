@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Fills the "%s" and "%d" placeholders of a language-file text in order, the form the
+// language files use for their patterns.
+QString FillPlaceholders(const QString &pattern, const QStringList &args);
+
+// The localized text of `key`, its placeholders filled with `args`.
+QString LocalizedError(const char *key, const char *defaultText, const QStringList &args = {});
