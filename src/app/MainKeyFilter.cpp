@@ -1,0 +1,42 @@
+#include "app/MainKeyFilter.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+TMainKeyFilter::TMainKeyFilter(QWidget *window, TStateQuery state, TExecute execute,
+                               QObject *parent)
+    : QObject(parent)
+    , fWindow(window)
+    , fState(std::move(state))
+    , fExecute(std::move(execute))
+{
+}
+
+bool TMainKeyFilter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyRelease || !fWindow || !watched->isWidgetType()) {
+        return false;
+    }
+    auto *keyEvent = static_cast<QKeyEvent *>(event);
+    if (keyEvent->isAutoRepeat()) {
+        return false;
+    }
+    // An ignored key travels on to the parents as the same event; act only at its first
+    // receiver, the focused control (or the window when nothing has the focus).
+    auto *widget = static_cast<QWidget *>(watched);
+    QWidget *focus = QApplication::focusWidget();
+    const bool firstReceiver = focus ? widget == focus : widget == widget->window();
+    if (!firstReceiver || widget->window() != fWindow) {
+        return false;
+    }
+    const TKeyUpAction action =
+        MainWindowKeyUp(keyEvent->key(), keyEvent->modifiers(), fState ? fState() : TKeyUpState());
+    if (action.command == TKeyUpCommand::None) {
+        return false;
+    }
+    if (fExecute) {
+        fExecute(action);
+    }
+    return action.consumeKey;
+}
