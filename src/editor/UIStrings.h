@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QString>
+
+// The words a document editor speaks for states, punctuation, objects, places and formatting.
+// Every field starts with its built-in English text; the main window replaces the whole record
+// with the words of the user-interface language. Texts with %d and %s are patterns.
+struct TUIStrings
+{
+    QString stChecked = QStringLiteral("checked");
+    QString stUnchecked = QStringLiteral("unchecked");
+    QString stGrayed = QStringLiteral("grayed");
+    QString stDelete = QStringLiteral("delete");
+    QString stInsert = QStringLiteral("insert");
+    QString stBack = QStringLiteral("back");
+    QString stOpened = QStringLiteral("opened");
+    QString stClosed = QStringLiteral("closed");
+    QString stSubmenu = QStringLiteral("sub menu");
+    QString stDisabled = QStringLiteral("disabled");
+    QString stTabsheet = QStringLiteral("tab");
+    QString stROfield = QStringLiteral("read only field");
+    QString stPwdfield = QStringLiteral("password field");
+    QString stCapslock = QStringLiteral("caps lock");
+    QString stNumlock = QStringLiteral("num lock");
+    QString stScrolllock = QStringLiteral("scroll lock");
+    QString stPopupkey = QStringLiteral("popup key");
+    QString stWinkey = QStringLiteral("win key");
+    QString stTurnon = QStringLiteral("on");
+    QString stTurnoff = QStringLiteral("off");
+    QString stNewLine = QStringLiteral("blank");
+    QString stTab = QStringLiteral("tab");
+    QString stSpace = QStringLiteral("space");
+    QString stComma = QStringLiteral("comma");
+    QString stDot = QStringLiteral("dot");
+    QString stColon = QStringLiteral("colon");
+    QString stSemicolon = QStringLiteral("semi colon");
+    QString stExcMrk = QStringLiteral("exclamation mark");
+    QString stAsterisk = QStringLiteral("asterisk");
+    QString stLParenthesis = QStringLiteral("left parenthesis");
+    QString stRParenthesis = QStringLiteral("right parenthesis");
+    QString stMinus = QStringLiteral("minus");
+    QString stApostrophe = QStringLiteral("apostrophe");
+    QString stQuotMrk = QStringLiteral("quotation mark");
+    QString stQuesMrk = QStringLiteral("question mark");
+    QString stSlash = QStringLiteral("slash");
+    QString stCent = QStringLiteral("cent");
+    QString stPound = QStringLiteral("pound");
+    QString stYen = QStringLiteral("yen");
+    QString stSection = QStringLiteral("section");
+    QString stCopyright = QStringLiteral("copyright");
+    QString stRegistered = QStringLiteral("registered");
+    QString stMultiplication = QStringLiteral("multiplication");
+    QString stDivision = QStringLiteral("division");
+    QString stPage = QStringLiteral("page");
+    QString stSelected = QStringLiteral("selected");
+    QString stUnselected = QStringLiteral("unselected");
+    QString stTopDoc = QStringLiteral("top of document");
+    QString stEndDoc = QStringLiteral("end of document");
+    QString stBeginTable = QStringLiteral("table with %d rows, %d columns");
+    QString stEndTable = QStringLiteral("out of table");
+    QString stBeginEquation = QStringLiteral("equation");
+    QString stEndEquation = QStringLiteral("out of equation");
+    QString stBeginBrailleGraphic = QStringLiteral("begin picture");
+    QString stEndBrailleGraphic = QStringLiteral("end picture");
+    QString stBeginGraphic = QStringLiteral("graphic");
+    QString stEndGraphic = QStringLiteral("out of graphic");
+    QString stBeginLink = QStringLiteral("link");
+    QString stEndLink = QStringLiteral("out of link");
+    QString stMisspelled = QStringLiteral("misspelled");
+    QString stEndMisspelled = QStringLiteral("out of misspelled");
+    QString stBeginMusic = QStringLiteral("music");
+    QString stEndMusic = QStringLiteral("out of music");
+    QString stBeginHorzLine = QStringLiteral("horizontal line");
+    QString stEndHorzLine = QStringLiteral("out of horizontal line");
+    QString stHeadingLevel = QStringLiteral("heading level %d");
+    QString stNumberList = QStringLiteral("%s level %d %s");
+    QString stBulletList = QStringLiteral("%s level %d bullet");
+    QString stBold = QStringLiteral("bold");
+    QString stItalic = QStringLiteral("italic");
+    QString stUnderline = QStringLiteral("underlined");
+    QString stStrikeOut = QStringLiteral("struck out");
+    QString stAlignLeft = QStringLiteral("left aligned");
+    QString stAlignRight = QStringLiteral("right aligned");
+    QString stAlignCenter = QStringLiteral("centered");
+    QString stAlignJustify = QStringLiteral("justified");
+    QString stRow = QStringLiteral("row");
+    QString stColumn = QStringLiteral("column");
+    QString stBeginRow = QStringLiteral("beginning of row");
+    QString stEndRow = QStringLiteral("end of row");
+    QString stTopColumn = QStringLiteral("top of column");
+    QString stBottomColumn = QStringLiteral("bottom of column");
+    QString stUnitInches = QStringLiteral("inches");
+    QString stUnitMM = QStringLiteral("milimeters");
+    QString stUnitCM = QStringLiteral("centimeters");
+    QString stUnitPicas = QStringLiteral("picas");
+    QString stUnitPixels = QStringLiteral("pixels");
+    QString stUnitPoints = QStringLiteral("points");
+    QString stFirstIndent = QStringLiteral("first indent");
+    QString stLeftIndent = QStringLiteral("left indent");
+    QString stRightIndent = QStringLiteral("right indent");
+    QString stRowToRow = QStringLiteral("row %d to row %d");
+    QString stColToCol = QStringLiteral("column %d to column %d");
+};
