@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <optional>
+
+// The reserved table name of text that is never translated.
+inline constexpr QLatin1String NoTranslateTable("<NoTranslate>");
+
+// Progress of a long translation: the object that reports, the text to show, the work done
+// and the whole. The main window points it at its one progress handler.
+using TTranslateEvent
+    = std::function<void(QObject *sender, const QString &msg, int completed, int total)>;
+
+// The settings' fall-backs of a translation: the default translation table and the display
+// table of the current output kind (BrailleOptions.DefaultCode and DisFile).
+struct TLouisDefaults
+{
+    QString DefaultCode;
+    QString DisFile;
+};
+
+// Chooses the translation and display tables of a text, builds the table list liblouis gets
+// and passes untranslatable text through. Owned by the main window; GUI thread only.
+// Translations never fail loudly: a failed one gives the empty text, and Error() and
+// ErrorCode() then say why (both cleared when a translation starts).
+class TLouisTranslator : public QObject
+{
+public:
+    TLouisTranslator() = default;
+
+    const QString &EncodingTable() const { return fEncodingTable; } // display table name
+    void SetEncodingTable(const QString &table) { fEncodingTable = table; }
+    const QString &BrailleTable() const { return fBrailleTable; } // stored table path
+    void SetBrailleTable(const QString &table) { fBrailleTable = table; }
+    int BrailleOutput() const { return fBrailleOutput; } // 0 Braille ASCII, 1 Unicode Braille
+    void SetBrailleOutput(int output) { fBrailleOutput = output; }
+    int GraphicRes() const { return fGraphicRes; } // tactile resolution index 0, 1 or 2
+    void SetGraphicRes(int res) { fGraphicRes = res; }
+    const TTranslateEvent &OnTranslating() const { return fOnTranslating; }
+    void SetOnTranslating(TTranslateEvent handler) { fOnTranslating = std::move(handler); }
+
+    // The fall-backs used when neither the call nor the properties name a table; without
+    // this they are read from the settings at the moment of use.
+    void SetDefaults(const std::optional<TLouisDefaults> &defaults) { fDefaults = defaults; }
+
+    // liblouis's version without its "liblouis-" prefix.
+    QString Version() const;
+
+    // Translates one string: convertTo 1 is print to Braille, any other value Braille to
+    // print. brTable and encoding may be empty (see the fall-backs above).
+    QString TranslateText(const QString &text, int convertTo, const QString &brTable,
+                          const QString &encoding);
+    QString DoTranslateString(const QString &st, const QString &brtable);
+
+    const QString &Error() const { return fError; }
+    int ErrorCode() const { return fErrorCode; }
+
+private:
+    TLouisDefaults Defaults() const;
+    QString Run(const QString &tableList, const QString &text, int convertTo);
+
+    QString fEncodingTable;
+    QString fBrailleTable;
+    int fBrailleOutput = 0;
+    int fGraphicRes = 0;
+    TTranslateEvent fOnTranslating;
+    std::optional<TLouisDefaults> fDefaults;
+    QString fError;
+    int fErrorCode = 0;
+};
+
+// The table list of a translation table and a display table: the display table's name in the
+// translation table's folder, a comma, and the translation table; the translation table alone
+// when there is no display table.
+QString MakeTableList(const QString &brTable, const QString &displayTable);
+
+// The folder part of a stored path, with its trailing separator ('\' or '/'); empty for a
+// bare name.
+QString ExtractFileFolder(const QString &path);
+
+// The version text without every "liblouis-" in it.
+QString StripLouisPrefix(const QString &version);
+
+// Words: maximal runs of characters other than TAB, LF, CR, the space and the blank cell.
+int CountWords(const QString &text);
+// The text without its leading spaces (U+0020 only).
+QString TrimLeadingSpaces(const QString &text);
+// When the text ends in a character up to U+0020, the text without its trailing spaces
+// (U+0020 only, so a final TAB stays); otherwise the text unchanged.
+QString TrimTrailingSpaces(const QString &text);
+QByteArray ToUTF8(const QString &text);

@@ -1,0 +1,197 @@
+#include "translation/BrailleConverter.h"
+
+#include "common/QtPrinters.h"
+#include "translation/TranslationTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString G1 = StoredTable("en-ueb-g1.ctb");
+const QString G2 = StoredTable("en-ueb-g2.ctb");
+// "knowledge" tells the grades apart (one cell in grade 2); the display tables tell Unicode
+// Braille from Braille ASCII.
+const QString Word = QStringLiteral("knowledge");
+const QString G2Unicode = QString::fromUtf8("⠅");
+const QString G1Unicode = QString::fromUtf8("⠅⠝⠕⠺⠇⠑⠙⠛⠑");
+const QString G2Ascii = QStringLiteral("K");
+
+struct TableChoiceCase
+{
+    const char *name;
+    QString brTable;       // argument
+    QString brailleTable;  // property
+    QString defaultCode;   // settings
+    QString encoding;      // argument
+    QString encodingTable; // property
+    QString disFile;       // settings
+    QString expected;
+};
+
+class TableChoiceTest : public testing::TestWithParam<TableChoiceCase>
+{
+protected:
+    void SetUp() override { UseTestTableFolders(); }
+};
+
+} // namespace
+
+TEST_P(TableChoiceTest, ArgumentThenPropertyThenSettings)
+{
+    const TableChoiceCase &c = GetParam();
+    TLouisTranslator translator;
+    translator.SetBrailleTable(c.brailleTable);
+    translator.SetEncodingTable(c.encodingTable);
+    translator.SetDefaults(TLouisDefaults{c.defaultCode, c.disFile});
+
+    EXPECT_EQ(translator.TranslateText(Word, 1, c.brTable, c.encoding), c.expected);
+    EXPECT_EQ(translator.ErrorCode(), 0) << translator.Error().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fallbacks, TableChoiceTest,
+    testing::Values(
+        TableChoiceCase{"argumentTableFirst", G2, G1, G1, "unicode.dis", "", "", G2Unicode},
+        TableChoiceCase{"propertyTableNext", "", G2, G1, "unicode.dis", "", "", G2Unicode},
+        TableChoiceCase{"settingsTableLast", "", "", G2, "unicode.dis", "", "", G2Unicode},
+        TableChoiceCase{"noTableLeavesTextAlone", "", "", "", "unicode.dis", "", "", Word},
+        TableChoiceCase{"noTranslateTable", "<NoTranslate>", G2, G2, "unicode.dis", "", "", Word},
+        TableChoiceCase{"noTranslateFromProperty", "", "<NoTranslate>", G2, "", "", "", Word},
+        TableChoiceCase{"argumentDisplayFirst", G2, "", "", "en-us-brf.dis", "unicode.dis",
+                        "unicode.dis", G2Ascii},
+        TableChoiceCase{"propertyDisplayNext", G2, "", "", "", "en-us-brf.dis", "unicode.dis",
+                        G2Ascii},
+        TableChoiceCase{"settingsDisplayLast", G1, "", "", "", "", "unicode.dis", G1Unicode}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(LouisTranslator, NoTranslateComesBackUnchangedInBothDirections)
+{
+    TLouisTranslator translator;
+    const QString braille = QString::fromUtf8("⠓⠑⠇⠇⠕");
+    EXPECT_EQ(translator.TranslateText("hello", 1, "<NoTranslate>", "unicode.dis"),
+              QString("hello"));
+    EXPECT_EQ(translator.TranslateText(braille, 0, "<NoTranslate>", "unicode.dis"), braille);
+    // The name is compared exactly.
+    EXPECT_EQ(translator.TranslateText("hello", 1, "<notranslate>", ""), QString());
+    EXPECT_NE(translator.ErrorCode(), 0);
+}
+
+TEST(LouisTranslator, EmptyTextGivesEmptyForEveryTable)
+{
+    UseTestTableFolders();
+    TLouisTranslator translator;
+    translator.SetDefaults(TLouisDefaults{G2, "unicode.dis"});
+    for (const QString &table : {G2, QString("<NoTranslate>"), QString()}) {
+        EXPECT_EQ(translator.TranslateText(QString(), 1, table, QString()), QString());
+        EXPECT_EQ(translator.TranslateText(QString(), 0, table, QString()), QString());
+    }
+    EXPECT_EQ(translator.ErrorCode(), 0);
+}
+
+TEST(LouisTranslator, BackTranslatesWhenConvertToIsNotOne)
+{
+    UseTestTableFolders();
+    TLouisTranslator translator;
+    for (const int convertTo : {0, 2, -1}) {
+        EXPECT_EQ(translator.TranslateText(G2Unicode, convertTo, G2, "unicode.dis"), Word);
+    }
+}
+
+TEST(LouisTranslator, DoTranslateStringTranslatesWithTheDisplayTableOfTheProperties)
+{
+    UseTestTableFolders();
+    TLouisTranslator translator;
+    translator.SetEncodingTable("en-us-brf.dis");
+    EXPECT_EQ(translator.DoTranslateString(Word, G2), G2Ascii);
+}
+
+TEST(LouisTranslator, FailedTranslationIsReportedAndTheNextSuccessClearsIt)
+{
+    UseTestTableFolders();
+    TLouisTranslator translator;
+    EXPECT_EQ(translator.TranslateText(Word, 1, StoredTable("xx-none.ctb"), "unicode.dis"),
+              QString());
+    EXPECT_EQ(translator.ErrorCode(), louisTableNotFound);
+    EXPECT_TRUE(translator.Error().contains("xx-none.ctb")) << translator.Error().toStdString();
+
+    EXPECT_EQ(translator.TranslateText(Word, 1, G2, "unicode.dis"), G2Unicode);
+    EXPECT_EQ(translator.ErrorCode(), 0);
+    EXPECT_EQ(translator.Error(), QString());
+}
+
+struct TableListCase
+{
+    const char *name;
+    QString brTable;
+    QString display;
+    QString expected;
+};
+
+class TableListTest : public testing::TestWithParam<TableListCase>
+{
+};
+
+// The display table is named in the translation table's folder, and listed first.
+TEST_P(TableListTest, DisplayTableInTheTranslationTablesFolder)
+{
+    const TableListCase &c = GetParam();
+    EXPECT_EQ(MakeTableList(c.brTable, c.display), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Composition, TableListTest,
+    testing::Values(
+        TableListCase{"storedPath", ".\\tables\\en-us-g1.ctb", "unicode.dis",
+                      ".\\tables\\unicode.dis,.\\tables\\en-us-g1.ctb"},
+        TableListCase{"bareName", "en-us-g1.ctb", "unicode.dis", "unicode.dis,en-us-g1.ctb"},
+        TableListCase{"slashPath", "tables/en-us-g1.ctb", "unicode.dis",
+                      "tables/unicode.dis,tables/en-us-g1.ctb"},
+        TableListCase{"noDisplayTable", ".\\tables\\en-us-g1.ctb", "", ".\\tables\\en-us-g1.ctb"},
+        TableListCase{
+            "conversionList", "unicode.dis,.\\tables\\ascii-to-unicode.dis", "unicode.dis",
+            "unicode.dis,.\\tables\\unicode.dis,unicode.dis,.\\tables\\ascii-to-unicode.dis"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Saving Braille ASCII as PEF names a display table, a comma and the conversion table as the
+// translation table; the composed list still translates.
+TEST(LouisTranslator, ConversionTableListTranslates)
+{
+    UseTestTableFolders();
+    TLouisTranslator translator;
+    EXPECT_EQ(translator.TranslateText("AB C", 1,
+                                       "unicode-without-blank.dis,.\\tables\\ascii-to-unicode.dis",
+                                       "unicode-without-blank.dis"),
+              QString::fromUtf8("⠁⠃ ⠉"));
+    EXPECT_EQ(translator.TranslateText(QString::fromUtf8("⠁⠃⠀⠉"), 1,
+                                       ".\\tables\\unicode-to-ascii.dis", "en-us-brf.dis"),
+              QString("AB C"));
+}
+
+TEST(LouisTranslator, VersionDropsTheLibraryPrefix)
+{
+    TLouisTranslator translator;
+    EXPECT_FALSE(translator.Version().isEmpty());
+    EXPECT_FALSE(translator.Version().contains("liblouis-"));
+    EXPECT_EQ(StripLouisPrefix("liblouis-3.24.0"), QString("3.24.0"));
+    EXPECT_EQ(StripLouisPrefix("3.24.0"), QString("3.24.0"));
+    EXPECT_EQ(StripLouisPrefix("Liblouis-3"), QString("Liblouis-3"));
+}
+
+TEST(BrailleConverterText, CountWordsSeparatesAtBlanksAndBlankCells)
+{
+    EXPECT_EQ(CountWords(""), 0);
+    EXPECT_EQ(CountWords("  \t\r\n"), 0);
+    EXPECT_EQ(CountWords("one two\tthree\r\nfour"), 4);
+    EXPECT_EQ(CountWords(QString::fromUtf8("⠁⠃⠀⠉ ⠙")), 3);
+    EXPECT_EQ(CountWords(QString::fromUtf8("a,b;c\u00A0d")), 1); // other marks join words
+}
+
+TEST(BrailleConverterText, TrimmingTakesOnlySpaces)
+{
+    EXPECT_EQ(TrimLeadingSpaces("  \tab "), QString("\tab "));
+    EXPECT_EQ(TrimLeadingSpaces("    "), QString());
+    EXPECT_EQ(TrimTrailingSpaces(" ab  "), QString(" ab"));
+    EXPECT_EQ(TrimTrailingSpaces("ab  \t"), QString("ab  \t"));
+    EXPECT_EQ(TrimTrailingSpaces("   "), QString());
+    EXPECT_EQ(ToUTF8(QString::fromUtf8("⠁é")), QByteArray("\xE2\xA0\x81\xC3\xA9"));
+}
