@@ -5,7 +5,6 @@
 #include <QHash>
 #include <QImage>
 #include <QPainter>
-
 #include <cmath>
 #include <functional>
 
@@ -270,8 +269,8 @@ QByteArray TNipponTelesoft::PrintGraphicLine(const QString &line)
 
 namespace {
 
-constexpr int InkBandDots = 24;         // dots of one ink band, across the text
-constexpr int MaxInkColumns = 1280;     // pixel columns the embosser takes per ink line
+constexpr int InkBandDots = 24;     // dots of one ink band, across the text
+constexpr int MaxInkColumns = 1280; // pixel columns the embosser takes per ink line
 constexpr double BrailleCellPixels = 39.6165;
 constexpr int ScreenDotsPerMeter = 3780; // 96 dpi, so that point sizes give fixed pixel sizes
 
@@ -400,8 +399,7 @@ using TModelFactory = std::function<std::unique_ptr<TEmbosserModel>()>;
 
 constexpr char QualifiedPrefix[] = "EmbosserModel.";
 
-template<typename T>
-std::pair<QString, TModelFactory> Entry(const char *className)
+template <typename T> std::pair<QString, TModelFactory> Entry(const char *className)
 {
     return {QLatin1String(QualifiedPrefix) + QLatin1String(className),
             [] { return std::unique_ptr<TEmbosserModel>(new T); }};
@@ -411,12 +409,9 @@ std::pair<QString, TModelFactory> Entry(const char *className)
 const QHash<QString, TModelFactory> &ModelRegistry()
 {
     static const QHash<QString, TModelFactory> registry{
-        Entry<TGeneric>("TGeneric"),
-        Entry<TBraillo>("TBraillo"),
-        Entry<TIndexBraille>("TIndexBraille"),
-        Entry<TNipponTelesoft>("TNipponTelesoft"),
-        Entry<TViewplus>("TViewplus"),
-        Entry<TEnablingTechnology>("TEnablingTechnology"),
+        Entry<TGeneric>("TGeneric"),           Entry<TBraillo>("TBraillo"),
+        Entry<TIndexBraille>("TIndexBraille"), Entry<TNipponTelesoft>("TNipponTelesoft"),
+        Entry<TViewplus>("TViewplus"),         Entry<TEnablingTechnology>("TEnablingTechnology"),
     };
     return registry;
 }

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <memory>
 
 // Features an embosser may offer; the profile file names them "DoubleSide", "InkPrinting"
@@ -44,9 +43,9 @@ public:
     void SetHDots(int value) { fHDots = value; }
     int VDots() const { return fVDots; }
     void SetVDots(int value) { fVDots = value; }
-    int LeftMargin() const { return fLeftMargin; }  // in cells
+    int LeftMargin() const { return fLeftMargin; } // in cells
     void SetLeftMargin(int value) { fLeftMargin = value; }
-    int TopMargin() const { return fTopMargin; }    // in lines
+    int TopMargin() const { return fTopMargin; } // in lines
     void SetTopMargin(int value) { fTopMargin = value; }
     bool DoubleSide() const { return fDoubleSide; }
     void SetDoubleSide(bool value) { fDoubleSide = value; }
@@ -60,7 +59,7 @@ public:
     void SetInkDoubleWidth(bool value) { fInkDoubleWidth = value; }
     bool InkDoubleHeight() const { return fInkDoubleHeight; }
     void SetInkDoubleHeight(bool value) { fInkDoubleHeight = value; }
-    float PageWidth() const { return fPageWidth; }   // in inches
+    float PageWidth() const { return fPageWidth; } // in inches
     void SetPageWidth(float value) { fPageWidth = value; }
     float PageHeight() const { return fPageHeight; } // in inches
     void SetPageHeight(float value) { fPageHeight = value; }

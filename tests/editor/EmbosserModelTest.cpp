@@ -4,9 +4,8 @@
 
 #include <algorithm>
 #include <functional>
-#include <vector>
-
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -20,8 +19,12 @@ constexpr int NUL = 0x00;
 // One piece of an expected byte string: a single byte value or ASCII text.
 struct Piece
 {
-    Piece(int byte) : bytes(1, char(byte)) {}
-    Piece(const char *text) : bytes(text) {}
+    Piece(int byte)
+        : bytes(1, char(byte))
+    {}
+    Piece(const char *text)
+        : bytes(text)
+    {}
     QByteArray bytes;
 };
 
@@ -45,11 +48,10 @@ testing::AssertionResult SameBytes(const QByteArray &actual, const QByteArray &e
            && actual.at(offset) == expected.at(offset)) {
         ++offset;
     }
-    return testing::AssertionFailure()
-           << "first difference at offset " << offset << " (actual " << actual.size()
-           << " bytes, expected " << expected.size() << ")\n  actual:   "
-           << actual.toHex(' ').toStdString() << "\n  expected: "
-           << expected.toHex(' ').toStdString();
+    return testing::AssertionFailure() << "first difference at offset " << offset << " (actual "
+                                       << actual.size() << " bytes, expected " << expected.size()
+                                       << ")\n  actual:   " << actual.toHex(' ').toStdString()
+                                       << "\n  expected: " << expected.toHex(' ').toStdString();
 }
 
 // The job values the embossing run copies into a model.
@@ -110,11 +112,17 @@ PieceOf EndDoc()
 }
 PieceOf GraphicOn()
 {
-    return [](TEmbosserModel &m) { m.StartDoc(); return m.GraphicOn(); };
+    return [](TEmbosserModel &m) {
+        m.StartDoc();
+        return m.GraphicOn();
+    };
 }
 PieceOf GraphicOff()
 {
-    return [](TEmbosserModel &m) { m.StartDoc(); return m.GraphicOff(); };
+    return [](TEmbosserModel &m) {
+        m.StartDoc();
+        return m.GraphicOff();
+    };
 }
 PieceOf ResolutionFor(int graphicRes)
 {
@@ -138,7 +146,9 @@ void PrintTo(const ByteCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class EmbosserModelBytes : public testing::TestWithParam<ByteCase> {};
+class EmbosserModelBytes : public testing::TestWithParam<ByteCase>
+{
+};
 
 TEST_P(EmbosserModelBytes, GiveTheFamilysExactBytes)
 {
@@ -148,6 +158,8 @@ TEST_P(EmbosserModelBytes, GiveTheFamilysExactBytes)
     EXPECT_TRUE(SameBytes(c.piece(*model), c.expected));
 }
 
+// One row per piece; the expected bytes are laid out as the family documents them.
+// clang-format off
 const Job genericJob{.maxCpl = 34, .cpl = 30, .leftMargin = 2, .topMargin = 1, .doubleSide = true};
 const Job nipponJob{.maxCpl = 34, .lpp = 25, .leftMargin = 1, .topMargin = 2, .pageWidth = 8.5f,
                     .pageHeight = 11};
@@ -297,6 +309,7 @@ INSTANTIATE_TEST_SUITE_P(
                  Seq({"ab", CR, LF})},
         ByteCase{"enablingEndPage", "TEnablingTechnology", {}, EndPage(), Seq({FF})}),
     [](const auto &info) { return std::string(info.param.name); });
+// clang-format on
 
 } // namespace
 
@@ -342,8 +355,8 @@ TEST(EmbosserModel, OnlyIndexBrailleSelectsADotDistance)
     index->SetGraphicRes(7); // no such dot distance: nothing to select
     EXPECT_TRUE(index->Resolution().isEmpty());
 
-    for (const char *name : {"TGeneric", "TBraillo", "TNipponTelesoft", "TViewplus",
-                             "TEnablingTechnology"}) {
+    for (const char *name :
+         {"TGeneric", "TBraillo", "TNipponTelesoft", "TViewplus", "TEnablingTechnology"}) {
         auto model = CreateEmbosserModel(name);
         model->SetGraphicRes(1);
         EXPECT_EQ(model->GraphicRes(), 1) << name;
@@ -353,8 +366,8 @@ TEST(EmbosserModel, OnlyIndexBrailleSelectsADotDistance)
 
 TEST(EmbosserModel, FamiliesWithoutInkOrGraphicsPagesGiveNothingForThem)
 {
-    for (const char *name : {"TGeneric", "TBraillo", "TIndexBraille", "TViewplus",
-                             "TEnablingTechnology"}) {
+    for (const char *name :
+         {"TGeneric", "TBraillo", "TIndexBraille", "TViewplus", "TEnablingTechnology"}) {
         auto model = MakeModel(name, {.lpp = 25, .ink = true});
         EXPECT_TRUE(model->StartInkPage().isEmpty()) << name;
         EXPECT_TRUE(model->PrintInkLine("ab").isEmpty()) << name;
@@ -385,8 +398,8 @@ namespace {
 
 struct InkBlockInfo
 {
-    int length = -1;  // the two-byte length prefix
-    QByteArray rows;  // the row bytes without the closing CR LF
+    int length = -1; // the two-byte length prefix
+    QByteArray rows; // the row bytes without the closing CR LF
     bool endsWithCrLf = false;
 };
 
@@ -415,8 +428,7 @@ bool AnyBitSet(const QByteArray &bytes)
 
 std::unique_ptr<TEmbosserModel> InkModel(bool brailleWidth, bool doubleWidth, bool doubleHeight)
 {
-    auto model = MakeModel("TNipponTelesoft",
-                           {.ink = true, .inkDoubleHeight = doubleHeight});
+    auto model = MakeModel("TNipponTelesoft", {.ink = true, .inkDoubleHeight = doubleHeight});
     model->SetInkFontName("DejaVu Sans");
     model->SetInkBrailleWidth(brailleWidth);
     model->SetInkDoubleWidth(doubleWidth);
@@ -433,8 +445,7 @@ TEST(EmbosserModel, InkLinesAreLeftOutWithoutInkPrinting)
 
 TEST(EmbosserModel, EmptyInkLineIsAnEmptyBlockPerBand)
 {
-    EXPECT_TRUE(SameBytes(InkModel(false, false, false)->PrintInkLine(""),
-                          Seq({2, NUL, CR, LF})));
+    EXPECT_TRUE(SameBytes(InkModel(false, false, false)->PrintInkLine(""), Seq({2, NUL, CR, LF})));
     EXPECT_TRUE(SameBytes(InkModel(false, false, true)->PrintInkLine(""),
                           Seq({2, NUL, CR, LF, 2, NUL, CR, LF})));
 }
