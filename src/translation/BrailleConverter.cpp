@@ -1,5 +1,6 @@
 #include "translation/BrailleConverter.h"
 
+#include "settings/AppConfig.h"
 #include "translation/LibLouis.h"
 
 #include <algorithm>
@@ -9,13 +10,19 @@ QString TLouisTranslator::Version() const
     return StripLouisPrefix(LouisVersion());
 }
 
-TLouisDefaults TLouisTranslator::Defaults() const
+namespace {
+
+QString DefaultCode()
 {
-    if (fDefaults) {
-        return *fDefaults;
-    }
-    return {};
+    return AppConfig ? AppConfig->BrailleOptions().DefaultCode : QString();
 }
+
+QString DisFile()
+{
+    return AppConfig ? AppConfig->BrailleOptions().DisFile : QString();
+}
+
+} // namespace
 
 QString TLouisTranslator::Run(const QString &tableList, const QString &text, int convertTo)
 {
@@ -38,10 +45,8 @@ QString TLouisTranslator::TranslateText(const QString &text, int convertTo, cons
     if (table.isEmpty()) {
         table = fBrailleTable;
     }
-    std::optional<TLouisDefaults> defaults;
     if (table.isEmpty()) {
-        defaults = Defaults();
-        table = defaults->DefaultCode;
+        table = DefaultCode();
     }
     if (table.isEmpty() || table == NoTranslateTable) {
         return text;
@@ -51,10 +56,7 @@ QString TLouisTranslator::TranslateText(const QString &text, int convertTo, cons
         display = fEncodingTable;
     }
     if (display.isEmpty()) {
-        if (!defaults) {
-            defaults = Defaults();
-        }
-        display = defaults->DisFile;
+        display = DisFile();
     }
     return Run(MakeTableList(table, display), text, convertTo);
 }

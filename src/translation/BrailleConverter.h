@@ -4,7 +4,6 @@
 #include <QObject>
 #include <QString>
 #include <functional>
-#include <optional>
 
 // The reserved table name of text that is never translated.
 inline constexpr QLatin1String NoTranslateTable("<NoTranslate>");
@@ -14,16 +13,10 @@ inline constexpr QLatin1String NoTranslateTable("<NoTranslate>");
 using TTranslateEvent
     = std::function<void(QObject *sender, const QString &msg, int completed, int total)>;
 
-// The settings' fall-backs of a translation: the default translation table and the display
-// table of the current output kind (BrailleOptions.DefaultCode and DisFile).
-struct TLouisDefaults
-{
-    QString DefaultCode;
-    QString DisFile;
-};
-
 // Chooses the translation and display tables of a text, builds the table list liblouis gets
-// and passes untranslatable text through. Owned by the main window; GUI thread only.
+// and passes untranslatable text through. When neither a call nor the properties name a
+// table, the settings' BrailleOptions.DefaultCode and DisFile are read at the moment of use.
+// Owned by the main window; GUI thread only.
 // Translations never fail loudly: a failed one gives the empty text, and Error() and
 // ErrorCode() then say why (both cleared when a translation starts).
 class TLouisTranslator : public QObject
@@ -42,10 +35,6 @@ public:
     const TTranslateEvent &OnTranslating() const { return fOnTranslating; }
     void SetOnTranslating(TTranslateEvent handler) { fOnTranslating = std::move(handler); }
 
-    // The fall-backs used when neither the call nor the properties name a table; without
-    // this they are read from the settings at the moment of use.
-    void SetDefaults(const std::optional<TLouisDefaults> &defaults) { fDefaults = defaults; }
-
     // liblouis's version without its "liblouis-" prefix.
     QString Version() const;
 
@@ -59,7 +48,6 @@ public:
     int ErrorCode() const { return fErrorCode; }
 
 private:
-    TLouisDefaults Defaults() const;
     QString Run(const QString &tableList, const QString &text, int convertTo);
 
     QString fEncodingTable;
@@ -67,7 +55,6 @@ private:
     int fBrailleOutput = 0;
     int fGraphicRes = 0;
     TTranslateEvent fOnTranslating;
-    std::optional<TLouisDefaults> fDefaults;
     QString fError;
     int fErrorCode = 0;
 };

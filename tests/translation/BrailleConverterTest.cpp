@@ -32,6 +32,7 @@ class TableChoiceTest : public testing::TestWithParam<TableChoiceCase>
 {
 protected:
     void SetUp() override { UseTestTableFolders(); }
+    TSettingsScope settings;
 };
 
 } // namespace
@@ -42,7 +43,8 @@ TEST_P(TableChoiceTest, ArgumentThenPropertyThenSettings)
     TLouisTranslator translator;
     translator.SetBrailleTable(c.brailleTable);
     translator.SetEncodingTable(c.encodingTable);
-    translator.SetDefaults(TLouisDefaults{c.defaultCode, c.disFile});
+    settings.BrailleOptions().DefaultCode = c.defaultCode;
+    settings.BrailleOptions().DisFile = c.disFile;
 
     EXPECT_EQ(translator.TranslateText(Word, 1, c.brTable, c.encoding), c.expected);
     EXPECT_EQ(translator.ErrorCode(), 0) << translator.Error().toStdString();
@@ -79,8 +81,10 @@ TEST(LouisTranslator, NoTranslateComesBackUnchangedInBothDirections)
 TEST(LouisTranslator, EmptyTextGivesEmptyForEveryTable)
 {
     UseTestTableFolders();
+    TSettingsScope settings;
+    settings.BrailleOptions().DefaultCode = G2;
+    settings.BrailleOptions().DisFile = "unicode.dis";
     TLouisTranslator translator;
-    translator.SetDefaults(TLouisDefaults{G2, "unicode.dis"});
     for (const QString &table : {G2, QString("<NoTranslate>"), QString()}) {
         EXPECT_EQ(translator.TranslateText(QString(), 1, table, QString()), QString());
         EXPECT_EQ(translator.TranslateText(QString(), 0, table, QString()), QString());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/TestPaths.h"
+#include "settings/AppConfig.h"
 #include "translation/LibLouis.h"
 
 // The table folders of the tests: the program's shipped tables, the test tables, then the
@@ -16,3 +17,24 @@ inline QString StoredTable(const char *name)
 {
     return QStringLiteral(".\\tables\\") + QLatin1String(name);
 }
+
+// A settings object of its own as the global AppConfig for the scope's life.
+class TSettingsScope
+{
+public:
+    TSettingsScope()
+        : fConfig(QStringLiteral("unused.config"))
+        , fPrevious(AppConfig)
+    {
+        AppConfig = &fConfig;
+    }
+    ~TSettingsScope() { AppConfig = fPrevious; }
+    TSettingsScope(const TSettingsScope &) = delete;
+    TSettingsScope &operator=(const TSettingsScope &) = delete;
+
+    TBrailleOptions &BrailleOptions() { return fConfig.BrailleOptions(); }
+
+private:
+    TAppConfig fConfig;
+    TAppConfig *fPrevious;
+};
