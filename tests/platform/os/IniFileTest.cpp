@@ -1,0 +1,224 @@
+#include "platform/os/IniFile.h"
+
+#include "common/QtPrinters.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+const QByteArray kLayout = "; shipped file\r\n"
+                           "[LANGUAGE]\r\n"
+                           "EnglishLanguageName=English (US)\r\n"
+                           "\r\n"
+                           "[CONTROLS]\r\n"
+                           "tvam_msg_B = Bee \r\n"
+                           "; a note\r\n"
+                           "tvam_msg_D=Dee\r\n"
+                           "\r\n";
+
+} // namespace
+
+struct EncodingCase
+{
+    const char *name;
+    TIniEncoding encoding;
+    QByteArray bom;
+    QString stored; // a value the encoding can hold
+    friend void PrintTo(const EncodingCase &c, std::ostream *os) { *os << c.name; }
+};
+
+class IniFileEncoding : public testing::TestWithParam<EncodingCase> {};
+
+TEST_P(IniFileEncoding, ReadsAndWritesBackInTheSameEncoding)
+{
+    const EncodingCase &c = GetParam();
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath("TVB.Test");
+    {
+        TIniFile source;
+        source.SetEncoding(c.encoding);
+        source.WriteString("CONTROLS", "first", c.stored);
+        WriteAll(path, source.ToBytes());
+    }
+    ASSERT_TRUE(ReadAll(path).startsWith(c.bom));
+
+    TIniFile ini;
+    ASSERT_TRUE(ini.Load(path));
+    EXPECT_EQ(ini.Encoding(), c.encoding);
+    EXPECT_EQ(ini.ReadString("CONTROLS", "first"), c.stored);
+
+    ini.WriteString("CONTROLS", "second", c.stored + "2");
+    ASSERT_TRUE(ini.Save()) << ini.Error().toStdString();
+
+    TIniFile again;
+    ASSERT_TRUE(again.Load(path));
+    EXPECT_EQ(again.Encoding(), c.encoding);
+    EXPECT_EQ(again.ReadString("CONTROLS", "first"), c.stored);
+    EXPECT_EQ(again.ReadString("CONTROLS", "second"), c.stored + "2");
+    EXPECT_TRUE(ReadAll(path).startsWith(c.bom));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, IniFileEncoding,
+    testing::Values(
+        EncodingCase{"utf8WithBom", TIniEncoding::Utf8, "\xEF\xBB\xBF",
+                     QString::fromUtf8("\u00C9t\u00E9 \u03A9 \u2800")},
+        EncodingCase{"utf16LeWithBom", TIniEncoding::Utf16LE, "\xFF\xFE",
+                     QString::fromUtf8("\u00C9t\u00E9 \u03A9 ") + QString::fromUcs4(U"\U0001D400")},
+        EncodingCase{"utf16BeWithBom", TIniEncoding::Utf16BE, "\xFE\xFF",
+                     QString::fromUtf8("\u00C9t\u00E9 \u03A9")},
+        // Without a byte-order mark the file is the ANSI code page.
+        EncodingCase{"ansiWithoutBom", TIniEncoding::Ansi, "[",
+                     QString::fromUtf8("\u00C9t\u00E9 \u20AC")}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(IniFile, AnAnsiFileThatWouldLoseATextIsWrittenAsUtf8)
+{
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath("ansi.ini");
+    WriteAll(path, "[CONTROLS]\r\nold=caf\xE9\r\n");
+    TIniFile ini;
+    ASSERT_TRUE(ini.Load(path));
+    ASSERT_EQ(ini.Encoding(), TIniEncoding::Ansi);
+
+    ini.WriteString("CONTROLS", "new", QString::fromUtf8("\u03A9"));
+    ASSERT_TRUE(ini.Save());
+
+    TIniFile again;
+    ASSERT_TRUE(again.Load(path));
+    EXPECT_EQ(again.Encoding(), TIniEncoding::Utf8);
+    EXPECT_EQ(again.ReadString("CONTROLS", "old"), QString::fromUtf8("caf\u00E9"));
+    EXPECT_EQ(again.ReadString("CONTROLS", "new"), QString::fromUtf8("\u03A9"));
+}
+
+TEST(IniFile, SavingUnchangedKeepsEveryByte)
+{
+    TIniFile ini;
+    ini.LoadFromBytes(kLayout);
+    EXPECT_EQ(ini.ToBytes(), kLayout);
+
+    TIniFile lf;
+    lf.LoadFromBytes("[A]\nx=1\n");
+    EXPECT_EQ(lf.LineBreak(), QString("\n"));
+    lf.WriteString("A", "y", "2");
+    EXPECT_EQ(lf.ToBytes(), QByteArray("[A]\nx=1\ny=2\n"));
+}
+
+TEST(IniFile, WritesTouchOnlyTheirOwnLinesAndKeepTheOrder)
+{
+    TIniFile ini;
+    ini.LoadFromBytes(kLayout);
+
+    ini.WriteString("controls", "TVAM_MSG_B", "Bee again");
+    ini.WriteString("CONTROLS", "tvam_msg_E", "Ee");
+    ini.WriteString("NEW", "k", "v");
+
+    EXPECT_TRUE(ini.Modified());
+    EXPECT_EQ(ini.ToBytes(), QByteArray("; shipped file\r\n"
+                                        "[LANGUAGE]\r\n"
+                                        "EnglishLanguageName=English (US)\r\n"
+                                        "\r\n"
+                                        "[CONTROLS]\r\n"
+                                        "tvam_msg_B=Bee again\r\n"
+                                        "; a note\r\n"
+                                        "tvam_msg_D=Dee\r\n"
+                                        "tvam_msg_E=Ee\r\n"
+                                        "\r\n"
+                                        "[NEW]\r\n"
+                                        "k=v\r\n"));
+    EXPECT_EQ(ini.Sections(), (QStringList{"LANGUAGE", "CONTROLS", "NEW"}));
+    EXPECT_EQ(ini.Keys("Controls"), (QStringList{"tvam_msg_B", "tvam_msg_D", "tvam_msg_E"}));
+}
+
+TEST(IniFile, ReadsMatchNamesWithoutCaseAndTrimTheBlanksAroundTheEqualsSign)
+{
+    TIniFile ini;
+    ini.LoadFromBytes(kLayout + "[LANGUAGE]\r\nCharset=7\r\nBidiMode=x\r\nraw=a \\n b=c\r\n");
+    EXPECT_EQ(ini.ReadString("controls", "TVAM_MSG_b"), QString("Bee"));
+    EXPECT_EQ(ini.ReadString("CONTROLS", "; a note", "none"), QString("none"));
+    EXPECT_EQ(ini.ReadString("CONTROLS", "missing", "dflt"), QString("dflt"));
+    // A repeated section is looked up in its first occurrence only.
+    EXPECT_EQ(ini.ReadInteger("LANGUAGE", "Charset", -1), -1);
+    EXPECT_EQ(ini.ReadString("LANGUAGE", "EnglishLanguageName"), QString("English (US)"));
+    EXPECT_FALSE(ini.Modified());
+
+    TIniFile other;
+    other.LoadFromBytes("[L]\r\nCharset=7\r\nBidiMode=x\r\nraw=a \\n b=c\r\n");
+    EXPECT_EQ(other.ReadInteger("L", "Charset", 0), 7);
+    EXPECT_EQ(other.ReadInteger("L", "BidiMode", 0), 0);
+    EXPECT_EQ(other.ReadString("L", "raw"), QString("a \\n b=c"));
+}
+
+TEST(IniFile, AValueIsKeptOnOneLine)
+{
+    TIniFile ini;
+    ini.WriteString("S", "k", "one\r\ntwo\nthree");
+    EXPECT_EQ(ini.ReadString("S", "k"), QString("one two three"));
+    EXPECT_EQ(ini.ToBytes(), QByteArray("\xEF\xBB\xBF[S]\r\nk=one two three\r\n"));
+}
+
+TEST(IniFile, DeletesKeysAndSections)
+{
+    TIniFile ini;
+    ini.LoadFromBytes(kLayout);
+    ini.DeleteKey("CONTROLS", "tvam_msg_d");
+    ini.EraseSection("language");
+    EXPECT_FALSE(ini.ValueExists("CONTROLS", "tvam_msg_D"));
+    EXPECT_TRUE(ini.ValueExists("CONTROLS", "tvam_msg_B"));
+    EXPECT_FALSE(ini.SectionExists("LANGUAGE"));
+    EXPECT_EQ(ini.ToBytes(), QByteArray("; shipped file\r\n[CONTROLS]\r\ntvam_msg_B = Bee \r\n"
+                                        "; a note\r\n\r\n"));
+}
+
+TEST(IniFile, MissingFileIsAnEmptyStoreAndUnreadableFileIsAnError)
+{
+    QTemporaryDir tmp;
+    TIniFile ini;
+    EXPECT_TRUE(ini.Load(tmp.filePath("none.ini")));
+    EXPECT_TRUE(ini.Sections().isEmpty());
+
+    ASSERT_TRUE(QDir(tmp.path()).mkdir("folder.ini"));
+    EXPECT_FALSE(ini.Load(tmp.filePath("folder.ini")));
+    EXPECT_NE(ini.ErrorCode(), 0);
+    EXPECT_FALSE(ini.Save()); // a folder cannot be replaced by a file
+    EXPECT_FALSE(ini.Error().isEmpty());
+}
+
+TEST(IniFile, AutoSaveWritesChangesWhenReleased)
+{
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath("auto.ini");
+    {
+        TIniFile ini;
+        ini.Load(path);
+        ini.SetAutoSave(true);
+        ini.WriteString("CONTROLS", "k", "v");
+    }
+    TIniFile again;
+    ASSERT_TRUE(again.Load(path));
+    EXPECT_EQ(again.ReadString("CONTROLS", "k"), QString("v"));
+
+    {
+        TIniFile unchanged;
+        unchanged.Load(tmp.filePath("untouched.ini"));
+        unchanged.SetAutoSave(true);
+    }
+    EXPECT_FALSE(QFile::exists(tmp.filePath("untouched.ini")));
+}
