@@ -6,8 +6,11 @@
 #include <QAudioFormat>
 #include <QAudioSink>
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QMediaDevices>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -31,6 +34,9 @@ public:
     explicit TQtAudioBackend(const QAudioDevice &device)
         : fDevice(device)
     {
+        fFinish.setSingleShot(true);
+        fFinish.setTimerType(Qt::PreciseTimer);
+        fFinish.callOnTimeout([this] { Finish(); });
     }
 
     ~TQtAudioBackend() override { Close(); }
@@ -47,23 +53,16 @@ public:
                          .arg(fDevice.description());
             return false;
         }
-        fChannels = format.nChannels;
-        fSink = std::make_unique<QAudioSink>(fDevice, audioFormat);
-        QObject::connect(fSink.get(), &QAudioSink::stateChanged, &fContext,
-                         [this](QAudio::State state) { SinkStateChanged(state); });
-        ApplyVolume();
+        fFormat = format;
+        fAudioFormat = audioFormat;
+        MakeSink();
         return true;
     }
 
     bool Close() override
     {
-        ++fGeneration;
-        fPlaying = false;
-        if (fSink) {
-            fSink->stop();
-            fSink.reset();
-        }
-        fBuffer.close();
+        Reset();
+        fSink.reset();
         return true;
     }
 
@@ -73,11 +72,15 @@ public:
             fError = QStringLiteral("The wave output device is not open.");
             return false;
         }
-        fSink->stop();
-        ++fGeneration;
-        fBuffer.close();
+        Reset();
+        // A fresh stream per buffer: a stopped sink that is started again can take a second
+        // before the sound server takes its data.
+        MakeSink();
         fBuffer.setData(data);
         fBuffer.open(QIODevice::ReadOnly);
+        fExpectedMs = fFormat.DurationMs(data.size());
+        fPlayedMs = 0;
+        fClock.start();
         fPlaying = true;
         fSink->start(&fBuffer);
         if (fSink->error() == QAudio::OpenError || fSink->error() == QAudio::FatalError) {
@@ -90,7 +93,10 @@ public:
 
     bool Pause() override
     {
-        if (fSink) {
+        if (fSink && fPlaying && !fPaused) {
+            fPaused = true;
+            fPlayedMs += fClock.elapsed();
+            fFinish.stop();
             fSink->suspend();
         }
         return true;
@@ -98,16 +104,23 @@ public:
 
     bool Restart() override
     {
-        if (fSink) {
+        if (fSink && fPaused) {
+            fPaused = false;
+            fClock.start();
             fSink->resume();
+            if (fDrained) {
+                ScheduleFinish();
+            }
         }
         return true;
     }
 
     bool Reset() override
     {
-        ++fGeneration;
+        fFinish.stop();
         fPlaying = false;
+        fPaused = false;
+        fDrained = false;
         if (fSink) {
             fSink->stop();
         }
@@ -124,6 +137,14 @@ public:
     QString ErrorText() const override { return fError; }
 
 private:
+    void MakeSink()
+    {
+        fSink = std::make_unique<QAudioSink>(fDevice, fAudioFormat);
+        QObject::connect(fSink.get(), &QAudioSink::stateChanged, &fContext,
+                         [this](QAudio::State state) { SinkStateChanged(state); });
+        ApplyVolume();
+    }
+
     void ApplyVolume()
     {
         if (!fSink) {
@@ -132,7 +153,7 @@ private:
         // A mono device follows the left channel; the sink has one volume for all channels.
         const quint32 left = fVolume & 0xFFFF;
         const quint32 right = fVolume >> 16;
-        const quint32 level = fChannels == 1 ? left : qMax(left, right);
+        const quint32 level = fFormat.nChannels == 1 ? left : qMax(left, right);
         fSink->setVolume(qreal(level) / 65535.0);
     }
 
@@ -141,34 +162,52 @@ private:
         if (!fPlaying) {
             return;
         }
-        // Idle: the buffer ran out, everything was handed to the device.
-        if (state == QAudio::IdleState
-            || (state == QAudio::StoppedState && fSink->error() != QAudio::NoError)) {
-            if (fSink->error() != QAudio::NoError && fSink->error() != QAudio::UnderrunError) {
-                qCWarning(lcAudio) << "wave output stopped with error" << fSink->error();
-            }
-            fPlaying = false;
-            fSink->stop();
-            // The sink may change state inside start(); done always comes from the event loop,
-            // and only for the buffer that is still current then.
-            const int generation = fGeneration;
-            QTimer::singleShot(0, &fContext, [this, generation] {
-                if (generation == fGeneration) {
-                    NotifyDone();
-                }
-            });
+        if (state == QAudio::StoppedState && fSink->error() != QAudio::NoError) {
+            qCWarning(lcAudio) << "wave output stopped with error" << fSink->error();
+            fDrained = true;
+            fExpectedMs = 0;
+            ScheduleFinish();
+        } else if (state == QAudio::IdleState && !fDrained) {
+            // Idle means all data went to the sound server, not that it has sounded: the
+            // buffer is done once its playing time has passed.
+            fDrained = true;
+            ScheduleFinish();
         }
+    }
+
+    void ScheduleFinish()
+    {
+        const qint64 remaining = fExpectedMs - (fPlayedMs + fClock.elapsed());
+        fFinish.start(int(std::clamp<qint64>(remaining, 0, 24 * 3600 * 1000)));
+    }
+
+    void Finish()
+    {
+        if (!fPlaying) {
+            return;
+        }
+        fPlaying = false;
+        fDrained = false;
+        fSink->stop();
+        fBuffer.close();
+        NotifyDone();
     }
 
     QAudioDevice fDevice;
     QObject fContext;
     std::unique_ptr<QAudioSink> fSink;
     QBuffer fBuffer;
+    QTimer fFinish;
+    QElapsedTimer fClock;
+    TWaveFormat fFormat;
+    QAudioFormat fAudioFormat;
     QString fError;
     quint32 fVolume = 0xFFFFFFFF;
-    int fChannels = 1;
-    int fGeneration = 0;
+    qint64 fExpectedMs = 0;
+    qint64 fPlayedMs = 0;
     bool fPlaying = false;
+    bool fPaused = false;
+    bool fDrained = false;
 };
 
 } // namespace
