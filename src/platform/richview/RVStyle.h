@@ -1,0 +1,232 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+// The style sheet of a rich document: text styles, paragraph styles, list styles and style
+// templates. Items refer to styles by number (the index in these tables). Lengths are in
+// pixels at 96 dpi; font sizes in points; colours are QColor (an invalid colour means none).
+
+// One text style (a font and what the document keeps with it).
+struct TFontInfo
+{
+    QString FontName = QStringLiteral("Arial");
+    double Size = 10.0; // points
+    int Charset = 1;    // 1 = the default character set
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    bool StrikeOut = false;
+    QColor Color = QColor(Qt::black);
+    QColor BackColor;             // invalid: no background
+    bool Jump = false;            // a hyperlink style: the item's tag is the link target
+    int StyleTemplateId = -1;     // the text's own template (-1 none)
+    int ParaStyleTemplateId = -1; // the paragraph template recorded with it (-1 none)
+
+    bool operator==(const TFontInfo &other) const = default;
+};
+
+enum TRVAlignment { rvaLeft = 0, rvaRight = 1, rvaCenter = 2, rvaJustify = 3, rvaDistribute = 4 };
+
+enum TRVTabAlign { rvtaLeft = 0, rvtaRight = 1, rvtaCenter = 2 };
+
+struct TRVTabInfo
+{
+    int Position = 0; // pixels from the left edge of the text
+    TRVTabAlign Align = rvtaLeft;
+    QString Leader; // fill characters before the tab stop; empty for none
+
+    bool operator==(const TRVTabInfo &other) const = default;
+};
+
+// One paragraph style.
+struct TParaInfo
+{
+    TRVAlignment Alignment = rvaLeft;
+    int FirstIndent = 0; // relative to LeftIndent, may be negative
+    int LeftIndent = 0;
+    int RightIndent = 0;
+    int SpaceBefore = 0;
+    int SpaceAfter = 0;
+    int LineSpacing = 100; // percent
+    int OutlineLevel = 0;  // 0 body text, 1.. headings
+    bool KeepLinesTogether = false;
+    bool KeepWithNext = false;
+    QList<TRVTabInfo> Tabs;
+    QColor BackColor;         // invalid: none
+    int DefaultStyleNo = -1;  // text style for new text in this paragraph (-1 none)
+    int StyleTemplateId = -1; // -1 none
+    bool Standard = true;     // false for styles made by the program on the fly
+
+    bool operator==(const TParaInfo &other) const = default;
+};
+
+enum TRVListType {
+    rvlstBullet = 0,
+    rvlstDecimal = 1,
+    rvlstLowerAlpha = 2,
+    rvlstUpperAlpha = 3,
+    rvlstLowerRoman = 4,
+    rvlstUpperRoman = 5
+};
+
+// One level of a list style. FormatString of a numbered level holds "%N:s" for the number
+// of level N (from 0), so "%0:s." shows "3." on the third item; a bullet level shows its
+// FormatString as it stands.
+struct TRVListLevel
+{
+    TRVListType ListType = rvlstBullet;
+    QString FormatString = QStringLiteral("\u2022");
+    TFontInfo Font;
+    int StartFrom = 1;
+    int LeftIndent = 24;
+    int FirstIndent = -24;
+    int MarkerIndent = 0;
+
+    bool IsNumbered() const { return ListType != rvlstBullet; }
+    bool operator==(const TRVListLevel &other) const = default;
+};
+
+struct TRVListInfo
+{
+    QString Name;
+    QList<TRVListLevel> Levels;
+
+    bool AllNumbered() const; // every level numbered (false for no levels)
+    bool operator==(const TRVListInfo &other) const = default;
+};
+
+// The text of one number in a list or page-number type ("iv" for 4 in lower roman); the
+// decimal digits for numbers that the type cannot show (0 or less in roman and alphabetic).
+QString FormatNumber(int number, TRVListType type);
+
+enum TRVStyleTemplateKind { rvstkParaText = 0, rvstkPara = 1, rvstkText = 2 };
+
+// The properties a template may define, as bits of ValidTextProperties / ValidParaProperties.
+enum TRVFontInfoProperty {
+    rvfiFontName,
+    rvfiSize,
+    rvfiCharset,
+    rvfiBold,
+    rvfiItalic,
+    rvfiUnderline,
+    rvfiStrikeout,
+    rvfiColor,
+    rvfiBackColor,
+    rvfiJump
+};
+enum TRVParaInfoProperty {
+    rvpiFirstIndent,
+    rvpiLeftIndent,
+    rvpiRightIndent,
+    rvpiSpaceBefore,
+    rvpiSpaceAfter,
+    rvpiAlignment,
+    rvpiLineSpacing,
+    rvpiKeepLinesTogether,
+    rvpiKeepWithNext,
+    rvpiTabs,
+    rvpiOutlineLevel,
+    rvpiBackground_Color
+};
+
+constexpr std::uint64_t PropertyBit(int property)
+{
+    return std::uint64_t(1) << property;
+}
+
+// A named style. It defines only the properties in its Valid* sets; the others come from its
+// parent template, or from the style a text or paragraph already has.
+struct TRVStyleTemplate
+{
+    int Id = -1;
+    QString Name;
+    int ParentId = -1;
+    int NextId = -1; // template of the paragraph that follows (-1: the same)
+    TRVStyleTemplateKind Kind = rvstkParaText;
+    bool QuickAccess = true;
+    TFontInfo TextStyle;
+    TParaInfo ParaStyle;
+    std::uint64_t ValidTextProperties = 0;
+    std::uint64_t ValidParaProperties = 0;
+
+    bool DefinesText(TRVFontInfoProperty p) const { return ValidTextProperties & PropertyBit(p); }
+    bool DefinesPara(TRVParaInfoProperty p) const { return ValidParaProperties & PropertyBit(p); }
+    // The name shown to users; standard names stand as they are.
+    QString DisplayName() const { return Name; }
+    bool operator==(const TRVStyleTemplate &other) const = default;
+};
+
+// The templates of one style sheet. Ids are unique within the collection.
+class TRVStyleTemplateCollection
+{
+public:
+    int Count() const { return int(fItems.size()); }
+    const TRVStyleTemplate &Item(int index) const { return fItems.at(index); }
+    TRVStyleTemplate &Item(int index) { return fItems[index]; }
+    const QList<TRVStyleTemplate> &Items() const { return fItems; }
+
+    // Adds a copy; an Id of -1 or one already used gets a new id. Returns the id.
+    int Add(TRVStyleTemplate templ);
+    bool Remove(int id); // references to it (parent, next) become -1
+    void Clear() { fItems.clear(); }
+
+    const TRVStyleTemplate *FindById(int id) const;
+    const TRVStyleTemplate *FindByName(const QString &name) const; // exact name
+    int IndexOfId(int id) const;                                   // -1 when absent
+    const TRVStyleTemplate *NormalStyleTemplate() const
+    {
+        return FindByName(QStringLiteral("Normal"));
+    }
+
+    // The text and paragraph properties of the template with its parents applied over `text`
+    // and `para` (parents first). Unknown ids leave both unchanged. Loops in the parent
+    // chain are cut.
+    void ApplyTextTemplate(int id, TFontInfo &text) const;
+    void ApplyParaTemplate(int id, TParaInfo &para) const;
+
+    // Inserts the templates of `source` by name: a template whose name exists here takes the
+    // source's properties and keeps its id; the others are added with new ids. Parent and
+    // next references are carried over by name. Returns the ids of the source's templates
+    // as they are numbered here, in the source's order.
+    QList<int> Merge(const TRVStyleTemplateCollection &source);
+
+    bool operator==(const TRVStyleTemplateCollection &other) const = default;
+
+private:
+    int NextFreeId() const;
+
+    QList<TRVStyleTemplate> fItems;
+};
+
+// The tables of styles shared by a document's body and its headers and footers.
+// Style numbers stay valid while the style sheet lives: styles are only added or changed.
+class TRVStyle
+{
+public:
+    TRVStyle();
+
+    QList<TFontInfo> TextStyles; // never empty: style 0 always exists
+    QList<TParaInfo> ParaStyles; // never empty
+    QList<TRVListInfo> ListStyles;
+    TRVStyleTemplateCollection StyleTemplates;
+
+    // The number of an equal style, added at the end when there is none.
+    int FindOrAddTextStyle(const TFontInfo &font);
+    int FindOrAddParaStyle(const TParaInfo &para);
+    // Compares levels only; `name` is given to a style that has to be added.
+    int FindOrAddListStyle(const TRVListInfo &list, const QString &name);
+
+    int FindTextStyle(const TFontInfo &font) const; // -1 when absent
+    int FindParaStyle(const TParaInfo &para) const;
+
+    // Valid numbers give the style; others give style 0, so a damaged number never crashes.
+    const TFontInfo &TextStyle(int styleNo) const;
+    const TParaInfo &ParaStyle(int paraNo) const;
+
+    // Back to one default text style and one default paragraph style, no lists, no templates.
+    void Reset();
+};

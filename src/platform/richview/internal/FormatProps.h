@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QTextFormat>
+
+// The QTextFormat properties in which the document model keeps what Qt's formats do not
+// have. Numbers are fixed: undo history and fragments copied between documents carry them.
+namespace RVProp {
+
+enum : int {
+    Base = QTextFormat::UserProperty + 0x5200,
+
+    // character formats: text style
+    TextStyleNo = Base, // hint: the style number the format was made from
+    Charset,
+    StyleTemplateId,
+    ParaStyleTemplateId,
+    Jump,
+
+    // character formats: item data
+    ItemStyleNo = Base + 0x20, // the rvs* number of an object character
+    Tag,
+    Hidden,
+    CheckpointTag, // the name is the format's first anchor name
+    ItemText,      // label data text (MusicXML)
+    LabelText,
+    MinWidth,
+    NumberType,
+    AlwaysUseText,
+    FieldText,
+    LaTeX,
+    Image, // QImage
+    ImageWidth,
+    ImageHeight,
+    VAlign,
+    AltText,
+
+    // character formats: the program's item data
+    LouisTable = Base + 0x40,
+    BeginSymbol,
+    EndSymbol,
+    PrintPageNo,
+    GraphicRes,
+    NewTag,
+    Profile,
+
+    // block formats
+    ParaStyleNo = Base + 0x60, // hint
+    ParaStyleTemplateIdOfPara,
+    Standard,
+    Distribute,
+    KeepWithNext,
+    TabLeaders, // QStringList parallel to tabPositions
+    DefaultStyleNo,
+    Phantom, // an empty block that is no item (table gaps, cleared lists)
+    ParaBackColor,
+    MarkerListNo,
+    MarkerLevel,
+    MarkerStartFrom,
+    MarkerReset,
+    MarkerTag,
+    MarkerHidden,
+    MarkerCheckpointName,
+    MarkerCheckpointTag,
+    MarkerLouisTable,
+    MarkerBeginSymbol,
+    MarkerEndSymbol,
+    BreakTag,
+    BreakColor,
+    BreakWidth,
+    BreakCheckpointName,
+    BreakCheckpointTag,
+    LineSpacingPercent,
+
+    // table formats
+    TableTag = Base + 0xA0,
+    TableParaNo,
+    TableCheckpointName,
+    TableCheckpointTag,
+    TableBorderColor,
+    TableColor,
+    TableBestWidth,
+    TableHAlign,
+    TableCellBorderWidth,
+    TableRowProps, // QVariantList of QVariantMap, one per row
+    TableHidden,
+
+    // table cell formats
+    CellBestWidth = Base + 0xC0,
+    CellBestHeight,
+    CellColor,
+    CellBorderColor,
+    CellVAlign,
+    CellVisibleBorders,
+};
+
+} // namespace RVProp
+
+// The object type of every object character of the model.
+constexpr int RVObjectType = QTextFormat::UserObject + 0x52;
