@@ -248,3 +248,27 @@ TEST(WavePlayer, RefusesAFileThatIsNotRiffWithoutOpeningTheDevice)
 }
 
 } // namespace
+
+namespace {
+
+// Whatever the machine has, a device or none, the default backend plays and reports the end.
+TEST(AudioBackend, DefaultBackendAlwaysPlays)
+{
+    TPlaySineWave player(CreateAudioBackend());
+    player.SetDuration(20);
+    player.SetAmplitude(1);
+    ASSERT_TRUE(player.Open()) << player.ErrorMessage().toStdString();
+    EXPECT_TRUE(player.PlaySine());
+    EXPECT_EQ(player.State(), TState::Stopped);
+}
+
+TEST(AudioBackend, UnplayableFormatDoesNotOpen)
+{
+    TWavePlayer player(CreateSilentAudioBackend());
+    player.SetFormat(1, 12, 8000);
+    EXPECT_FALSE(player.Open());
+    EXPECT_FALSE(player.IsOpened());
+    EXPECT_FALSE(player.ErrorMessage().isEmpty());
+}
+
+} // namespace
