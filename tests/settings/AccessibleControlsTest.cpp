@@ -1,0 +1,116 @@
+#include "settings/ColorCombo.h"
+#include "settings/GroupBox.h"
+
+#include "common/QtPrinters.h"
+#include "common/RecordingEvents.h"
+#include "common/ScopedLocalizer.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+TEST(ColorCombo, ControlTextNamesTheChosenColour)
+{
+    TScopedLocalizer english;
+    TColorCombo combo;
+    combo.SetCaption("Color");
+    EXPECT_EQ(combo.ControlText(), QString("Color"));
+
+    combo.SetChosenColor(QColor(0xFF, 0, 0));
+    EXPECT_EQ(combo.ControlText(), QString("Color Red"));
+    EXPECT_EQ(combo.accessibleName(), QString("Color Red"));
+    EXPECT_EQ(combo.currentText(), QString("Red"));
+
+    combo.SetChosenColor(QColor(18, 52, 86));
+    EXPECT_EQ(combo.ControlText(), QString("Color R: 18, G: 52, B: 86"));
+    EXPECT_EQ(combo.currentText(), QString("R: 18, G: 52, B: 86"));
+    EXPECT_EQ(combo.ChosenColor(), QColor(18, 52, 86));
+
+    combo.SetAutoEntry("Automatic", QColor(0, 0, 0));
+    combo.SetChosenColor(QColor(0, 0, 0));
+    EXPECT_EQ(combo.ControlText(), QString("Color "));
+    EXPECT_EQ(combo.currentIndex(), 0);
+    EXPECT_EQ(combo.currentText(), QString("Automatic"));
+}
+
+TEST(ColorCombo, PickingWithTheKeyboardRenamesAndRaisesOnColorChange)
+{
+    TScopedLocalizer english;
+    QWidget window;
+    auto *combo = new TColorCombo(&window);
+    new QVBoxLayout(&window);
+    window.layout()->addWidget(combo);
+    combo->SetCaption("Background");
+    combo->SetAutoEntry("No color", QColor());
+    combo->SetChosenColor(QColor());
+    TNotifyRecorder changes;
+    combo->SetOnColorChange(changes.Handler());
+    window.show();
+    combo->setFocus();
+
+    QTest::keyClick(combo, Qt::Key_Down); // from "No color" to the first named colour
+    ASSERT_EQ(changes.Senders().size(), 1u);
+    EXPECT_EQ(changes.Senders()[0], combo);
+    EXPECT_EQ(combo->ChosenColor(), QColor(0, 0, 0));
+    EXPECT_EQ(combo->ControlText(), QString("Background Black"));
+
+    combo->SetChosenColor(QColor(0xFF, 0, 0)); // a program's choice raises nothing
+    EXPECT_EQ(changes.Senders().size(), 1u);
+}
+
+TEST(OfficeRadioGroup, IsNoTabStopAndItsRadioButtonsAre)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *before = new QLineEdit(&window);
+    auto *group = new TGroupBox("Find what", &window);
+    group->SetItems({"Text", "Picture", "Equation"});
+    group->SetItemIndex(1);
+    auto *after = new QLineEdit(&window);
+    layout->addWidget(before);
+    layout->addWidget(group);
+    layout->addWidget(after);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_FALSE(group->TabStop());
+
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_NE(QApplication::focusWidget(), group);
+    EXPECT_EQ(QApplication::focusWidget()->parent(), group); // straight into its buttons
+    for (int i = 0; i < 5 && QApplication::focusWidget() != after; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), group);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), after);
+
+    group->SetTabStop(true);
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), group);
+}
+
+TEST(OfficeRadioGroup, ItemsAreExclusiveAndAClickIsReported)
+{
+    TOfficeRadioGroup group;
+    group.SetItems({"one", "two"});
+    EXPECT_EQ(group.ItemIndex(), -1);
+    TNotifyRecorder clicks;
+    group.SetOnClick(clicks.Handler());
+
+    group.findChild<QRadioButton *>("item1")->click();
+    EXPECT_EQ(group.ItemIndex(), 1);
+    ASSERT_EQ(clicks.Senders().size(), 1u);
+    EXPECT_EQ(clicks.Senders()[0], &group);
+
+    group.SetItemIndex(0);
+    EXPECT_EQ(group.ItemIndex(), 0);
+    group.SetItemIndex(-1);
+    EXPECT_EQ(group.ItemIndex(), -1);
+    EXPECT_EQ(clicks.Senders().size(), 1u); // the program's changes raise nothing
+}
