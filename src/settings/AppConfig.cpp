@@ -278,9 +278,18 @@ bool FinalizeAppConfig(QString *error)
     if (error) {
         error->clear();
     }
+    // Settings that never loaded are not written: a file that failed to load keeps its bytes.
+    bool saved = true;
+    if (AppConfig && AppConfig->Loaded() && !AppConfig->SaveSettings()) {
+        saved = false;
+        qCWarning(lcSettings) << "settings not saved at shutdown:" << AppConfig->Error();
+        if (error) {
+            *error = AppConfig->Error();
+        }
+    }
     delete AppConfig;
     AppConfig = nullptr;
     delete gDataFolder;
     gDataFolder = nullptr;
-    return true;
+    return saved;
 }

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class TXMLConfig;
 
@@ -83,6 +84,36 @@ public:
     // Sorts the Braille languages by name, ASCII case ignored.
     void SortLouisLanguages();
 
+    // Resets the object and fills it from the settings file: `xmlFile`, or ConfigFile when it
+    // is empty; with `replaceConfigFile` a given file first becomes ConfigFile. A file that is
+    // missing or not well-formed gives false and Error(); the object then holds the values of
+    // Clear and is not Loaded, and nothing is written over the file.
+    bool LoadSettings(const QString &xmlFile = QString(), bool replaceConfigFile = false);
+    // Writes every option into the existing settings file, in place: elements that exist keep
+    // their place and other attributes. Entries no longer in memory (recent files, font symbols,
+    // text styles, display tables, languages and their tables) are removed from the file. The
+    // file is never created; a failure gives false and Error().
+    bool SaveSettings(const QString &xmlFile = QString(), bool replaceConfigFile = false);
+
+    // The migration chain: each step runs, oldest first, when Version is lower than its own
+    // version and gives true when its own part ran. UpdateTo2412 and UpdateTo2504 rebuild the
+    // file from the template "<settings file name>.newconfig" in the program folder and give
+    // false when it could not be copied (Version then stays at the older version).
+    bool UpdateTo2212();
+    bool UpdateTo2304();
+    bool UpdateTo2308();
+    bool UpdateTo2310();
+    bool UpdateTo2407();
+    bool UpdateTo2411();
+    bool UpdateTo2412();
+    bool UpdateTo2504();
+
+    // The folder that holds the settings template; empty means the current directory, which
+    // is the program folder once the program has started.
+    void SetProgramFolder(const QString &folder) { fProgramFolder = folder; }
+    // The date the update check compares with; a null date means the system's date.
+    void SetToday(const QDate &today) { fToday = today; }
+
     // The run-time paragraph styles "TOC" (indents from the table-of-contents options) and
     // "Body" (indents 0), appended after loading and migrating. They stay at the end of the
     // list and are never written to the settings file.
@@ -93,7 +124,28 @@ public:
     int ErrorCode() const { return fErrorCode; }    // ceNone after a success
 
 private:
+    friend class TUpdateScope;
+
     void SetError(int code, const QString &text);
+    QString ChooseFile(const QString &xmlFile, bool replaceConfigFile);
+    bool WriteSettings(const QString &fileName, bool removeDropped);
+    void ReadGeneral(TXMLConfig &store);
+    void ReadGroups(TXMLConfig &store);
+    void ReadSections(TXMLConfig &store);
+    void WriteGeneral(TXMLConfig &store);
+    void WriteGroups(TXMLConfig &store, bool removeDropped);
+    void WriteSections(TXMLConfig &store, bool removeDropped);
+    QDate Today() const;
+
+    bool StepDue(const char *version) const;
+    bool EditFile(const std::function<void(TXMLConfig &)> &edit);
+    bool StepFailed(const QString &versionBefore);
+    bool CopyTemplate();
+    bool RebuildFromTemplate(const QString &versionBefore, bool addEnglishOCR);
+    bool ReloadAndSave(const std::function<void()> &change);
+    TLouisLanguage *FindLanguage(const QString &name) const;
+    void AppendLanguage(const QString &name, const QString &value,
+                        const QList<QPair<QString, QString>> &tables);
 
     QString fConfigFile;
     TGeneralOptions fGeneralOptions;
@@ -115,6 +167,10 @@ private:
 
     // How many styles at the end of fParaStyles are run-time styles, which are never saved.
     int fRunTimeParaStyles = 0;
+    QString fProgramFolder;
+    QDate fToday;
+    int fUpdateDepth = 0;
+    bool fUpdateFailed = false;
     QString fError;
     int fErrorCode = ceNone;
 };
