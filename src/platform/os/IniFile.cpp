@@ -40,6 +40,11 @@ bool SameName(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+QString Folded(const QString &key)
+{
+    return key.trimmed().toCaseFolded();
+}
+
 } // namespace
 
 TIniFile::~TIniFile()
@@ -104,6 +109,11 @@ void TIniFile::LoadFromBytes(const QByteArray &bytes)
         if (eq > 0 && !trimmed.startsWith(QLatin1Char(';'))) {
             entry.key = trimmed.left(eq).trimmed();
             entry.value = trimmed.mid(eq + 1).trimmed();
+            QHash<QString, QString> &values = fSections.back().values;
+            const QString folded = Folded(entry.key);
+            if (!values.contains(folded)) {
+                values.insert(folded, entry.value);
+            }
         }
         fSections.back().lines.push_back(std::move(entry));
     }
@@ -210,15 +220,18 @@ bool TIniFile::SectionExists(const QString &section) const
 bool TIniFile::ValueExists(const QString &sectionName, const QString &key) const
 {
     const TSection *section = FindSection(sectionName);
-    return section && FindLine(*section, key);
+    return section && section->values.contains(Folded(key));
 }
 
 QString TIniFile::ReadString(const QString &sectionName, const QString &key,
                              const QString &defaultValue) const
 {
     const TSection *section = FindSection(sectionName);
-    const TLine *line = section ? FindLine(*section, key) : nullptr;
-    return line ? line->value : defaultValue;
+    if (!section) {
+        return defaultValue;
+    }
+    const auto it = section->values.constFind(Folded(key));
+    return it == section->values.cend() ? defaultValue : *it;
 }
 
 int TIniFile::ReadInteger(const QString &section, const QString &key, int defaultValue) const
@@ -257,6 +270,7 @@ void TIniFile::WriteString(const QString &sectionName, const QString &key, const
             if (line.value != oneLine) {
                 line.value = oneLine;
                 line.text = line.key + QLatin1Char('=') + oneLine;
+                section->values.insert(Folded(key), oneLine);
                 fModified = true;
             }
             return;
@@ -271,6 +285,7 @@ void TIniFile::WriteString(const QString &sectionName, const QString &key, const
     }
     const QString name = key.trimmed();
     section->lines.insert(insertAt, {name + QLatin1Char('=') + oneLine, name, oneLine});
+    section->values.insert(Folded(name), oneLine);
     fModified = true;
 }
 
@@ -285,6 +300,7 @@ void TIniFile::DeleteKey(const QString &sectionName, const QString &key)
         fModified = fModified || match;
         return match;
     });
+    section->values.remove(Folded(key));
 }
 
 void TIniFile::EraseSection(const QString &sectionName)
@@ -318,16 +334,6 @@ TIniFile::TSection *TIniFile::FindSection(const QString &name)
 const TIniFile::TSection *TIniFile::FindSection(const QString &name) const
 {
     return const_cast<TIniFile *>(this)->FindSection(name);
-}
-
-const TIniFile::TLine *TIniFile::FindLine(const TSection &section, const QString &key)
-{
-    for (const TLine &line : section.lines) {
-        if (!line.key.isEmpty() && SameName(line.key, key)) {
-            return &line;
-        }
-    }
-    return nullptr;
 }
 
 void TIniFile::SetError(int code, const QString &text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -87,11 +88,12 @@ private:
         QString name;     // empty for the lines before the first section header
         bool hasHeader = false;
         std::vector<TLine> lines;
+        // Case-folded key -> value of its first line, so that a read never walks the lines.
+        QHash<QString, QString> values;
     };
 
     TSection *FindSection(const QString &name);
     const TSection *FindSection(const QString &name) const;
-    static const TLine *FindLine(const TSection &section, const QString &key);
     void SetError(int code, const QString &text);
 
     std::vector<TSection> fSections = std::vector<TSection>(1);
