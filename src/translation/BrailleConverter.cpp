@@ -1,5 +1,7 @@
 #include "translation/BrailleConverter.h"
 
+#include "platform/richview/RVData.h"
+#include "platform/richview/TVBItemInfo.h"
 #include "settings/AppConfig.h"
 #include "translation/LibLouis.h"
 
@@ -59,6 +61,70 @@ QString TLouisTranslator::TranslateText(const QString &text, int convertTo, cons
         display = DisFile();
     }
     return Run(MakeTableList(table, display), text, convertTo);
+}
+
+QString TLouisTranslator::TranslateText(const TRVData &rve, int itNo1, int itNo2, int offs1,
+                                        int offs2, int convertTo)
+{
+    fError.clear();
+    fErrorCode = 0;
+    if (itNo1 > itNo2) {
+        std::swap(itNo1, itNo2);
+    }
+    itNo1 = std::max(itNo1, 0);
+    itNo2 = std::min(itNo2, rve.ItemCount() - 1);
+
+    // With Braille ASCII output this gives Unicode Braille through the stock display table.
+    QString display = fEncodingTable;
+    if (!display.isEmpty() && fBrailleOutput != 1) {
+        display = QStringLiteral("unicode.dis");
+    }
+    const QString displayPath
+        = display.isEmpty() ? QString() : ExtractFileFolder(fBrailleTable) + display;
+
+    QString result;
+    for (int itemNo = itNo1; itemNo <= itNo2; ++itemNo) {
+        if (rve.GetItemStyle(itemNo) < 0) {
+            continue;
+        }
+        QString text = rve.GetItemText(itemNo);
+        if (itemNo == itNo1) {
+            text = text.mid(std::max(offs1 - 1, 0));
+            if (itemNo == itNo2) {
+                text = text.left(std::max(offs2 - offs1, 0));
+            }
+        } else if (itemNo == itNo2) {
+            text = text.left(std::max(offs2 - 1, 0));
+        }
+        if (text.isEmpty()) {
+            continue;
+        }
+        QString table;
+        const std::unique_ptr<TCustomRVItemInfo> item = rve.GetItem(itemNo);
+        if (const auto *textItem = dynamic_cast<const TTVBTextItemInfo *>(item.get())) {
+            table = textItem->LouisTable.FileName;
+        }
+        if (table == NoTranslateTable) {
+            result += text;
+            continue;
+        }
+        if (table.isEmpty()) {
+            table = fBrailleTable;
+        }
+        if (table.isEmpty()) {
+            continue;
+        }
+        const QString tableList
+            = displayPath.isEmpty() ? table : displayPath + QLatin1Char(',') + table;
+        const QString piece = convertTo == 1 ? LouisTranslate(tableList, text)
+                                             : LouisBackTranslate(tableList, text);
+        if (LouisLastErrorCode() != louisOk && fErrorCode == 0) {
+            fErrorCode = LouisLastErrorCode();
+            fError = LouisLastError();
+        }
+        result += piece;
+    }
+    return result;
 }
 
 QString TLouisTranslator::DoTranslateString(const QString &st, const QString &brtable)

@@ -5,6 +5,8 @@
 #include <QString>
 #include <functional>
 
+class TRVData;
+
 // The reserved table name of text that is never translated.
 inline constexpr QLatin1String NoTranslateTable("<NoTranslate>");
 
@@ -43,6 +45,14 @@ public:
     QString TranslateText(const QString &text, int convertTo, const QString &brTable,
                           const QString &encoding);
     QString DoTranslateString(const QString &st, const QString &brtable);
+    // Translates items itNo1 to itNo2 of an item list, each text run with its own table
+    // (else BrailleTable), from offset offs1 of the first item to offset offs2 of the last
+    // (offsets as the item list counts them: 1 before a run's first character). Other items
+    // add nothing; the pieces are joined directly. The display table is EncodingTable with
+    // Unicode output and "unicode.dis" otherwise; without an EncodingTable the tables are
+    // used alone. A piece that fails adds nothing; Error() keeps the first failure.
+    QString TranslateText(const TRVData &rve, int itNo1, int itNo2, int offs1, int offs2,
+                          int convertTo);
 
     const QString &Error() const { return fError; }
     int ErrorCode() const { return fErrorCode; }

@@ -1,6 +1,9 @@
 #include "translation/BrailleConverter.h"
 
 #include "common/QtPrinters.h"
+#include "platform/richview/RVData.h"
+#include "platform/richview/RVDocument.h"
+#include "platform/richview/TVBItemInfo.h"
 #include "translation/TranslationTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -198,4 +201,102 @@ TEST(BrailleConverterText, TrimmingTakesOnlySpaces)
     EXPECT_EQ(TrimTrailingSpaces("ab  \t"), QString("ab  \t"));
     EXPECT_EQ(TrimTrailingSpaces("   "), QString());
     EXPECT_EQ(ToUTF8(QString::fromUtf8("⠁é")), QByteArray("\xE2\xA0\x81\xC3\xA9"));
+}
+
+namespace {
+
+// A body of: "hello world" in grade 1, a picture, "knowledge" in the translator's table,
+// "<keep>" never translated.
+class RangeTranslationTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        UseTestTableFolders();
+        body = doc.Body();
+        body.Clear();
+        AddRun("hello world", G1);
+        body.AddItem(TRVGraphicItemInfo());
+        AddRun(Word, QString());
+        AddRun("<keep>", "<NoTranslate>");
+        ASSERT_EQ(body.ItemCount(), 4);
+        translator.SetBrailleTable(G2);
+        translator.SetEncodingTable("unicode.dis");
+        translator.SetBrailleOutput(1);
+    }
+
+    void AddRun(const QString &text, const QString &table)
+    {
+        TTVBTextItemInfo run;
+        run.ItemText = text;
+        run.LouisTable.Init(table, "", "");
+        body.AddItem(run, body.ItemCount() == 0 ? 0 : -1);
+    }
+
+    QString Unicode(const QString &text, const QString &table)
+    {
+        return LouisTranslate(MakeTableList(table, "unicode.dis"), text);
+    }
+
+    TRVDocument doc;
+    TRVData body;
+    TLouisTranslator translator;
+};
+
+} // namespace
+
+TEST_F(RangeTranslationTest, EachRunWithItsOwnTableJoinedDirectly)
+{
+    const QString expected
+        = Unicode("hello world", G1) + Unicode(Word, G2) + "<keep>"; // nothing for the picture
+    EXPECT_EQ(translator.TranslateText(body, 0, 3, 1, 7, 1), expected);
+    EXPECT_EQ(translator.ErrorCode(), 0);
+    // Exchanged item numbers visit the same items; the offsets stay where they were given.
+    EXPECT_EQ(translator.TranslateText(body, 3, 0, 1, 7, 1), expected);
+    // Item numbers outside the list are brought inside it.
+    EXPECT_EQ(translator.TranslateText(body, -4, 99, 1, 7, 1), expected);
+}
+
+TEST_F(RangeTranslationTest, OffsetsCutTheFirstAndLastItems)
+{
+    // From before "world" to before "ledge".
+    EXPECT_EQ(translator.TranslateText(body, 0, 2, 7, 5, 1),
+              Unicode("world", G1) + Unicode("know", G2));
+    // Within one item: the characters before offset offs2.
+    EXPECT_EQ(translator.TranslateText(body, 0, 0, 1, 6, 1), Unicode("hello", G1));
+    EXPECT_EQ(translator.TranslateText(body, 0, 0, 7, 6, 1), QString());
+}
+
+TEST_F(RangeTranslationTest, AsciiOutputGoesThroughTheStockUnicodeTable)
+{
+    translator.SetEncodingTable("en-us-brf.dis");
+    translator.SetBrailleOutput(0);
+    EXPECT_EQ(translator.TranslateText(body, 2, 2, 1, 10, 1), G2Unicode);
+    translator.SetBrailleOutput(1);
+    EXPECT_EQ(translator.TranslateText(body, 2, 2, 1, 10, 1), G2Ascii);
+}
+
+TEST_F(RangeTranslationTest, WithoutADisplayTableTheTablesStandAlone)
+{
+    translator.SetEncodingTable(QString());
+    EXPECT_EQ(translator.TranslateText(body, 2, 2, 1, 10, 1), LouisTranslate(G2, Word));
+    EXPECT_FALSE(translator.TranslateText(body, 2, 2, 1, 10, 1).isEmpty());
+}
+
+TEST_F(RangeTranslationTest, BackTranslatesEachRun)
+{
+    body.Clear();
+    AddRun(G2Unicode, QString());
+    AddRun(QString::fromUtf8("⠓⠑⠇⠇⠕"), G1);
+    EXPECT_EQ(translator.TranslateText(body, 0, 1, 1, 6, 0), Word + "hello");
+}
+
+TEST_F(RangeTranslationTest, FailedRunAddsNothingAndIsReported)
+{
+    body.Clear();
+    AddRun("hello", StoredTable("xx-none.ctb"));
+    AddRun(Word, QString());
+    EXPECT_EQ(translator.TranslateText(body, 0, 1, 1, 10, 1), G2Unicode);
+    EXPECT_EQ(translator.ErrorCode(), louisTableNotFound);
+    EXPECT_TRUE(translator.Error().contains("xx-none.ctb"));
 }
