@@ -2,6 +2,7 @@
 #include "settings/AppConfig.h"
 #include "settings/SettingsLog.h"
 #include "settings/XMLConfig.h"
+#include "settings/internal/SettingsText.h"
 
 #include <QSet>
 
@@ -12,20 +13,7 @@ constexpr const char *kDateFormat = "yyyy/MM/dd";
 // The "selected" flags of list entries: "True" in any ASCII case.
 bool IsTrueText(const QString &text)
 {
-    static const char kTrueText[] = "true";
-    if (text.size() != 4) {
-        return false;
-    }
-    for (int i = 0; i < 4; ++i) {
-        char16_t c = text.at(i).unicode();
-        if (c >= 'A' && c <= 'Z') {
-            c = c - 'A' + 'a';
-        }
-        if (c != static_cast<char16_t>(kTrueText[i])) {
-            return false;
-        }
-    }
-    return true;
+    return EqualsIgnoringAsciiCase(text, QStringLiteral("true"));
 }
 
 // The stored date; the short date format with either one or two digits for month and day.

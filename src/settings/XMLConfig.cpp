@@ -64,39 +64,18 @@ QString IndentOf(pugi::xml_node node)
     return text.mid(lineEnd + 1);
 }
 
-bool EqualsAsciiNoCase(const QString &a, const QString &b)
-{
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        char16_t x = a.at(i).unicode();
-        char16_t y = b.at(i).unicode();
-        if (x >= 'A' && x <= 'Z') {
-            x = x - 'A' + 'a';
-        }
-        if (y >= 'A' && y <= 'Z') {
-            y = y - 'A' + 'a';
-        }
-        if (x != y) {
-            return false;
-        }
-    }
-    return true;
-}
-
 bool AttributeMatches(pugi::xml_node child, const QString &value, const QString &attr)
 {
     if (attr.isEmpty()) {
         for (pugi::xml_attribute a = child.first_attribute(); a; a = a.next_attribute()) {
-            if (EqualsAsciiNoCase(QString::fromUtf8(a.value()), value)) {
+            if (EqualsIgnoringAsciiCase(QString::fromUtf8(a.value()), value)) {
                 return true;
             }
         }
         return false;
     }
     const pugi::xml_attribute a = child.attribute(attr.toUtf8().constData());
-    return a && EqualsAsciiNoCase(QString::fromUtf8(a.value()), value);
+    return a && EqualsIgnoringAsciiCase(QString::fromUtf8(a.value()), value);
 }
 
 int PositionOf(pugi::xml_node node)
@@ -302,10 +281,10 @@ QString TXMLConfig::GetAttribute(const QString &path, const QString &attr, const
 int TXMLConfig::GetAttribute(const QString &path, const QString &attr, int def)
 {
     const QString text = GetAttribute(path, attr, QString());
-    if (EqualsAsciiNoCase(text, QStringLiteral("true"))) {
+    if (EqualsIgnoringAsciiCase(text, QStringLiteral("true"))) {
         return 1;
     }
-    if (EqualsAsciiNoCase(text, QStringLiteral("false"))) {
+    if (EqualsIgnoringAsciiCase(text, QStringLiteral("false"))) {
         return 0;
     }
     bool ok = false;
@@ -316,10 +295,10 @@ int TXMLConfig::GetAttribute(const QString &path, const QString &attr, int def)
 bool TXMLConfig::GetAttribute(const QString &path, const QString &attr, bool def)
 {
     const QString text = GetAttribute(path, attr, QString());
-    if (EqualsAsciiNoCase(text, QStringLiteral("true"))) {
+    if (EqualsIgnoringAsciiCase(text, QStringLiteral("true"))) {
         return true;
     }
-    if (EqualsAsciiNoCase(text, QStringLiteral("false"))) {
+    if (EqualsIgnoringAsciiCase(text, QStringLiteral("false"))) {
         return false;
     }
     return def;
@@ -420,34 +399,21 @@ QString TXMLConfig::NodeAttribute(pugi::xml_node node, const QString &attr)
 
 QString TXMLConfig::LineBreak() const
 {
-    // The first line break inside the root element tells the file's convention.
-    const pugi::xml_node root = fDocument.document_element();
-    for (pugi::xml_node n = root.first_child(); n;) {
-        if (n.type() == pugi::node_pcdata) {
-            const char *text = n.value();
-            if (const char *lf = std::strchr(text, '\n')) {
-                return (lf > text && lf[-1] == '\r') ? QStringLiteral("\r\n")
-                                                     : QStringLiteral("\n");
-            }
-        }
-        if (n.first_child()) {
-            n = n.first_child();
-            continue;
-        }
-        while (n && !n.next_sibling() && n != root) {
-            n = n.parent();
-        }
-        if (!n || n == root) {
-            break;
-        }
-        n = n.next_sibling();
-    }
-    for (pugi::xml_node n = fDocument.first_child(); n; n = n.next_sibling()) {
-        if (n.type() == pugi::node_pcdata && std::strchr(n.value(), '\n')) {
-            return std::strstr(n.value(), "\r\n") ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    // The first line break inside the root element tells the file's convention; else the
+    // one after the declaration. No line break at all: the file is written on one line.
+    const auto hasBreak = [](pugi::xml_node n) {
+        return n.type() == pugi::node_pcdata && std::strchr(n.value(), '\n');
+    };
+    pugi::xml_node found = fDocument.document_element().find_node(hasBreak);
+    for (pugi::xml_node n = fDocument.first_child(); !found && n; n = n.next_sibling()) {
+        if (hasBreak(n)) {
+            found = n;
         }
     }
-    return {};
+    if (!found) {
+        return {};
+    }
+    return std::strstr(found.value(), "\r\n") ? QStringLiteral("\r\n") : QStringLiteral("\n");
 }
 
 QString TXMLConfig::IndentUnit() const
