@@ -219,7 +219,7 @@ void TRVDocument::ChangeTextStyle(int styleNo, const TFontInfo &font)
     std::vector<Range> ranges;
     for (QTextDocument *doc : fParts) {
         for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-            if (TextStyleOfFormat(block.charFormat()) == styleNo) {
+            if (TextStyleOfFormat(BlockCharFormat(block)) == styleNo) {
                 ranges.push_back({doc, block.position(), -1});
             }
             for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -501,12 +501,12 @@ void TRVDocument::Build(const TRVData &data, TRVItemCache &cache)
             newLine = false;
         };
         if (isRule) {
-            push(TRVItemKind::Break, blockPos, blockPos, block.charFormat());
+            push(TRVItemKind::Break, blockPos, blockPos, BlockCharFormat(block));
             block = block.next();
             continue;
         }
         if (block.textList()) {
-            push(TRVItemKind::Marker, blockPos, blockPos, block.charFormat());
+            push(TRVItemKind::Marker, blockPos, blockPos, BlockCharFormat(block));
         }
         // The run being collected: [runStart, runEnd) with the format of its first char.
         int runStart = -1;
@@ -565,11 +565,10 @@ void TRVDocument::Build(const TRVData &data, TRVItemCache &cache)
             newLine = true;
             push(TRVItemKind::Text, lineEnd, lineEnd, lineFormat);
         }
-        const bool onlyMarker = cache.Items.size() == firstOfBlock + 1
-                                && cache.Items.back().Kind == TRVItemKind::Marker;
-        if (cache.Items.size() == firstOfBlock || onlyMarker) {
-            // An empty paragraph is one empty text run in the block's own format.
-            push(TRVItemKind::Text, blockPos, blockPos, block.charFormat());
+        if (cache.Items.size() == firstOfBlock) {
+            // An empty paragraph is one empty text run in the block's own format; an empty
+            // list paragraph is its marker alone.
+            push(TRVItemKind::Text, blockPos, blockPos, BlockCharFormat(block));
         }
         block = block.next();
     }

@@ -295,13 +295,12 @@ TEST(RVData, ListMarkersAreItemsAndNumberThemselves)
         if (body.GetItemStyle(i) == rvsListMarker) {
             markers.append(body.GetMarkerText(i));
             EXPECT_TRUE(body.IsParaStart(i));
-            EXPECT_FALSE(body.IsParaStart(i + 1));
+            EXPECT_TRUE(i + 1 == body.ItemCount() || !body.IsParaStart(i + 1));
         }
     }
     EXPECT_EQ(markers, (QStringList{"1.", "1.i", "1.ii", "2.", "2.i", "5.", "6."}));
-    // The empty list paragraph still holds an empty run after its marker.
-    EXPECT_EQ(body.GetItemStyle(body.ItemCount() - 1), 0);
-    EXPECT_EQ(body.GetItemText(body.ItemCount() - 1), QString());
+    // An empty list paragraph is its marker alone, so the marker is the last item added.
+    EXPECT_EQ(body.GetItemStyle(body.ItemCount() - 1), rvsListMarker);
 
     d.doc.OnTranslateMarkerText
         = [](const QString &number, const QString &) { return "<" + number + ">"; };

@@ -3,6 +3,7 @@
 #include "platform/richview/internal/FormatProps.h"
 
 #include <QFont>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextOption>
 
@@ -214,4 +215,25 @@ void SetBlockCharFormat(QTextCursor &cursor, QTextCharFormat format)
         }
     }
     cursor.setBlockCharFormat(format);
+}
+
+QTextCharFormat BlockCharFormat(const QTextBlock &block)
+{
+    QTextCharFormat format = block.charFormat();
+    if (format.objectIndex() == -1 && !format.isTableCellFormat()) {
+        return format;
+    }
+    if (format.property(RVProp::CellColor).value<QColor>().isValid()) {
+        format.clearProperty(QTextFormat::BackgroundBrush);
+    }
+    if (format.hasProperty(RVProp::CellVAlign)) {
+        format.clearProperty(QTextFormat::TextVerticalAlignment);
+    }
+    const auto properties = format.properties();
+    for (auto it = properties.begin(); it != properties.end(); ++it) {
+        if (IsCellProperty(it.key(), format)) {
+            format.clearProperty(it.key());
+        }
+    }
+    return format;
 }

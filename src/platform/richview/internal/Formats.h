@@ -18,9 +18,13 @@ void WriteParaInfo(QTextBlockFormat &format, const TParaInfo &para, int paraNo);
 bool HasCheckpoint(const QTextCharFormat &format);
 void ClearCheckpoint(QTextCharFormat &format);
 
+class QTextBlock;
 class QTextCursor;
 
 // Sets the character format of the cursor's block. The first block of a table cell shares
 // that format with the cell (its span, padding, borders and the link to the table), so
 // those properties are kept.
 void SetBlockCharFormat(QTextCursor &cursor, QTextCharFormat format);
+
+// The character format of a block without the table-cell data a cell's first block carries.
+QTextCharFormat BlockCharFormat(const QTextBlock &block);
