@@ -116,13 +116,13 @@ QString TLouisTranslator::TranslateText(const TRVData &rve, int itNo1, int itNo2
         }
         const QString tableList
             = displayPath.isEmpty() ? table : displayPath + QLatin1Char(',') + table;
-        const QString piece = convertTo == 1 ? LouisTranslate(tableList, text)
-                                             : LouisBackTranslate(tableList, text);
+        const QString translated = convertTo == 1 ? LouisTranslate(tableList, text)
+                                                  : LouisBackTranslate(tableList, text);
         if (LouisLastErrorCode() != louisOk && fErrorCode == 0) {
             fErrorCode = LouisLastErrorCode();
             fError = LouisLastError();
         }
-        result += piece;
+        result += translated;
     }
     return result;
 }

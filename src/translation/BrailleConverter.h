@@ -48,9 +48,9 @@ public:
     // Translates items itNo1 to itNo2 of an item list, each text run with its own table
     // (else BrailleTable), from offset offs1 of the first item to offset offs2 of the last
     // (offsets as the item list counts them: 1 before a run's first character). Other items
-    // add nothing; the pieces are joined directly. The display table is EncodingTable with
+    // add nothing; the translations are joined directly. The display table is EncodingTable with
     // Unicode output and "unicode.dis" otherwise; without an EncodingTable the tables are
-    // used alone. A piece that fails adds nothing; Error() keeps the first failure.
+    // used alone. A run that fails adds nothing; Error() keeps the first failure.
     QString TranslateText(const TRVData &rve, int itNo1, int itNo2, int offs1, int offs2,
                           int convertTo);
 
