@@ -1,0 +1,46 @@
+#include "translation/DocTranslator.h"
+
+int FindParaStyleByTemplateName(TRVStyle &sheet, const QString &templateName, const TParaInfo *para,
+                                int options)
+{
+    const TRVStyleTemplate *templ = sheet.StyleTemplates.FindByName(templateName);
+    if (!templ) {
+        templ = sheet.StyleTemplates.NormalStyleTemplate();
+    }
+    if (!templ) {
+        return 0;
+    }
+    TParaInfo style = para ? *para : templ->ParaStyle;
+    if (options & rvpaoKeepLinesTogether) {
+        style.KeepLinesTogether = true;
+    }
+    if (options & rvpaoKeepWithNext) {
+        style.KeepWithNext = true;
+    }
+    style.StyleTemplateId = templ->Id;
+    return sheet.FindOrAddParaStyle(style);
+}
+
+int ParaStyleWithAlignment(TRVStyle &sheet, int paraNo, TRVAlignment alignment)
+{
+    if (paraNo < 0 || paraNo >= sheet.ParaStyles.size()) {
+        paraNo = 0;
+    }
+    TParaInfo style = sheet.ParaStyle(paraNo);
+    if (style.Alignment == alignment) {
+        return paraNo;
+    }
+    style.Alignment = alignment;
+    style.Standard = false;
+    return sheet.FindOrAddParaStyle(style);
+}
+
+QString TextStyleTemplateName(const TRVStyle &sheet, int styleNo)
+{
+    const TFontInfo &font = sheet.TextStyle(styleNo);
+    const TRVStyleTemplate *templ = sheet.StyleTemplates.FindById(font.StyleTemplateId);
+    if (!templ) {
+        templ = sheet.StyleTemplates.FindById(font.ParaStyleTemplateId);
+    }
+    return templ ? templ->DisplayName() : QString();
+}
