@@ -26,6 +26,8 @@ public:
     virtual int PageCount() = 0;
     // The page that shows the body position (a QTextDocument position, table cells included).
     virtual int PageOfPosition(int position) = 0;
+    // The page whose running header or footer is being laid out or drawn.
+    virtual int HeaderFooterPage() { return 1; }
 };
 
 enum TRVPaperFormat { rvpfA4 = 0, rvpfLetter = 1, rvpfLegal = 2, rvpfA5 = 3, rvpfCustom = 4 };

@@ -44,6 +44,7 @@ QString TRVObjectHandler::DisplayText(QTextDocument *doc, int posInDocument,
             page = paginator->PageOfPosition(posInDocument);
             pages = paginator->PageCount();
         } else if (paginator) {
+            page = paginator->HeaderFooterPage();
             pages = paginator->PageCount();
         }
         const int start = fDocument->PageProperties().PageNumbersStart;
