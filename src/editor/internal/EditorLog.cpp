@@ -1,0 +1,3 @@
+#include "editor/internal/EditorLog.h"
+
+Q_LOGGING_CATEGORY(lcEditor, "tvb.editor", QtWarningMsg)
