@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/richview/RVProgress.h"
+
 #include <QString>
 
 #include <functional>
@@ -42,34 +44,6 @@ using TOnGetMathExpr =
 
 // The translation of a page-number, page-count or list-marker text with the item's table.
 using TTranslateNumberEvent = std::function<QString(const QString &number, const QString &table)>;
-
-// The kinds of long operation of the document editor: even kinds read, odd kinds write.
-enum TRVLongOperation {
-    rvloRTFRead = 0,
-    rvloRTFWrite = 1,
-    rvloRVFRead = 2,
-    rvloRVFWrite = 3,
-    rvloHTMLRead = 4,
-    rvloHTMLWrite = 5,
-    rvloTextRead = 6,
-    rvloTextWrite = 7,
-    rvloConvertImport = 8,
-    rvloConvertExport = 9,
-    rvloXMLRead = 10,
-    rvloXMLWrite = 11,
-    rvloDocXRead = 12,
-    rvloDocXWrite = 13,
-    rvloMarkdownRead = 14,
-    rvloMarkdownWrite = 15,
-    rvloOtherRead = 16,
-    rvloOtherWrite = 17,
-};
-
-enum TRVProgressStage {
-    rvpstgStarting = 0,
-    rvpstgRunning = 1,
-    rvpstgEnding = 2,
-};
 
 // Progress of a document editor's long operation, `percentDone` from 0 to 100.
 using TEditorProgressEvent = std::function<void(

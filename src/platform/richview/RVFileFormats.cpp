@@ -1,0 +1,32 @@
+#include "platform/richview/RVFileFormats.h"
+
+#include <algorithm>
+
+void TRVFileFormatBase::BeginProgress(TRVLongOperation operation, qint64 size)
+{
+    fOperation = operation;
+    fRunningReports = size >= RVLargeFileBytes;
+    fLastPercent = -1;
+    if (fOnProgress) {
+        fOnProgress(fOperation, rvpstgStarting, 0);
+    }
+}
+
+void TRVFileFormatBase::ReportProgress(qint64 done, qint64 total)
+{
+    if (!fOnProgress || !fRunningReports || total <= 0) {
+        return;
+    }
+    const int percent = int(std::clamp<qint64>(done * 100 / total, 0, 100));
+    if (percent > fLastPercent) {
+        fLastPercent = percent;
+        fOnProgress(fOperation, rvpstgRunning, percent);
+    }
+}
+
+void TRVFileFormatBase::EndProgress()
+{
+    if (fOnProgress) {
+        fOnProgress(fOperation, rvpstgEnding, 100);
+    }
+}

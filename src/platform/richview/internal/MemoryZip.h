@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+struct zip;
+struct zip_source;
+
+// Read access to a ZIP archive held in memory. Entries are only ever read into memory: no
+// entry name becomes a path on disk, so names such as "../x" or "/etc/x" cannot reach
+// outside anything.
+class TZipReader
+{
+public:
+    TZipReader();
+    ~TZipReader();
+    TZipReader(const TZipReader &) = delete;
+    TZipReader &operator=(const TZipReader &) = delete;
+
+    // False when the data is not a ZIP archive or its directory is damaged; IsZipData then
+    // tells the two apart.
+    bool Open(const QByteArray &data);
+    static bool IsZipData(const QByteArray &data);
+
+    bool Contains(const QString &name) const;
+    // The entry's bytes; nullopt when it is missing, larger than maxSize, or does not
+    // decompress (a checksum error). Error() says which.
+    std::optional<QByteArray> Read(const QString &name, qint64 maxSize = 256LL << 20);
+    QStringList Names() const;
+    // The sum of the entries' unpacked sizes.
+    qint64 UnpackedSize() const;
+
+    const QString &Error() const { return fError; }
+
+private:
+    QByteArray fData; // libzip reads from this buffer
+    zip *fArchive = nullptr;
+    QString fError;
+};
+
+// Builds a ZIP archive in memory.
+class TZipWriter
+{
+public:
+    TZipWriter();
+    ~TZipWriter();
+    TZipWriter(const TZipWriter &) = delete;
+    TZipWriter &operator=(const TZipWriter &) = delete;
+
+    bool Add(const QString &name, const QByteArray &data, bool compress = true);
+    // Ends the archive and gives its bytes; the writer is empty afterwards.
+    std::optional<QByteArray> Finish();
+
+    const QString &Error() const { return fError; }
+
+private:
+    zip_source *fSource = nullptr;
+    zip *fArchive = nullptr;
+    QString fError;
+};
+
+// "word/document.xml" and "media/a.png" give "word/media/a.png"; ".." steps up inside the
+// archive and never above its root; a leading "/" starts at the root.
+QString ResolveZipPath(const QString &baseDir, const QString &target);
