@@ -138,7 +138,7 @@ void TRVData::Changed(int from) const
 void TRVData::SetAddParagraphMode(bool allowNewParagraph)
 {
     if (IsValid()) {
-        Items().AddParagraphMode = allowNewParagraph;
+        fDocument->Slot(*this).AddParagraphMode = allowNewParagraph;
     }
 }
 
@@ -606,6 +606,7 @@ template <typename Edit> void EditTableFormat(QTextTable *table, Edit edit)
 
 bool TRVData::SetItemCheckpoint(int itemNo, const TRVCheckpointInfo &checkpoint)
 {
+    TRVOwnEdit own(fDocument);
     const TRVItemRec *rec = Rec(itemNo);
     if (!rec || checkpoint.Name.isEmpty()) {
         return false;
@@ -636,6 +637,7 @@ bool TRVData::SetItemCheckpoint(int itemNo, const TRVCheckpointInfo &checkpoint)
 
 bool TRVData::RemoveItemCheckpoint(int itemNo)
 {
+    TRVOwnEdit own(fDocument);
     const TRVItemRec *rec = Rec(itemNo);
     if (!rec) {
         return false;
@@ -757,6 +759,7 @@ int TRVData::GetItemPageNo(int itemNo, int offset) const
 
 bool TRVData::SetItem(int itemNo, const TCustomRVItemInfo &item)
 {
+    TRVOwnEdit own(fDocument);
     const TRVItemRec *rec = Rec(itemNo);
     if (!rec) {
         return false;
@@ -839,6 +842,7 @@ bool TRVData::SetItemHidden(int itemNo, bool hidden)
 
 bool TRVData::SetItemText(int itemNo, const QString &text)
 {
+    TRVOwnEdit own(fDocument);
     const TRVItemRec *rec = Rec(itemNo);
     if (!rec || rec->Kind != TRVItemKind::Text) {
         return false;
@@ -866,6 +870,7 @@ bool TRVData::SetItemText(int itemNo, const QString &text)
 
 bool TRVData::SetItemSameAsPrev(int itemNo, bool sameAsPrev)
 {
+    TRVOwnEdit own(fDocument);
     const TRVItemRec *rec = Rec(itemNo);
     if (!rec) {
         return false;
@@ -921,6 +926,7 @@ bool TRVData::SetItemSameAsPrev(int itemNo, bool sameAsPrev)
 
 bool TRVData::SetPageBreakBefore(int itemNo, bool pageBreak)
 {
+    TRVOwnEdit own(fDocument);
     const TRVItemRec *rec = Rec(itemNo);
     if (!rec || !rec->ParaStart) {
         return false;
@@ -941,6 +947,7 @@ bool TRVData::SetPageBreakBefore(int itemNo, bool pageBreak)
 
 bool TRVData::SetItemPara(int itemNo, int paraNo)
 {
+    TRVOwnEdit own(fDocument);
     const TRVItemRec *rec = Rec(itemNo);
     if (!rec) {
         return false;
@@ -988,7 +995,7 @@ QTextCursor TRVData::PrepareAppend(int paraNo, bool newParagraph, const QTextCha
     if (!newParagraph && !afterRule && paraNo < 0) {
         return cursor;
     }
-    if (!newParagraph && !afterRule && !Items().AddParagraphMode) {
+    if (!newParagraph && !afterRule && !fDocument->Slot(*this).AddParagraphMode) {
         cursor.insertText(QString(QChar::LineSeparator), format);
         return cursor;
     }
@@ -998,6 +1005,7 @@ QTextCursor TRVData::PrepareAppend(int paraNo, bool newParagraph, const QTextCha
 
 void TRVData::Clear()
 {
+    TRVOwnEdit own(fDocument);
     if (!IsValid()) {
         return;
     }
@@ -1108,6 +1116,7 @@ void AttachToList(QTextCursor &cursor, const TRVMarkerItemInfo &marker, const TR
 
 void TRVData::AddItem(const TCustomRVItemInfo &item, int paraNo)
 {
+    TRVOwnEdit own(fDocument);
     if (!IsValid()) {
         return;
     }
@@ -1182,6 +1191,7 @@ void MarkGapAfter(QTextDocument *doc, QTextTable *table, const QTextBlockFormat 
 
 TRVTable TRVData::AddTable(int rows, int cols, int paraNo)
 {
+    TRVOwnEdit own(fDocument);
     TRVTable result;
     if (!IsValid() || rows < 1 || cols < 1) {
         return result;
@@ -1216,6 +1226,7 @@ TRVTable TRVData::AddTable(int rows, int cols, int paraNo)
 
 TRVTable TRVData::AddTableCopy(const TRVTable &source, int paraNo)
 {
+    TRVOwnEdit own(fDocument);
     TRVTable result;
     QTextTable *sourceTable = source.TextTable();
     if (!IsValid() || !sourceTable) {
@@ -1259,6 +1270,7 @@ TRVTable TRVData::AddTableCopy(const TRVTable &source, int paraNo)
 
 bool TRVData::DeleteRange(TRVItemPos from, TRVItemPos to)
 {
+    TRVOwnEdit own(fDocument);
     const int p1 = ItemPosition(from.ItemNo, from.Offset);
     const int p2 = ItemPosition(to.ItemNo, to.Offset);
     if (p1 < 0 || p2 < 0) {
@@ -1274,6 +1286,7 @@ bool TRVData::DeleteRange(TRVItemPos from, TRVItemPos to)
 
 bool TRVData::InsertItemsFrom(const TRVData &source, int firstItem, int lastItem, int before)
 {
+    TRVOwnEdit own(fDocument);
     if (!IsValid() || firstItem < 0 || lastItem < firstItem || lastItem >= source.ItemCount()
         || before < 0 || before > ItemCount()) {
         return false;
@@ -1323,6 +1336,7 @@ bool TRVData::InsertItemsFrom(const TRVData &source, int firstItem, int lastItem
 
 bool TRVData::ApplyTextStyle(TRVItemPos from, TRVItemPos to, int styleNo)
 {
+    TRVOwnEdit own(fDocument);
     const int p1 = ItemPosition(from.ItemNo, from.Offset);
     const int p2 = ItemPosition(to.ItemNo, to.Offset);
     if (p1 < 0 || p2 < 0 || styleNo < 0 || styleNo >= fDocument->Style().TextStyles.size()) {
@@ -1454,6 +1468,7 @@ QVariantList RowPropertyList(const QTextTable *table)
 
 bool TRVTable::MergeCells(int row, int col, int rowSpan, int colSpan)
 {
+    TRVOwnEdit own(fDocument);
     if (!fTable || row < 0 || col < 0 || rowSpan < 1 || colSpan < 1
         || row + rowSpan > fTable->rows() || col + colSpan > fTable->columns()) {
         return false;
@@ -1466,6 +1481,7 @@ bool TRVTable::MergeCells(int row, int col, int rowSpan, int colSpan)
 
 bool TRVTable::UnmergeCell(int row, int col)
 {
+    TRVOwnEdit own(fDocument);
     if (!HasCell(row, col)) {
         return false;
     }
@@ -1477,6 +1493,7 @@ bool TRVTable::UnmergeCell(int row, int col)
 
 bool TRVTable::InsertRows(int index, int count)
 {
+    TRVOwnEdit own(fDocument);
     if (!fTable || index < 0 || index > fTable->rows() || count < 1) {
         return false;
     }
@@ -1493,6 +1510,7 @@ bool TRVTable::InsertRows(int index, int count)
 
 bool TRVTable::InsertCols(int index, int count)
 {
+    TRVOwnEdit own(fDocument);
     if (!fTable || index < 0 || index > fTable->columns() || count < 1) {
         return false;
     }
@@ -1503,6 +1521,7 @@ bool TRVTable::InsertCols(int index, int count)
 
 bool TRVTable::DeleteRows(int index, int count)
 {
+    TRVOwnEdit own(fDocument);
     if (!fTable || index < 0 || count < 1 || index + count > fTable->rows()
         || count >= fTable->rows()) {
         return false;
@@ -1518,6 +1537,7 @@ bool TRVTable::DeleteRows(int index, int count)
 
 bool TRVTable::DeleteCols(int index, int count)
 {
+    TRVOwnEdit own(fDocument);
     if (!fTable || index < 0 || count < 1 || index + count > fTable->columns()
         || count >= fTable->columns()) {
         return false;
@@ -1534,6 +1554,7 @@ QString TRVTable::Tag() const
 
 bool TRVTable::SetTag(const QString &tag)
 {
+    TRVOwnEdit own(fDocument);
     if (!fTable) {
         return false;
     }
@@ -1570,6 +1591,7 @@ TRVTable::Properties TRVTable::GetProperties() const
 
 bool TRVTable::SetProperties(const Properties &p)
 {
+    TRVOwnEdit own(fDocument);
     if (!fTable) {
         return false;
     }
@@ -1626,6 +1648,7 @@ TRVTable::RowProperties TRVTable::GetRowProperties(int row) const
 
 bool TRVTable::SetRowProperties(int row, const RowProperties &p)
 {
+    TRVOwnEdit own(fDocument);
     if (!fTable || row < 0 || row >= fTable->rows()) {
         return false;
     }
@@ -1666,6 +1689,7 @@ TRVTable::CellProperties TRVTable::GetCellProperties(int row, int col) const
 
 bool TRVTable::SetCellProperties(int row, int col, const CellProperties &p)
 {
+    TRVOwnEdit own(fDocument);
     if (!fTable || row < 0 || col < 0 || row >= fTable->rows() || col >= fTable->columns()) {
         return false;
     }

@@ -53,8 +53,19 @@ TRVDocument::TRVDocument(QObject *parent)
 {
     for (int part = 0; part < rvdpCount; ++part) {
         fParts[part] = NewPartDocument();
+        // Qt reports the changed range only while the part has a layout; without one the
+        // whole part is read again after an edit made outside the model.
         connect(fParts[part], &QTextDocument::contentsChange, this,
-                [this, part](int from, int, int) { ContentsChanged(part, from); });
+                [this, part](int from, int, int) {
+                    fRangeSeen[part] = true;
+                    ContentsChanged(part, from);
+                });
+        connect(fParts[part], &QTextDocument::contentsChanged, this, [this, part] {
+            if (!fRangeSeen[part] && fOwnEdits == 0) {
+                PartChanged(part);
+            }
+            fRangeSeen[part] = false;
+        });
     }
 }
 
@@ -71,7 +82,6 @@ QTextDocument *TRVDocument::NewPartDocument()
 {
     auto *doc = new QTextDocument(this);
     doc->setDefaultFont(DefaultFont());
-    doc->documentLayout()->registerHandler(RVObjectType, fObjectHandler.get());
     QTextCursor cursor(doc);
     QTextCharFormat format;
     WriteFontInfo(format, fStyle.TextStyle(0), 0);
@@ -90,6 +100,19 @@ TRVData TRVDocument::Part(TRVDocPart part)
     data.fDocument = this;
     data.fPart = part;
     return data;
+}
+
+QAbstractTextDocumentLayout *TRVDocument::DocumentLayout(TRVDocPart part)
+{
+    QTextDocument *doc = TextDocument(part);
+    if (!doc) {
+        return nullptr;
+    }
+    QAbstractTextDocumentLayout *layout = doc->documentLayout();
+    if (!layout->handlerForObject(RVObjectType)) {
+        layout->registerHandler(RVObjectType, fObjectHandler.get());
+    }
+    return layout;
 }
 
 QTextDocument *TRVDocument::TextDocument(TRVDocPart part) const
@@ -118,6 +141,7 @@ void TRVDocument::Reset()
 
 void TRVDocument::Assign(const TRVDocument &source)
 {
+    TRVOwnEdit own(this);
     if (&source == this) {
         return;
     }
@@ -205,6 +229,7 @@ int TRVDocument::ParaStyleOfFormat(const QTextBlockFormat &format) const
 
 void TRVDocument::ChangeTextStyle(int styleNo, const TFontInfo &font)
 {
+    TRVOwnEdit own(this);
     if (styleNo < 0 || styleNo >= fStyle.TextStyles.size()
         || fStyle.TextStyles.at(styleNo) == font) {
         return;
@@ -255,6 +280,7 @@ void TRVDocument::ChangeTextStyle(int styleNo, const TFontInfo &font)
 
 void TRVDocument::ChangeParaStyle(int paraNo, const TParaInfo &para)
 {
+    TRVOwnEdit own(this);
     if (paraNo < 0 || paraNo >= fStyle.ParaStyles.size() || fStyle.ParaStyles.at(paraNo) == para) {
         return;
     }
@@ -383,10 +409,11 @@ void TRVDocument::ContentsChanged(int part, int from)
         }
         // Keep the whole paragraphs that end well before the change, less one paragraph so
         // that a table's neighbours are seen again.
-        std::size_t keep = 0;
-        while (keep < cache.Items.size() && cache.Items[keep].End < from - 1) {
-            ++keep;
-        }
+        // Items lie in document order, so their ends rise.
+        std::size_t keep = std::size_t(
+            std::lower_bound(cache.Items.begin(), cache.Items.end(), from - 1,
+                             [](const TRVItemRec &rec, int pos) { return rec.End < pos; })
+            - cache.Items.begin());
         for (int paragraphs = 0; paragraphs < 2 && keep > 0; ++paragraphs) {
             --keep;
             while (keep > 0 && !cache.Items[keep].ParaStart) {
@@ -398,7 +425,12 @@ void TRVDocument::ContentsChanged(int part, int from)
     }
 }
 
-TRVItemCache &TRVDocument::Cache(const TRVData &data)
+void TRVDocument::PartChanged(int part)
+{
+    ContentsChanged(part, 0);
+}
+
+TRVItemCache &TRVDocument::Slot(const TRVData &data)
 {
     const CacheKey key{int(data.fPart), data.fIsCell ? data.fTable.data() : nullptr,
                        data.fIsCell ? data.fRow : -1, data.fIsCell ? data.fCol : -1};
@@ -406,10 +438,16 @@ TRVItemCache &TRVDocument::Cache(const TRVData &data)
     if (!slot) {
         slot = std::make_unique<TRVItemCache>();
     }
-    if (!slot->Complete) {
-        Build(data, *slot);
-    }
     return *slot;
+}
+
+TRVItemCache &TRVDocument::Cache(const TRVData &data)
+{
+    TRVItemCache &slot = Slot(data);
+    if (!slot.Complete) {
+        Build(data, slot);
+    }
+    return slot;
 }
 
 void TRVDocument::Build(const TRVData &data, TRVItemCache &cache)
@@ -526,8 +564,9 @@ void TRVDocument::Build(const TRVData &data, TRVItemCache &cache)
             const QTextFragment fragment = it.fragment();
             const QString text = fragment.text();
             const QTextCharFormat format = fragment.charFormat();
+            const int fragmentPos = fragment.position();
             for (int k = 0; k < text.size(); ++k) {
-                const int pos = fragment.position() + k;
+                const int pos = fragmentPos + k;
                 const QChar ch = text.at(k);
                 if (ch == u'\t' || ch == QChar::ObjectReplacementCharacter) {
                     flush();

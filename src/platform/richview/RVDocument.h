@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+class QAbstractTextDocumentLayout;
 class QTextDocument;
 class TRVObjectHandler;
 
@@ -82,6 +83,10 @@ public:
     TRVData Body() { return Part(rvdpBody); }
     TRVData Part(TRVDocPart part);
     QTextDocument *TextDocument(TRVDocPart part) const;
+    // The part's layout, with the handler that measures and draws the object items. Views
+    // and paginators take the layout from here (a layout Qt makes on its own cannot draw
+    // them). Once a part has a layout, every edit of it costs layout work too.
+    QAbstractTextDocumentLayout *DocumentLayout(TRVDocPart part);
 
     // The style sheet. Adding styles is free; change an existing style only through
     // ChangeTextStyle, ChangeParaStyle or ChangeStyleTemplates, which restyle the text.
@@ -141,6 +146,7 @@ private:
     friend class TRVData;
     friend class TRVTable;
     friend class TRVObjectHandler;
+    friend struct TRVOwnEdit;
     struct CacheKey
     {
         int Part;
@@ -150,9 +156,11 @@ private:
         auto operator<=>(const CacheKey &) const = default;
     };
 
-    TRVItemCache &Cache(const TRVData &data);
+    TRVItemCache &Slot(const TRVData &data);  // without building it
+    TRVItemCache &Cache(const TRVData &data); // built
     void Build(const TRVData &data, TRVItemCache &cache);
     void ContentsChanged(int part, int from);
+    void PartChanged(int part);
     void InvalidateAll();
     void RestyleText(const std::vector<std::pair<TFontInfo, TFontInfo>> &changes);
     void RestyleParas(const std::vector<std::pair<TParaInfo, TParaInfo>> &changes);
@@ -165,6 +173,8 @@ private:
     std::unique_ptr<TRVObjectHandler> fObjectHandler;
     std::map<CacheKey, std::unique_ptr<TRVItemCache>> fCaches;
     IRVPaginator *fPaginator = nullptr;
+    int fOwnEdits = 0;                        // edits of the model itself are running
+    std::array<bool, rvdpCount> fRangeSeen{}; // Qt told the changed range of the last edit
 };
 
 // Groups the edits made while it lives into one undo step of the part's QTextDocument.

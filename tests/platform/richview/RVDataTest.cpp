@@ -6,8 +6,10 @@
 #include "platform/richview/RVDocument.h"
 #include "platform/richview/TVBItemInfo.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextObjectInterface>
 #include <gtest/gtest.h>
 
 namespace {
@@ -482,4 +484,37 @@ TEST(RVData, HeadersAndFootersAreItemListsOfTheirOwn)
     EXPECT_EQ(doc.Body().ItemCount(), 1);
     EXPECT_EQ(doc.Part(rvdpEvenPageFooter).ItemCount(), 1);
     EXPECT_NE(doc.TextDocument(rvdpHeader), doc.TextDocument(rvdpBody));
+}
+
+TEST(RVData, PartsWithALayoutFollowOutsideEditsAndMeasureObjects)
+{
+    Doc d;
+    TRVData body = d.Body();
+    body.AddText("ab", 0, 0);
+    TRVGraphicItemInfo picture;
+    picture.Image = QImage(30, 20, QImage::Format_RGB32);
+    body.AddItem(picture);
+    TTVBMusicItemInfo music;
+    music.Text = "Score";
+    music.Hidden = true;
+    body.AddItem(music);
+    QAbstractTextDocumentLayout *layout = d.doc.DocumentLayout(rvdpBody);
+    ASSERT_NE(layout, nullptr);
+    QTextDocument *text = d.doc.TextDocument(rvdpBody);
+    QTextCursor at(text);
+    at.setPosition(3);
+    QTextObjectInterface *handler = layout->handlerForObject(at.charFormat().objectType());
+    ASSERT_NE(handler, nullptr);
+    at.setPosition(3);
+    EXPECT_EQ(handler->intrinsicSize(text, 2, at.charFormat()), QSizeF(30, 20));
+    at.setPosition(4);
+    EXPECT_EQ(handler->intrinsicSize(text, 3, at.charFormat()), QSizeF(0, 0))
+        << "hidden items take no room";
+
+    QTextCursor cursor(text);
+    cursor.setPosition(1);
+    cursor.insertText("X");
+    EXPECT_EQ(body.GetItemText(0), "aXb");
+    text->undo();
+    EXPECT_EQ(body.GetItemText(0), "ab");
 }

@@ -29,3 +29,25 @@ struct TRVItemCache
     bool MarkersNumbered = false;
     std::vector<QString> MarkerTexts; // per item; filled on demand
 };
+
+// Marks an edit made by the model itself: it keeps the item view current on its own, so Qt's
+// report of the change must not throw the view away.
+struct TRVOwnEdit
+{
+    explicit TRVOwnEdit(TRVDocument *document)
+        : Document(document)
+    {
+        if (Document) {
+            ++Document->fOwnEdits;
+        }
+    }
+    ~TRVOwnEdit()
+    {
+        if (Document) {
+            --Document->fOwnEdits;
+        }
+    }
+    TRVOwnEdit(const TRVOwnEdit &) = delete;
+    TRVOwnEdit &operator=(const TRVOwnEdit &) = delete;
+    TRVDocument *Document;
+};

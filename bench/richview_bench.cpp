@@ -1,0 +1,70 @@
+// Builds a body of 20,000 paragraphs through the model's add calls (two runs each, the way a
+// translation fills its target) and walks its item view as a translation walks its source.
+// Both should stay well under a second: the view is computed on demand and kept current by
+// appending, never rebuilt per item.
+
+#include "platform/richview/RVDocument.h"
+
+#include <QGuiApplication>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int Paragraphs = 20000;
+
+void Fill(TRVDocument &doc, int boldNo)
+{
+    TRVData body = doc.Body();
+    body.Clear();
+    for (int i = 0; i < Paragraphs; ++i) {
+        body.AddText(QStringLiteral("Paragraph %1 of the document, with some words in it. ").arg(i),
+                     0, 0);
+        body.AddText(QStringLiteral("Bold words"), boldNo);
+        body.SetItemTag(body.ItemCount() - 1, QStringLiteral("t"));
+    }
+}
+
+int BoldStyle(TRVDocument &doc)
+{
+    TFontInfo bold;
+    bold.Bold = true;
+    return doc.Style().FindOrAddTextStyle(bold);
+}
+
+void BM_BuildByAdding(benchmark::State &state)
+{
+    for (auto _ : state) {
+        TRVDocument doc;
+        Fill(doc, BoldStyle(doc));
+        benchmark::DoNotOptimize(doc.Body().ItemCount());
+    }
+}
+BENCHMARK(BM_BuildByAdding)->Unit(benchmark::kMillisecond);
+
+void BM_WalkItems(benchmark::State &state)
+{
+    TRVDocument doc;
+    Fill(doc, BoldStyle(doc));
+    for (auto _ : state) {
+        TRVData body = doc.Body();
+        qsizetype chars = 0;
+        for (int i = 0; i < body.ItemCount(); ++i) {
+            if (body.GetItemStyle(i) >= 0 && body.IsParaStart(i)) {
+                chars += body.GetItemText(i).size() + body.GetItemTag(i).size();
+            }
+        }
+        benchmark::DoNotOptimize(chars);
+    }
+}
+BENCHMARK(BM_WalkItems)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
