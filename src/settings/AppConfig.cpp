@@ -210,19 +210,26 @@ void TAppConfig::SortLouisLanguages()
 
 void TAppConfig::AppendRunTimeParaStyles()
 {
-    auto toc = std::make_unique<TParaStyle>();
-    toc->Name = QStringLiteral("TOC");
-    toc->TagName = QStringLiteral("TOC");
-    toc->FirstLine = fTOCOptions.FirstIndent;
-    toc->LeftIndent = fTOCOptions.LeftIndent;
-    toc->RightIndent = fTOCOptions.RightIndent;
-    toc->ListIndent = fTOCOptions.ListIndent;
-    auto body = std::make_unique<TParaStyle>();
-    body->Name = QStringLiteral("Body");
-    body->TagName = QStringLiteral("Body");
-    fParaStyles.push_back(std::move(toc));
-    fParaStyles.push_back(std::move(body));
-    fRunTimeParaStyles += 2;
+    // A style of the same name that is already in the list (loaded, or appended by an earlier
+    // call) wins, so that repeated start-ups never add a second "TOC" or "Body".
+    if (!SearchParaStyle(QStringLiteral("TOC"))) {
+        auto toc = std::make_unique<TParaStyle>();
+        toc->Name = QStringLiteral("TOC");
+        toc->TagName = QStringLiteral("TOC");
+        toc->FirstLine = fTOCOptions.FirstIndent;
+        toc->LeftIndent = fTOCOptions.LeftIndent;
+        toc->RightIndent = fTOCOptions.RightIndent;
+        toc->ListIndent = fTOCOptions.ListIndent;
+        fParaStyles.push_back(std::move(toc));
+        ++fRunTimeParaStyles;
+    }
+    if (!SearchParaStyle(QStringLiteral("Body"))) {
+        auto body = std::make_unique<TParaStyle>();
+        body->Name = QStringLiteral("Body");
+        body->TagName = QStringLiteral("Body");
+        fParaStyles.push_back(std::move(body));
+        ++fRunTimeParaStyles;
+    }
 }
 
 TDataFolderRoots TDataFolderRoots::FromSystem()

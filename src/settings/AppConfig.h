@@ -115,8 +115,9 @@ public:
     void SetToday(const QDate &today) { fToday = today; }
 
     // The run-time paragraph styles "TOC" (indents from the table-of-contents options) and
-    // "Body" (indents 0), appended after loading and migrating. They stay at the end of the
-    // list and are never written to the settings file.
+    // "Body" (indents 0), appended after loading and migrating, each only when the list has
+    // no style of that name yet. They stay at the end of the list and are never written to
+    // the settings file.
     void AppendRunTimeParaStyles();
     int RunTimeParaStyleCount() const { return fRunTimeParaStyles; }
 

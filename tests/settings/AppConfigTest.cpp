@@ -333,6 +333,23 @@ TEST(AppConfig, RunTimeStylesTakeTheTableOfContentsIndents)
     EXPECT_EQ(config.RunTimeParaStyleCount(), 2);
 }
 
+TEST(AppConfig, RunTimeStylesAreAppendedOnlyWhenNoStyleHasTheirName)
+{
+    TAppConfig config;
+    config.Clear();
+    auto loaded = std::make_unique<TParaStyle>();
+    loaded->Name = QStringLiteral("toc"); // names compare without case
+    loaded->ListIndent = 7;
+    config.ParaStyles().push_back(std::move(loaded));
+
+    config.AppendRunTimeParaStyles();
+    config.AppendRunTimeParaStyles(); // a second start-up step adds nothing more
+    ASSERT_EQ(config.ParaStyles().size(), 2u);
+    EXPECT_EQ(config.ParaStyles()[0]->ListIndent, 7);
+    EXPECT_EQ(config.ParaStyles()[1]->Name, QString("Body"));
+    EXPECT_EQ(config.RunTimeParaStyleCount(), 1);
+}
+
 TEST(AppConfig, SetConfigFileReadsTheVersionOrReportsAndKeepsIt)
 {
     QTemporaryDir dir;

@@ -1,0 +1,289 @@
+#include "app/ProgramStart.h"
+
+#include "common/QtPrinters.h"
+#include "common/TestPaths.h"
+#include "editor/EmbosserProfile.h"
+#include "settings/AppConfig.h"
+#include "platform/speech/SpeechBackend.h"
+#include "settings/JNSpeaker.h"
+#include "settings/RVALocalize.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray ReadBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteBytes(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+bool CopyShipped(const QString &relative, const QString &folder)
+{
+    return WriteBytes(QDir(folder).filePath(relative), ReadBytes(ShippedDataPath(relative)));
+}
+
+int StylesNamed(const QString &name)
+{
+    int count = 0;
+    for (const auto &style : AppConfig->ParaStyles()) {
+        count += style->Name == name ? 1 : 0;
+    }
+    return count;
+}
+
+// A program folder with the shipped data and the first-run folders, and an empty home, in a
+// temporary folder. Each run starts and stops the program's units as the program does; the
+// current directory is put back afterwards.
+class ProgramStartTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(fRoot.isValid());
+        fSavedCurrent = QDir::currentPath();
+        fProgram = fRoot.filePath("program");
+        fHome = fRoot.filePath("home");
+        QDir().mkpath(fHome);
+        for (const char *file : {"TVB.config", "TVB.newconfig", "Lang/TVB.English",
+                                 "TRVAMessageID.msg", "SRVAMessageID.msg", "Embossers.profile"}) {
+            ASSERT_TRUE(CopyShipped(file, fProgram)) << file;
+        }
+        ASSERT_TRUE(WriteBytes(ProgramPath("Music.profile"), "<Music/>"));
+        ASSERT_TRUE(WriteBytes(ProgramPath("Math.custom"), "<Math/>"));
+        ASSERT_TRUE(WriteBytes(ProgramPath("MusicProfiles/Standard.profile"), "<P/>"));
+        ASSERT_TRUE(WriteBytes(ProgramPath("HunSpell/en_US.dic"), "1\nword\n"));
+        ASSERT_TRUE(WriteBytes(ProgramPath("OCR/eng.traineddata"), "ocr"));
+        fEnvironment = {ProgramPath("tvb"), fProgram, fHome, QStringLiteral("reader")};
+    }
+
+    void TearDown() override
+    {
+        fStart.reset();
+        QDir::setCurrent(fSavedCurrent);
+    }
+
+    QString ProgramPath(const QString &relative) const { return QDir(fProgram).filePath(relative); }
+    QString DataPath(const QString &relative) const
+    {
+        return QDir(fHome).filePath(QStringLiteral("Tavren/TVB/") + relative);
+    }
+
+    // Starts the units and prepares the settings, as the program's start does.
+    void Start()
+    {
+        fStart = std::make_unique<TProgramStart>(
+            fEnvironment, [] { return std::make_unique<TJawsNVDASpeaker>(nullptr); },
+            [this](const TUserMessage &message) { fMessages.append(message); });
+        fStart->StartUnits();
+        fStart->PrepareSettings();
+    }
+
+    // Saves and stops, as the program's end does.
+    bool Stop()
+    {
+        const bool saved = fStart->SaveSettings();
+        fStart->StopUnits();
+        return saved;
+    }
+
+    QTemporaryDir fRoot;
+    QString fSavedCurrent;
+    QString fProgram;
+    QString fHome;
+    TProgramEnvironment fEnvironment;
+    std::unique_ptr<TProgramStart> fStart;
+    QList<TUserMessage> fMessages;
+};
+
+TEST_F(ProgramStartTest, InstalledRunCopiesTheShippedDataOnlyOnce)
+{
+    Start();
+    EXPECT_TRUE(fMessages.isEmpty()) << fMessages.value(0).Text.toStdString();
+    EXPECT_FALSE(fStart->Portable());
+    EXPECT_EQ(fStart->SettingsFile(), DataPath("TVB.config"));
+    EXPECT_EQ(AppConfig->ConfigFile(), DataPath("TVB.config"));
+    EXPECT_TRUE(AppConfig->Loaded());
+    EXPECT_EQ(EmbosserProfileFile(), DataPath("Embossers.profile"));
+    // Localization made the program folder the current directory.
+    EXPECT_EQ(QDir::current().canonicalPath(), QDir(fProgram).canonicalPath());
+    for (const char *copied : {"TVB.config", "Math.custom", "reader_Music.profile",
+                               "Embossers.profile", "MusicProfiles/Standard.profile",
+                               "HunSpell/en_US.dic", "OCR/eng.traineddata"}) {
+        EXPECT_TRUE(QFileInfo::exists(DataPath(copied))) << copied;
+    }
+    AppConfig->BrailleOptions().CPL = 38; // the user's own value
+    ASSERT_TRUE(Stop());
+
+    // The second start: what the user removed or changed stays as it is.
+    QDir(DataPath("HunSpell")).removeRecursively();
+    QFile::remove(DataPath("OCR/eng.traineddata"));
+    ASSERT_TRUE(WriteBytes(ProgramPath("MusicProfiles/New.profile"), "<P/>"));
+    Start();
+    EXPECT_FALSE(QFileInfo::exists(DataPath("HunSpell")));
+    EXPECT_FALSE(QFileInfo::exists(DataPath("OCR/eng.traineddata")));
+    EXPECT_FALSE(QFileInfo::exists(DataPath("MusicProfiles/New.profile")));
+    EXPECT_EQ(AppConfig->BrailleOptions().CPL, 38);
+    EXPECT_TRUE(Stop());
+    EXPECT_TRUE(fMessages.isEmpty());
+}
+
+TEST_F(ProgramStartTest, PortableRunKeepsEverythingInTheProgramFolder)
+{
+    ASSERT_TRUE(WriteBytes(ProgramPath("portable"), ""));
+    Start();
+    EXPECT_TRUE(fMessages.isEmpty()) << fMessages.value(0).Text.toStdString();
+    EXPECT_TRUE(fStart->Portable());
+    EXPECT_EQ(DataFolder(), QString("."));
+    EXPECT_EQ(fStart->DataPath(), fProgram);
+    EXPECT_EQ(AppConfig->ConfigFile(), ProgramPath("TVB.config"));
+    EXPECT_TRUE(AppConfig->Loaded());
+    // The user's music profile is made for portable runs too; nothing goes to the home.
+    EXPECT_TRUE(QFileInfo::exists(ProgramPath("reader_Music.profile")));
+    EXPECT_FALSE(QFileInfo::exists(QDir(fHome).filePath("Tavren")));
+    EXPECT_TRUE(Stop());
+}
+
+TEST_F(ProgramStartTest, ForcedDefaultsFillWhatTheSettingsLeaveEmpty)
+{
+    QByteArray config = ReadBytes(ShippedDataPath("TVB.config"));
+    const QList<QPair<QByteArray, QByteArray>> edits = {
+        {"<Language value=\"English (US)\" selected=\"True\"/>", ""},
+        {"<OutputCode value=\"0\"/>", "<OutputCode value=\"1\"/>"},
+        {"<UnicodeEncoding value=\"unicode-without-blank.dis\"/>", "<UnicodeEncoding value=\"\"/>"},
+        {"<DefaultCode value=\".\\tables\\en-ueb-g1.ctb\"/>", "<DefaultCode value=\"\"/>"},
+        {"<BrailleCode value=\"UEB\"/>", "<BrailleCode value=\"\"/>"},
+        {"<RecentFiles/>", "<RecentFiles><File0 value=\"/docs/letters/a.tvd\"/></RecentFiles>"},
+        {"<Profile value=\".\\Music.profile\"/>", "<Profile value=\"/nowhere/old.profile\"/>"},
+    };
+    for (const auto &[from, to] : edits) {
+        ASSERT_TRUE(config.contains(from)) << from.constData();
+        config.replace(from, to);
+    }
+    ASSERT_TRUE(WriteBytes(DataPath("TVB.config"), config));
+
+    Start();
+    EXPECT_TRUE(fMessages.isEmpty()) << fMessages.value(0).Text.toStdString();
+    EXPECT_EQ(AppConfig->GeneralOptions().UILanguage, QString("English (US)"));
+    EXPECT_EQ(AppConfig->BrailleOptions().DisFile, QString(".\\tables\\unicode-without-blank.dis"));
+    EXPECT_EQ(AppConfig->BrailleOptions().DefaultCode, QString(".\\tables\\en-us-g1.ctb"));
+    EXPECT_EQ(AppConfig->MathOptions().BrailleCode, QString("Nemeth"));
+    EXPECT_EQ(AppConfig->MusicOptions().Profile,
+              QDir(fHome).filePath("Tavren/TVB/reader_Music.profile"));
+    const TRecentFolders &folders = AppConfig->RecentFolders();
+    EXPECT_EQ(folders.LastFolder, QString("/docs/letters/"));
+    EXPECT_EQ(folders.PicFolder, QString("/docs/letters/"));
+    EXPECT_EQ(folders.MusicFolder, QString("/docs/letters/"));
+    EXPECT_TRUE(Stop());
+}
+
+TEST_F(ProgramStartTest, EmptyMusicProfileAndNoRecentFilesGiveTheShippedOnes)
+{
+    QByteArray config = ReadBytes(ShippedDataPath("TVB.config"));
+    config.replace("<Profile value=\".\\Music.profile\"/>", "<Profile value=\"\"/>");
+    ASSERT_TRUE(WriteBytes(DataPath("TVB.config"), config));
+    Start();
+    EXPECT_EQ(AppConfig->MusicOptions().Profile, QString("Music.profile"));
+    EXPECT_EQ(AppConfig->RecentFolders().LastFolder, QString(".\\"));
+    EXPECT_EQ(AppConfig->RecentFolders().PicFolder, QString(".\\"));
+    EXPECT_TRUE(Stop());
+}
+
+TEST_F(ProgramStartTest, RunTimeStylesAreNeverAddedTwice)
+{
+    for (int run = 0; run < 2; ++run) {
+        Start();
+        EXPECT_EQ(StylesNamed("TOC"), 1) << "run " << run;
+        EXPECT_EQ(StylesNamed("Body"), 1) << "run " << run;
+        ASSERT_TRUE(Stop());
+    }
+    EXPECT_FALSE(ReadBytes(DataPath("TVB.config")).contains("<TOC>"));
+}
+
+TEST_F(ProgramStartTest, DamagedSettingsFileIsReportedLeftAloneAndReplacedByDefaults)
+{
+    const QByteArray damaged = "<TVBConfig><Version value=\"2504\"/><General>";
+    ASSERT_TRUE(WriteBytes(DataPath("TVB.config"), damaged));
+    Start();
+    ASSERT_EQ(fMessages.size(), 1);
+    EXPECT_EQ(fMessages[0].Kind, TUserMessage::umWarning);
+    EXPECT_TRUE(fMessages[0].Text.contains(QDir::toNativeSeparators(DataPath("TVB.config"))))
+        << fMessages[0].Text.toStdString();
+    EXPECT_EQ(fMessages[0].Caption, QString("Warning"));
+    EXPECT_TRUE(fStart->UsingDefaultSettings());
+    // The shipped defaults are in use.
+    EXPECT_EQ(AppConfig->BrailleOptions().DefaultCode, QString(".\\tables\\en-ueb-g1.ctb"));
+    EXPECT_EQ(AppConfig->MathOptions().BrailleCode, QString("UEB"));
+    EXPECT_EQ(StylesNamed("Body"), 1);
+
+    EXPECT_TRUE(Stop());
+    EXPECT_EQ(ReadBytes(DataPath("TVB.config")), damaged);
+    EXPECT_EQ(fMessages.size(), 1);
+}
+
+TEST_F(ProgramStartTest, MissingSettingsEverywhereStillStartsInEnglish)
+{
+    // No settings file in the data folder, none shipped, and no language file either.
+    QFile::remove(ProgramPath("TVB.config"));
+    QDir(ProgramPath("Lang")).removeRecursively();
+    Start();
+    ASSERT_EQ(fMessages.size(), 1);
+    EXPECT_TRUE(fMessages[0].Text.startsWith("The settings could not be read."))
+        << fMessages[0].Text.toStdString();
+    EXPECT_EQ(AppConfig->GeneralOptions().UILanguage, QString("English (US)"));
+    EXPECT_EQ(AppConfig->BrailleOptions().DefaultCode, QString(".\\tables\\en-us-g1.ctb"));
+    EXPECT_EQ(GetLanguageEnglishName(), QString("English (US)"));
+    EXPECT_TRUE(Stop());
+    EXPECT_FALSE(QFileInfo::exists(DataPath("TVB.config")));
+}
+
+TEST_F(ProgramStartTest, LanguageThatIsNotInstalledIsReportedAndReplaced)
+{
+    QByteArray config = ReadBytes(ShippedDataPath("TVB.config"));
+    config.replace("<Language value=\"English (US)\"", "<Language value=\"Klingon\"");
+    ASSERT_TRUE(WriteBytes(DataPath("TVB.config"), config));
+    Start();
+    ASSERT_EQ(fMessages.size(), 1);
+    EXPECT_EQ(fMessages[0].Kind, TUserMessage::umWarning);
+    EXPECT_TRUE(fMessages[0].Text.contains("Klingon"));
+    EXPECT_TRUE(fMessages[0].Text.contains("English (US)"));
+    EXPECT_EQ(AppConfig->GeneralOptions().UILanguage, QString("English (US)"));
+    EXPECT_TRUE(Stop());
+}
+
+TEST_F(ProgramStartTest, FailedSaveAtShutdownIsReportedOnce)
+{
+    Start();
+    ASSERT_TRUE(QFile::remove(DataPath("TVB.config"))); // the file is never created by a save
+    EXPECT_FALSE(Stop());
+    ASSERT_EQ(fMessages.size(), 1);
+    EXPECT_EQ(fMessages[0].Kind, TUserMessage::umError);
+    EXPECT_TRUE(fMessages[0].Text.startsWith("The settings could not be saved."))
+        << fMessages[0].Text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(DataPath("TVB.config")));
+}
+
+TEST_F(ProgramStartTest, DataFolderThatCannotBeMadeIsReportedAndTheProgramGoesOn)
+{
+    ASSERT_TRUE(WriteBytes(fHome + "/Tavren", "a file where the folder should be"));
+    Start();
+    ASSERT_GE(fMessages.size(), 1);
+    EXPECT_EQ(fMessages[0].Kind, TUserMessage::umError);
+    EXPECT_TRUE(fMessages[0].Text.contains("could not be created"));
+    EXPECT_EQ(AppConfig->GeneralOptions().UILanguage, QString("English (US)"));
+    EXPECT_TRUE(Stop());
+}
+
+} // namespace
