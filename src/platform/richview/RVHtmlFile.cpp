@@ -127,13 +127,15 @@ bool TRVHtmlFile::Load(const QString &fileName, TRVDocument &document)
                 objectFormat.clearProperty(QTextFormat::ImageWidth);
                 objectFormat.clearProperty(QTextFormat::ImageHeight);
                 picture.WriteFormat(objectFormat);
-                replacements.push_back({fragment.position(), fragment.length(), objectFormat});
+                replacements.push_back(
+                    {fragment.position(), fragment.length(), objectFormat, false, QString()});
                 continue;
             }
             if (format.isAnchor() && !format.anchorHref().isEmpty()) {
                 format.setProperty(RVProp::Jump, true);
                 format.setProperty(RVProp::Tag, format.anchorHref());
-                replacements.push_back({fragment.position(), fragment.length(), format});
+                replacements.push_back(
+                    {fragment.position(), fragment.length(), format, false, QString()});
             }
         }
         if (QTextList *list = block.textList()) {
@@ -213,7 +215,8 @@ bool TRVHtmlFile::Save(const QString &fileName, const TRVDocument &constDocument
             const QTextFragment fragment = it.fragment();
             QTextCharFormat format = fragment.charFormat();
             if (format.boolProperty(RVProp::Hidden)) {
-                replacements.push_back({fragment.position(), fragment.length(), format, true});
+                replacements.push_back(
+                    {fragment.position(), fragment.length(), format, true, QString()});
                 continue;
             }
             if (format.objectType() == RVObjectType) {
@@ -232,7 +235,8 @@ bool TRVHtmlFile::Save(const QString &fileName, const TRVDocument &constDocument
                     image.setWidth(picture->Width > 0 ? picture->Width : picture->Image.width());
                     image.setHeight(picture->Height > 0 ? picture->Height
                                                         : picture->Image.height());
-                    replacements.push_back({fragment.position(), fragment.length(), image});
+                    replacements.push_back(
+                        {fragment.position(), fragment.length(), image, false, QString()});
                 } else {
                     QString text;
                     if (auto *field = dynamic_cast<TRVPageNumberItemInfo *>(item.get())) {
@@ -244,7 +248,7 @@ bool TRVHtmlFile::Save(const QString &fileName, const TRVDocument &constDocument
                     }
                     if (text.isEmpty()) {
                         replacements.push_back(
-                            {fragment.position(), fragment.length(), format, true});
+                            {fragment.position(), fragment.length(), format, true, QString()});
                     } else {
                         replacements.push_back(
                             {fragment.position(), fragment.length(), textFormat, false, text});
@@ -260,7 +264,8 @@ bool TRVHtmlFile::Save(const QString &fileName, const TRVDocument &constDocument
                 if (link) {
                     format.setAnchorHref(format.stringProperty(RVProp::Tag));
                 }
-                replacements.push_back({fragment.position(), fragment.length(), format});
+                replacements.push_back(
+                    {fragment.position(), fragment.length(), format, false, QString()});
             }
         }
     }
