@@ -40,6 +40,10 @@ public:
     // liblouis's version without its "liblouis-" prefix.
     QString Version() const;
 
+    // Translates the items of rvFrom into rvTo, which is cleared first (DocTranslator.h).
+    // False, with the target cleared and Error() set, when it cannot be done.
+    bool TranslateDoc(const TRVData &rvFrom, const TRVData &rvTo, int &caretItem, int convertTo);
+
     // Translates one string: convertTo 1 is print to Braille, any other value Braille to
     // print. brTable and encoding may be empty (see the fall-backs above).
     QString TranslateText(const QString &text, int convertTo, const QString &brTable,

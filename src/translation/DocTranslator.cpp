@@ -1,5 +1,8 @@
 #include "translation/DocTranslator.h"
 
+#include "translation/BrailleConverter.h"
+#include "translation/internal/DocTranslation.h"
+
 int FindParaStyleByTemplateName(TRVStyle &sheet, const QString &templateName, const TParaInfo *para,
                                 int options)
 {
@@ -43,4 +46,17 @@ QString TextStyleTemplateName(const TRVStyle &sheet, int styleNo)
         templ = sheet.StyleTemplates.FindById(font.ParaStyleTemplateId);
     }
     return templ ? templ->DisplayName() : QString();
+}
+
+bool TLouisTranslator::TranslateDoc(const TRVData &rvFrom, const TRVData &rvTo, int &caretItem,
+                                    int convertTo)
+{
+    TDocTranslation translation(*this, rvFrom, rvTo, caretItem, convertTo);
+    const bool done = translation.Run();
+    fError = translation.Error();
+    fErrorCode = translation.ErrorCode();
+    if (done) {
+        caretItem = translation.MappedCaret();
+    }
+    return done;
 }

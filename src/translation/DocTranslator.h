@@ -4,6 +4,23 @@
 
 #include <QString>
 
+// The translation of a rich document, TLouisTranslator::TranslateDoc (rvFrom, rvTo,
+// caretItem, convertTo): print to Braille for convertTo 1, else Braille to print, item by
+// item, from a body, a header or footer, or a table cell into another item list, which is
+// cleared first. Paragraphs keep their style templates (by name, in the target's style
+// sheet), line and page breaks, checkpoints, tags, tables (cell by cell), tabs, list markers
+// and page fields; every text run is translated with its own table and takes the Braille font
+// "TVBraille 6 dots" (or the print font "Calibri"). What an earlier translation made is not
+// translated again (DocMarkers.h): a table of contents becomes one empty paragraph with the
+// checkpoint "<tvbToc" that the contents are rebuilt at, and the Braille of music scores and
+// equations is left out.
+//   caretItem: in, -2 for a header, -3 for a footer, or the source item at the caret; out,
+// the target item it became (for an item that adds nothing, the last target item before it).
+// Only a body (not a header, footer or cell) reports progress through OnTranslating. A run
+// that liblouis cannot translate becomes empty text; the translation goes on. An error
+// (no document, a target inside the source, a document closed or changed while progress
+// was reported) leaves the target cleared, and the translator's Error() says which.
+
 // Paragraph styles of translated documents: a source paragraph takes the style template of
 // the same name in the target's style sheet. Used by the document translation and by the
 // Braille page layout. Plain functions over a style sheet; they only ever add styles.

@@ -33,6 +33,7 @@ public:
     TSettingsScope &operator=(const TSettingsScope &) = delete;
 
     TBrailleOptions &BrailleOptions() { return fConfig.BrailleOptions(); }
+    TAppConfig &Config() { return fConfig; }
 
 private:
     TAppConfig fConfig;
