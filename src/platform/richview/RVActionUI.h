@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/richview/RVFileFormatRegistry.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+// Message-box flags and answers, with the numbers the program's message boxes use.
+enum TRVMessageFlags {
+    rvmbOK = 0,
+    rvmbYesNoCancel = 3,
+    rvmbYesNo = 4,
+    rvmbIconError = 16,
+    rvmbIconQuestion = 32,
+    rvmbIconWarning = 48,
+    rvmbIconInformation = 64
+};
+enum TRVMessageAnswer { rvmrOK = 1, rvmrCancel = 2, rvmrYes = 6, rvmrNo = 7 };
+
+// What a file dialog is asked to show.
+struct TRVFileDialogRequest
+{
+    bool Save = false;
+    QWidget *Owner = nullptr; // the window the dialog belongs to (may be null)
+    QString Title;
+    QList<TRVFileFilterLine> Filters;
+    int FilterIndex = 1; // 1-based line of Filters selected at the start
+    QString InitialDir;
+    QString FileName; // the name proposed at the start (save) or selected (open)
+    QString DefaultExt; // with or without the dot; added to a typed name without extension
+};
+
+// Everything the rich-text actions show: file dialogs, message boxes, the colour choice and
+// the beep. The control panel holds one; the program may install its own (speaking, with
+// its accessible dialogs) and tests install fakes that answer at once.
+class IRVActionUI
+{
+public:
+    virtual ~IRVActionUI() = default;
+
+    // False when the user cancels; otherwise the chosen file and the 1-based filter line.
+    virtual bool ChooseFile(const TRVFileDialogRequest &request, QString &fileName,
+                            int &filterIndex) = 0;
+    // A message box: `flags` is a TRVMessageFlags button value plus an icon value; returns a
+    // TRVMessageAnswer.
+    virtual int MessageBox(QWidget *owner, const QString &text, const QString &caption,
+                           int flags) = 0;
+    // No value when the user cancels.
+    virtual std::optional<QColor> ChooseColor(QWidget *owner, const QColor &initial,
+                                              const QString &title) = 0;
+    virtual void Beep() = 0;
+};

@@ -1,0 +1,182 @@
+#include "platform/richview/internal/ActionEdit.h"
+
+#include "platform/richview/RVActions.h"
+#include "platform/richview/RVDocument.h"
+#include "platform/richview/RVItem.h"
+#include "platform/richview/internal/Formats.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include <vector>
+
+TRVDocPart PartOfEditor(const QTextEdit *editor)
+{
+    TRVDocument *document = TrvAction::DocumentOf(editor);
+    if (document) {
+        for (int part = 0; part < rvdpCount; ++part) {
+            if (document->TextDocument(TRVDocPart(part)) == editor->document()) {
+                return TRVDocPart(part);
+            }
+        }
+    }
+    return rvdpBody;
+}
+
+TRVLocation LocateInEditor(QTextEdit *editor, int position)
+{
+    TRVDocument *document = TrvAction::DocumentOf(editor);
+    if (!document) {
+        return {};
+    }
+    return document->Locate(PartOfEditor(editor), position);
+}
+
+void ConvertTextStyles(QTextEdit *editor, const TRVFontConversion &convert)
+{
+    TRVDocument *document = TrvAction::DocumentOf(editor);
+    if (!document) {
+        return;
+    }
+    TRVStyle &style = document->Style();
+    QTextCursor selection = editor->textCursor();
+    if (!selection.hasSelection()) {
+        QTextCharFormat format = editor->currentCharFormat();
+        TFontInfo font = ReadFontInfo(format);
+        convert(font, format);
+        WriteFontInfo(format, font, style.FindOrAddTextStyle(font));
+        editor->setCurrentCharFormat(format);
+        return;
+    }
+    const int first = selection.selectionStart();
+    const int last = selection.selectionEnd();
+    struct Piece
+    {
+        int From;
+        int To;
+        QTextCharFormat Format;
+    };
+    std::vector<Piece> pieces;
+    QTextDocument *doc = editor->document();
+    for (QTextBlock block = doc->findBlock(first); block.isValid() && block.position() <= last;
+         block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int a = std::max(first, fragment.position());
+            const int b = std::min(last, fragment.position() + fragment.length());
+            if (a >= b || fragment.charFormat().isImageFormat()
+                || fragment.text().contains(QChar::ObjectReplacementCharacter)) {
+                continue;
+            }
+            QTextCharFormat format = fragment.charFormat();
+            TFontInfo font = ReadFontInfo(format);
+            convert(font, format);
+            WriteFontInfo(format, font, style.FindOrAddTextStyle(font));
+            pieces.push_back({a, b, format});
+        }
+    }
+    QTextCursor cursor(doc);
+    cursor.beginEditBlock();
+    for (const Piece &piece : pieces) {
+        cursor.setPosition(piece.From);
+        cursor.setPosition(piece.To, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(piece.Format);
+    }
+    cursor.endEditBlock();
+}
+
+void ConvertParaStyles(QTextEdit *editor, const TRVParaConversion &convert)
+{
+    TRVDocument *document = TrvAction::DocumentOf(editor);
+    if (!document) {
+        return;
+    }
+    const QTextCursor selection = editor->textCursor();
+    QTextDocument *doc = editor->document();
+    const QTextBlock firstBlock = doc->findBlock(selection.selectionStart());
+    const QTextBlock lastBlock = doc->findBlock(selection.selectionEnd());
+    QTextCursor cursor(doc);
+    cursor.beginEditBlock();
+    for (QTextBlock block = firstBlock; block.isValid(); block = block.next()) {
+        QTextBlockFormat format = block.blockFormat();
+        TParaInfo para = ReadParaInfo(format);
+        convert(para);
+        WriteParaInfo(format, para, document->Style().FindOrAddParaStyle(para));
+        cursor.setPosition(block.position());
+        cursor.setBlockFormat(format);
+        if (block == lastBlock) {
+            break;
+        }
+    }
+    cursor.endEditBlock();
+}
+
+TFontInfo CurrentFontInfo(QTextEdit *editor)
+{
+    return ReadFontInfo(editor->currentCharFormat());
+}
+
+TParaInfo CurrentParaInfo(QTextEdit *editor)
+{
+    return ReadParaInfo(editor->textCursor().blockFormat());
+}
+
+bool InsertItemAtCaret(QTextEdit *editor, const TCustomRVItemInfo &item)
+{
+    TRVDocument *document = TrvAction::DocumentOf(editor);
+    if (!document || editor->isReadOnly() || item.StyleNo == rvsTable
+        || item.StyleNo == rvsListMarker || item.StyleNo == rvsBreak) {
+        return false;
+    }
+    QTextCursor cursor = editor->textCursor();
+    QTextCharFormat format;
+    if (item.StyleNo >= 0) {
+        format = document->TextStyleFormat(item.StyleNo);
+        item.WriteFormat(format);
+        cursor.insertText(item.ItemText, format);
+    } else {
+        format = document->TextStyleFormat(item.TextStyleNo);
+        item.WriteFormat(format);
+        cursor.insertText(item.StyleNo == rvsTab ? QStringLiteral("\t")
+                                                 : QString(QChar::ObjectReplacementCharacter),
+                          format);
+    }
+    editor->setTextCursor(cursor);
+    return true;
+}
+
+QString FileNameWithoutFolder(const QString &fileName)
+{
+    return QFileInfo(fileName).fileName();
+}
+
+QString FolderOfFile(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    return fileName.contains(QLatin1Char('/')) ? info.absolutePath() : QString();
+}
+
+bool IsUtf16TextFile(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QByteArray head = file.read(500);
+    if (head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF")) {
+        return true;
+    }
+    if (head.size() < 2) {
+        return false;
+    }
+    // Latin text in UTF-16 (little endian) has a zero in every second byte.
+    for (qsizetype i = 1; i < head.size(); i += 2) {
+        if (head.at(i) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
