@@ -121,6 +121,10 @@ TRVPageLayout::TRVPageLayout(TRVDocument *document, QObject *parent)
     if (!document) {
         return;
     }
+    // The parts' layouts come from the document, which gives them the object handler.
+    for (int part = 0; part < rvdpCount; ++part) {
+        document->DocumentLayout(TRVDocPart(part));
+    }
     QTextDocument *body = document->TextDocument(rvdpBody);
     QAbstractTextDocumentLayout *layout = body->documentLayout();
     QObject *inner = dynamic_cast<QObject *>(layout->handlerForObject(RVObjectType));

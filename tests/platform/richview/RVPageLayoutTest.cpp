@@ -5,6 +5,7 @@
 #include "platform/richview/RVPageRenderer.h"
 #include "platform/richview/TVBItemInfo.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QImage>
@@ -264,4 +265,22 @@ TEST(RVPageLayout, RendererPrintsARangeIntoAPdf)
     QPdfWriter none(dir.filePath(QStringLiteral("none.pdf")));
     EXPECT_FALSE(renderer.Print(none, 3, 2));
     EXPECT_NE(renderer.ErrorCode(), 0);
+}
+
+TEST(RVPageLayout, PicturesTakeTheirRoomInEveryPart)
+{
+    PagedDoc d;
+    TRVData body = d.doc.Body();
+    TRVGraphicItemInfo picture;
+    picture.Image = QImage(40, 30, QImage::Format_RGB32);
+    body.AddItem(picture, 0);
+    TRVData header = d.doc.Part(rvdpHeader);
+    header.Clear();
+    header.AddItem(picture, 0);
+    TRVPageLayout layout(&d.doc);
+    for (TRVDocPart part : {rvdpBody, rvdpHeader}) {
+        QTextDocument *text = d.doc.TextDocument(part);
+        const QRectF rect = text->documentLayout()->blockBoundingRect(text->begin());
+        EXPECT_GE(rect.height(), 30) << "part " << part;
+    }
 }
