@@ -1,0 +1,38 @@
+#pragma once
+
+#include "translation/BraillePaginator.h"
+
+#include <vector>
+
+class TLouisTranslator;
+class TRVDocument;
+
+// A caret of a rich document as the page layout takes and gives it. On entry ItemNo is the
+// item holding the caret (inside the cell when TableItemNo names the table whose cell Row,
+// Col holds it; -1 otherwise) and Offset the place in it (1 = before the first character);
+// ItemNo -1 asks for no caret. On return ItemNo is the target line and Offset the 1-based
+// column of the caret in it.
+struct TCaretPos
+{
+    int ItemNo = -1;
+    int Offset = 0;
+    int TableItemNo = -1;
+    int Row = -1;
+    int Col = -1;
+};
+
+// What a plain Braille copy is made for; it decides running heads and form feeds.
+enum TBrailleCopyMode {
+    bcmBRF = 6,
+    bcmBRA = 7,  // no form feeds in the body
+    bcmBRL = 8,  // no running heads, no form feeds in the body
+    bcmPEF = 9,
+    bcmPrint = 20, // printing, embossing and the Braille file view
+};
+
+// The laid-out lines of a Braille rich document, before they are written into a target:
+// what BraillePlainText writes. Reads the settings (AppConfig) at the moment of the call;
+// uses the translator's tables as BraillePlainText describes. `caretPos` as there.
+std::vector<TBrailleLine> LayoutBraillePages(TLouisTranslator &translator, TRVDocument &source,
+                                             TCaretPos &caretPos, bool wrap, int brMode,
+                                             int encoding);
