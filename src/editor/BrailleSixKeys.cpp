@@ -240,3 +240,6 @@ TSixKeyFilter *SixKeyInputFilter(const QWidget *control)
     return control->findChild<TSixKeyFilter *>(QLatin1String(SixKeyFilterName),
                                                  Qt::FindDirectChildrenOnly);
 }
+
+// Compiled here so that builds made before this file had its Q_OBJECT class pick it up too.
+#include "moc_BrailleSixKeys.cpp"
