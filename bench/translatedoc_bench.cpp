@@ -1,7 +1,7 @@
 // Translates a generated print document of about 500 pages (headings, paragraphs, numbered
 // lists and a table every few pages) into a Braille document with TranslateDoc, and the same
-// texts, run by run, with bare lou_translateString. The goal: TranslateDoc within 1.3 times
-// the time of bare liblouis.
+// texts, run by run, with bare lou_translateString and with the translator's string
+// translation. The goal: TranslateDoc within 1.3 times the time of bare liblouis.
 
 #include "platform/richview/RVDocument.h"
 #include "settings/AppConfig.h"
@@ -161,6 +161,19 @@ void BM_TranslateDoc(benchmark::State &state)
     state.counters["characters"] = double(characters);
 }
 
+// The same texts through the translator's string translation: what TranslateDoc costs beyond
+// this is the document's.
+void BM_TranslatorSameText(benchmark::State &state)
+{
+    Fixture &fixture = Shared();
+    TLouisTranslator translator;
+    for (auto _ : state) {
+        for (const QString &text : fixture.texts) {
+            benchmark::DoNotOptimize(translator.TranslateText(text, 1, Table, Display));
+        }
+    }
+}
+
 void BM_BareLiblouisSameText(benchmark::State &state)
 {
     Fixture &fixture = Shared();
@@ -190,6 +203,7 @@ void BM_BareLiblouisSameText(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_BareLiblouisSameText)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_TranslatorSameText)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_TranslateDoc)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // Documents need a GUI application for their fonts; none is shown.
