@@ -690,7 +690,7 @@ void TDocxExport::WriteRule(TXmlOut &x, TRVData data, int itemNo)
         WriteBookmark(x, checkpoint->Name);
     }
     x.Start("w:r");
-    WriteRunProps(x, rule ? rule->TextStyleNo : 0, false, para);
+    WriteRunProps(x, data.GetItemTextStyle(itemNo), false, para);
     x.Start("w:pict");
     x.Empty("v:rect");
     x.Attr(

@@ -32,29 +32,6 @@ bool ReadDocx(const QByteArray &data, TRVDocument &doc, TRVDocxReader *reader = 
     return ok;
 }
 
-// A DOCX made from the parts in a fixture folder, with entries added or replaced.
-QByteArray ZipFolder(const QString &folder, const QList<QPair<QString, QByteArray>> &extra = {},
-                     const QStringList &leaveOut = {})
-{
-    TZipWriter zip;
-    const QDir dir(folder);
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString name = dir.relativeFilePath(path);
-        if (leaveOut.contains(name)) {
-            continue;
-        }
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-        zip.Add(name, file.readAll());
-    }
-    for (const auto &[name, bytes] : extra) {
-        zip.Add(name, bytes);
-    }
-    return zip.Finish().value_or(QByteArray());
-}
-
 const TRVStyleTemplate *TemplateOfPara(TRVDocument &doc, TRVData data, int itemNo)
 {
     return doc.Style().StyleTemplates.FindById(
@@ -330,37 +307,6 @@ TEST(DocxFormat, ReadsWhatPandocWrites)
     EXPECT_TRUE(foundTable);
 }
 
-namespace {
-
-// The words another program should find in the body: texts (hidden ones too), list
-// numbers and the pictures' alternative texts, tables cell by cell.
-void DocumentWords(const TRVData &data, QStringList &words)
-{
-    for (int i = 0; i < data.ItemCount(); ++i) {
-        const int style = data.GetItemStyle(i);
-        if (style >= 0) {
-            words += Words(data.GetItemText(i));
-        } else if (style == rvsListMarker) {
-            words += Words(data.GetMarkerText(i));
-        } else if (style == rvsTable) {
-            const TRVTable table = data.GetTable(i);
-            for (int r = 0; r < table.RowCount(); ++r) {
-                for (int c = 0; c < table.ColCount(); ++c) {
-                    if (table.HasCell(r, c)) {
-                        DocumentWords(table.Cell(r, c), words);
-                    }
-                }
-            }
-        } else if (auto item = data.GetItem(i)) {
-            if (auto *picture = dynamic_cast<TRVGraphicItemInfo *>(item.get())) {
-                words += Words(picture->AltText);
-            }
-        }
-    }
-}
-
-} // namespace
-
 TEST(DocxFormat, PandocReadsOurFileWithTheSameText)
 {
     if (PandocProgram().isEmpty()) {
@@ -502,41 +448,6 @@ INSTANTIATE_TEST_SUITE_P(
                                 "etc/passwd"},
                     ZipPathCase{"dots", "word", "./a/./b/../c.xml", "word/a/c.xml"}),
     [](const auto &info) { return std::string(info.param.name); });
-
-namespace {
-
-struct ProgressLog
-{
-    QList<std::tuple<TRVLongOperation, TRVProgressStage, int>> Reports;
-    TRVFileProgressEvent Event()
-    {
-        return [this](TRVLongOperation operation, TRVProgressStage stage, int percent) {
-            Reports.append({operation, stage, percent});
-        };
-    }
-    int Running() const
-    {
-        return int(std::count_if(Reports.begin(), Reports.end(),
-                                 [](const auto &r) { return std::get<1>(r) == rvpstgRunning; }));
-    }
-    bool RisesFromStartToEnd(TRVLongOperation operation) const
-    {
-        if (Reports.size() < 2 || Reports.first() != std::tuple(operation, rvpstgStarting, 0)
-            || Reports.last() != std::tuple(operation, rvpstgEnding, 100)) {
-            return false;
-        }
-        int last = -1;
-        for (int i = 1; i + 1 < Reports.size(); ++i) {
-            if (std::get<1>(Reports.at(i)) != rvpstgRunning || std::get<2>(Reports.at(i)) <= last) {
-                return false;
-            }
-            last = std::get<2>(Reports.at(i));
-        }
-        return true;
-    }
-};
-
-} // namespace
 
 TEST(DocxFormat, LargeFilesReportTheirProgress)
 {
