@@ -86,7 +86,7 @@ int FilterLineOf(const QList<TRVFileFilterLine> &lines, int format, int customFi
 using TRVDocumentLoader
     = std::function<bool(TRVDocument &document, const QString &fileName, QString &error)>;
 using TRVDocumentSaver
-    = std::function<bool(const TRVDocument &document, const QString &fileName, QString &error)>;
+    = std::function<bool(TRVDocument &document, const QString &fileName, QString &error)>;
 
 class TRVFileFormatRegistry
 {

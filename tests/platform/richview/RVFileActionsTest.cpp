@@ -34,7 +34,7 @@ struct FileFixture : ActionFixture
             };
         };
         const auto saver = [this](const char *name) {
-            return [this, name](const TRVDocument &, const QString &fileName, QString &) {
+            return [this, name](TRVDocument &, const QString &fileName, QString &) {
                 calls << QStringLiteral("save %1 %2").arg(QLatin1String(name),
                                                           QFileInfo(fileName).fileName());
                 return true;

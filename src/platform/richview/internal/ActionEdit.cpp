@@ -3,10 +3,13 @@
 #include "platform/richview/RVActions.h"
 #include "platform/richview/RVDocument.h"
 #include "platform/richview/RVItem.h"
+#include "platform/richview/internal/FormatProps.h"
 #include "platform/richview/internal/Formats.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QTextList>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -179,4 +182,131 @@ bool IsUtf16TextFile(const QString &fileName)
         }
     }
     return true;
+}
+
+QList<QTextBlock> SelectedBlocks(QTextEdit *editor)
+{
+    QList<QTextBlock> blocks;
+    const QTextCursor selection = editor->textCursor();
+    QTextDocument *doc = editor->document();
+    const QTextBlock last = doc->findBlock(selection.selectionEnd());
+    for (QTextBlock block = doc->findBlock(selection.selectionStart()); block.isValid();
+         block = block.next()) {
+        blocks.append(block);
+        if (block == last) {
+            break;
+        }
+    }
+    return blocks;
+}
+
+namespace {
+
+QTextListFormat::Style QtListStyle(const TRVListLevel &level, int levelNo)
+{
+    switch (level.ListType) {
+    case rvlstDecimal:
+        return QTextListFormat::ListDecimal;
+    case rvlstLowerAlpha:
+        return QTextListFormat::ListLowerAlpha;
+    case rvlstUpperAlpha:
+        return QTextListFormat::ListUpperAlpha;
+    case rvlstLowerRoman:
+        return QTextListFormat::ListLowerRoman;
+    case rvlstUpperRoman:
+        return QTextListFormat::ListUpperRoman;
+    case rvlstBullet:
+        break;
+    }
+    static const QTextListFormat::Style bullets[]
+        = {QTextListFormat::ListDisc, QTextListFormat::ListCircle, QTextListFormat::ListSquare};
+    return bullets[levelNo % 3];
+}
+
+void ClearMarker(QTextBlockFormat &format)
+{
+    for (int property : {int(RVProp::MarkerListNo), int(RVProp::MarkerLevel),
+                         int(RVProp::MarkerStartFrom), int(RVProp::MarkerReset)}) {
+        format.clearProperty(property);
+    }
+}
+
+} // namespace
+
+void ApplyListToSelection(QTextEdit *editor, int listNo, int level, int startFrom, bool restart)
+{
+    TRVDocument *document = TrvAction::DocumentOf(editor);
+    if (!document || listNo < 0 || listNo >= document->Style().ListStyles.size()) {
+        return;
+    }
+    const TRVListInfo &info = document->Style().ListStyles.at(listNo);
+    TRVListLevel levelInfo;
+    if (!info.Levels.isEmpty()) {
+        levelInfo = info.Levels.at(std::clamp(level, 0, int(info.Levels.size()) - 1));
+    }
+    const QList<QTextBlock> blocks = SelectedBlocks(editor);
+    if (blocks.isEmpty()) {
+        return;
+    }
+    QTextCursor cursor(editor->document());
+    cursor.beginEditBlock();
+    QTextList *list = nullptr;
+    const QTextBlock before = blocks.first().previous();
+    if (!restart && before.isValid() && before.textList()) {
+        const QTextBlockFormat f = before.blockFormat();
+        if (f.intProperty(RVProp::MarkerListNo) == listNo
+            && f.intProperty(RVProp::MarkerLevel) == level) {
+            list = before.textList();
+        }
+    }
+    for (qsizetype i = 0; i < blocks.size(); ++i) {
+        const QTextBlock &block = blocks.at(i);
+        if (QTextList *old = block.textList()) {
+            old->remove(block);
+        }
+        cursor.setPosition(block.position());
+        QTextBlockFormat format = block.blockFormat();
+        format.setProperty(RVProp::MarkerListNo, listNo);
+        format.setProperty(RVProp::MarkerLevel, level);
+        format.setProperty(RVProp::MarkerStartFrom, i == 0 && restart ? startFrom : 1);
+        format.setProperty(RVProp::MarkerReset, i == 0 && restart);
+        format.setIndent(0);
+        cursor.setBlockFormat(format);
+        if (list) {
+            list->add(block);
+            continue;
+        }
+        QTextListFormat listFormat;
+        listFormat.setStyle(QtListStyle(levelInfo, level));
+        listFormat.setIndent(level + 1);
+        if (levelInfo.IsNumbered()) {
+            static const QRegularExpression placeholder(QStringLiteral("%\\d+:s"));
+            const QStringList parts = levelInfo.FormatString.split(placeholder);
+            listFormat.setNumberPrefix(parts.value(0));
+            listFormat.setNumberSuffix(parts.size() > 1 ? parts.last() : QString());
+        }
+        listFormat.setProperty(RVProp::MarkerListNo, listNo);
+        listFormat.setProperty(RVProp::MarkerLevel, level);
+        list = cursor.createList(listFormat);
+    }
+    cursor.endEditBlock();
+}
+
+void RemoveListsFromSelection(QTextEdit *editor)
+{
+    QTextCursor cursor(editor->document());
+    cursor.beginEditBlock();
+    for (const QTextBlock &block : SelectedBlocks(editor)) {
+        QTextList *list = block.textList();
+        if (!list) {
+            continue;
+        }
+        list->remove(block);
+        cursor.setPosition(block.position());
+        QTextBlockFormat format = block.blockFormat();
+        ClearMarker(format);
+        format.setIndent(0);
+        cursor.setBlockFormat(format);
+    }
+    cursor.endEditBlock();
 }

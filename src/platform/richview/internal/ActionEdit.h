@@ -4,6 +4,8 @@
 #include "platform/richview/RVStyle.h"
 
 #include <QString>
+#include <QList>
+#include <QTextBlock>
 #include <QTextCursor>
 
 #include <functional>
@@ -49,3 +51,13 @@ QString FolderOfFile(const QString &fileName);
 // Whether the file starts as UTF-16 text: a byte-order mark, or else a zero in every second
 // byte of the first 500 bytes.
 bool IsUtf16TextFile(const QString &fileName);
+
+// Puts the paragraphs the selection touches into a list of the document's list style listNo
+// at `level` (joining the list of the paragraph before when it has the same style and level
+// and no restart is asked); with `restart` the first one restarts at startFrom. One undo step.
+void ApplyListToSelection(QTextEdit *editor, int listNo, int level, int startFrom, bool restart);
+// Takes the paragraphs the selection touches out of their lists.
+void RemoveListsFromSelection(QTextEdit *editor);
+
+// The blocks the selection touches (the caret's block without a selection).
+QList<QTextBlock> SelectedBlocks(QTextEdit *editor);
