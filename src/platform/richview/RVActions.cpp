@@ -266,7 +266,7 @@ QIcon TRVImageList::Icon(int index) const
 
 // ----- TrvCustomEditAction
 
-bool TrvCustomEditAction::CanEdit(QTextEdit *target) const
+bool TrvAction::CanEdit(QTextEdit *target) const
 {
     return BaseEnabled() && target && !target->isReadOnly();
 }
@@ -274,6 +274,18 @@ bool TrvCustomEditAction::CanEdit(QTextEdit *target) const
 void TrvCustomEditAction::UpdateTarget(QTextEdit *target)
 {
     setEnabled(CanEdit(target));
+}
+
+// ----- TrvDialogAction
+
+bool TrvDialogAction::ShowDialog(QTextEdit *editor)
+{
+    return fOnDialog && fOnDialog(this, editor);
+}
+
+void TrvDialogAction::UpdateTarget(QTextEdit *target)
+{
+    setEnabled(CanEdit(target) && CanShowDialog());
 }
 
 // ----- clipboard and undo

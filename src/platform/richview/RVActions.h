@@ -90,6 +90,8 @@ public:
 protected:
     // Enabled by the base rule: actions enabled on the panel and not Disabled.
     bool BaseEnabled() const;
+    // The base rule plus: the editor exists and is not read-only.
+    bool CanEdit(QTextEdit *target) const;
 
     // A linked action: the one set, else the first direct child of `owner` of class T.
     template <typename T>
@@ -170,10 +172,30 @@ class TrvCustomEditAction : public TrvAction
 public:
     using TrvAction::TrvAction;
     void UpdateTarget(QTextEdit *target) override;
+};
 
-protected:
-    // The base rule plus: the editor is not read-only.
-    bool CanEdit(QTextEdit *target) const;
+// An action whose work is a dialog of the program's own runs it through its dialog hook
+// (SetOnDialog): the hook fills the dialog from the action's values, shows it and reads it
+// back; it returns true on OK and the action applies the values. Without a hook such an
+// action is disabled. A derived action that shows its own dialog in ExecuteTarget overrides
+// CanShowDialog() to return true.
+// An action with a dialog hook.
+class TrvDialogAction : public TrvCustomEditAction
+{
+    Q_OBJECT
+public:
+    using TrvCustomEditAction::TrvCustomEditAction;
+
+    using TDialogEvent = std::function<bool(TrvAction *action, QTextEdit *editor)>;
+    void SetOnDialog(TDialogEvent dialog) { fOnDialog = std::move(dialog); }
+    virtual bool CanShowDialog() const { return bool(fOnDialog); }
+    // Runs the hook; false without one or when the user cancels.
+    bool ShowDialog(QTextEdit *editor);
+
+    void UpdateTarget(QTextEdit *target) override;
+
+private:
+    TDialogEvent fOnDialog;
 };
 
 // ----- the clipboard and undo actions

@@ -299,18 +299,6 @@ void RVApplyParaProperties(QTextEdit *editor, const TRVParaProperties &propertie
     });
 }
 
-// ----- TrvDialogAction
-
-bool TrvDialogAction::ShowDialog(QTextEdit *editor)
-{
-    return fOnDialog && fOnDialog(this, editor);
-}
-
-void TrvDialogAction::UpdateTarget(QTextEdit *target)
-{
-    setEnabled(CanEdit(target) && CanShowDialog());
-}
-
 // ----- sub- and superscript
 
 TrvActionSubSuperScript::TrvActionSubSuperScript(QObject *parent, TRVAControlPanel *panel,

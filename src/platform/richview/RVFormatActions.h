@@ -15,30 +15,7 @@
 // superscript, font size steps, character case, indents, colours, and the bases of the
 // font, paragraph, border, list, fill-colour and style dialogs' actions.
 //
-// An action whose work is a dialog of the program's own runs it through its dialog hook
-// (SetOnDialog): the hook fills the dialog from the action's values, shows it and reads it
-// back; it returns true on OK and the action applies the values. Without a hook such an
-// action is disabled. A derived action that shows its own dialog in ExecuteTarget overrides
-// CanShowDialog() to return true.
-
-// An action with a dialog hook.
-class TrvDialogAction : public TrvCustomEditAction
-{
-    Q_OBJECT
-public:
-    using TrvCustomEditAction::TrvCustomEditAction;
-
-    using TDialogEvent = std::function<bool(TrvAction *action, QTextEdit *editor)>;
-    void SetOnDialog(TDialogEvent dialog) { fOnDialog = std::move(dialog); }
-    virtual bool CanShowDialog() const { return bool(fOnDialog); }
-    // Runs the hook; false without one or when the user cancels.
-    bool ShowDialog(QTextEdit *editor);
-
-    void UpdateTarget(QTextEdit *target) override;
-
-private:
-    TDialogEvent fOnDialog;
-};
+// The dialog actions run the program's dialogs through their dialog hooks (TrvDialogAction).
 
 // Sub- and superscript of the text style (0 normal, 1 subscript, 2 superscript).
 enum TRVSubSuperScript { rvsssNormal = 0, rvsssSubscript = 1, rvsssSuperScript = 2 };

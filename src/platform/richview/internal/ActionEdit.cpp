@@ -12,6 +12,7 @@
 #include <QTextList>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 
 #include <vector>
@@ -309,4 +310,11 @@ void RemoveListsFromSelection(QTextEdit *editor)
         cursor.setBlockFormat(format);
     }
     cursor.endEditBlock();
+}
+
+void InsertDocumentAtCaret(QTextEdit *editor, TRVDocument &source)
+{
+    QTextCursor cursor = editor->textCursor();
+    cursor.insertFragment(QTextDocumentFragment(source.TextDocument(rvdpBody)));
+    editor->setTextCursor(cursor);
 }

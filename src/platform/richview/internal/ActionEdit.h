@@ -61,3 +61,7 @@ void RemoveListsFromSelection(QTextEdit *editor);
 
 // The blocks the selection touches (the caret's block without a selection).
 QList<QTextBlock> SelectedBlocks(QTextEdit *editor);
+
+// Inserts the body of another document (a scratch one) at the caret in place of the
+// selection, with its formats and items.
+void InsertDocumentAtCaret(QTextEdit *editor, TRVDocument &source);
