@@ -37,15 +37,6 @@ bool IsCharItem(TRVItemKind kind)
     return kind == TRVItemKind::Text || kind == TRVItemKind::Tab || kind == TRVItemKind::Object;
 }
 
-void SetOrClear(QTextFormat &format, int id, const QString &value)
-{
-    if (value.isEmpty()) {
-        format.clearProperty(id);
-    } else {
-        format.setProperty(id, value);
-    }
-}
-
 QTextListFormat::Style ListStyleOf(const TRVListLevel &level, int levelNo)
 {
     switch (level.ListType) {

@@ -6,28 +6,6 @@
 
 #include <QTextCharFormat>
 
-namespace {
-
-void SetOrClear(QTextCharFormat &format, int id, const QString &value)
-{
-    if (value.isEmpty()) {
-        format.clearProperty(id);
-    } else {
-        format.setProperty(id, value);
-    }
-}
-
-void SetOrClear(QTextCharFormat &format, int id, int value)
-{
-    if (value == 0) {
-        format.clearProperty(id);
-    } else {
-        format.setProperty(id, value);
-    }
-}
-
-} // namespace
-
 // ----- TCustomRVItemInfo
 
 void TCustomRVItemInfo::Assign(const TCustomRVItemInfo &source)

@@ -16,24 +16,6 @@ bool NeedsQuotes(const QString &item)
     return false;
 }
 
-void SetOrClear(QTextCharFormat &format, int id, const QString &value)
-{
-    if (value.isEmpty()) {
-        format.clearProperty(id);
-    } else {
-        format.setProperty(id, value);
-    }
-}
-
-void SetOrClear(QTextCharFormat &format, int id, int value)
-{
-    if (value == 0) {
-        format.clearProperty(id);
-    } else {
-        format.setProperty(id, value);
-    }
-}
-
 void ReadLouisTable(const QTextCharFormat &format, TLouisTableInfo &table)
 {
     table.Init(format.stringProperty(RVProp::LouisTable),

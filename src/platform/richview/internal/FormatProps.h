@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QTextFormat>
 
 // The QTextFormat properties in which the document model keeps what Qt's formats do not
@@ -94,6 +95,26 @@ enum : int {
 };
 
 } // namespace RVProp
+
+// Keeps a property only while it holds something: an empty text or a zero is no property, so
+// formats that differ only by such defaults stay equal and merge into one run.
+inline void SetOrClear(QTextFormat &format, int id, const QString &value)
+{
+    if (value.isEmpty()) {
+        format.clearProperty(id);
+    } else {
+        format.setProperty(id, value);
+    }
+}
+
+inline void SetOrClear(QTextFormat &format, int id, int value)
+{
+    if (value == 0) {
+        format.clearProperty(id);
+    } else {
+        format.setProperty(id, value);
+    }
+}
 
 // The object type of every object character of the model.
 constexpr int RVObjectType = QTextFormat::UserObject + 0x52;
