@@ -19,9 +19,10 @@
 
 Q_DECLARE_LOGGING_CATEGORY(lcRichView)
 
-// Stands in front of the model's object handler in the body's layout. Page fields ask the
-// paginator for their page while the layout measures them; asking the layout then would run
-// it again from inside itself, so the paginator answers from what it knew before.
+// Stands in front of the model's object handler in the layouts of all parts. Page fields ask
+// the paginator for their page while a layout measures or draws them; laying anything out
+// again then would change a layout from inside itself, so the paginator answers from what it
+// knows already.
 class TRVSizingGuard : public QObject, public QTextObjectInterface
 {
     Q_OBJECT
@@ -48,7 +49,9 @@ public:
                     const QTextFormat &format) override
     {
         if (auto *inner = qobject_cast<QTextObjectInterface *>(fInner.data())) {
+            ++fLayout->fDrawingObjects;
             inner->drawObject(painter, rect, doc, posInDocument, format);
+            --fLayout->fDrawingObjects;
         }
     }
 
@@ -96,9 +99,9 @@ private:
 
 namespace {
 
-constexpr TRVDocPart kRunningParts[] = {rvdpHeader,          rvdpFooter,
-                                        rvdpFirstPageHeader, rvdpFirstPageFooter,
-                                        rvdpEvenPageHeader,  rvdpEvenPageFooter};
+constexpr TRVDocPart kRunningParts[]
+    = {rvdpHeader,          rvdpFooter,         rvdpFirstPageHeader,
+       rvdpFirstPageFooter, rvdpEvenPageHeader, rvdpEvenPageFooter};
 
 bool SameLength(double a, double b)
 {
@@ -121,24 +124,40 @@ TRVPageLayout::TRVPageLayout(TRVDocument *document, QObject *parent)
     if (!document) {
         return;
     }
-    // The parts' layouts come from the document, which gives them the object handler.
     for (int part = 0; part < rvdpCount; ++part) {
-        document->DocumentLayout(TRVDocPart(part));
+        // The document's layout comes with the model's handler of object items.
+        QAbstractTextDocumentLayout *partLayout = document->DocumentLayout(TRVDocPart(part));
+        QObject *inner = dynamic_cast<QObject *>(partLayout->handlerForObject(RVObjectType));
+        if (inner) {
+            auto *guard = new TRVSizingGuard(this, inner);
+            guard->setParent(this);
+            partLayout->registerHandler(RVObjectType, guard);
+            fGuards[part] = guard;
+        }
     }
     QTextDocument *body = document->TextDocument(rvdpBody);
     QAbstractTextDocumentLayout *layout = body->documentLayout();
-    QObject *inner = dynamic_cast<QObject *>(layout->handlerForObject(RVObjectType));
-    if (inner) {
-        fGuard = new TRVSizingGuard(this, inner);
-        fGuard->setParent(this);
-        layout->registerHandler(RVObjectType, fGuard);
-    }
     connect(layout, &QAbstractTextDocumentLayout::pageCountChanged, this,
             &TRVPageLayout::LayoutPageCountChanged);
-    // Layout that does not depend on hinting: what fits a line at one zoom fits at any other
-    // and on paper.
+    // A view may lay the body out again at its own page size; give the pages back once it is
+    // done.
+    connect(
+        layout, &QAbstractTextDocumentLayout::documentSizeChanged, this,
+        [this] {
+            if (fDocument && !fApplying
+                && fDocument->TextDocument(rvdpBody)->pageSize().height() <= 0) {
+                Format();
+            }
+        },
+        Qt::QueuedConnection);
+    // Advances that do not depend on hinting; words longer than a line break anywhere, as a
+    // view of the document wraps them.
     for (int part = 0; part < rvdpCount; ++part) {
-        document->TextDocument(TRVDocPart(part))->setUseDesignMetrics(true);
+        QTextDocument *doc = document->TextDocument(TRVDocPart(part));
+        doc->setUseDesignMetrics(true);
+        QTextOption option = doc->defaultTextOption();
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        doc->setDefaultTextOption(option);
     }
     document->SetPaginator(this);
     Format();
@@ -157,9 +176,12 @@ TRVPageLayout::~TRVPageLayout()
             doc->documentLayout()->setPaintDevice(nullptr);
         }
     }
-    if (fGuard && fGuard->Inner()) {
-        fDocument->TextDocument(rvdpBody)->documentLayout()->registerHandler(RVObjectType,
-                                                                            fGuard->Inner());
+    for (int part = 0; part < rvdpCount; ++part) {
+        if (fGuards[part] && fGuards[part]->Inner()) {
+            fDocument->TextDocument(TRVDocPart(part))
+                ->documentLayout()
+                ->registerHandler(RVObjectType, fGuards[part]->Inner());
+        }
     }
 }
 
@@ -211,18 +233,36 @@ void TRVPageLayout::Apply(bool)
     if (!fDocument || fApplying) {
         return;
     }
-    QScopedValueRollback<bool> applying(fApplying, true);
+    bool changed = false;
+    {
+        QScopedValueRollback<bool> applying(fApplying, true);
+        changed = ApplyNow();
+    }
+    if (changed) {
+        emit Formatted();
+    }
+}
+
+bool TRVPageLayout::ApplyNow()
+{
     const TRVPageProperties properties = fDocument->PageProperties();
     bool changed = false;
     if (fAppliedZoom != fZoom) {
         const int dotsPerMeter = qRound(Dpi() / 0.0254);
         fDevice.setDotsPerMeterX(dotsPerMeter);
         fDevice.setDotsPerMeterY(dotsPerMeter);
-        for (int part = 0; part < rvdpCount; ++part) {
-            fDocument->TextDocument(TRVDocPart(part))->documentLayout()->setPaintDevice(&fDevice);
-        }
         fAppliedZoom = fZoom;
         changed = true;
+    }
+    // A view that stops showing a document takes its paint device away.
+    bool dirty[rvdpCount] = {};
+    for (int part = 0; part < rvdpCount; ++part) {
+        QAbstractTextDocumentLayout *layout
+            = fDocument->TextDocument(TRVDocPart(part))->documentLayout();
+        if (layout->paintDevice() != &fDevice || changed) {
+            layout->setPaintDevice(&fDevice);
+            dirty[part] = true;
+        }
     }
     const Geometry g = Compute();
     QTextDocument *body = fDocument->TextDocument(rvdpBody);
@@ -247,30 +287,29 @@ void TRVPageLayout::Apply(bool)
                 new TRVPagePropertiesUndo(this, fHaveApplied ? fApplied : properties, properties));
             cursor.endEditBlock();
         }
+        dirty[rvdpBody] = false; // the frame change lays the body out again
         changed = true;
     }
     fApplied = properties;
     fHaveApplied = true;
 
     const double z = Scale();
-    const QSizeF bodySize(g.PaperW * z, g.PaperH * z);
-    if (body->pageSize() != bodySize) {
-        body->setPageSize(bodySize);
-        changed = true;
-    }
-    for (TRVDocPart part : kRunningParts) {
-        QTextDocument *doc = fDocument->TextDocument(part);
+    const double textWidth = std::max(8.0, g.PaperW - g.Left - g.Right);
+    for (int part = 0; part < rvdpCount; ++part) {
+        QTextDocument *doc = fDocument->TextDocument(TRVDocPart(part));
         const QTextFrameFormat f = doc->rootFrame()->frameFormat();
-        const double textWidth = std::max(8.0, g.PaperW - g.Left - g.Right);
-        const QSizeF size((textWidth + f.leftMargin() + f.rightMargin()) * z, -1);
+        const QSizeF size = part == rvdpBody
+                                ? QSizeF(g.PaperW * z, g.PaperH * z)
+                                : QSizeF((textWidth + f.leftMargin() + f.rightMargin()) * z, -1);
         if (doc->pageSize() != size) {
             doc->setPageSize(size);
             changed = true;
+        } else if (dirty[part]) {
+            doc->markContentsDirty(0, doc->characterCount());
+            changed = true;
         }
     }
-    if (changed) {
-        emit Formatted();
-    }
+    return changed;
 }
 
 void TRVPageLayout::ChangePageProperties(const TRVPageProperties &properties)
@@ -319,7 +358,7 @@ int TRVPageLayout::PageCount()
     if (!fDocument) {
         return 1;
     }
-    if (fSizingObjects > 0 || fApplying) {
+    if (fSizingObjects > 0 || fDrawingObjects > 0 || fApplying) {
         return fLastPageCount;
     }
     Format();
@@ -339,7 +378,10 @@ int TRVPageLayout::PageOfPosition(int position)
     if (fSizingObjects > 0 || fApplying) {
         return fLastPage;
     }
-    Format();
+    // While an object is drawn the layout is complete where it is drawn: no formatting then.
+    if (fDrawingObjects == 0) {
+        Format();
+    }
     QTextDocument *body = fDocument->TextDocument(rvdpBody);
     position = std::clamp(position, 0, std::max(0, body->characterCount() - 1));
     QTextBlock block = body->findBlock(position);
@@ -371,8 +413,7 @@ int TRVPageLayout::FirstPositionOfPage(int pageNo)
     }
     QTextDocument *body = fDocument->TextDocument(rvdpBody);
     const QRectF text = TextRect(pageNo);
-    int position
-        = body->documentLayout()->hitTest(text.topLeft() + QPointF(1, 1), Qt::FuzzyHit);
+    int position = body->documentLayout()->hitTest(text.topLeft() + QPointF(1, 1), Qt::FuzzyHit);
     if (position < 0) {
         return -1;
     }
@@ -472,8 +513,8 @@ QPointF TRVPageLayout::PartOrigin(TRVDocPart part, int pageNo)
     }
     const bool mirrored = fDocument->PageProperties().MirrorMargins && pageNo % 2 == 0;
     const double x = ((mirrored ? g.Right : g.Left) - f.leftMargin()) * z;
-    const bool isFooter = part == rvdpFooter || part == rvdpFirstPageFooter
-                          || part == rvdpEvenPageFooter;
+    const bool isFooter
+        = part == rvdpFooter || part == rvdpFirstPageFooter || part == rvdpEvenPageFooter;
     if (!isFooter) {
         return QPointF(x, (g.HeaderY - f.topMargin()) * z);
     }
@@ -545,8 +586,8 @@ void TRVPageLayout::AppendDrawItems(const TRVData &data, int itemNo, QList<TRVDr
             if (layout && layout->lineCount() > 0) {
                 const QTextLine line = layout->lineAt(0);
                 if (style == rvsListMarker) {
-                    item.Rect = QRectF(origin.x() + line.x(), origin.y() + line.y(), 0,
-                                       line.height());
+                    item.Rect
+                        = QRectF(origin.x() + line.x(), origin.y() + line.y(), 0, line.height());
                 } else {
                     item.Rect = doc->documentLayout()->blockBoundingRect(block);
                 }
@@ -609,7 +650,8 @@ QList<TRVDrawItem> TRVPageLayout::LineDrawItems(const TRVData &data, int itemNo,
         if (d.ItemNo != itemNo) {
             continue;
         }
-        if (data.GetItemStyle(itemNo) < 0 || (d.Offset <= offset && offset <= d.Offset + d.Length)) {
+        if (data.GetItemStyle(itemNo) < 0
+            || (d.Offset <= offset && offset <= d.Offset + d.Length)) {
             found = k;
         }
         if (data.GetItemStyle(itemNo) < 0) {

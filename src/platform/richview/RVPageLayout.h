@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QRectF>
 #include <QSizeF>
+#include <algorithm>
 
 class QPainter;
 class QPalette;
@@ -62,10 +63,17 @@ public:
     // history), then formats.
     void ChangePageProperties(const TRVPageProperties &properties);
 
+    // True while the layout sets itself up: document signals raised then are no edits.
+    bool IsFormatting() const { return fApplying; }
+
     // ----- pages
     int PageCount() override;
+    // The page count as last laid out, without laying out the rest of the body.
+    int KnownPageCount() const { return fLastPageCount; }
     int PageOfPosition(int position) override;
     int HeaderFooterPage() override { return fDrawingPage; }
+    // The page a header or footer shows outside DrawPart (the one a view edits it for).
+    void SetHeaderFooterPage(int pageNo) { fDrawingPage = std::max(1, pageNo); }
     // The first body position on a page (pages from 1); -1 for a page that does not exist.
     int FirstPositionOfPage(int pageNo);
 
@@ -119,6 +127,7 @@ private:
     };
     Geometry Compute() const;
     void Apply(bool force);
+    bool ApplyNow();
     void ApplyMargins(const TRVPageProperties &oldProperties, bool undoable);
     void LayoutPageCountChanged(int count);
     void AppendDrawItems(const TRVData &data, int itemNo, QList<TRVDrawItem> &out);
@@ -129,10 +138,11 @@ private:
     TRVPageProperties fApplied;
     bool fHaveApplied = false;
     int fAppliedZoom = -1;
-    int fSizingObjects = 0; // inside an object's measuring, during the body's layout
+    int fSizingObjects = 0;  // inside an object's measuring, during a layout
+    int fDrawingObjects = 0; // inside an object's drawing
     int fDrawingPage = 1;
     int fLastPage = 1;
     int fLastPageCount = 1;
     bool fApplying = false;
-    TRVSizingGuard *fGuard = nullptr;
+    TRVSizingGuard *fGuards[rvdpCount] = {};
 };

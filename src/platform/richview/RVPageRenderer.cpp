@@ -113,7 +113,8 @@ void TRVPageRenderer::ReportItems(const TRVData &data, int pageNo, const QTransf
         // Start at the page's first item rather than walking every page before it.
         const int position = fLayout.FirstPositionOfPage(pageNo);
         if (position >= 0) {
-            first = std::max(0, data.GetFirstParaItem(std::max(0, data.PositionToItem(position).ItemNo)));
+            first = std::max(
+                0, data.GetFirstParaItem(std::max(0, data.PositionToItem(position).ItemNo)));
         }
     }
     for (int i = first; i < count; ++i) {
@@ -178,8 +179,7 @@ bool TRVPageRenderer::Print(QPagedPaintDevice &device, int fromPage, int toPage)
     const QSizeF size = PageSizeMm();
     const bool landscape = size.width() > size.height();
     const QPageSize pageSize(landscape ? size.transposed() : size, QPageSize::Millimeter);
-    QPageLayout pageLayout(pageSize,
-                           landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+    QPageLayout pageLayout(pageSize, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                            QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     pageLayout.setMode(QPageLayout::FullPageMode);
     device.setPageLayout(pageLayout);

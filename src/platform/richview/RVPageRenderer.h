@@ -20,15 +20,17 @@ public:
     // Called for each item with a checkpoint, and each piece of a hyperlink item, that a page
     // shows. The rectangle is in the painter's coordinates as DrawPage received it (the page's
     // top-left corner at 0,0, in dots of the given resolution).
-    using TCheckpointDrawnEvent = std::function<void(const TRVData &data, int itemNo,
-                                                     const TRVCheckpointInfo &checkpoint,
-                                                     const QRectF &rect)>;
+    using TCheckpointDrawnEvent = std::function<void(
+        const TRVData &data, int itemNo, const TRVCheckpointInfo &checkpoint, const QRectF &rect)>;
     using THyperlinkDrawnEvent
         = std::function<void(const TRVData &data, int itemNo, const QRectF &rect)>;
 
     explicit TRVPageRenderer(TRVPageLayout &layout);
 
-    void SetOnCheckpointDrawn(TCheckpointDrawnEvent event) { fOnCheckpointDrawn = std::move(event); }
+    void SetOnCheckpointDrawn(TCheckpointDrawnEvent event)
+    {
+        fOnCheckpointDrawn = std::move(event);
+    }
     void SetOnHyperlinkDrawn(THyperlinkDrawnEvent event) { fOnHyperlinkDrawn = std::move(event); }
 
     int PageCount() const;

@@ -200,11 +200,12 @@ TEST(RVPageLayout, RendererDrawsTheHeaderAndReportsCheckpointsOfItsPage)
     TRVPageRenderer renderer(layout);
     QList<QPair<QString, QRectF>> checkpoints;
     QList<int> links;
-    renderer.SetOnCheckpointDrawn([&](const TRVData &, int, const TRVCheckpointInfo &cp,
-                                      const QRectF &rect) { checkpoints.append({cp.Name, rect}); });
-    renderer.SetOnHyperlinkDrawn([&](const TRVData &, int itemNo, const QRectF &) {
-        links.append(itemNo);
-    });
+    renderer.SetOnCheckpointDrawn(
+        [&](const TRVData &, int, const TRVCheckpointInfo &cp, const QRectF &rect) {
+            checkpoints.append({cp.Name, rect});
+        });
+    renderer.SetOnHyperlinkDrawn(
+        [&](const TRVData &, int itemNo, const QRectF &) { links.append(itemNo); });
     ASSERT_EQ(renderer.PageCount(), 2);
 
     const double dpi = 150;
@@ -259,7 +260,8 @@ TEST(RVPageLayout, RendererPrintsARangeIntoAPdf)
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     const QByteArray bytes = written.readAll();
     EXPECT_TRUE(bytes.startsWith("%PDF"));
-    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "),
+    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r")
+                  + bytes.count("/Type /Page "),
               2);
 
     QPdfWriter none(dir.filePath(QStringLiteral("none.pdf")));
