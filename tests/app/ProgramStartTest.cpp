@@ -1,39 +1,12 @@
 #include "app/ProgramStart.h"
 
+#include "ProgramFolderFixture.h"
 #include "common/QtPrinters.h"
-#include "common/TestPaths.h"
 #include "editor/EmbosserProfile.h"
 #include "settings/AppConfig.h"
-#include "platform/speech/SpeechBackend.h"
-#include "settings/JNSpeaker.h"
 #include "settings/RVALocalize.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
 namespace {
-
-QByteArray ReadBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteBytes(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
-bool CopyShipped(const QString &relative, const QString &folder)
-{
-    return WriteBytes(QDir(folder).filePath(relative), ReadBytes(ShippedDataPath(relative)));
-}
 
 int StylesNamed(const QString &name)
 {
@@ -44,69 +17,7 @@ int StylesNamed(const QString &name)
     return count;
 }
 
-// A program folder with the shipped data and the first-run folders, and an empty home, in a
-// temporary folder. Each run starts and stops the program's units as the program does; the
-// current directory is put back afterwards.
-class ProgramStartTest : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(fRoot.isValid());
-        fSavedCurrent = QDir::currentPath();
-        fProgram = fRoot.filePath("program");
-        fHome = fRoot.filePath("home");
-        QDir().mkpath(fHome);
-        for (const char *file : {"TVB.config", "TVB.newconfig", "Lang/TVB.English",
-                                 "TRVAMessageID.msg", "SRVAMessageID.msg", "Embossers.profile"}) {
-            ASSERT_TRUE(CopyShipped(file, fProgram)) << file;
-        }
-        ASSERT_TRUE(WriteBytes(ProgramPath("Music.profile"), "<Music/>"));
-        ASSERT_TRUE(WriteBytes(ProgramPath("Math.custom"), "<Math/>"));
-        ASSERT_TRUE(WriteBytes(ProgramPath("MusicProfiles/Standard.profile"), "<P/>"));
-        ASSERT_TRUE(WriteBytes(ProgramPath("HunSpell/en_US.dic"), "1\nword\n"));
-        ASSERT_TRUE(WriteBytes(ProgramPath("OCR/eng.traineddata"), "ocr"));
-        fEnvironment = {ProgramPath("tvb"), fProgram, fHome, QStringLiteral("reader")};
-    }
-
-    void TearDown() override
-    {
-        fStart.reset();
-        QDir::setCurrent(fSavedCurrent);
-    }
-
-    QString ProgramPath(const QString &relative) const { return QDir(fProgram).filePath(relative); }
-    QString DataPath(const QString &relative) const
-    {
-        return QDir(fHome).filePath(QStringLiteral("Tavren/TVB/") + relative);
-    }
-
-    // Starts the units and prepares the settings, as the program's start does.
-    void Start()
-    {
-        fStart = std::make_unique<TProgramStart>(
-            fEnvironment, [] { return std::make_unique<TJawsNVDASpeaker>(nullptr); },
-            [this](const TUserMessage &message) { fMessages.append(message); });
-        fStart->StartUnits();
-        fStart->PrepareSettings();
-    }
-
-    // Saves and stops, as the program's end does.
-    bool Stop()
-    {
-        const bool saved = fStart->SaveSettings();
-        fStart->StopUnits();
-        return saved;
-    }
-
-    QTemporaryDir fRoot;
-    QString fSavedCurrent;
-    QString fProgram;
-    QString fHome;
-    TProgramEnvironment fEnvironment;
-    std::unique_ptr<TProgramStart> fStart;
-    QList<TUserMessage> fMessages;
-};
+using ProgramStartTest = ProgramFolderFixture;
 
 TEST_F(ProgramStartTest, InstalledRunCopiesTheShippedDataOnlyOnce)
 {

@@ -1,0 +1,709 @@
+#include "app/MainEditor.h"
+
+#include "app/GaugePanel.h"
+#include "app/MainKeyFilter.h"
+#include "app/MainKeyboard.h"
+#include "app/MainMenus.h"
+#include "app/MainWindowLogic.h"
+#include "app/ProgramStart.h"
+#include "app/ProgressModel.h"
+#include "app/ProgressTone.h"
+#include "app/ToolbarImages.h"
+#include "app/internal/AppLog.h"
+#include "editor/EmbosserProfile.h"
+#include "platform/audio/PlaySineWave.h"
+#include "platform/os/PathHelper.h"
+#include "settings/AppConfig.h"
+#include "settings/JNSpeaker.h"
+#include "settings/RVALocalize.h"
+#include "translation/BrailleConverter.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QStackedLayout>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <chrono>
+
+namespace {
+
+// The progress tone's clock: milliseconds of the monotonic clock, wrapping at 32 bits.
+quint32 TickCount()
+{
+    using namespace std::chrono;
+    return quint32(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+QString EntryCaption(const TMainMenuEntry &entry)
+{
+    if (!entry.CaptionKey.isEmpty()) {
+        return GetLocalizedText(entry.CaptionKey);
+    }
+    if (entry.CaptionMessage != 0) {
+        return GetLocalizedMessage(entry.CaptionMessage);
+    }
+    return QString();
+}
+
+QString EntryHint(const TMainMenuEntry &entry)
+{
+    if (!entry.HintKey.isEmpty()) {
+        return GetLocalizedText(entry.HintKey);
+    }
+    if (entry.HintMessage != 0) {
+        return GetLocalizedMessage(entry.HintMessage);
+    }
+    return QString();
+}
+
+// A hint "short|long" gives the tool tip and the status-bar text.
+void ApplyHint(QAction *action, const QString &hint)
+{
+    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
+    action->setToolTip(bar < 0 ? hint : hint.left(bar));
+    action->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
+}
+
+} // namespace
+
+TfrmMain::TfrmMain(TProgramStart &start, const TCommandLine &commandLine,
+                   TUserMessageSink messages, QWidget *parent)
+    : QMainWindow(parent)
+    , fStart(start)
+    , fCommandLine(commandLine)
+    , fMessages(std::move(messages))
+{
+    setObjectName(QStringLiteral("frmMain"));
+    FormCreate();
+}
+
+TfrmMain::~TfrmMain()
+{
+    FormDestroy();
+}
+
+void TfrmMain::FormCreate()
+{
+    if (!fBrailleFont.Load(
+            JoinPath(fStart.Environment().ProgramFolder, QStringLiteral("fonts/TVBraille6.ttf")))) {
+        qCWarning(lcApp).noquote() << fBrailleFont.Error();
+    }
+    // Numbers in files and dialogs use '.' whatever the user's locale says.
+    QLocale::setDefault(QLocale::c());
+
+    fStart.PrepareSettings();
+    if (!AppConfig) {
+        qCWarning(lcApp) << "the main window was made before the settings unit started";
+        return;
+    }
+    const TBrailleOptions &braille = AppConfig->BrailleOptions();
+    braillePaper = {braille.CPL, braille.LPP};
+
+    setWindowTitle(GetLocalizedText(QStringLiteral("tvam_msg_ProgramTitle"),
+                                    QStringLiteral("Tavren Braille")));
+    fHandled.insert(QStringLiteral("mnuExit"), true);
+
+    // The client area: the document tabs above the translation bar.
+    auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("pnlClient"));
+    auto *clientLayout = new QVBoxLayout(client);
+    clientLayout->setContentsMargins(0, 4, 0, 0);
+    clientLayout->setSpacing(0);
+    multiEditors = new QWidget(client);
+    multiEditors->setObjectName(QStringLiteral("multiEditors"));
+    clientLayout->addWidget(multiEditors, 1);
+    setCentralWidget(client);
+
+    CreateMenus();
+    CreateToolbars();
+    CreateTranslationBar();
+    CreateStatusBar();
+    CreateProgress();
+    RebuildRecentFilesMenu();
+    BuildTranslationTablesMenu();
+    UpdateMenusForDocType(dtNone);
+
+    int resolution = 1;
+    AppConfig->TactileOptions().MaxWidth =
+        GraphicMaxWidthFromProfile(EmbosserProfileFile(), resolution);
+    translator = std::make_unique<TLouisTranslator>();
+    translator->SetGraphicRes(resolution);
+    translator->SetBrailleOutput(braille.OutputCode);
+    translator->SetOnTranslating(
+        [this](QObject *sender, const QString &msg, int completed, int total) {
+            ShowProgress(sender, msg, completed, total);
+        });
+
+    InstallKeyFilter();
+    RestoreWindowPosition();
+    playSine = std::make_unique<TPlaySineWave>();
+}
+
+void TfrmMain::CreateMenus()
+{
+    menuBar()->setObjectName(QStringLiteral("mnuMain"));
+    for (const TMainMenuEntry &entry : MainMenuEntries()) {
+        QMenu *parentMenu = fMenus.value(entry.Parent);
+        const bool topLevel = entry.Parent == QLatin1String("mnuMain");
+        if (!topLevel && !parentMenu) {
+            qCWarning(lcApp) << "menu entry without its menu:" << entry.Name;
+            continue;
+        }
+        switch (entry.Kind) {
+        case TMenuEntryKind::Submenu: {
+            auto *menu = new QMenu(this);
+            menu->setObjectName(entry.Name);
+            menu->menuAction()->setObjectName(entry.Name);
+            if (topLevel) {
+                menuBar()->addMenu(menu);
+            } else {
+                parentMenu->addMenu(menu);
+            }
+            fMenus.insert(entry.Name, menu);
+            fMenuItems.insert(entry.Name, menu->menuAction());
+            break;
+        }
+        case TMenuEntryKind::Separator: {
+            QAction *separator = parentMenu->addSeparator();
+            separator->setObjectName(entry.Name);
+            fMenuItems.insert(entry.Name, separator);
+            break;
+        }
+        case TMenuEntryKind::Item:
+        case TMenuEntryKind::CheckItem: {
+            if (!entry.Action.isEmpty()) {
+                // Shown once its action exists; the actions come with their commands.
+                break;
+            }
+            auto *item = new QAction(this);
+            item->setObjectName(entry.Name);
+            item->setCheckable(entry.Kind == TMenuEntryKind::CheckItem);
+            if (!entry.Shortcut.isEmpty()) {
+                item->setShortcut(QKeySequence(entry.Shortcut));
+            }
+            parentMenu->addAction(item);
+            fMenuItems.insert(entry.Name, item);
+            break;
+        }
+        }
+    }
+
+    // Commands that are built here; every other entry stays disabled.
+    connect(MenuItem(QStringLiteral("mnuExit")), &QAction::triggered, this,
+            &TfrmMain::mnuExitClick);
+    for (auto it = fMenuItems.cbegin(); it != fMenuItems.cend(); ++it) {
+        const bool submenu = fMenus.contains(it.key());
+        if (!submenu && !it.value()->isSeparator()) {
+            it.value()->setEnabled(fHandled.value(it.key()));
+        }
+    }
+    for (auto it = fMenus.cbegin(); it != fMenus.cend(); ++it) {
+        const bool hasEntries = !it.value()->actions().isEmpty();
+        fHandled.insert(it.key(), hasEntries);
+        it.value()->menuAction()->setEnabled(hasEntries);
+    }
+
+    // The translation bar follows its setting from the start.
+    const TGeneralOptions &general = AppConfig->GeneralOptions();
+    MenuItem(QStringLiteral("mnuTranslationBar"))->setChecked(general.ShowTranslationBar);
+}
+
+void TfrmMain::CreateToolbars()
+{
+    const QHash<QString, int> titles = {{QStringLiteral("tbrFile"), 13},
+                                        {QStringLiteral("tbrTable"), 18},
+                                        {QStringLiteral("tbrFormat"), 15}};
+    QHash<QString, QToolBar *> bars;
+    for (const QString &name : {QStringLiteral("tbrFile"), QStringLiteral("tbrTable"),
+                                QStringLiteral("tbrFormat")}) {
+        auto *bar = addToolBar(QString());
+        bar->setObjectName(name);
+        bar->setIconSize(QSize(16, 16));
+        bar->setMovable(false);
+        bars.insert(name, bar);
+    }
+    tbrFile = bars.value(QStringLiteral("tbrFile"));
+    tbrTable = bars.value(QStringLiteral("tbrTable"));
+    tbrFormat = bars.value(QStringLiteral("tbrFormat"));
+
+    for (const TToolbarEntry &entry : MainToolbarEntries()) {
+        QToolBar *bar = bars.value(entry.Toolbar);
+        if (entry.Separator) {
+            fToolbarSlots.insert(entry.Name, bar->addSeparator());
+            continue;
+        }
+        QWidget *control = nullptr;
+        if (entry.Name == QLatin1String("cboStyles")) {
+            cboStyles = new QComboBox(bar);
+            cboStyles->setMinimumContentsLength(14);
+            control = cboStyles;
+        } else if (entry.Name == QLatin1String("cboFont")) {
+            cboFont = new QFontComboBox(bar);
+            control = cboFont;
+        } else if (entry.Name == QLatin1String("cboFontSize")) {
+            cboFontSize = new QComboBox(bar);
+            cboFontSize->setEditable(true);
+            for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72}) {
+                cboFontSize->addItem(QString::number(size));
+            }
+            control = cboFontSize;
+        } else if (entry.Action.isEmpty()) {
+            auto *button = new QToolButton(bar);
+            button->setIcon(ToolbarIcon(entry.Image));
+            button->setAutoRaise(true);
+            button->setFocusPolicy(Qt::NoFocus); // the menus reach every command
+            control = button;
+        } else {
+            continue; // comes with its action
+        }
+        control->setObjectName(entry.Name);
+        fToolbarControls.insert(entry.Name, control);
+        fToolbarSlots.insert(entry.Name, bar->addWidget(control));
+        control->setEnabled(fHandled.value(entry.Name));
+    }
+}
+
+void TfrmMain::CreateTranslationBar()
+{
+    txtTransBar = new QPlainTextEdit(centralWidget());
+    txtTransBar->setObjectName(QStringLiteral("txtTransBar"));
+    txtTransBar->setReadOnly(true);
+    QPalette palette = txtTransBar->palette();
+    palette.setColor(QPalette::Text, QColor(0x00, 0x80, 0x00));
+    txtTransBar->setPalette(palette);
+    centralWidget()->layout()->addWidget(txtTransBar);
+
+    const TGeneralOptions &general = AppConfig->GeneralOptions();
+    const bool ticked = MenuItem(QStringLiteral("mnuTranslationBar"))->isChecked();
+    txtTransBar->hide();
+    if (ticked) {
+        txtTransBar->setFixedHeight(TranslationBarHeight(general.TranslationBarMode));
+        txtTransBar->show();
+    }
+}
+
+void TfrmMain::CreateStatusBar()
+{
+    QStatusBar *bar = statusBar();
+    bar->setObjectName(QStringLiteral("statusBar"));
+    bar->setSizeGripEnabled(true);
+
+    // Panel 0 holds the hints, with the gauge drawn over it while long work runs.
+    auto *panel0 = new QWidget(bar);
+    panel0->setObjectName(QStringLiteral("statusPanel0"));
+    auto *stack = new QStackedLayout(panel0);
+    stack->setStackingMode(QStackedLayout::StackAll);
+    stack->setContentsMargins(0, 0, 0, 0);
+    fStatusPanels[0] = new QLabel(panel0);
+    stack->addWidget(fStatusPanels[0]);
+    pnlGauge = new TGaugePanel(panel0);
+    pnlGauge->setObjectName(QStringLiteral("pnlGauge"));
+    pnlGauge->setFrameShape(QFrame::NoFrame);
+    pnlGauge->SetShowPercent(false);
+    pnlGauge->SetGaugeForeColor(palette().color(QPalette::Highlight));
+    pnlGauge->setAutoFillBackground(true);
+    stack->addWidget(pnlGauge);
+    pnlGauge->hide();
+    bar->addWidget(panel0, 1);
+
+    const int widths[] = {0, 120, 320, 100};
+    for (int i = 1; i < 4; ++i) {
+        fStatusPanels[i] = new QLabel(bar);
+        fStatusPanels[i]->setObjectName(QStringLiteral("statusPanel%1").arg(i));
+        fStatusPanels[i]->setMinimumWidth(widths[i]);
+        bar->addPermanentWidget(fStatusPanels[i]);
+    }
+    fStatusPanels[0]->setObjectName(QStringLiteral("lblHint"));
+}
+
+void TfrmMain::CreateProgress()
+{
+    // The tone sink is handed the player when it exists; until then tones are not heard.
+    TProgressModel::TToneSink tone{
+        [this] {
+            if (playSine) {
+                MakeProgressToneSink(*playSine).open();
+            }
+        },
+        [this](int frequency) {
+            if (playSine) {
+                MakeProgressToneSink(*playSine).play(frequency);
+            }
+        }};
+    fProgress = std::make_unique<TProgressModel>(
+        &TickCount, std::move(tone),
+        [](const QString &text) { ScreenReader().SpeakText(text); },
+        [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; });
+    fProgress->SetOnGaugeChanged([this](const TGaugeState &gauge) {
+        pnlGauge->SetGaugeWidth(pnlGauge->width() / 3);
+        pnlGauge->SetValue(gauge.value);
+        pnlGauge->SetText(gauge.text);
+        pnlGauge->setVisible(gauge.visible);
+        pnlGauge->Refresh();
+    });
+    fProgress->SetPumpEvents([] { QCoreApplication::processEvents(); });
+}
+
+void TfrmMain::ShowProgress(QObject *sender, const QString &msg, int completed, int total)
+{
+    Q_UNUSED(sender);
+    // The music library's reports are steps inside an outer operation; it reports through
+    // its own sender once it exists.
+    fProgress->ShowProgress(TProgressSender::Other, msg, completed, total);
+}
+
+void TfrmMain::InstallKeyFilter()
+{
+    fKeyFilter = new TMainKeyFilter(
+        this, [this] { return KeyUpState(); },
+        [this](const TKeyUpAction &action) { RunKeyUpAction(action); }, this);
+    qApp->installEventFilter(fKeyFilter);
+}
+
+TKeyUpState TfrmMain::KeyUpState() const
+{
+    TKeyUpState state;
+    auto canFocus = [this](QWidget *control) {
+        const QAction *slot = fToolbarSlots.value(control ? control->objectName() : QString());
+        return control && control->isEnabled() && (!slot || slot->isVisible());
+    };
+    state.fontCanFocus = canFocus(cboFont);
+    state.fontSizeCanFocus = canFocus(cboFontSize);
+    state.stylesCanFocus = canFocus(cboStyles);
+    state.transBarCanFocus = txtTransBar->isVisible() && txtTransBar->isEnabled();
+    state.transBarHasFocus = txtTransBar->hasFocus();
+    return state;
+}
+
+void TfrmMain::RunKeyUpAction(const TKeyUpAction &action)
+{
+    switch (action.command) {
+    case TKeyUpCommand::SpeakText:
+        ScreenReader().SpeakText(GetLocalizedText(action.textKey));
+        break;
+    case TKeyUpCommand::SpeakMessage:
+        ScreenReader().SpeakText(GetLocalizedMessage(action.messageNumber));
+        break;
+    case TKeyUpCommand::ClearCaption:
+        setWindowTitle(QString());
+        break;
+    case TKeyUpCommand::FocusFont:
+        cboFont->setFocus();
+        break;
+    case TKeyUpCommand::FocusFontSize:
+        cboFontSize->setFocus();
+        break;
+    case TKeyUpCommand::FocusStyles:
+        cboStyles->setFocus();
+        break;
+    case TKeyUpCommand::FocusTransBar:
+        txtTransBar->setFocus();
+        break;
+    default:
+        // The document commands come with the document tabs; without a tab the key table
+        // asks for none of them.
+        qCDebug(lcApp) << "key-up command without a document" << int(action.command);
+        break;
+    }
+}
+
+void TfrmMain::RestoreWindowPosition()
+{
+    const TWindowPos &pos = AppConfig->GeneralOptions().WindowPos;
+    if (pos.Left == -1) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+        return;
+    }
+    if (pos.Right > pos.Left && pos.Bottom > pos.Top) {
+        move(pos.Left, pos.Top);
+        resize(pos.Right - pos.Left, pos.Bottom - pos.Top);
+        return;
+    }
+    // The designed placement: centred on the screen.
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect available = screen->availableGeometry();
+        const QSize size = available.size() * 3 / 4;
+        resize(size);
+        move(available.center() - QPoint(size.width() / 2, size.height() / 2));
+    }
+}
+
+QAction *TfrmMain::MenuItem(const QString &name) const
+{
+    return fMenuItems.value(name);
+}
+
+QMenu *TfrmMain::Menu(const QString &name) const
+{
+    return fMenus.value(name);
+}
+
+QWidget *TfrmMain::ToolbarControl(const QString &name) const
+{
+    return fToolbarControls.value(name);
+}
+
+void TfrmMain::SetCommandState(const QString &name, bool visible, bool value)
+{
+    if (name == QLatin1String("txtTransBar")) {
+        if (visible) {
+            txtTransBar->setVisible(value);
+        }
+        return;
+    }
+    // A command whose handler has not been built stays disabled whatever the document.
+    const bool enable = value && fHandled.value(name);
+    if (QAction *item = fMenuItems.value(name)) {
+        if (visible) {
+            item->setVisible(value);
+        } else {
+            item->setEnabled(enable);
+        }
+        return;
+    }
+    if (QWidget *control = fToolbarControls.value(name)) {
+        if (visible) {
+            fToolbarSlots.value(name)->setVisible(value);
+        } else {
+            control->setEnabled(enable);
+        }
+    }
+}
+
+void TfrmMain::UpdateMenusForDocType(int docType)
+{
+    for (const TMenuStateChange &change :
+         MenuStateForDocType(docType, MenuItem(QStringLiteral("mnuTranslationBar"))->isChecked(),
+                             QString(), 0)) {
+        SetCommandState(change.Name, change.Property == TMenuStateChange::Visible, change.Value);
+    }
+}
+
+void TfrmMain::RebuildRecentFilesMenu()
+{
+    QMenu *file = Menu(QStringLiteral("mnuFile"));
+    for (QAction *item : std::as_const(fRecentFileItems)) {
+        file->removeAction(item);
+        delete item;
+    }
+    fRecentFileItems.clear();
+
+    // The recent files sit between the separator after the properties item and the next one.
+    const QList<QAction *> items = file->actions();
+    const qsizetype after = items.indexOf(MenuItem(QLatin1String(kRecentFilesAfter)));
+    QAction *before = items.value(after + 2);
+    const QStringList &recent = AppConfig->RecentFiles();
+    const QStringList captions = RecentFileCaptions(recent, file->font());
+    for (qsizetype i = 0; i < recent.size(); ++i) {
+        auto *item = new QAction(captions.at(i), this);
+        item->setObjectName(QStringLiteral("mnuRecentFile%1").arg(i + 1));
+        item->setStatusTip(recent.at(i));
+        item->setToolTip(recent.at(i));
+        // Opening a recent file comes with the opening of documents.
+        item->setEnabled(false);
+        file->insertAction(before, item);
+        fRecentFileItems.append(item);
+    }
+}
+
+void TfrmMain::BuildTranslationTablesMenu()
+{
+    QMenu *tools = Menu(QStringLiteral("mnuTools"));
+    bool enabled = false;
+    if (mnuTransTables) {
+        enabled = mnuTransTables->menuAction()->isEnabled();
+        fMenuItems.remove(QStringLiteral("mnuTransTables"));
+        delete mnuTransTables;
+    }
+    mnuTransTables = new QMenu(this);
+    mnuTransTables->setObjectName(QStringLiteral("mnuTransTables"));
+    QAction *entry = mnuTransTables->menuAction();
+    entry->setObjectName(QStringLiteral("mnuTransTables"));
+    entry->setData(kTagTransTablesMenu);
+    entry->setText(GetLocalizedText(QStringLiteral("tvam_menu_TranslationTables")));
+    entry->setEnabled(enabled);
+    tools->insertMenu(tools->actions().value(kTransTablesPosition), mnuTransTables);
+    fMenuItems.insert(QStringLiteral("mnuTransTables"), entry);
+    fHandled.insert(QStringLiteral("mnuTransTables"), true);
+
+    for (const TTableMenuItem &table : TranslationTableMenuItems(AppConfig->BrailleTables())) {
+        if (table.Separator) {
+            mnuTransTables->addSeparator();
+            continue;
+        }
+        QAction *item = mnuTransTables->addAction(table.Caption);
+        item->setData(table.Tag);
+        item->setShortcut(table.Shortcut);
+        ApplyHint(item, table.Hint);
+        // Marking a selection with a table comes with the editor commands.
+        item->setEnabled(false);
+    }
+}
+
+void TfrmMain::LocalizeMainWindow()
+{
+    for (const TMainMenuEntry &entry : MainMenuEntries()) {
+        QAction *item = MenuItem(entry.Name);
+        if (!item || entry.Kind == TMenuEntryKind::Separator) {
+            continue;
+        }
+        const QString caption = EntryCaption(entry);
+        if (!caption.isEmpty()) {
+            item->setText(caption);
+            if (QMenu *menu = Menu(entry.Name)) {
+                menu->setTitle(caption);
+            }
+        }
+        const QString hint = EntryHint(entry);
+        if (!hint.isEmpty()) {
+            ApplyHint(item, hint);
+        }
+    }
+    for (const TToolbarEntry &entry : MainToolbarEntries()) {
+        auto *button = qobject_cast<QToolButton *>(ToolbarControl(entry.Name));
+        if (!button || !entry.Action.isEmpty()) {
+            continue;
+        }
+        const QString caption = entry.CaptionMessage != 0
+                                    ? StripAccelerator(GetLocalizedMessage(entry.CaptionMessage))
+                                    : QString();
+        const QString hint = entry.HintKey.isEmpty() ? caption : GetLocalizedText(entry.HintKey);
+        button->setText(caption.isEmpty() ? hint : caption);
+        button->setToolTip(hint);
+        button->setStatusTip(hint);
+        button->setAccessibleName(caption.isEmpty() ? hint : caption);
+    }
+    tbrFile->setWindowTitle(StripAccelerator(GetLocalizedMessage(13)));
+    tbrTable->setWindowTitle(StripAccelerator(GetLocalizedMessage(18)));
+    tbrFormat->setWindowTitle(StripAccelerator(GetLocalizedMessage(15)));
+    cboFont->setAccessibleName(GetLocalizedText(QStringLiteral("tvam_acc_Font"), QStringLiteral("Font")));
+    cboFontSize->setAccessibleName(
+        GetLocalizedText(QStringLiteral("tvam_acc_FontSize"), QStringLiteral("Font size")));
+    cboStyles->setAccessibleName(
+        GetLocalizedText(QStringLiteral("tvam_acc_Styles"), QStringLiteral("Paragraph style")));
+    txtTransBar->setAccessibleName(
+        StripAccelerator(GetLocalizedText(QStringLiteral("tvam_menu_TranslationBar"))));
+    pnlGauge->setAccessibleName(StripAccelerator(GetLocalizedText(
+        QStringLiteral("tvam_acc_Progress"), QStringLiteral("Progress"))));
+
+    // The tables submenu: its caption, the two fixed items, then the tables in catalogue
+    // order for as many items as there are.
+    if (mnuTransTables) {
+        mnuTransTables->menuAction()->setText(
+            GetLocalizedText(QStringLiteral("tvam_menu_TranslationTables")));
+        mnuTransTables->setTitle(mnuTransTables->menuAction()->text());
+        const QList<QAction *> items = mnuTransTables->actions();
+        const QList<TTableMenuItem> texts = TranslationTableMenuItems(AppConfig->BrailleTables());
+        for (qsizetype i = 0; i < items.size() && i < texts.size(); ++i) {
+            if (!items[i]->isSeparator()) {
+                items[i]->setText(texts[i].Caption);
+                ApplyHint(items[i], texts[i].Hint);
+            }
+        }
+    }
+    // The status bar is rewritten for the active document, which comes with the tabs.
+}
+
+void TfrmMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!fShown) {
+        fShown = true;
+        FormShow();
+    }
+}
+
+void TfrmMain::FormShow()
+{
+    LocalizeMainWindow();
+
+    switch (fCommandLine.Kind) {
+    case TCommandLine::clNewFromTemplate:
+    case TCommandLine::clOpenFile:
+        // Opening and new-from-template documents come with the document tabs.
+        qCWarning(lcApp) << "document from the command line not opened yet:"
+                         << fCommandLine.FileName;
+        break;
+    case TCommandLine::clNone:
+        break;
+    }
+
+    ScreenReader().SpeakText(windowTitle());
+
+    // The start-up notices run once the window is on screen and the event loop runs.
+    const TGeneralOptions &general = AppConfig->GeneralOptions();
+    if (general.AutoCheckUpdate) {
+        QMetaObject::invokeMethod(this, [this] { AppNotice(0); }, Qt::QueuedConnection);
+    }
+    if ((general.InstallAddOn & 1) == 0 && ScreenReader().IsNVDARunning()) {
+        QMetaObject::invokeMethod(this, [this] { AppNotice(1); }, Qt::QueuedConnection);
+    }
+    if ((general.InstallAddOn & 2) == 0 && ScreenReader().IsJawsRunning()) {
+        QMetaObject::invokeMethod(this, [this] { AppNotice(2); }, Qt::QueuedConnection);
+    }
+}
+
+void TfrmMain::AppNotice(int notice)
+{
+    QCoreApplication::processEvents();
+    if (notice == 0 && AppConfig && AppConfig->GeneralOptions().CanCheckUpdate()) {
+        // The silent update check comes with the update service.
+        qCDebug(lcApp) << "update check due";
+    }
+    // The add-on offers (1 and 2) need a screen reader that never runs on this system.
+}
+
+void TfrmMain::closeEvent(QCloseEvent *event)
+{
+    if (FormCloseQuery()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+bool TfrmMain::FormCloseQuery()
+{
+    // Every document is asked, last to first, once the document tabs exist; with none the
+    // window may close.
+    return true;
+}
+
+void TfrmMain::FormDestroy()
+{
+    if (AppConfig) {
+        TWindowPos &pos = AppConfig->GeneralOptions().WindowPos;
+        if (isMaximized()) {
+            pos = {-1, 0, 0, 0};
+        } else if (isMinimized()) {
+            pos = {-2, 0, 0, 0};
+        } else {
+            // The position of the frame and the size of the window, as they are restored.
+            pos = {x(), y(), x() + width(), y() + height()};
+        }
+    }
+    if (fKeyFilter) {
+        qApp->removeEventFilter(fKeyFilter);
+    }
+    fProgress.reset();
+    playSine.reset();
+    translator.reset();
+    fBrailleFont.Release();
+}
+
+void TfrmMain::mnuExitClick()
+{
+    close();
+}

@@ -1,0 +1,165 @@
+#include "app/MainWindowLogic.h"
+
+#include "editor/EmbosserProfile.h"
+#include "settings/AppOptions.h"
+#include "settings/RVALocalize.h"
+
+#include <QFont>
+#include <QFontMetrics>
+
+namespace {
+
+void Set(QList<TMenuStateChange> &changes, const QStringList &names,
+         TMenuStateChange::TProperty property, bool value)
+{
+    for (const QString &name : names) {
+        changes.append({name, property, value});
+    }
+}
+
+} // namespace
+
+QList<TMenuStateChange> MenuStateForDocType(int docType, bool translationBarTicked,
+                                            const QString &fileName, int tabCount)
+{
+    using C = TMenuStateChange;
+    QList<TMenuStateChange> changes;
+    if (docType < 0 || docType > 4) {
+        Set(changes,
+            {"mnuFormat", "mnuInsSymbol", "mnuInsEquation", "mnuInsHypertextLink",
+             "mnuRemoveHyperlinks", "mnuPageSetup", "mnuTable", "mnuInsFile", "mnuInsBookmark",
+             "mnuClearFormat", "mnuRemovePageBreak", "mnuTOC", "mnuInsMusicXML",
+             "btnInsMusicXML", "btnInsEquation", "btnInsLink", "btnInsTable"},
+            C::Visible, true);
+        Set(changes,
+            {"mnuProperties", "mnuSaveAsMP3", "mnuTOC", "mnuInsMusicXML", "btnInsMusicXML",
+             "mnuHeaderFooter", "mnuFirstPageHeader", "mnuEvenPageHeader", "mnuSplitDoc",
+             "mnuLineSpacing", "mnuViewBRF", "mnuViewBRL", "mnuInsDateTime",
+             "mnuTranslateRichText", "mnuTranslatePlainText", "mnuTextDirection",
+             "mnuTransTables", "cboStyles", "cboFont", "cboFontSize"},
+            C::Enabled, false);
+        Set(changes, {"mnuMathMusicObjects", "txtTransBar"}, C::Visible, false);
+        return changes;
+    }
+
+    const bool printOrBraille = docType <= 3; // every kind but the Braille view
+    const bool richOrPrint = docType <= 2;    // print kinds and rich Braille
+    Set(changes, {"txtTransBar"}, C::Visible, translationBarTicked);
+    Set(changes,
+        {"mnuFormat", "mnuInsSymbol", "mnuInsEquation", "mnuInsHypertextLink",
+         "mnuRemoveHyperlinks", "mnuTable", "mnuInsMusicXML", "btnInsMusicXML"},
+        C::Visible, printOrBraille);
+    Set(changes,
+        {"mnuSaveAsMP3", "mnuSplitDoc", "mnuLineSpacing", "mnuInsMusicXML", "btnInsMusicXML",
+         "mnuTextDirection", "btnJustify", "btnBullets", "btnNumbering", "btnIncIndent",
+         "btnDecIndent", "btnInsEquation", "btnInsLink", "btnInsTable", "btnBold",
+         "btnItalic", "btnUnderline", "btnTextColor", "btnBkgColor", "cboFont", "cboFontSize"},
+        C::Enabled, printOrBraille);
+    Set(changes,
+        {"cboStyles", "btnStyles", "btnLeft", "btnCenter", "btnRight", "mnuHeaderFooter",
+         "mnuFirstPageHeader", "mnuEvenPageHeader", "mnuInsDateTime", "mnuTOC"},
+        C::Enabled, richOrPrint);
+    Set(changes,
+        {"mnuPageSetup", "mnuInsFile", "mnuInsBookmark", "mnuClearFormat", "mnuRemovePageBreak",
+         "mnuTOC"},
+        C::Visible, richOrPrint);
+    // Plain Braille and the view have properties only as PEF files (compared as written).
+    Set(changes, {"mnuProperties"}, C::Enabled,
+        richOrPrint || fileName.endsWith(QLatin1String(".pef")));
+    Set(changes, {"mnuMathMusicObjects"}, C::Visible, docType == 2);
+    Set(changes, {"mnuSaveAs"}, C::Enabled, docType != 4);
+    Set(changes, {"mnuTranslateRichText", "mnuTranslatePlainText"}, C::Enabled, printOrBraille);
+    Set(changes, {"mnuTransTables"}, C::Enabled, printOrBraille && tabCount > 0);
+    Set(changes, {"mnuViewBRF", "mnuViewBRL"}, C::Enabled, docType == 2);
+    return changes;
+}
+
+int TranslationBarHeight(int mode)
+{
+    switch (mode) {
+    case 7:
+        return 90;
+    case 1:
+    case 2:
+    case 4:
+        return 30;
+    default:
+        return 60;
+    }
+}
+
+QList<TTableMenuItem> TranslationTableMenuItems(const TBrailleTables &tables)
+{
+    QList<TTableMenuItem> items;
+    items.append({GetLocalizedText(QStringLiteral("tvam_menu_DefaultTranslation")),
+                  GetLocalizedText(QStringLiteral("tvam_menu_DefaultTranslationH")),
+                  kTagDefaultTranslation, QKeySequence(Qt::ALT | Qt::Key_D)});
+    items.append({GetLocalizedText(QStringLiteral("tvam_menu_NoTranslation")),
+                  GetLocalizedText(QStringLiteral("tvam_menu_NoTranslationH")), kTagNoTranslation,
+                  QKeySequence(Qt::ALT | Qt::Key_0)});
+    TTableMenuItem separator;
+    separator.Separator = true;
+    items.append(separator);
+
+    int flatIndex = 0;
+    int shortcuts = 0;
+    for (const auto &language : tables.LouisLanguages) {
+        for (const auto &table : language->LouisTables) {
+            if (table->Checked) {
+                const QString caption = QStringLiteral("%1 (%2)").arg(
+                    GetLocalizedText(language->Value), GetLocalizedText(table->Name));
+                TTableMenuItem item{caption, caption, flatIndex, QKeySequence()};
+                if (shortcuts < 9) {
+                    item.Shortcut = QKeySequence(Qt::ALT | Qt::Key(Qt::Key_1 + shortcuts));
+                    ++shortcuts;
+                }
+                items.append(item);
+            }
+            ++flatIndex;
+        }
+    }
+    return items;
+}
+
+QStringList RecentFileCaptions(const QStringList &recentFiles, const QFont &font, int maxWidth)
+{
+    const QFontMetrics metrics(font);
+    QStringList captions;
+    for (qsizetype i = 0; i < recentFiles.size(); ++i) {
+        // Menu captions mark accelerators with "&": a path's own must show as it is.
+        QString shortened = metrics.elidedText(recentFiles.at(i), Qt::ElideMiddle, maxWidth);
+        shortened.replace(QLatin1Char('&'), QLatin1String("&&"));
+        captions.append(QStringLiteral("%1. %2").arg(i + 1).arg(shortened));
+    }
+    return captions;
+}
+
+int GraphicMaxWidth(const QString &paperSize, int resolution)
+{
+    static constexpr double kDotDistance[] = {1.6, 2.0, 2.5}; // millimetres
+    const double dot = kDotDistance[qBound(0, resolution, 2)];
+    double inches = 24;
+    const QString width = paperSize.section(QLatin1Char('x'), 0, 0).trimmed();
+    bool ok = false;
+    const double value = width.toDouble(&ok);
+    if (ok && value > 0) {
+        inches = value;
+    }
+    return int(inches * 25.4 / dot + 1);
+}
+
+int GraphicMaxWidthFromProfile(const QString &profileFile, int &resolution)
+{
+    resolution = 1;
+    TEmbosserProfile profile(profileFile);
+    profile.LoadProfile();
+    QString paperSize;
+    if (profile.ErrorCode() != TEmbosserProfile::epFileError
+        && profile.ErrorCode() != TEmbosserProfile::epNoFileName) {
+        resolution = qBound(0, profile.GraphicRes(), 2);
+        if (const TPaper *paper = profile.SelectedPaper()) {
+            paperSize = paper->PaperSize();
+        }
+    }
+    return GraphicMaxWidth(paperSize, resolution);
+}
