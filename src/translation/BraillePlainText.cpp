@@ -83,6 +83,8 @@ private:
     void FinishToc();
     QString Convert(const QString &block) const;
     QString TranslatePage(int page) const;
+    bool IsTocEntryTag(const QString &tag) const;
+    int TocEntryNumber(const QString &tag) const;
     TTocLayoutContext TocContext() const;
 
     TLouisTranslator &fTranslator;
@@ -114,6 +116,9 @@ private:
 
     TTocList fToc;
     bool fTocFound = false;
+    // Entry number of every checkpoint a TOC entry links to: "tvbToc<n>" and the bookmarks
+    // that headings already had.
+    QHash<QString, int> fTocAnchors;
     int fTocFirst = -1;
     int fTocLast = -1;
     int fTocFirstLine = -1;
@@ -123,6 +128,22 @@ private:
     int fProgressStep = 20;
     int fLastPercent = 0;
 };
+
+bool TLayoutRun::IsTocEntryTag(const QString &tag) const
+{
+    return tag.startsWith(TocEntryTagPrefix)
+           || (tag.startsWith(QLatin1Char('#')) && fTocAnchors.contains(tag.mid(1)));
+}
+
+// The entry's number: from a "#tvbToc<n>" tag, or from the place of the bookmark it links to.
+int TLayoutRun::TocEntryNumber(const QString &tag) const
+{
+    const int number = GetTocEntryNumber(tag);
+    if (number >= 1 || !tag.startsWith(QLatin1Char('#'))) {
+        return number;
+    }
+    return fTocAnchors.value(tag.mid(1), -1);
+}
 
 TLayoutRun::TLayoutRun(TLouisTranslator &translator, TRVDocument &source, TCaretPos &caret,
                        bool wrap, int brMode, int encoding, const TAppConfig &config)
@@ -369,7 +390,7 @@ QString TLayoutRun::GetParagraphText(const TRVData &data, int itemNo, int &next,
     QString styleName;
     const int first = data.GetFirstParaItem(itemNo);
     const int last = data.GetLastParaItem(itemNo);
-    const bool tocEntry = data.GetItemTag(first).startsWith(TocEntryTagPrefix);
+    const bool tocEntry = IsTocEntryTag(data.GetItemTag(first));
     const TRVStyle &sheet = fSource.Style();
 
     for (int i = first; i <= last; ++i) {
@@ -550,12 +571,13 @@ void TLayoutRun::LayoutParagraph(int &index)
     fAlignment = GetParaAlignment(body, index);
 
     const QString tag = body.GetItemTag(index);
-    const int entryNumber = GetTocEntryNumber(tag);
+    const int entryNumber = TocEntryNumber(tag);
     int entryLevel = -1;
-    if (tag.startsWith(TocEntryTagPrefix)) {
+    if (IsTocEntryTag(tag)) {
         const auto item = body.GetItem(index);
         if (const auto *text = dynamic_cast<const TTVBTextItemInfo *>(item.get())) {
-            entryLevel = GetTocEntryLevel(tag, text->NewTag);
+            // An entry that links to a heading's own bookmark carries its level like the rest.
+            entryLevel = GetTocEntryLevel(TocEntryTagPrefix, text->NewTag);
         }
     }
     if (entryLevel < 0) {
@@ -578,7 +600,10 @@ void TLayoutRun::LayoutParagraph(int &index)
     fWrapContext.DeepestListLevel = fDeepest;
 
     if (const auto checkpoint = body.GetItemCheckpoint(index)) {
-        const int heading = TocHeadingNumber(checkpoint->Name);
+        int heading = TocHeadingNumber(checkpoint->Name);
+        if (heading < 1) {
+            heading = fTocAnchors.value(checkpoint->Name, -1);
+        }
         if (heading >= 1) {
             fToc.SetHeadingPage(pages.Page(), heading,
                                 [this](int page) { return TranslatePage(page); },
@@ -780,6 +805,7 @@ std::vector<TBrailleLine> TLayoutRun::Run()
 
     const TRVData body = fSource.Body();
     fTocFound = FindTocRange(body, fTocFirst, fTocLast);
+    fTocAnchors = CollectTocAnchors(body);
     const int count = body.ItemCount();
     fProgressStep = count <= 500 ? 20 : count >= 1000 ? 15 : 10;
     fProgressText = GetLocalizedText(QStringLiteral("tvam_msg_Translating"),

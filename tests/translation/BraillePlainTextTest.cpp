@@ -232,6 +232,36 @@ TEST_F(BraillePlainTextTest, TableOfContentsShowsTheBraillePagesOfItsHeadings)
                                      "\fChap 1", "text", "", "", "", "\fChap 2", "text"}));
 }
 
+// A heading that already had a bookmark keeps it; its entry links to that bookmark and still
+// shows the heading's Braille page.
+TEST_F(BraillePlainTextTest, TableOfContentsFindsTheHeadingsOwnBookmark)
+{
+    fConfig.BrailleOptions().CPL = 16;
+    fConfig.TOCOptions().RightSubtitle = "pg";
+    TRVData body = fSource.Body();
+    const QStringList anchors{"tvbToc1", "intro"};
+    AddPara("Contents");
+    body.SetItemCheckpoint(0, {"<tvbToc", QString()});
+    for (int n = 1; n <= 2; ++n) {
+        TTVBTextItemInfo entry(TemplateStyle("Normal"));
+        entry.ItemText = QStringLiteral("Chap %1").arg(n);
+        entry.Tag = QLatin1Char('#') + anchors.at(n - 1);
+        entry.NewTag = "0";
+        body.AddItem(entry, 0);
+        body.AddTab(0);
+        body.AddText("1", TemplateStyle("Normal"));
+    }
+    body.SetItemCheckpoint(body.ItemCount() - 1, {"tvbToc>", QString()});
+    for (int n = 1; n <= 2; ++n) {
+        AddPara(QStringLiteral("Chap %1").arg(n));
+        body.SetItemCheckpoint(body.ItemCount() - 1, {anchors.at(n - 1), QString()});
+        body.SetPageBreakBefore(body.ItemCount() - 1, true);
+        AddPara("text");
+    }
+    EXPECT_EQ(Layout(), QStringList({"Contents", "Chap 1       2", "Chap 2       3", "", "",
+                                     "\fChap 1", "text", "", "", "", "\fChap 2", "text"}));
+}
+
 // Every line at most CPL cells and every page exactly LPP lines, over a generated document
 // of some two hundred pages with running heads, lists, tables, page breaks and blank lines.
 TEST_F(BraillePlainTextTest, GeneratedDocumentKeepsThePageGeometry)
