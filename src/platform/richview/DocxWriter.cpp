@@ -1316,9 +1316,11 @@ std::optional<QByteArray> TDocxExport::Run(QString &error)
 
 } // namespace
 
-bool TRVDocxWriter::SaveToData(TRVDocument &document, QByteArray &data)
+bool TRVDocxWriter::SaveToData(const TRVDocument &constDocument, QByteArray &data)
 {
     ClearError();
+    // Only read: the model reaches its item lists through handles it hands out non-const.
+    TRVDocument &document = const_cast<TRVDocument &>(constDocument);
     BeginProgress(rvloDocXWrite, document.TextDocument(rvdpBody)->characterCount() * 2);
     TDocxExport out(document, fProperties, [this](qint64 done, qint64 total) {
         if (total > 0) {
@@ -1336,7 +1338,7 @@ bool TRVDocxWriter::SaveToData(TRVDocument &document, QByteArray &data)
     return true;
 }
 
-bool TRVDocxWriter::SaveToFile(const QString &fileName, TRVDocument &document)
+bool TRVDocxWriter::SaveToFile(const QString &fileName, const TRVDocument &document)
 {
     QByteArray data;
     if (!SaveToData(document, data)) {

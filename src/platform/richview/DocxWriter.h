@@ -14,8 +14,8 @@ class TRVDocument;
 class TRVDocxWriter : public TRVFileFormatBase
 {
 public:
-    bool SaveToFile(const QString &fileName, TRVDocument &document);
-    bool SaveToData(TRVDocument &document, QByteArray &data);
+    bool SaveToFile(const QString &fileName, const TRVDocument &document);
+    bool SaveToData(const TRVDocument &document, QByteArray &data);
 
     // Written into the file's core properties.
     void SetProperties(const TRVDocProperties &properties) { fProperties = properties; }

@@ -961,9 +961,11 @@ QByteArray TRtfExport::Run()
 
 } // namespace
 
-bool TRVRtfWriter::SaveToData(TRVDocument &document, QByteArray &data)
+bool TRVRtfWriter::SaveToData(const TRVDocument &constDocument, QByteArray &data)
 {
     ClearError();
+    // Only read: the model reaches its item lists through handles it hands out non-const.
+    TRVDocument &document = const_cast<TRVDocument &>(constDocument);
     BeginProgress(rvloRTFWrite, document.TextDocument(rvdpBody)->characterCount() * 2);
     TRtfExport out(document, fProperties, [this](qint64 done, qint64 total) {
         if (total > 0) {
@@ -975,7 +977,7 @@ bool TRVRtfWriter::SaveToData(TRVDocument &document, QByteArray &data)
     return true;
 }
 
-bool TRVRtfWriter::SaveToFile(const QString &fileName, TRVDocument &document)
+bool TRVRtfWriter::SaveToFile(const QString &fileName, const TRVDocument &document)
 {
     QByteArray data;
     if (!SaveToData(document, data)) {

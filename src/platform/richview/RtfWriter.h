@@ -17,8 +17,8 @@ class TRVDocument;
 class TRVRtfWriter : public TRVFileFormatBase
 {
 public:
-    bool SaveToFile(const QString &fileName, TRVDocument &document);
-    bool SaveToData(TRVDocument &document, QByteArray &data);
+    bool SaveToFile(const QString &fileName, const TRVDocument &document);
+    bool SaveToData(const TRVDocument &document, QByteArray &data);
 
     void SetProperties(const TRVDocProperties &properties) { fProperties = properties; }
     const TRVDocProperties &Properties() const { return fProperties; }

@@ -3,6 +3,8 @@
 #include "common/TestPaths.h"
 #include "platform/richview/DocxReader.h"
 #include "platform/richview/DocxWriter.h"
+#include "platform/richview/RVDocumentFormats.h"
+#include "platform/richview/RVFileFormatRegistry.h"
 #include "platform/richview/RtfReader.h"
 #include "platform/richview/RtfWriter.h"
 
@@ -132,5 +134,38 @@ TEST(FormatInterchange, WordReportOpensAndSavesAsWordAndRtf)
             expected.sort();
         }
         EXPECT_EQ(got, expected) << name;
+    }
+}
+
+TEST(FormatInterchange, RegisteredFormatsReadAndWriteThroughTheRegistry)
+{
+    TRVFileFormatRegistry registry;
+    RegisterDocumentFormats(registry);
+    for (const TrvFileImportFilter format : {ffiDocX, ffiRTF, ffiHTML}) {
+        EXPECT_TRUE(registry.Loader(format)) << format;
+    }
+    for (const TrvFileSaveFilter format : {ffeDocX, ffeRTF, ffeHTMLCSS}) {
+        EXPECT_TRUE(registry.Saver(format)) << format;
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TRVDocument doc;
+    BuildFeatureDocument(doc);
+    const struct
+    {
+        TrvFileSaveFilter Save;
+        TrvFileImportFilter Load;
+        const char *Name;
+    } formats[] = {
+        {ffeDocX, ffiDocX, "x.docx"}, {ffeRTF, ffiRTF, "x.rtf"}, {ffeHTMLCSS, ffiHTML, "x.html"}};
+    for (const auto &f : formats) {
+        QString error;
+        const QString file = dir.filePath(f.Name);
+        ASSERT_TRUE((*registry.Saver(f.Save))(doc, file, error)) << error.toStdString();
+        TRVDocument read;
+        ASSERT_TRUE((*registry.Loader(f.Load))(read, file, error)) << error.toStdString();
+        EXPECT_EQ(read.Body().GetItemText(0), "Chapter One") << f.Name;
+        EXPECT_FALSE((*registry.Loader(f.Load))(read, dir.filePath("missing"), error));
+        EXPECT_FALSE(error.isEmpty());
     }
 }
