@@ -1,0 +1,288 @@
+#include "editor/TabEditor.h"
+
+#include "editor/BrailleSixKeys.h"
+#include "editor/internal/EditorLog.h"
+#include "platform/richview/RVDocument.h"
+#include "translation/TocBuilder.h"
+
+#include <QKeyEvent>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+
+QChar KeyChar(const QKeyEvent &event)
+{
+    const QString text = event.text();
+    if (text.isEmpty() || !text.at(0).isPrint()) {
+        return QChar();
+    }
+    return text.at(0);
+}
+
+TSRichViewEditor::TSRichViewEditor(QWidget *parent)
+    : TSRichViewEdit(parent)
+    , fDocument(std::make_unique<TRVDocument>())
+    , fSixKeyFilter(new TSixKeyFilter(sktDocument, this))
+{
+    // Page numbers are the documents' own fields, never drawn by the editor.
+    fDocument->PageProperties().PageNoVisible = false;
+    SetDocument(fDocument.get());
+    SetZoom(125);
+    TSRichViewEdit::SetOnChange([this] {
+        if (!fMuteChange && fOnChange) {
+            fOnChange();
+        }
+    });
+}
+
+TSRichViewEditor::~TSRichViewEditor()
+{
+    // The view lets go of the document before the document goes.
+    SetDocument(nullptr);
+}
+
+void TSRichViewEditor::SetDocType(int docType)
+{
+    fDocType = docType;
+}
+
+void TSRichViewEditor::SetBraillePaper(const TBraillePaper &paper)
+{
+    fBraillePaper = KindKeepsBraillePaper(fDocType) ? paper : TBraillePaper{};
+}
+
+void TSRichViewEditor::SetBrailleUnicode(bool value)
+{
+    fBrailleUnicode = value;
+    fSixKeyFilter->SetUnicode(value);
+}
+
+void TSRichViewEditor::SetSixKeyMode(int mode)
+{
+    if (mode == fSixKeyMode) {
+        return;
+    }
+    fSixKeyMode = mode;
+    fUseSixKey = mode == 1 || mode == 2;
+    fSixKeyFilter->SetMode(mode);
+    fSixKeyFilter->SetUnicode(fBrailleUnicode);
+    if (fUseSixKey) {
+        fSixKeyFilter->Watch(this);
+    } else {
+        fSixKeyFilter->Unwatch(this);
+    }
+}
+
+bool TSRichViewEditor::Empty() const
+{
+    return PartIsEmpty(ActiveEditor()->Data()) && PartIsEmpty(Doc().Part(rvdpHeader))
+           && PartIsEmpty(Doc().Part(rvdpFooter));
+}
+
+int TSRichViewEditor::CurrentLineNo() const
+{
+    int line = 0;
+    int column = 0;
+    GetCaretLineCol(line, column);
+    return line;
+}
+
+void TSRichViewEditor::SetCurrentLineNo(int n)
+{
+    TSRichViewEdit::SetCurrentLineNo(n);
+}
+
+bool TSRichViewEditor::MergeStylesFrom(const QString &rvst)
+{
+    fMuteChange = true;
+    const bool ok = MergeStylesFromFile(Doc(), fDocType, rvst, fError);
+    if (ok) {
+        Format();
+        SetModified(false);
+    } else {
+        qCWarning(lcEditor) << "style sheet not merged:" << fError;
+    }
+    fMuteChange = false;
+    return ok;
+}
+
+void TSRichViewEditor::CopySelection(const TRVData &rvTo, int position)
+{
+    TRVInnerEditor *body = RichViewEdit();
+    if (!body->SelectionExists() || !rvTo.IsValid()) {
+        return;
+    }
+    int startItem = 0, startOffs = 0, endItem = 0, endOffs = 0;
+    body->GetSelectionBounds(startItem, startOffs, endItem, endOffs, true);
+    const TRVData data = body->Data();
+    QTextCursor select(data.TextDocument());
+    select.setPosition(data.ItemPosition(startItem, startOffs));
+    select.setPosition(data.ItemPosition(endItem, endOffs), QTextCursor::KeepAnchor);
+    const QTextDocumentFragment fragment(select);
+
+    QTextCursor insert(rvTo.TextDocument());
+    if (position >= 0 && position < rvTo.ItemCount()) {
+        insert.setPosition(rvTo.ItemPosition(position, rvTo.GetOffsBeforeItem(position)));
+    } else {
+        insert.movePosition(QTextCursor::End);
+    }
+    insert.insertFragment(fragment);
+}
+
+void TSRichViewEditor::CopyPage(int pageNo, const TRVData &to, int position)
+{
+    TRVPageLayout *layout = Layout();
+    if (!layout || !to.IsValid()) {
+        return;
+    }
+    const int from = layout->FirstPositionOfPage(pageNo);
+    if (from < 0) {
+        return;
+    }
+    int end = layout->FirstPositionOfPage(pageNo + 1);
+    QTextDocument *body = Doc().TextDocument(rvdpBody);
+    if (end < 0) {
+        end = body->characterCount() - 1;
+    }
+    // A page that starts or ends inside a table brings the rows on the page along, as a
+    // fragment of a table range holds the rows it covers.
+    QTextCursor select(body);
+    select.setPosition(from);
+    select.setPosition(end, QTextCursor::KeepAnchor);
+    const QTextDocumentFragment fragment(select);
+    QTextCursor insert(to.TextDocument());
+    if (position >= 0 && position < to.ItemCount()) {
+        insert.setPosition(to.ItemPosition(position, to.GetOffsBeforeItem(position)));
+    } else {
+        insert.movePosition(QTextCursor::End);
+    }
+    insert.insertFragment(fragment);
+}
+
+void TSRichViewEditor::CopyPageLayoutFrom(const TSRichViewEdit &srvFrom)
+{
+    TRVDocument *source = srvFrom.Document();
+    if (!source || source == &Doc()) {
+        return;
+    }
+    Doc().Style().TextStyles = source->Style().TextStyles;
+    Doc().Style().ParaStyles = source->Style().ParaStyles;
+    Doc().Style().ListStyles = source->Style().ListStyles;
+
+    const TRVPageProperties &from = source->PageProperties();
+    TRVPageProperties page = Doc().PageProperties();
+    page.PaperFormat = from.PaperFormat;
+    if (from.PaperFormat == rvpfCustom) {
+        page.PageWidth = from.PageWidth;
+        page.PageHeight = from.PageHeight;
+    }
+    page.LeftMargin = from.LeftMargin;
+    page.RightMargin = from.RightMargin;
+    page.TopMargin = from.TopMargin;
+    page.BottomMargin = from.BottomMargin;
+    page.HeaderY = from.HeaderY;
+    page.FooterY = from.FooterY;
+    page.HeaderVisible = from.HeaderVisible;
+    page.FooterVisible = from.FooterVisible;
+    ChangePageProperties(page);
+
+    const auto copyPart = [&](TRVDocPart part) {
+        const TRVData src = source->Part(part);
+        TRVData dst = Doc().Part(part);
+        dst.Clear();
+        if (src.ItemCount() > 0) {
+            dst.InsertItemsFrom(src, 0, src.ItemCount() - 1, 0);
+        }
+    };
+    if (from.HeaderVisible) {
+        copyPart(rvdpHeader);
+    }
+    if (from.FooterVisible) {
+        copyPart(rvdpFooter);
+    }
+    Format();
+}
+
+void TSRichViewEditor::SetSelection(int firstItemNo, int firstItemOffs, int lastItemNo,
+                                    int lastItemOffs)
+{
+    RichViewEdit()->SetSelectionBounds(firstItemNo, firstItemOffs, lastItemNo, lastItemOffs);
+}
+
+bool TSRichViewEditor::SelectRange(TRVItemPos from, TRVItemPos to)
+{
+    return RichViewEdit()->SetSelectionBounds(from.ItemNo, from.Offset, to.ItemNo, to.Offset);
+}
+
+// ----- table of contents
+
+bool TSRichViewEditor::TocExists() const
+{
+    int first = -1;
+    int last = -1;
+    return TocExists(first, last);
+}
+
+bool TSRichViewEditor::TocExists(int &itemNo1, int &itemNo2) const
+{
+    return FindTocRange(Doc().Body(), itemNo1, itemNo2);
+}
+
+bool TSRichViewEditor::SelectToc()
+{
+    TRVItemPos from;
+    TRVItemPos to;
+    if (!PrepareTocSelection(Doc().Body(), from, to)) {
+        return false;
+    }
+    SelectRange(from, to);
+    return true;
+}
+
+bool TSRichViewEditor::DeleteTOC()
+{
+    TRVItemPos from;
+    TRVItemPos to;
+    TRVUndoGroup undo(Doc());
+    if (!PrepareTocSelection(Doc().Body(), from, to)) {
+        return false;
+    }
+    return DeleteTocRange(Doc().Body(), from, to, true);
+}
+
+bool TSRichViewEditor::MSWTocExists() const
+{
+    int first = -1;
+    int last = -1;
+    return MSWTocExists(first, last);
+}
+
+bool TSRichViewEditor::MSWTocExists(int &itemNo1, int &itemNo2) const
+{
+    return FindMSWTocRange(Doc().Body(), itemNo1, itemNo2);
+}
+
+bool TSRichViewEditor::SelectMSWToc()
+{
+    TRVItemPos from;
+    TRVItemPos to;
+    if (!PrepareMSWTocSelection(Doc().Body(), from, to)) {
+        return false;
+    }
+    SelectRange(from, to);
+    return true;
+}
+
+bool TSRichViewEditor::DeleteMSWTOC()
+{
+    TRVItemPos from;
+    TRVItemPos to;
+    TRVUndoGroup undo(Doc());
+    if (!PrepareMSWTocSelection(Doc().Body(), from, to)) {
+        return false;
+    }
+    return DeleteTocRange(Doc().Body(), from, to, false);
+}
+
+// Compiled here so that builds made before this file had its Q_OBJECT class pick it up too.
+#include "moc_TabEditor.cpp"

@@ -1,0 +1,167 @@
+#pragma once
+
+#include "editor/EditorDocument.h"
+#include "editor/KeyboardShortcut.h"
+#include "editor/UIStrings.h"
+#include "platform/richview/SRichViewEdit.h"
+#include "settings/Events.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QKeyEvent;
+class TRVDocument;
+class TSixKeyFilter;
+
+// The character a key press types with the keyboard's layout and state; U+0000 for a key
+// that types none (arrows, function keys, modifiers) and for control characters.
+QChar KeyChar(const QKeyEvent &event);
+
+// The editor of one document: the paged rich-text editor extended with the document kind,
+// the Braille page size, Unicode Braille or Braille ASCII, the document's metadata, six-key
+// Braille typing, the reader's words and keys, and the table-of-contents commands. It owns
+// its document. A tab of the tab set holds one; the main window also makes hidden ones for
+// working copies. Speaks nothing by itself here; the reader and table navigation hook in.
+class TSRichViewEditor : public TSRichViewEdit
+{
+    Q_OBJECT
+
+public:
+    explicit TSRichViewEditor(QWidget *parent = nullptr);
+    ~TSRichViewEditor() override;
+
+    // ----- kind and Braille
+    int DocType() const { return fDocType; }
+    // Stores the kind (TEditorDocType); neither the content nor BraillePaper changes.
+    void SetDocType(int docType);
+    const TBraillePaper &BraillePaper() const { return fBraillePaper; }
+    // Kept for kinds 2 to 4; any other kind stores 0 by 0, so set the kind first.
+    void SetBraillePaper(const TBraillePaper &paper);
+    // The Braille is Unicode Braille cells (true) or Braille ASCII; nothing is converted.
+    bool BrailleUnicode() const { return fBrailleUnicode; }
+    void SetBrailleUnicode(bool value);
+    // 0 off, 1 keys "FDSJKL", 2 keys "VCXM,."; any other mode is off. Six-key typing works
+    // in the body, headers, footers and table cells alike.
+    int SixKeyMode() const { return fSixKeyMode; }
+    void SetSixKeyMode(int mode);
+    bool UseSixKey() const { return fUseSixKey; }
+    TSixKeyFilter *SixKeyFilter() const { return fSixKeyFilter; }
+
+    // ----- fields the other parts of the program read and write
+    const QString &FileName() const { return fFileName; }
+    void SetFileName(const QString &fileName) { fFileName = fileName; }
+    TPEFDocInfo &DocInfo() { return fDocInfo; }
+    const TPEFDocInfo &DocInfo() const { return fDocInfo; }
+    // The screen reader echoes characters and words and reads arrow moves itself.
+    bool UseReader() const { return fUseReader; }
+    void SetUseReader(bool value) { fUseReader = value; }
+    bool SpeakExtraInfo() const { return fSpeakExtraInfo; }
+    void SetSpeakExtraInfo(bool value) { fSpeakExtraInfo = value; }
+    const TUIStrings &UIStrings() const { return fUIStrings; }
+    void SetUIStrings(const TUIStrings &value) { fUIStrings = value; }
+    TKeyboardShortcut &KeyboardShortcuts() { return fKeyboardShortcuts; }
+    const TKeyboardShortcut &KeyboardShortcuts() const { return fKeyboardShortcuts; }
+    bool ReadObjectDetail() const { return fReadObjectDetail; }
+    void SetReadObjectDetail(bool value) { fReadObjectDetail = value; }
+    // Kept for the command that shows or hides math and music; the editor does not read it.
+    bool ShowHiddenObjects() const { return fShowHiddenObjects; }
+    void SetShowHiddenObjects(bool value) { fShowHiddenObjects = value; }
+    const TOnGetMathExpr &OnGetMathExpr() const { return fOnGetMathExpr; }
+    void SetOnGetMathExpr(TOnGetMathExpr e) { fOnGetMathExpr = std::move(e); }
+    const TOnGetMathExpr &OnGetMusicNavMode() const { return fOnGetMusicNavMode; }
+    void SetOnGetMusicNavMode(TOnGetMathExpr e) { fOnGetMusicNavMode = std::move(e); }
+    // The change event; it stays quiet while styles are merged.
+    void SetOnChange(TNotifyEvent e) { fOnChange = std::move(e); }
+
+    // The part being edited holds one empty text run, and the header and footer are empty.
+    bool Empty() const;
+    // The caret's laid-out line from 1; writing puts the caret at the start of body line n
+    // when that line exists, else changes nothing.
+    int CurrentLineNo() const;
+    void SetCurrentLineNo(int n);
+
+    // ----- styles
+    // Merges the templates of a style-sheet file into the document (Braille font for kinds 2
+    // to 4, no first indent of the first template for kind 3), quietly, and clears the
+    // modified flag. False with Error() set, and nothing changed, when the file can't be read.
+    bool MergeStylesFrom(const QString &rvst);
+    const QString &Error() const { return fError; }
+
+    // ----- copies and selection
+    // Inserts a copy of the body's selection before item `position` of `rvTo`; nothing
+    // without a selection.
+    void CopySelection(const TRVData &rvTo, int position);
+    // Inserts a copy of one page's items (pages from 1) before item `position` of `to`.
+    void CopyPage(int pageNo, const TRVData &to, int position);
+    // Takes over the styles, the page setup and the header and footer of another editor.
+    void CopyPageLayoutFrom(const TSRichViewEdit &srvFrom);
+    using TSRichViewEdit::SetSelection;
+    // Selects in the body.
+    void SetSelection(int firstItemNo, int firstItemOffs, int lastItemNo, int lastItemOffs);
+
+    // ----- table of contents
+    bool TocExists() const;
+    bool TocExists(int &itemNo1, int &itemNo2) const;
+    bool SelectToc();
+    bool DeleteTOC();
+    // Builds the table of contents of headings with outline levels 1..levels at the start
+    // (tocPosition 0), the end (1) or the caret (other values). False, nothing changed, for
+    // kinds other than 0 and 2 and without a heading.
+    bool InsertTOC(const QString &tocTitle, int levels, int tocPosition, QChar tabLeader);
+    // A table of contents imported from a word processor (links to "#_Toc..." targets).
+    bool MSWTocExists() const;
+    bool MSWTocExists(int &itemNo1, int &itemNo2) const;
+    bool SelectMSWToc();
+    bool DeleteMSWTOC();
+
+    // ----- built by the Braille file, e-book, PDF and embossing work
+    bool LoadBRF(const QString &fileName, const TBraillePaper &defBrPaper);
+    bool LoadPEF(const QString &fileName);
+    bool SavePEF(const QString &fileName);
+    bool LoadEpub(const QString &fileName, const QString &pandoc);
+    bool SaveEpub(const QString &fileName, const QString &pandoc);
+    bool ExportToPDF(const QString &fileName);
+    bool PrintBrailleText(const QString &title, bool useImageRes, int fromPage, int toPage,
+                          bool printSelectionOnly, int copies, bool collate);
+    bool PrintBrailleText(const QString &fileName, const QString &title, bool useImageRes,
+                          int fromPage, int toPage, bool printSelectionOnly, int copies,
+                          bool collate);
+
+private:
+    TRVDocument &Doc() const { return *fDocument; }
+    bool SelectRange(TRVItemPos from, TRVItemPos to);
+
+    std::unique_ptr<TRVDocument> fDocument;
+    TSixKeyFilter *fSixKeyFilter = nullptr; // a child
+    bool fMuteChange = false;
+    TNotifyEvent fOnChange;
+    QString fError;
+
+    // Reader and table-navigation state, kept here for the reading and navigation code.
+    bool caretGetOut = false;
+    bool readStyleName = false;
+    int selection = 0;
+    int firstParaItem = -1;
+    int caretPageNo = -1;
+    QString stable;
+    QStringList selectedCellText; // kept sorted
+    QStringList newSelectedCellText;
+    int nestedCell = 0;
+
+    int fDocType = dtPrintRich;
+    QString fFileName;
+    bool fBrailleUnicode = false;
+    bool fUseReader = false;
+    bool fUseSixKey = false;
+    int fSixKeyMode = 0;
+    bool fSpeakExtraInfo = false;
+    TUIStrings fUIStrings;
+    TKeyboardShortcut fKeyboardShortcuts;
+    TBraillePaper fBraillePaper;
+    TPEFDocInfo fDocInfo;
+    bool fReadObjectDetail = false;
+    bool fShowHiddenObjects = false;
+    TOnGetMathExpr fOnGetMathExpr;
+    TOnGetMathExpr fOnGetMusicNavMode;
+};

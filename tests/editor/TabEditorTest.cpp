@@ -1,0 +1,146 @@
+#include "editor/TabEditor.h"
+
+#include "common/QtPrinters.h"
+#include "editor/BrailleSixKeys.h"
+#include "platform/richview/RVDocument.h"
+#include "platform/richview/RVStyleSheetFile.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <gtest/gtest.h>
+
+namespace {
+
+void Key(QWidget *w, QEvent::Type type, int key, const QString &text)
+{
+    QKeyEvent e(type, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &e);
+}
+
+void Chord(QWidget *w, std::initializer_list<std::pair<int, const char *>> keys)
+{
+    for (const auto &[key, text] : keys) {
+        Key(w, QEvent::KeyPress, key, text);
+    }
+    for (const auto &[key, text] : keys) {
+        Key(w, QEvent::KeyRelease, key, text);
+    }
+}
+
+TEST(TabEditor, KeyCharIsWhatTheKeyTypes)
+{
+    EXPECT_EQ(KeyChar(QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::ShiftModifier, "A")), QChar('A'));
+    EXPECT_EQ(KeyChar(QKeyEvent(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier)), QChar());
+    EXPECT_EQ(KeyChar(QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, "\x1b")),
+              QChar());
+}
+
+TEST(TabEditor, CreatedAsAnEmptyPrintDocument)
+{
+    TSRichViewEditor editor;
+    EXPECT_EQ(editor.DocType(), dtPrintRich);
+    EXPECT_EQ(editor.SixKeyMode(), 0);
+    EXPECT_EQ(editor.BraillePaper(), TBraillePaper{});
+    EXPECT_EQ(editor.Zoom(), 125);
+    EXPECT_FALSE(editor.BrailleUnicode());
+    EXPECT_FALSE(editor.UseReader());
+    EXPECT_TRUE(editor.Empty());
+    EXPECT_FALSE(editor.Document()->PageProperties().PageNoVisible);
+}
+
+TEST(TabEditor, BraillePaperIsKeptOnlyForBrailleKinds)
+{
+    TSRichViewEditor editor;
+    editor.SetBraillePaper({40, 25});
+    EXPECT_EQ(editor.BraillePaper(), TBraillePaper{});
+    editor.SetDocType(dtBrailleRich);
+    EXPECT_EQ(editor.BraillePaper(), TBraillePaper{}) << "the kind alone changes no paper";
+    editor.SetBraillePaper({40, 25});
+    EXPECT_EQ(editor.BraillePaper(), (TBraillePaper{40, 25}));
+    editor.SetDocType(dtPrintText);
+    editor.SetBraillePaper({32, 27});
+    EXPECT_EQ(editor.BraillePaper(), TBraillePaper{});
+}
+
+TEST(TabEditor, EmptyLooksAtTheHeaderAndFooterToo)
+{
+    TSRichViewEditor editor;
+    editor.Document()->Part(rvdpHeader).AddText("Title", 0);
+    EXPECT_FALSE(editor.Empty());
+}
+
+TEST(TabEditor, SixKeyTypingInTheEditorFollowsModeAndOutputForm)
+{
+    TSRichViewEditor editor;
+    editor.SetDocType(dtBrailleRich);
+    editor.SetSixKeyMode(1);
+    editor.SetSixKeyMode(1);
+    EXPECT_EQ(editor.SixKeyFilter()->WatchCount(), 1) << "hooked once";
+    Chord(&editor, {{Qt::Key_F, "f"}, {Qt::Key_D, "d"}});
+    Key(&editor, QEvent::KeyPress, Qt::Key_Q, "q");
+    Key(&editor, QEvent::KeyRelease, Qt::Key_Q, "q");
+    editor.SetBrailleUnicode(true);
+    Chord(&editor, {{Qt::Key_F, "f"}, {Qt::Key_D, "d"}});
+    EXPECT_EQ(editor.Document()->TextDocument(rvdpBody)->toPlainText(),
+              QString("b") + QChar(0x2803));
+
+    editor.SetSixKeyMode(0);
+    EXPECT_FALSE(editor.UseSixKey());
+    EXPECT_EQ(editor.SixKeyFilter()->WatchCount(), 0);
+    Chord(&editor, {{Qt::Key_Q, "q"}});
+    EXPECT_TRUE(editor.Document()->TextDocument(rvdpBody)->toPlainText().endsWith('q'));
+}
+
+TEST(TabEditor, MergeStylesFromIsQuietAndReportsAnUnreadableSheet)
+{
+    QTemporaryDir dir;
+    TRVStyleTemplateCollection sheet;
+    TRVStyleTemplate normal;
+    normal.Name = "Normal";
+    sheet.Add(normal);
+    const QString file = dir.filePath("Default.rvst");
+    ASSERT_TRUE(TRVStyleSheetFile().Save(file, sheet));
+
+    TSRichViewEditor editor;
+    editor.SetDocType(dtBraillePlain);
+    int changes = 0;
+    editor.SetOnChange([&] { ++changes; });
+    editor.Document()->Body().AddText("text", 0);
+    editor.SetModified(true);
+    changes = 0;
+    ASSERT_TRUE(editor.MergeStylesFrom(file)) << editor.Error().toStdString();
+    EXPECT_EQ(changes, 0);
+    EXPECT_FALSE(editor.Modified());
+    EXPECT_EQ(editor.Document()->Style().StyleTemplates.Item(0).TextStyle.FontName,
+              QString("TVBraille 6 dots"));
+
+    EXPECT_FALSE(editor.MergeStylesFrom(dir.filePath("none.rvst")));
+    EXPECT_FALSE(editor.Error().isEmpty());
+}
+
+TEST(TabEditor, TocCommandsWorkOnTheBody)
+{
+    TSRichViewEditor editor;
+    TRVData body = editor.Document()->Body();
+    body.Clear();
+    body.AddText("Intro", 0, 0);
+    body.AddText("Contents", 0, 0);
+    body.AddText("Entry", 0, 0);
+    body.AddText("After", 0, 0);
+    body.SetItemCheckpoint(1, {"<tvbToc", ""});
+    body.SetItemCheckpoint(2, {"tvbToc>", ""});
+    int first = -1, last = -1;
+    ASSERT_TRUE(editor.TocExists(first, last));
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(last, 2);
+    ASSERT_TRUE(editor.SelectToc());
+    EXPECT_EQ(editor.RichViewEdit()->SelectedText(), QString("Contents\r\nEntry"));
+    ASSERT_TRUE(editor.DeleteTOC());
+    EXPECT_FALSE(editor.TocExists());
+    EXPECT_FALSE(editor.DeleteTOC());
+    EXPECT_FALSE(editor.MSWTocExists());
+}
+
+} // namespace
