@@ -10,6 +10,8 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 
+#include <algorithm>
+
 QChar KeyChar(const QKeyEvent &event)
 {
     const QString text = event.text();
@@ -248,6 +250,38 @@ bool TSRichViewEditor::DeleteTOC()
         return false;
     }
     return DeleteTocRange(Doc().Body(), from, to, true);
+}
+
+bool TSRichViewEditor::InsertTOC(const QString &tocTitle, int levels, int tocPosition,
+                                 QChar tabLeader)
+{
+    if (levels < 1) {
+        levels = 1;
+    }
+    // Headings count only in print and Braille rich text; checked first, since the builder
+    // leaves its empty paragraph behind when it finds none.
+    if (!KindAllowsToc(fDocType) || !HasTocHeading(Doc().Body(), levels)) {
+        return false;
+    }
+    int itemNo = 0;
+    if (tocPosition == 1) {
+        itemNo = Doc().Body().ItemCount();
+    } else if (tocPosition != 0) {
+        itemNo = std::max(0, RichViewEdit()->CurItemNo());
+    }
+    const QString leader = tabLeader.isNull() ? QString() : QString(tabLeader);
+    QTextDocument *text = Doc().TextDocument(rvdpBody);
+    const int stepsBefore = text->availableUndoSteps();
+    if (InsertTocAt(Doc(), levels, itemNo, tocTitle, leader, fDocType)) {
+        return true;
+    }
+    // The builder takes its entries from the body's own paragraphs; with headings only in
+    // table cells it builds nothing and leaves the room it made. Take that back, so a
+    // refusal changes nothing.
+    if (text->availableUndoSteps() > stepsBefore) {
+        text->undo();
+    }
+    return false;
 }
 
 bool TSRichViewEditor::MSWTocExists() const

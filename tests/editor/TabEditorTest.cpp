@@ -93,6 +93,24 @@ TEST(TabEditor, SixKeyTypingInTheEditorFollowsModeAndOutputForm)
     EXPECT_TRUE(editor.Document()->TextDocument(rvdpBody)->toPlainText().endsWith('q'));
 }
 
+TEST(TabEditor, SixKeyTypingFollowsTheCaretIntoHeadersAndTableCells)
+{
+    TSRichViewEditor editor;
+    editor.SetDocType(dtBraillePlain);
+    TRVData body = editor.Document()->Body();
+    body.Clear();
+    TRVTable table = body.AddTable(1, 2, 0);
+    editor.SetSixKeyMode(2);
+
+    ASSERT_TRUE(editor.EditCell(table, 0, 1));
+    Chord(&editor, {{Qt::Key_V, "v"}, {Qt::Key_C, "c"}, {Qt::Key_Comma, ","}});
+    EXPECT_EQ(table.Cell(0, 1).GetItemText(0), QString("h"));
+
+    editor.StartEditing(rvdpHeader);
+    Chord(&editor, {{Qt::Key_V, "v"}});
+    EXPECT_EQ(editor.Document()->TextDocument(rvdpHeader)->toPlainText(), QString("a"));
+}
+
 TEST(TabEditor, MergeStylesFromIsQuietAndReportsAnUnreadableSheet)
 {
     QTemporaryDir dir;
@@ -141,6 +159,57 @@ TEST(TabEditor, TocCommandsWorkOnTheBody)
     EXPECT_FALSE(editor.TocExists());
     EXPECT_FALSE(editor.DeleteTOC());
     EXPECT_FALSE(editor.MSWTocExists());
+}
+
+// A document with one heading inside a table cell and body text around it.
+TSRichViewEditor *HeadingInACell(TSRichViewEditor &editor, int kind)
+{
+    editor.SetDocType(kind);
+    TRVDocument &doc = *editor.Document();
+    TParaInfo h1;
+    h1.OutlineLevel = 1;
+    const int heading = doc.Style().FindOrAddParaStyle(h1);
+    TRVData body = doc.Body();
+    body.Clear();
+    body.AddText("Before", 0, 0);
+    TRVTable table = body.AddTable(1, 1, 0);
+    table.Cell(0, 0).Clear();
+    table.Cell(0, 0).AddText("Chapter in a cell", 0, heading);
+    body.AddText("After", 0, 0);
+    return &editor;
+}
+
+TEST(TabEditor, InsertTocClampsLevelsAndRefusesPlainTextAndCellOnlyHeadings)
+{
+    TSRichViewEditor print;
+    HeadingInACell(print, dtPrintRich);
+    TRVData body = print.Document()->Body();
+    TParaInfo h1;
+    h1.OutlineLevel = 1;
+    body.AddText("Chapter", 0, print.Document()->Style().FindOrAddParaStyle(h1));
+    ASSERT_TRUE(print.InsertTOC("Contents", 0, 0, QChar('.'))) << "levels 0 count as 1";
+    int first = -1, last = -1;
+    ASSERT_TRUE(print.TocExists(first, last));
+    EXPECT_EQ(first, 0) << "at the start for position 0";
+
+    TSRichViewEditor text;
+    HeadingInACell(text, dtPrintText);
+    const int items = text.Document()->Body().ItemCount();
+    EXPECT_FALSE(text.InsertTOC("Contents", 1, 0, QChar('.')));
+    EXPECT_EQ(text.Document()->Body().ItemCount(), items) << "nothing changed";
+
+    // The table-of-contents builder lists the body's own headings only: nothing to build.
+    TSRichViewEditor cellOnly;
+    HeadingInACell(cellOnly, dtBrailleRich);
+    const int cellItems = cellOnly.Document()->Body().ItemCount();
+    EXPECT_FALSE(cellOnly.InsertTOC("Contents", 1, 1, QChar()));
+    EXPECT_EQ(cellOnly.Document()->Body().ItemCount(), cellItems);
+    EXPECT_FALSE(cellOnly.Document()->Body().PageBreakBefore(cellItems - 1));
+
+    TSRichViewEditor none;
+    none.Document()->Body().AddText("No heading", 0);
+    EXPECT_FALSE(none.InsertTOC("Contents", 3, 1, QChar()));
+    EXPECT_FALSE(none.TocExists());
 }
 
 } // namespace
