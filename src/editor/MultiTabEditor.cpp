@@ -5,6 +5,7 @@
 #include "editor/TabEditor.h"
 #include "editor/internal/EditorLog.h"
 #include "platform/richview/RVDocument.h"
+#include "settings/RVALocalize.h"
 
 #include <QHBoxLayout>
 #include <QSignalBlocker>
@@ -480,6 +481,7 @@ QString TMultiTabEditor::GetDefaultTranslatedFileName(const QString &fileName, i
 
 void TMultiTabEditor::Localize()
 {
+    tabset->setAccessibleName(GetLocalizedText("tvam_lbl_DocumentTabs", "documents"));
     hRuler->Localize();
     vRuler->Localize();
 }

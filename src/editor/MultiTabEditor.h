@@ -84,7 +84,7 @@ public:
     // counter, for op 2 "-<n>.tvb" with the translation counter, for other ops nothing more.
     QString GetDefaultTranslatedFileName(const QString &fileName, int op) const;
 
-    // Gives the rulers their texts again in the user-interface language.
+    // Gives the row of tabs and the rulers their texts again in the user-interface language.
     void Localize();
 
     const QList<QIcon> &Images() const { return fImages; }

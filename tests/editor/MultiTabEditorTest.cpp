@@ -271,6 +271,7 @@ TEST_F(TabSet, ChangeEventFollowsActivationAndTheTabRowCanBeHidden)
     const int before = changes;
     tabs.GotoEditor(0);
     EXPECT_EQ(changes, before + 1);
+    EXPECT_EQ(tabs.TabBar()->accessibleName(), QString("documents"));
     tabs.SetTabsVisible(false);
     EXPECT_FALSE(tabs.TabsVisible());
     EXPECT_EQ(tabs.Count(), 2);
