@@ -5,6 +5,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 
 namespace {
 
@@ -117,4 +120,29 @@ std::optional<QColor> TRVStandardActionUI::ChooseColor(QWidget *owner, const QCo
 void TRVStandardActionUI::Beep()
 {
     QApplication::beep();
+}
+
+bool TRVStandardActionUI::SetUpPrinter(QWidget *owner, QPrinter &printer, int firstPage,
+                                       int lastPage)
+{
+    QPrintDialog dialog(&printer, owner);
+    dialog.setMinMax(firstPage, lastPage);
+    dialog.setFromTo(firstPage, lastPage);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void TRVStandardActionUI::PrepareQuickPrinter(QPrinter &)
+{
+    // A new QPrinter already stands for the system's default printer.
+}
+
+void TRVStandardActionUI::ShowPrintPreview(QWidget *owner,
+                                           const std::function<void(QPrinter &)> &paint)
+{
+    QPrintPreviewDialog dialog(owner);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&paint](QPrinter *printer) { paint(*printer); });
+    dialog.exec();
 }

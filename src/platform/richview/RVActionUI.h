@@ -6,8 +6,10 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
+class QPrinter;
 class QWidget;
 
 // Message-box flags and answers, with the numbers the program's message boxes use.
@@ -54,4 +56,13 @@ public:
     virtual std::optional<QColor> ChooseColor(QWidget *owner, const QColor &initial,
                                               const QString &title) = 0;
     virtual void Beep() = 0;
+
+    // The print dialog over `printer`, whose pages run from firstPage to lastPage: false when
+    // cancelled; otherwise the printer holds the choice (printer, range, copies).
+    virtual bool SetUpPrinter(QWidget *owner, QPrinter &printer, int firstPage,
+                              int lastPage) = 0;
+    // Quick printing uses no dialog: the printer is the default one, as prepared here.
+    virtual void PrepareQuickPrinter(QPrinter &printer) = 0;
+    // Shows the preview of a print; `paint` draws the pages on the printer it is given.
+    virtual void ShowPrintPreview(QWidget *owner, const std::function<void(QPrinter &)> &paint) = 0;
 };

@@ -420,3 +420,6 @@ void TrvActionSelectAll::ExecuteTarget(QTextEdit *target)
 {
     target->selectAll();
 }
+
+// Compiled with this file, so build trees configured before the file existed link it.
+#include "moc_RVActions.cpp"

@@ -245,3 +245,6 @@ void TRVAControlPanel::DoDownload(const QString &source)
         fOnDownload(source);
     }
 }
+
+// Compiled with this file, so build trees configured before the file existed link it.
+#include "moc_RVControlPanel.cpp"

@@ -571,3 +571,6 @@ void TrvActionExport::ExecuteTarget(QTextEdit *target)
                       "The file %s could not be written.", fileName);
     }
 }
+
+// Compiled with this file, so build trees configured before the file existed link it.
+#include "moc_RVFileActions.cpp"

@@ -5,6 +5,7 @@
 #include "platform/richview/RVControlPanel.h"
 #include "platform/richview/RVDocument.h"
 #include "platform/richview/internal/ActionEdit.h"
+#include "platform/richview/internal/FormatProps.h"
 #include "platform/richview/internal/Formats.h"
 
 #include <QTextBlock>
@@ -12,6 +13,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextFrame>
+#include <QTextList>
 
 #include <algorithm>
 #include <array>
@@ -787,3 +789,329 @@ void TrvActionStyleTemplates::ExecuteTarget(QTextEdit *target)
 {
     ShowDialog(target);
 }
+
+// ----- font style switches
+
+TrvActionFontStyle::TrvActionFontStyle(QObject *parent, TRVAControlPanel *panel,
+                                       TRVFontInfoProperty style)
+    : TrvCustomEditAction(parent, panel)
+    , fStyle(style)
+{
+    setCheckable(true);
+}
+
+namespace {
+
+bool FontStyleOf(const TFontInfo &font, TRVFontInfoProperty style)
+{
+    switch (style) {
+    case rvfiBold:
+        return font.Bold;
+    case rvfiItalic:
+        return font.Italic;
+    case rvfiUnderline:
+        return font.Underline;
+    case rvfiStrikeout:
+        return font.StrikeOut;
+    default:
+        return false;
+    }
+}
+
+void SetFontStyle(TFontInfo &font, TRVFontInfoProperty style, bool on)
+{
+    switch (style) {
+    case rvfiBold:
+        font.Bold = on;
+        break;
+    case rvfiItalic:
+        font.Italic = on;
+        break;
+    case rvfiUnderline:
+        font.Underline = on;
+        break;
+    case rvfiStrikeout:
+        font.StrikeOut = on;
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+void TrvActionFontStyle::ExecuteTarget(QTextEdit *target)
+{
+    const TRVFontProperties current = RVFontPropertiesOfSelection(target);
+    const bool on = !(current.Has(fStyle) && FontStyleOf(current.Font, fStyle));
+    ConvertTextStyles(target,
+                      [&](TFontInfo &font, QTextCharFormat &) { SetFontStyle(font, fStyle, on); });
+}
+
+void TrvActionFontStyle::UpdateTarget(QTextEdit *target)
+{
+    TrvCustomEditAction::UpdateTarget(target);
+    const TRVFontProperties current = RVFontPropertiesOfSelection(target);
+    setChecked(current.Has(fStyle) && FontStyleOf(current.Font, fStyle));
+}
+
+TrvActionFontBold::TrvActionFontBold(QObject *parent, TRVAControlPanel *panel)
+    : TrvActionFontStyle(parent, panel, rvfiBold)
+{
+    SetCaptionKey(QStringLiteral("rvam_act_FontBold"), QStringLiteral("&Bold"),
+                  QStringLiteral("Bold|Makes the selected text bold"));
+}
+
+TrvActionFontItalic::TrvActionFontItalic(QObject *parent, TRVAControlPanel *panel)
+    : TrvActionFontStyle(parent, panel, rvfiItalic)
+{
+    SetCaptionKey(QStringLiteral("rvam_act_FontItalic"), QStringLiteral("&Italic"),
+                  QStringLiteral("Italic|Makes the selected text italic"));
+}
+
+TrvActionFontUnderline::TrvActionFontUnderline(QObject *parent, TRVAControlPanel *panel)
+    : TrvActionFontStyle(parent, panel, rvfiUnderline)
+{
+    SetCaptionKey(QStringLiteral("rvam_act_FontUnderline"), QStringLiteral("&Underline"),
+                  QStringLiteral("Underline|Underlines the selected text"));
+}
+
+TrvActionFontStrikeout::TrvActionFontStrikeout(QObject *parent, TRVAControlPanel *panel)
+    : TrvActionFontStyle(parent, panel, rvfiStrikeout)
+{
+    SetCaptionKey(QStringLiteral("rvam_act_FontStrikeout"), QStringLiteral("&Strikeout"),
+                  QStringLiteral("Strikeout|Strikes the selected text through"));
+}
+
+// ----- alignment
+
+TrvActionAlignment::TrvActionAlignment(QObject *parent, TRVAControlPanel *panel,
+                                       TRVAlignment alignment)
+    : TrvCustomEditAction(parent, panel)
+    , fAlignment(alignment)
+{
+    setCheckable(true);
+}
+
+void TrvActionAlignment::ExecuteTarget(QTextEdit *target)
+{
+    ConvertParaStyles(target, [this](TParaInfo &para) { para.Alignment = fAlignment; });
+}
+
+void TrvActionAlignment::UpdateTarget(QTextEdit *target)
+{
+    TrvCustomEditAction::UpdateTarget(target);
+    const TRVParaProperties current = RVParaPropertiesOfSelection(target);
+    setChecked(current.Has(rvpiAlignment) && current.Para.Alignment == fAlignment);
+}
+
+TrvActionAlignLeft::TrvActionAlignLeft(QObject *parent, TRVAControlPanel *panel)
+    : TrvActionAlignment(parent, panel, rvaLeft)
+{
+    SetCaptionKey(QStringLiteral("rvam_act_AlignLeft"), QStringLiteral("Align &Left"),
+                  QStringLiteral("Align Left|Aligns the selected paragraphs to the left"));
+}
+
+TrvActionAlignCenter::TrvActionAlignCenter(QObject *parent, TRVAControlPanel *panel)
+    : TrvActionAlignment(parent, panel, rvaCenter)
+{
+    SetCaptionKey(QStringLiteral("rvam_act_AlignCenter"), QStringLiteral("&Center"),
+                  QStringLiteral("Center|Centres the selected paragraphs"));
+}
+
+TrvActionAlignRight::TrvActionAlignRight(QObject *parent, TRVAControlPanel *panel)
+    : TrvActionAlignment(parent, panel, rvaRight)
+{
+    SetCaptionKey(QStringLiteral("rvam_act_AlignRight"), QStringLiteral("Align &Right"),
+                  QStringLiteral("Align Right|Aligns the selected paragraphs to the right"));
+}
+
+TrvActionJustify::TrvActionJustify(QObject *parent, TRVAControlPanel *panel)
+    : TrvActionAlignment(parent, panel, rvaJustify)
+{
+    SetCaptionKey(QStringLiteral("rvam_act_Justify"), QStringLiteral("&Justify"),
+                  QStringLiteral("Justify|Aligns the selected paragraphs to both sides"));
+}
+
+// ----- list switches
+
+TrvActionParaListSwitch::TrvActionParaListSwitch(QObject *parent, TRVAControlPanel *panel,
+                                                 bool numbered)
+    : TrvCustomEditAction(parent, panel)
+    , fNumbered(numbered)
+{
+    setCheckable(true);
+}
+
+bool TrvActionParaListSwitch::IsInList(QTextEdit *editor, bool all) const
+{
+    TRVDocument *document = DocumentOf(editor);
+    if (!document) {
+        return false;
+    }
+    const QList<QTextBlock> blocks = all ? SelectedBlocks(editor)
+                                         : QList<QTextBlock>{editor->textCursor().block()};
+    for (const QTextBlock &block : blocks) {
+        const QTextList *list = block.textList();
+        const int listNo = list ? list->format().intProperty(RVProp::MarkerListNo) : -1;
+        const bool match
+            = list && listNo >= 0 && listNo < document->Style().ListStyles.size()
+              && document->Style().ListStyles.at(listNo).Levels.value(0).IsNumbered() == fNumbered;
+        if (!match) {
+            return false;
+        }
+    }
+    return !blocks.isEmpty();
+}
+
+void TrvActionParaListSwitch::ExecuteTarget(QTextEdit *target)
+{
+    TRVDocument *document = DocumentOf(target);
+    if (!document) {
+        return;
+    }
+    if (IsInList(target, true)) {
+        RemoveListsFromSelection(target);
+        return;
+    }
+    TRVListInfo list;
+    TRVListLevel level;
+    level.ListType = fNumbered ? rvlstDecimal : rvlstBullet;
+    level.FormatString = fNumbered ? QStringLiteral("%0:s.") : QStringLiteral("\u2022");
+    list.Levels.append(level);
+    const int listNo = document->Style().FindOrAddListStyle(
+        list, fNumbered ? QStringLiteral("Numbering") : QStringLiteral("Bullets"));
+    ApplyListToSelection(target, listNo, 0, 1, false);
+}
+
+void TrvActionParaListSwitch::UpdateTarget(QTextEdit *target)
+{
+    TrvCustomEditAction::UpdateTarget(target);
+    setChecked(IsInList(target, false));
+}
+
+TrvActionParaBullets::TrvActionParaBullets(QObject *parent, TRVAControlPanel *panel)
+    : TrvActionParaListSwitch(parent, panel, false)
+{
+    SetCaptionKey(QStringLiteral("rvam_act_ParaBullets"), QStringLiteral("&Bullets"),
+                  QStringLiteral("Bullets|Makes the selected paragraphs a bulleted list"));
+}
+
+TrvActionParaNumbering::TrvActionParaNumbering(QObject *parent, TRVAControlPanel *panel)
+    : TrvActionParaListSwitch(parent, panel, true)
+{
+    SetCaptionKey(QStringLiteral("rvam_act_ParaNumbering"), QStringLiteral("&Numbering"),
+                  QStringLiteral("Numbering|Makes the selected paragraphs a numbered list"));
+}
+
+// ----- clearing
+
+TrvActionClearFormat::TrvActionClearFormat(QObject *parent, TRVAControlPanel *panel)
+    : TrvCustomEditAction(parent, panel)
+{
+    SetCaptionKey(QStringLiteral("rvam_act_ClearFormat"), QStringLiteral("C&lear Format"),
+                  QStringLiteral("Clear Format|Gives the selected text the default text style"));
+}
+
+void TrvActionClearFormat::ExecuteTarget(QTextEdit *target)
+{
+    TRVDocument *document = DocumentOf(target);
+    if (!document) {
+        return;
+    }
+    const TFontInfo plain = document->Style().TextStyle(0);
+    ConvertTextStyles(target, [&](TFontInfo &font, QTextCharFormat &format) {
+        const bool jump = font.Jump;
+        font = plain;
+        font.Jump = jump;
+        SetSubSuper(format, rvsssNormal);
+    });
+}
+
+void TrvActionClearFormat::UpdateTarget(QTextEdit *target)
+{
+    setEnabled(CanEdit(target) && target->textCursor().hasSelection());
+}
+
+TrvActionRemoveHyperlinks::TrvActionRemoveHyperlinks(QObject *parent, TRVAControlPanel *panel)
+    : TrvCustomEditAction(parent, panel)
+{
+    SetCaptionKey(QStringLiteral("rvam_act_RemoveHyperlinks"),
+                  QStringLiteral("Remove &Hyperlinks"),
+                  QStringLiteral("Remove Hyperlinks|Turns the links of the selection into "
+                                 "plain text"));
+}
+
+void TrvActionRemoveHyperlinks::ExecuteTarget(QTextEdit *target)
+{
+    TRVDocument *document = DocumentOf(target);
+    if (!document) {
+        return;
+    }
+    const QColor plainColor = document->Style().TextStyle(0).Color;
+    ConvertTextStyles(target, [&](TFontInfo &font, QTextCharFormat &format) {
+        if (!font.Jump) {
+            return;
+        }
+        font.Jump = false;
+        font.Underline = false;
+        font.Color = plainColor;
+        format.clearProperty(RVProp::Tag);
+    });
+}
+
+void TrvActionRemoveHyperlinks::UpdateTarget(QTextEdit *target)
+{
+    setEnabled(CanEdit(target) && target->textCursor().hasSelection());
+}
+
+// ----- page breaks
+
+TrvActionInsertPageBreak::TrvActionInsertPageBreak(QObject *parent, TRVAControlPanel *panel)
+    : TrvCustomEditAction(parent, panel)
+{
+    SetCaptionKey(QStringLiteral("rvam_act_InsertPageBreak"), QStringLiteral("Page &Break"),
+                  QStringLiteral("Page Break|Starts a new page at the caret"));
+}
+
+void TrvActionInsertPageBreak::ExecuteTarget(QTextEdit *target)
+{
+    QTextCursor cursor = target->textCursor();
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    if (!cursor.atBlockStart()) {
+        cursor.insertBlock();
+    }
+    QTextBlockFormat format = cursor.blockFormat();
+    format.setPageBreakPolicy(format.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+    cursor.setBlockFormat(format);
+    cursor.endEditBlock();
+    target->setTextCursor(cursor);
+}
+
+TrvActionRemovePageBreak::TrvActionRemovePageBreak(QObject *parent, TRVAControlPanel *panel)
+    : TrvCustomEditAction(parent, panel)
+{
+    SetCaptionKey(QStringLiteral("rvam_act_RemovePageBreak"),
+                  QStringLiteral("&Remove Page Break"),
+                  QStringLiteral("Remove Page Break|Removes the page break before the caret's "
+                                 "paragraph"));
+}
+
+void TrvActionRemovePageBreak::ExecuteTarget(QTextEdit *target)
+{
+    QTextCursor cursor = target->textCursor();
+    QTextBlockFormat format = cursor.blockFormat();
+    format.setPageBreakPolicy(format.pageBreakPolicy() & ~QTextFormat::PageBreak_AlwaysBefore);
+    cursor.setBlockFormat(format);
+}
+
+void TrvActionRemovePageBreak::UpdateTarget(QTextEdit *target)
+{
+    setEnabled(CanEdit(target)
+               && (target->textCursor().blockFormat().pageBreakPolicy()
+                   & QTextFormat::PageBreak_AlwaysBefore));
+}
+
+// Compiled with this file, so build trees configured before the file existed link it.
+#include "moc_RVFormatActions.cpp"

@@ -383,3 +383,151 @@ public:
 private:
     TRVStyleTemplateCollection fStandard;
 };
+
+// ----- tool-bar style switches
+
+// Switches bold, italic, underline or strikeout of the selection: on unless every run has
+// it already. Checked while the selection (the caret's style) has it.
+class TrvActionFontStyle : public TrvCustomEditAction
+{
+    Q_OBJECT
+public:
+    TrvActionFontStyle(QObject *parent, TRVAControlPanel *panel, TRVFontInfoProperty style);
+    void ExecuteTarget(QTextEdit *target) override;
+    void UpdateTarget(QTextEdit *target) override;
+
+private:
+    TRVFontInfoProperty fStyle;
+};
+
+class TrvActionFontBold : public TrvActionFontStyle
+{
+    Q_OBJECT
+public:
+    explicit TrvActionFontBold(QObject *parent, TRVAControlPanel *panel = nullptr);
+};
+class TrvActionFontItalic : public TrvActionFontStyle
+{
+    Q_OBJECT
+public:
+    explicit TrvActionFontItalic(QObject *parent, TRVAControlPanel *panel = nullptr);
+};
+class TrvActionFontUnderline : public TrvActionFontStyle
+{
+    Q_OBJECT
+public:
+    explicit TrvActionFontUnderline(QObject *parent, TRVAControlPanel *panel = nullptr);
+};
+class TrvActionFontStrikeout : public TrvActionFontStyle
+{
+    Q_OBJECT
+public:
+    explicit TrvActionFontStrikeout(QObject *parent, TRVAControlPanel *panel = nullptr);
+};
+
+// Aligns the selected paragraphs; checked while they all have that alignment.
+class TrvActionAlignment : public TrvCustomEditAction
+{
+    Q_OBJECT
+public:
+    TrvActionAlignment(QObject *parent, TRVAControlPanel *panel, TRVAlignment alignment);
+    void ExecuteTarget(QTextEdit *target) override;
+    void UpdateTarget(QTextEdit *target) override;
+
+private:
+    TRVAlignment fAlignment;
+};
+
+class TrvActionAlignLeft : public TrvActionAlignment
+{
+    Q_OBJECT
+public:
+    explicit TrvActionAlignLeft(QObject *parent, TRVAControlPanel *panel = nullptr);
+};
+class TrvActionAlignCenter : public TrvActionAlignment
+{
+    Q_OBJECT
+public:
+    explicit TrvActionAlignCenter(QObject *parent, TRVAControlPanel *panel = nullptr);
+};
+class TrvActionAlignRight : public TrvActionAlignment
+{
+    Q_OBJECT
+public:
+    explicit TrvActionAlignRight(QObject *parent, TRVAControlPanel *panel = nullptr);
+};
+class TrvActionJustify : public TrvActionAlignment
+{
+    Q_OBJECT
+public:
+    explicit TrvActionJustify(QObject *parent, TRVAControlPanel *panel = nullptr);
+};
+
+// Puts the selected paragraphs into a bulleted or numbered list of one level, or takes them
+// out when they all are in such a list already. The list style is found in the document or
+// added to it. Checked while the caret's paragraph is in such a list.
+class TrvActionParaListSwitch : public TrvCustomEditAction
+{
+    Q_OBJECT
+public:
+    TrvActionParaListSwitch(QObject *parent, TRVAControlPanel *panel, bool numbered);
+    void ExecuteTarget(QTextEdit *target) override;
+    void UpdateTarget(QTextEdit *target) override;
+
+private:
+    bool IsInList(QTextEdit *editor, bool all) const;
+    bool fNumbered;
+};
+
+class TrvActionParaBullets : public TrvActionParaListSwitch
+{
+    Q_OBJECT
+public:
+    explicit TrvActionParaBullets(QObject *parent, TRVAControlPanel *panel = nullptr);
+};
+class TrvActionParaNumbering : public TrvActionParaListSwitch
+{
+    Q_OBJECT
+public:
+    explicit TrvActionParaNumbering(QObject *parent, TRVAControlPanel *panel = nullptr);
+};
+
+// Gives the selected text the document's default text style (links stay links).
+class TrvActionClearFormat : public TrvCustomEditAction
+{
+    Q_OBJECT
+public:
+    explicit TrvActionClearFormat(QObject *parent, TRVAControlPanel *panel = nullptr);
+    void ExecuteTarget(QTextEdit *target) override;
+    void UpdateTarget(QTextEdit *target) override;
+};
+
+// Turns the links of the selection into plain text in the default text colour.
+class TrvActionRemoveHyperlinks : public TrvCustomEditAction
+{
+    Q_OBJECT
+public:
+    explicit TrvActionRemoveHyperlinks(QObject *parent, TRVAControlPanel *panel = nullptr);
+    void ExecuteTarget(QTextEdit *target) override;
+    void UpdateTarget(QTextEdit *target) override;
+};
+
+// Starts a new page at the caret: the paragraph is split there and the second part begins a
+// page.
+class TrvActionInsertPageBreak : public TrvCustomEditAction
+{
+    Q_OBJECT
+public:
+    explicit TrvActionInsertPageBreak(QObject *parent, TRVAControlPanel *panel = nullptr);
+    void ExecuteTarget(QTextEdit *target) override;
+};
+
+// Removes the page break before the caret's paragraph; enabled where there is one.
+class TrvActionRemovePageBreak : public TrvCustomEditAction
+{
+    Q_OBJECT
+public:
+    explicit TrvActionRemovePageBreak(QObject *parent, TRVAControlPanel *panel = nullptr);
+    void ExecuteTarget(QTextEdit *target) override;
+    void UpdateTarget(QTextEdit *target) override;
+};

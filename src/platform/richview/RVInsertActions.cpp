@@ -721,3 +721,6 @@ void TrvActionItemProperties::UpdateTarget(QTextEdit *target)
     int itemNo = -1;
     setEnabled(CanEdit(target) && fOnCustomItemPropertiesDialog && FindItem(target, data, itemNo));
 }
+
+// Compiled with this file, so build trees configured before the file existed link it.
+#include "moc_RVInsertActions.cpp"

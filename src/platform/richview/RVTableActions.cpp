@@ -254,3 +254,6 @@ void TrvActionInsertTable::ExecuteTarget(QTextEdit *target)
         InsertTable(target, RowCount, ColCount);
     }
 }
+
+// Compiled with this file, so build trees configured before the file existed link it.
+#include "moc_RVTableActions.cpp"

@@ -4,6 +4,7 @@
 #include "platform/richview/RVControlPanel.h"
 #include "platform/richview/RVDocument.h"
 
+#include <QPrinter>
 #include <QStringList>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -66,6 +67,33 @@ public:
         return color;
     }
     void Beep() override { ++Beeps; }
+
+    // Printing goes into PDF files of this name (empty: the printer dialog is cancelled).
+    QString PrintFile;
+    int PrintDialogs = 0;
+    int Previews = 0;
+    bool SetUpPrinter(QWidget *, QPrinter &printer, int, int) override
+    {
+        ++PrintDialogs;
+        if (PrintFile.isEmpty()) {
+            return false;
+        }
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(PrintFile);
+        return true;
+    }
+    void PrepareQuickPrinter(QPrinter &printer) override
+    {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(PrintFile);
+    }
+    void ShowPrintPreview(QWidget *, const std::function<void(QPrinter &)> &paint) override
+    {
+        ++Previews;
+        QPrinter printer;
+        PrepareQuickPrinter(printer);
+        paint(printer);
+    }
 };
 
 // A control panel with a fake UI and one editor over the body of a rich document, which is
