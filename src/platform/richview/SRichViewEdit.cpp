@@ -436,6 +436,58 @@ void TSRichViewEdit::SetBiDiMode(TRVBiDiMode mode)
     }
 }
 
+void TSRichViewEdit::SetReadOnly(bool readOnly)
+{
+    setReadOnly(readOnly);
+    if (readOnly) {
+        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    }
+}
+
+// ----- inserting
+
+bool TSRichViewEdit::InsertItem(const TCustomRVItemInfo &item)
+{
+    if (!fDocument || isReadOnly() || item.StyleNo == rvsTable || item.StyleNo == rvsListMarker
+        || item.StyleNo == rvsBreak) {
+        return false;
+    }
+    const int textStyle = item.IsText() ? item.StyleNo : item.TextStyleNo;
+    QTextCharFormat format = fDocument->TextStyleFormat(textStyle);
+    item.WriteFormat(format);
+    QString text;
+    if (item.IsText()) {
+        text = item.ItemText;
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(u'\r', u'\n');
+    } else {
+        text = item.StyleNo == rvsTab ? QStringLiteral("\t")
+                                      : QString(QChar::ObjectReplacementCharacter);
+    }
+    if (text.isEmpty()) {
+        return false;
+    }
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    cursor.insertText(text, format);
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    // What is typed next is plain text of the style, without the item's own data.
+    setCurrentCharFormat(fDocument->TextStyleFormat(textStyle));
+    return true;
+}
+
+bool TSRichViewEdit::InsertText(const QString &text, int styleNo)
+{
+    if (!fDocument || isReadOnly() || text.isEmpty()) {
+        return false;
+    }
+    TRVTextItemInfo item(styleNo >= 0 ? styleNo : TopLevelEditor()->CurTextStyleNo());
+    item.ItemText = text;
+    return InsertItem(item);
+}
+
 // ----- view
 
 int TSRichViewEdit::Zoom() const
@@ -460,9 +512,9 @@ void TSRichViewEdit::SetViewMode(TSRVViewMode mode)
     }
     if (mode == srvvmPrintPreview) {
         fReadOnlyBeforePreview = isReadOnly();
-        setReadOnly(true);
+        SetReadOnly(true);
     } else {
-        setReadOnly(fReadOnlyBeforePreview);
+        SetReadOnly(fReadOnlyBeforePreview);
     }
     fViewMode = mode;
     viewport()->update();
@@ -719,6 +771,14 @@ void TSRichViewEdit::CursorMoved()
             if (!fPending) {
                 break;
             }
+        }
+    }
+    // Typing after an object or a tab takes the style of the text, not the item's own data.
+    const QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection() && !cursor.atBlockStart()) {
+        const QTextCharFormat format = cursor.charFormat();
+        if (format.hasProperty(RVProp::ItemStyleNo)) {
+            setCurrentCharFormat(fDocument->TextStyleFormat(fDocument->TextStyleOfFormat(format)));
         }
     }
     if (fActivePart == rvdpBody) {

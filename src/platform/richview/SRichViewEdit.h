@@ -138,6 +138,10 @@ public:
     // to it clears the flag again, redoing sets it).
     bool Modified() const;
     void SetModified(bool modified);
+    // Read-only keeps the caret and keyboard selection (a screen-reader user still reads by
+    // moving it); only edits are refused.
+    bool ReadOnly() const { return isReadOnly(); }
+    void SetReadOnly(bool readOnly);
     TRVBiDiMode BiDiMode() const { return fBiDiMode; }
     void SetBiDiMode(TRVBiDiMode mode);
 
@@ -172,6 +176,12 @@ public:
     // Starts editing a part (the body, or one of the six headers and footers), its caret where
     // it was left. Raises OnChangeActiveEditor when the part changes.
     void StartEditing(TRVDocPart part);
+
+    // ----- inserting at the caret (into the top-level editor, replacing the selection, as one
+    // undo step). A text item's text may hold paragraph breaks; tables, list markers and breaks
+    // are not inserted here. False when nothing was inserted (no document, read-only).
+    bool InsertItem(const TCustomRVItemInfo &item);
+    bool InsertText(const QString &text, int styleNo = -1); // -1: the style at the caret
 
     // ----- caret and lines (the top-level editor's items)
     // The caret's laid-out line, counted from 1 over the whole list (a table is one line), and

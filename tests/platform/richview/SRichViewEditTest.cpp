@@ -552,3 +552,62 @@ TEST(SRichViewEdit, ADocumentMayGoBeforeItsEditor)
     QTest::keyClicks(&edit, QStringLiteral("still works"));
     EXPECT_FALSE(edit.Modified());
 }
+
+TEST(SRichViewEdit, InsertedItemsAreOneUndoStepAndTypingAfterThemIsPlainText)
+{
+    Editor e;
+    TRVData body = e.Body();
+    body.AddText(QStringLiteral("ab"), e.mono, 0);
+    e.Show();
+    e.edit.RichViewEdit()->SetCaret(0, 2);
+    TTVBPageNumberItemInfo page;
+    page.TextStyleNo = e.mono;
+    page.Tag = QStringLiteral("field");
+    ASSERT_TRUE(e.edit.InsertItem(page));
+    QTest::keyClicks(&e.edit, QStringLiteral("x"));
+    ASSERT_EQ(body.ItemCount(), 3);
+    EXPECT_EQ(body.GetItemStyle(1), rvsPageNumber);
+    EXPECT_EQ(body.GetItemText(2), QStringLiteral("xb"));
+    EXPECT_EQ(body.GetItemTag(2), QString());
+
+    ASSERT_TRUE(e.edit.InsertText(QStringLiteral("one\r\ntwo"), e.bold));
+    EXPECT_EQ(body.GetItemText(3), QStringLiteral("one"));
+    EXPECT_EQ(body.GetItemStyle(3), e.bold);
+    EXPECT_EQ(body.GetItemText(4), QStringLiteral("two"));
+    EXPECT_TRUE(body.IsParaStart(4));
+    e.edit.undo();
+    EXPECT_EQ(body.GetItemText(2), QStringLiteral("xb"));
+    e.edit.undo(); // the typed x
+    e.edit.undo(); // the field
+    EXPECT_EQ(body.ItemCount(), 1);
+    EXPECT_EQ(body.GetItemText(0), QStringLiteral("ab"));
+}
+
+TEST(SRichViewEdit, ReadOnlyKeepsTheCaretButRefusesEdits)
+{
+    Editor e;
+    e.Body().AddText(QStringLiteral("fixed"), e.mono, 0);
+    e.Show();
+    e.edit.SetReadOnly(true);
+    e.edit.RichViewEdit()->GoTop();
+    QTest::keyClick(&e.edit, Qt::Key_Right);
+    QTest::keyClick(&e.edit, Qt::Key_Right);
+    EXPECT_EQ(e.edit.RichViewEdit()->OffsetInCurItem(), 3);
+    QTest::keyClicks(&e.edit, QStringLiteral("zz"));
+    EXPECT_FALSE(e.edit.InsertText(QStringLiteral("no")));
+    EXPECT_EQ(e.Body().GetItemText(0), QStringLiteral("fixed"));
+    EXPECT_FALSE(e.edit.Modified());
+}
+
+TEST(SRichViewEdit, RightToLeftLaysTheLinesOutFromTheRight)
+{
+    Editor e;
+    e.Body().AddText(QStringLiteral("short"), e.mono, 0);
+    e.Show();
+    const QRectF text = e.edit.Layout()->TextRect(1);
+    EXPECT_NEAR(e.edit.Layout()->ItemRect(e.Body(), 0).left(), text.left(), 1);
+    e.edit.SetBiDiMode(rvbdRightToLeft);
+    EXPECT_EQ(e.edit.BiDiMode(), rvbdRightToLeft);
+    EXPECT_NEAR(e.edit.Layout()->ItemRect(e.Body(), 0).right(), text.right(), 1);
+    EXPECT_FALSE(e.edit.Modified());
+}
