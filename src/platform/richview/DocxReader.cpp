@@ -22,6 +22,8 @@ using namespace Ooxml;
 
 namespace {
 
+constexpr int kMaxTableDepth = 32;
+constexpr int kMaxNesting = 400;
 constexpr unsigned int pugiFlags = pugi::parse_default | pugi::parse_ws_pcdata_single;
 
 const char *const kRelStyles = "/styles";
@@ -170,6 +172,7 @@ private:
     void ReadMath(const pugi::xml_node &math, TContainer &c);
     void ReadSection(const pugi::xml_node &sectPr, bool last);
     void ReadHeaderFooter(const QString &relId, TRVDocPart part);
+    void ReadNotes(const TRels &rels);
 
     void FlushText(TContainer &c, QString &text, int styleNo, bool hidden);
     void AddRule(TContainer &c, int styleNo);
@@ -206,6 +209,14 @@ private:
     QSet<QPair<int, int>> fUsedOverrides;
     bool fEvenAndOdd = false;
     QHash<QString, QString> fHeaderRefs; // "header/default" to relationship id
+    // Foot- and endnotes: their text follows the body, each after its number, which also
+    // stands where the note is referred to.
+    QHash<QString, pugi::xml_node> fNotes; // "footnote/2" to the note
+    std::vector<std::pair<pugi::xml_node, int>> fNoteQueue;
+    int fNoteNumber = 0;
+    int fCurrentNote = 0; // the note being read
+    int fTableDepth = 0;
+    int fNesting = 0;
 };
 
 // ----- parts
@@ -747,6 +758,24 @@ void TDocxImport::ReadProperties(const TRels &packageRels, TRVDocProperties &pro
     }
 }
 
+void TDocxImport::ReadNotes(const TRels &rels)
+{
+    for (const char *kind : {"footnote", "endnote"}) {
+        const QString path = rels.PathOfType(kind[0] == 'f' ? "/footnotes" : "/endnotes");
+        auto xml = std::make_unique<pugi::xml_document>();
+        if (path.isEmpty() || !LoadXml(path, *xml)) {
+            continue;
+        }
+        for (pugi::xml_node note : xml->document_element().children()) {
+            const QString type = AttrText(note, "type");
+            if (Is(note, kind) && (type.isEmpty() || type == QLatin1String("normal"))) {
+                fNotes.insert(QLatin1String(kind) + u'/' + AttrText(note, "id"), note);
+            }
+        }
+        fKeep.push_back(std::move(xml));
+    }
+}
+
 // ----- sections, headers and footers
 
 void TDocxImport::ReadSection(const pugi::xml_node &sectPr, bool last)
@@ -972,8 +1001,24 @@ int TDocxImport::TextStyleFor(const pugi::xml_node &rPr, const TContainer &c, bo
     return fDoc.Style().FindOrAddTextStyle(font);
 }
 
+// Counts the nesting of the reading functions; content nested deeper than any document
+// needs is passed over rather than overflowing the stack.
+struct TNesting
+{
+    explicit TNesting(int &depth)
+        : Depth(++depth)
+    {}
+    ~TNesting() { --Depth; }
+    bool TooDeep() const { return Depth > kMaxNesting; }
+    int &Depth;
+};
+
 void TDocxImport::ReadBlocks(const pugi::xml_node &parent, TContainer &c, bool body)
 {
+    const TNesting nesting(fNesting);
+    if (nesting.TooDeep()) {
+        return;
+    }
     const int total = body ? int(std::distance(parent.begin(), parent.end())) : 0;
     int index = 0;
     bool afterTable = false;
@@ -1105,6 +1150,10 @@ int TDocxImport::ParaMarkStyle(const TContainer &c)
 
 void TDocxImport::ReadInline(const pugi::xml_node &parent, TContainer &c)
 {
+    const TNesting nesting(fNesting);
+    if (nesting.TooDeep()) {
+        return;
+    }
     for (pugi::xml_node node : parent.children()) {
         if (Is(node, "r")) {
             ReadRun(node, c);
@@ -1180,6 +1229,10 @@ void TDocxImport::ReadRun(const pugi::xml_node &r, TContainer &c)
 void TDocxImport::ReadRunContent(const pugi::xml_node &parent, TContainer &c, int styleNo,
                                  bool hidden, QString &text)
 {
+    const TNesting nesting(fNesting);
+    if (nesting.TooDeep()) {
+        return;
+    }
     for (pugi::xml_node node : parent.children()) {
         if (Is(node, "fldChar")) {
             FlushText(c, text, styleNo, hidden);
@@ -1231,6 +1284,20 @@ void TDocxImport::ReadRunContent(const pugi::xml_node &parent, TContainer &c, in
                 TTVBTextItemInfo empty(styleNo);
                 AddItem(c, empty);
                 c.NewLine = true;
+            }
+        } else if (Is(node, "footnoteReference") || Is(node, "endnoteReference")) {
+            const QString key
+                = QLatin1String(Is(node, "footnoteReference") ? "footnote/" : "endnote/")
+                  + AttrText(node, "id");
+            if (const auto note = fNotes.find(key); note != fNotes.end()) {
+                ++fNoteNumber;
+                text += QString::number(fNoteNumber);
+                fNoteQueue.emplace_back(*note, fNoteNumber);
+                fNotes.erase(note);
+            }
+        } else if (Is(node, "footnoteRef") || Is(node, "endnoteRef")) {
+            if (fCurrentNote > 0) {
+                text += QString::number(fCurrentNote) + u' ';
             }
         } else if (Is(node, "noBreakHyphen")) {
             text += QChar(0x2011);
@@ -1530,6 +1597,35 @@ int WidthPixels(const pugi::xml_node &width, bool allowPercent)
 
 void TDocxImport::ReadTable(const pugi::xml_node &tbl, TContainer &c)
 {
+    // Tables nested deeper than any document needs are read as their paragraphs, walked
+    // without recursion.
+    if (fTableDepth >= kMaxTableDepth) {
+        pugi::xml_node n = tbl.first_child();
+        while (n) {
+            if (Is(n, "p")) {
+                ReadParagraph(n, c);
+            } else if (n.first_child()) {
+                n = n.first_child();
+                continue;
+            }
+            while (n != tbl && !n.next_sibling()) {
+                n = n.parent();
+            }
+            if (n == tbl) {
+                break;
+            }
+            n = n.next_sibling();
+        }
+        return;
+    }
+    struct TDepth
+    {
+        int &Depth;
+        explicit TDepth(int &depth)
+            : Depth(++depth)
+        {}
+        ~TDepth() { --Depth; }
+    } depth(fTableDepth);
     struct TCellDef
     {
         pugi::xml_node Node;
@@ -1748,6 +1844,7 @@ bool TDocxImport::Run(QString &error, TRVFileError &code, TRVDocProperties &prop
     ReadStyles(fMain.Rels);
     ReadNumbering(fMain.Rels);
     ReadSettings(fMain.Rels);
+    ReadNotes(fMain.Rels);
     ReadProperties(packageRels, properties);
 
     TContainer c;
@@ -1755,6 +1852,11 @@ bool TDocxImport::Run(QString &error, TRVFileError &code, TRVDocProperties &prop
     c.Part = &fMain;
     c.Data.Clear();
     ReadBlocks(body, c, true);
+    for (std::size_t i = 0; i < fNoteQueue.size(); ++i) {
+        fCurrentNote = fNoteQueue[i].second;
+        ReadBlocks(fNoteQueue[i].first, c);
+    }
+    fCurrentNote = 0;
     if (c.Data.ItemCount() == 0) {
         c.Data.AddText(QString(), 0, 0);
     }

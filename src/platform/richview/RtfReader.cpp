@@ -20,6 +20,9 @@ Q_DECLARE_LOGGING_CATEGORY(lcRichView)
 
 namespace {
 
+constexpr int kMaxGroupDepth = 10000;
+constexpr int kMaxTableDepth = 32;
+
 // ----- tokens
 
 struct TToken
@@ -389,6 +392,8 @@ private:
 
     std::vector<TGroup> fGroups;
     TRtfPart fParts[rvdpCount];
+    TRtfPart fNotes; // foot- and endnotes, put after the body
+    int fNoteNumber = 0;
     QByteArray fBytes; // \'hh bytes waiting to be decoded together
     QString fText;     // decoded text waiting for its run
     int fSkip = 0;     // characters still to skip after \u
@@ -914,7 +919,7 @@ bool TRtfImport::ParaWord(const QByteArray &n, bool has, int v, TParaState &p)
     } else if (n == "intbl") {
         p.InTable = true;
     } else if (n == "itap") {
-        p.Itap = v;
+        p.Itap = std::clamp(v, 0, kMaxTableDepth);
         p.InTable = v > 0;
     } else if (n == "ls") {
         p.ListOverride = v;
@@ -1375,6 +1380,13 @@ void TRtfImport::Word(const TToken &t)
         g.Part->PageBreakNext = true;
     } else if (n == "sbknone") {
         g.Part->PageBreakNext = false;
+    } else if (n == "chftn") {
+        // A note's number: where it is referred to, and again before its text.
+        if (g.Part != &fNotes) {
+            ++fNoteNumber;
+        }
+        FlushText();
+        Characters(QString::number(std::max(1, fNoteNumber)));
     } else if (n == "chpgn") {
         FlushText();
         TField field;
@@ -1707,6 +1719,11 @@ bool TRtfImport::Run(QString &error, TRVFileError &code, TRVDocProperties &prope
         }
         switch (t.TokenKind) {
         case TToken::GroupStart: {
+            if (depth >= kMaxGroupDepth) {
+                error = QStringLiteral("the RTF document nests its groups too deeply");
+                code = rvfeDamaged;
+                return false;
+            }
             FlushText();
             TGroup next = G();
             next.FieldResult = G().FieldResult;
@@ -1845,9 +1862,16 @@ bool TRtfImport::Run(QString &error, TRVFileError &code, TRVDocProperties &prope
                 } else if (n == "shppict" || n == "shprslt" || n == "result" || n == "shptxt") {
                     destination = false; // their content is ordinary
                 } else if (n == "nonshppict" || n == "nonesttables" || n == "shpinst"
-                           || n == "objdata" || n == "footnote" || n == "annotation" || n == "atnid"
+                           || n == "objdata" || n == "annotation" || n == "atnid"
                            || n == "atnauthor" || n == "xe" || n == "tc") {
                     to(dSkip);
+                } else if (n == "footnote") {
+                    // The note's text follows the body.
+                    FlushText();
+                    g.Part = &fNotes;
+                    g.Para = TParaState();
+                    ResetChar(g.Char);
+                    destination = false;
                 } else if (n == "header" || n == "headerr" || n == "headerl" || n == "headerf"
                            || n == "footer" || n == "footerr" || n == "footerl" || n == "footerf") {
                     FlushText();
@@ -1947,6 +1971,9 @@ bool TRtfImport::Run(QString &error, TRVFileError &code, TRVDocProperties &prope
         TRVData data = fDoc.Part(TRVDocPart(part));
         data.Clear();
         Emit(data, fParts[part].Blocks);
+        if (part == rvdpBody) {
+            Emit(data, fNotes.Blocks);
+        }
         if (part == rvdpBody && data.ItemCount() == 0) {
             data.AddText(QString(), 0, 0);
         }

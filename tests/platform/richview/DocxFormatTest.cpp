@@ -116,7 +116,7 @@ TEST(DocxFormat, ReadsAWordDocumentWithEveryKindOfContent)
         "-  s6 p4 ' in Oslo inserted well\u2011knowna'",
         "-  s-12 p4 ts6",
         "-  s6 p4 'after tab'",
-        "L  s6 p4 'next line'",
+        "L  s6 p4 'next line1'", // a footnote's number
         "P  s6 p2 'See '",
         "-  s7 p2 'the field link' tag='https://example.com/a'",
         "-  s6 p2 ' and '",
@@ -163,6 +163,7 @@ TEST(DocxFormat, ReadsAWordDocumentWithEveryKindOfContent)
         "P! s6 p2 'After the break'",
         "P  s6 p2 'End of section one'",
         "P! s6 p2 'Section two'",
+        "P  s6 p2 '1 A footnote.'", // notes follow the body
         "== part 1",
         "P  s6 p5 'Running head, page '",
         "-  s-208 p5 ts6 NumberType=0",
@@ -502,4 +503,26 @@ TEST(DocxFormat, SavesToAFileAndRefusesAnUnwritablePlace)
     EXPECT_EQ(read.Body().GetItemText(0), "Chapter One");
     EXPECT_FALSE(writer.SaveToFile(dir.filePath("no/such/folder/x.docx"), doc));
     EXPECT_EQ(writer.ErrorCode(), rvfeCannotWrite);
+}
+
+TEST(DocxFormat, TablesNestedBeyondReasonKeepTheirTextWithoutOverflowing)
+{
+    QByteArray body;
+    const int depth = 5000;
+    for (int i = 0; i < depth; ++i) {
+        body += "<w:tbl><w:tr><w:tc>";
+    }
+    body += "<w:p><w:r><w:t>deep</w:t></w:r></w:p>";
+    for (int i = 0; i < depth; ++i) {
+        body += "<w:p/></w:tc></w:tr></w:tbl>";
+    }
+    const QByteArray document = "<w:document xmlns:w=\"http://schemas.openxmlformats.org/"
+                                "wordprocessingml/2006/main\"><w:body>"
+                                + body + "</w:body></w:document>";
+    TRVDocument doc;
+    ASSERT_TRUE(
+        ReadDocx(ZipFolder(FixturePath("word-features"), {{"word/document.xml", document}}), doc));
+    QStringList words;
+    DocumentWords(doc.Body(), words);
+    EXPECT_EQ(words, QStringList{"deep"});
 }

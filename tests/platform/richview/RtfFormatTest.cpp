@@ -112,12 +112,12 @@ TEST(RtfFormat, ReadsAWordProcessorsRtf)
         "-  s-12 p4 ts1",
         "-  s1 p4 'after tab'",
         "L  s1 p4 'next line'",
-        // Links from fields; the footnote is left out.
+        // Links from fields; a footnote's number.
         "P  s1 p5 'See '",
         "-  s6 p5 'the heading' tag='#_Toc100'",
         "-  s1 p5 ' and '",
         "-  s6 p5 'the docs' tag='https://example.org/docs'",
-        "-  s1 p5 '.'",
+        "-  s1 p5 '.1'",
         "P  s-11 p6 ts1 list0 level0 '1.'",
         "-  s1 p6 'One'",
         "P  s-11 p7 ts1 list0 level1 '1.a)'",
@@ -160,6 +160,7 @@ TEST(RtfFormat, ReadsAWordProcessorsRtf)
         "P  s1 p5 'End of section one'",
         "P  s1 p2 'Same page'",
         "P! s1 p2 'Section three'",
+        "P  s7 p2 '1 A footnote.'", // notes follow the body
         "== part 1",
         "P  s1 p1 'Running head, page '",
         "-  s-208 p1 ts1 NumberType=0",
@@ -416,4 +417,26 @@ TEST(RtfFormat, SavesToAFileAndRefusesAnUnwritablePlace)
     EXPECT_EQ(reader.ErrorCode(), rvfeCannotOpen);
     EXPECT_FALSE(writer.SaveToFile(dir.filePath("no/such/folder/x.rtf"), doc));
     EXPECT_EQ(writer.ErrorCode(), rvfeCannotWrite);
+}
+
+TEST(RtfFormat, GroupsNestedBeyondReasonAreRefused)
+{
+    const QByteArray rtf
+        = "{\\rtf1 " + QByteArray(50000, '{') + "deep" + QByteArray(50000, '}') + "}";
+    TRVDocument doc;
+    TRVRtfReader reader;
+    EXPECT_FALSE(reader.LoadFromData(rtf, doc));
+    EXPECT_EQ(reader.ErrorCode(), rvfeDamaged);
+    // Deeply nested tables stay within what the document holds.
+    QByteArray nested = "{\\rtf1 ";
+    for (int level = 1; level <= 100; ++level) {
+        nested += "\\pard\\intbl\\itap" + QByteArray::number(level) + " cell"
+                  + QByteArray::number(level) + "\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000"
+                  + "\\nestrow}";
+    }
+    nested += "}";
+    ASSERT_TRUE(reader.LoadFromData(nested, doc)) << reader.Error().toStdString();
+    QStringList words;
+    DocumentWords(doc.Body(), words);
+    EXPECT_EQ(words.size(), 100);
 }
