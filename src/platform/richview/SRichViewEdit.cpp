@@ -341,7 +341,7 @@ void TSRichViewEdit::AttachDocument()
     fActivePart = rvdpBody;
     SetBiDiMode(fBiDiMode);
     ShowPart(rvdpBody);
-    fPageCount = fLayout->PageCount();
+    fPageCount = fLayout->KnownPageCount();
     fCurrentPage = 1;
     // Every item of the new document counts as inserted.
     if (fOnItemAction) {
@@ -709,6 +709,15 @@ std::vector<TSRichViewEdit::CellLevel> TSRichViewEdit::CellChain(const TRVData &
                                                                  int position) const
 {
     std::vector<CellLevel> chain;
+    if (!fDocument) {
+        return chain;
+    }
+    // Outside tables there is nothing to look up (and no item view to bring up to date).
+    QTextCursor probe(part.TextDocument());
+    probe.setPosition(std::clamp(position, 0, part.TextDocument()->characterCount() - 1));
+    if (!probe.currentTable()) {
+        return chain;
+    }
     TRVData data = part;
     for (int depth = 0; depth < 64; ++depth) {
         const TRVItemPos pos = data.PositionToItem(position);
