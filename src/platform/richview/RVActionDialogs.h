@@ -10,15 +10,13 @@ class TRVStandardActionUI : public IRVActionUI
 public:
     bool ChooseFile(const TRVFileDialogRequest &request, QString &fileName,
                     int &filterIndex) override;
-    int MessageBox(QWidget *owner, const QString &text, const QString &caption,
-                   int flags) override;
+    int MessageBox(QWidget *owner, const QString &text, const QString &caption, int flags) override;
     std::optional<QColor> ChooseColor(QWidget *owner, const QColor &initial,
                                       const QString &title) override;
     void Beep() override;
     bool SetUpPrinter(QWidget *owner, QPrinter &printer, int firstPage, int lastPage) override;
     void PrepareQuickPrinter(QPrinter &printer) override;
-    void ShowPrintPreview(QWidget *owner,
-                          const std::function<void(QPrinter &)> &paint) override;
+    void ShowPrintPreview(QWidget *owner, const std::function<void(QPrinter &)> &paint) override;
 };
 
 // A Qt file-dialog filter ("Text files (*.txt);;Word documents (*.docx)") from the lines.

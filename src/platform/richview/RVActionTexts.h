@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <functional>
 
 // The texts of the rich-text actions, dialogs' file filters and prompts come from the

@@ -5,7 +5,6 @@
 #include <QColor>
 #include <QList>
 #include <QString>
-
 #include <functional>
 #include <optional>
 
@@ -33,7 +32,7 @@ struct TRVFileDialogRequest
     QList<TRVFileFilterLine> Filters;
     int FilterIndex = 1; // 1-based line of Filters selected at the start
     QString InitialDir;
-    QString FileName; // the name proposed at the start (save) or selected (open)
+    QString FileName;   // the name proposed at the start (save) or selected (open)
     QString DefaultExt; // with or without the dot; added to a typed name without extension
 };
 
@@ -47,20 +46,21 @@ public:
 
     // False when the user cancels; otherwise the chosen file and the 1-based filter line.
     virtual bool ChooseFile(const TRVFileDialogRequest &request, QString &fileName,
-                            int &filterIndex) = 0;
+                            int &filterIndex)
+        = 0;
     // A message box: `flags` is a TRVMessageFlags button value plus an icon value; returns a
     // TRVMessageAnswer.
-    virtual int MessageBox(QWidget *owner, const QString &text, const QString &caption,
-                           int flags) = 0;
+    virtual int MessageBox(QWidget *owner, const QString &text, const QString &caption, int flags)
+        = 0;
     // No value when the user cancels.
     virtual std::optional<QColor> ChooseColor(QWidget *owner, const QColor &initial,
-                                              const QString &title) = 0;
+                                              const QString &title)
+        = 0;
     virtual void Beep() = 0;
 
     // The print dialog over `printer`, whose pages run from firstPage to lastPage: false when
     // cancelled; otherwise the printer holds the choice (printer, range, copies).
-    virtual bool SetUpPrinter(QWidget *owner, QPrinter &printer, int firstPage,
-                              int lastPage) = 0;
+    virtual bool SetUpPrinter(QWidget *owner, QPrinter &printer, int firstPage, int lastPage) = 0;
     // Quick printing uses no dialog: the printer is the default one, as prepared here.
     virtual void PrepareQuickPrinter(QPrinter &printer) = 0;
     // Shows the preview of a print; `paint` draws the pages on the printer it is given.

@@ -146,9 +146,9 @@ void TrvAction::Localize()
         return;
     }
     const QString caption = RVActionText(fCaptionKey, fDefaultCaption);
-    const QString hint = RVActionText(fCaptionKey + QLatin1Char('H'),
-                                      fDefaultHint.isEmpty() ? StripMenuCaption(fDefaultCaption)
-                                                             : fDefaultHint);
+    const QString hint
+        = RVActionText(fCaptionKey + QLatin1Char('H'),
+                       fDefaultHint.isEmpty() ? StripMenuCaption(fDefaultCaption) : fDefaultHint);
     SetCaptionAndHint(caption, hint);
 }
 

@@ -6,7 +6,6 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
-
 #include <functional>
 
 class QTextEdit;
@@ -94,8 +93,7 @@ protected:
     bool CanEdit(QTextEdit *target) const;
 
     // A linked action: the one set, else the first direct child of `owner` of class T.
-    template <typename T>
-    static T *FindLinked(const QPointer<T> &linked, QObject *owner)
+    template <typename T> static T *FindLinked(const QPointer<T> &linked, QObject *owner)
     {
         if (linked) {
             return linked.data();

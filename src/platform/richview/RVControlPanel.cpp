@@ -136,8 +136,7 @@ void TRVAControlPanel::FollowTarget()
         if (TRVDocument *document = TrvAction::DocumentOf(target)) {
             for (int part = 0; part < rvdpCount; ++part) {
                 fFollowConnections << connect(document->TextDocument(TRVDocPart(part)),
-                                              &QTextDocument::modificationChanged, this,
-                                              schedule);
+                                              &QTextDocument::modificationChanged, this, schedule);
             }
         }
         target->installEventFilter(this);
@@ -225,10 +224,8 @@ IRVActionUI &TRVAControlPanel::UI() const
 }
 
 bool TRVAControlPanel::DoCustomFileOperation(TrvAction *sender, QTextEdit *edit,
-                                             const QString &fileName,
-                                             TRVAFileOperation operation,
-                                             TrvFileSaveFilter &saveFormat,
-                                             int &customFilterIndex)
+                                             const QString &fileName, TRVAFileOperation operation,
+                                             TrvFileSaveFilter &saveFormat, int &customFilterIndex)
 {
     if (!fOnCustomFileOperation) {
         return false;

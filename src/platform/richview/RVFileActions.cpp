@@ -64,8 +64,7 @@ bool RVWriteDocumentFile(TrvAction *sender, QTextEdit *editor, const QString &fi
         }
         TrvFileSaveFilter saveFormat = format;
         int index = customFilterIndex;
-        if (!panel->DoCustomFileOperation(sender, editor, fileName, operation, saveFormat,
-                                          index)) {
+        if (!panel->DoCustomFileOperation(sender, editor, fileName, operation, saveFormat, index)) {
             error = QStringLiteral("the program's file handler did not write the file");
             return false;
         }
@@ -134,8 +133,8 @@ void TrvActionSave::RemoveDestroyed()
 }
 
 int TrvActionSave::AddDoc(QTextEdit *rve, const QString &fileName, TrvFileSaveFilter fileFormat,
-                          int customFilterIndex, bool defined, bool saveFile,
-                          bool suppressLFWarn, bool lfWarned, int codePage)
+                          int customFilterIndex, bool defined, bool saveFile, bool suppressLFWarn,
+                          bool lfWarned, int codePage)
 {
     if (!rve) {
         return -1;
@@ -237,8 +236,8 @@ bool TrvActionSave::CanCloseDoc(QTextEdit *rve)
         return true;
     }
     const TrvaDocumentInfo *doc = GetDoc(rve);
-    const QString name = doc ? FileNameWithoutFolder(doc->FileName)
-                             : ControlPanel()->DefaultFileName();
+    const QString name
+        = doc ? FileNameWithoutFolder(doc->FileName) : ControlPanel()->DefaultFileName();
     const int answer = ControlPanel()->UI().MessageBox(
         DialogOwner(rve), RVFormatText(Text("rvam_SaveChanges", "Save changes to %s?"), {name}),
         Text("rvam_Confirm", "Confirm"), rvmbYesNoCancel | rvmbIconQuestion);
@@ -324,8 +323,8 @@ bool TrvActionSaveAs::SaveDocAs(QTextEdit *editor)
             lines, doc->FileFormat, doc->FileFormat == ffeCustom ? doc->CustomFilterIndex : 0);
     } else {
         startName = panel->DefaultFileName();
-        request.FilterIndex = FilterLineOf(lines, panel->DefaultFileFormat(),
-                                           panel->DefaultCustomFilterIndex());
+        request.FilterIndex
+            = FilterLineOf(lines, panel->DefaultFileFormat(), panel->DefaultCustomFilterIndex());
     }
     if (request.FilterIndex < 1) {
         request.FilterIndex = 1;
@@ -385,8 +384,8 @@ void TrvActionOpen::UpdateTarget(QTextEdit *)
     setEnabled(BaseEnabled());
 }
 
-bool TrvActionOpen::LoadFile(QTextEdit *editor, const QString &fileName,
-                             TrvFileImportFilter format, int customFilterIndex)
+bool TrvActionOpen::LoadFile(QTextEdit *editor, const QString &fileName, TrvFileImportFilter format,
+                             int customFilterIndex)
 {
     TRVAControlPanel *panel = ControlPanel();
     QTextEdit *rve = panel ? panel->RootEditor(editor) : nullptr;
@@ -425,8 +424,8 @@ bool TrvActionOpen::LoadFile(QTextEdit *editor, const QString &fileName,
         if (fOnOpenError) {
             fOnOpenError(this, rve, fileName);
         } else {
-            ShowFileError(panel, rve, "rvam_err_ErrorLoadingFile",
-                          "The file %s could not be read.", fileName);
+            ShowFileError(panel, rve, "rvam_err_ErrorLoadingFile", "The file %s could not be read.",
+                          fileName);
         }
         return false;
     }
@@ -567,8 +566,8 @@ void TrvActionExport::ExecuteTarget(QTextEdit *target)
     if (!RVWriteDocumentFile(this, rve, fileName, TrvFileSaveFilter(line.Format),
                              line.CustomFilterIndex, rvafoExport, error)) {
         qCInfo(lcRichView) << "export to" << fileName << "failed:" << error;
-        ShowFileError(panel, rve, "rvam_err_ErrorSavingFile",
-                      "The file %s could not be written.", fileName);
+        ShowFileError(panel, rve, "rvam_err_ErrorSavingFile", "The file %s could not be written.",
+                      fileName);
     }
 }
 

@@ -7,7 +7,6 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
-
 #include <functional>
 
 // The document actions: new, open, save, save as and export, with the list of open documents
@@ -158,9 +157,9 @@ public:
     // May replace the editor to load into (a new tab) or forbid the load.
     using TBeforeOpenFileEvent = std::function<void(TrvAction *sender, QTextEdit *&editor,
                                                     const QString &fileName, bool &allow)>;
-    using TOpenFileEvent = std::function<void(TrvAction *sender, QTextEdit *editor,
-                                              const QString &fileName,
-                                              TrvFileImportFilter format, int customFilterIndex)>;
+    using TOpenFileEvent
+        = std::function<void(TrvAction *sender, QTextEdit *editor, const QString &fileName,
+                             TrvFileImportFilter format, int customFilterIndex)>;
     using TOpenErrorEvent
         = std::function<void(TrvAction *sender, QTextEdit *editor, const QString &fileName)>;
     void SetOnBeforeOpenFile(TBeforeOpenFileEvent event) { fOnBeforeOpenFile = std::move(event); }

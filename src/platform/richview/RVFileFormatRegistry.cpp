@@ -38,16 +38,16 @@ constexpr TStandardFilter kSaveFilters[] = {
 };
 
 template <typename Table>
-QList<TRVFileFilterLine> FilterLines(const Table &table, TrvFileFilterSet formats,
-                                     int customFormat, const QString &customFilter)
+QList<TRVFileFilterLine> FilterLines(const Table &table, TrvFileFilterSet formats, int customFormat,
+                                     const QString &customFilter)
 {
     QList<TRVFileFilterLine> lines;
     for (const TStandardFilter &filter : table) {
         if (!RVFilterHas(formats, filter.Format)) {
             continue;
         }
-        const QString text = RVActionText(QString::fromLatin1(filter.Key),
-                                          QString::fromLatin1(filter.Default));
+        const QString text
+            = RVActionText(QString::fromLatin1(filter.Key), QString::fromLatin1(filter.Default));
         const QList<TRVFileFilterLine> parsed = ParseCustomFilter(text, filter.Format);
         if (!parsed.isEmpty()) {
             TRVFileFilterLine line = parsed.first();

@@ -14,7 +14,6 @@
 #include <QTextEdit>
 #include <QTextFrame>
 #include <QTextList>
-
 #include <algorithm>
 #include <array>
 
@@ -48,8 +47,8 @@ QList<TRun> SelectedRuns(QTextEdit *editor)
             if (a >= b || fragment.text().contains(QChar::ObjectReplacementCharacter)) {
                 continue;
             }
-            runs.append({a, b, fragment.charFormat(),
-                         fragment.text().mid(a - fragment.position(), b - a)});
+            runs.append(
+                {a, b, fragment.charFormat(), fragment.text().mid(a - fragment.position(), b - a)});
         }
     }
     return runs;
@@ -75,9 +74,9 @@ void SetSubSuper(QTextCharFormat &format, TRVSubSuperScript kind)
 }
 
 // Every font property a font action can apply.
-constexpr std::array kFontProperties = {rvfiFontName, rvfiSize,      rvfiCharset,
-                                        rvfiBold,     rvfiItalic,    rvfiUnderline,
-                                        rvfiStrikeout, rvfiColor,    rvfiBackColor};
+constexpr std::array kFontProperties
+    = {rvfiFontName,  rvfiSize,      rvfiCharset, rvfiBold,     rvfiItalic,
+       rvfiUnderline, rvfiStrikeout, rvfiColor,   rvfiBackColor};
 
 bool SameFontProperty(const TFontInfo &a, const TFontInfo &b, TRVFontInfoProperty p)
 {
@@ -143,9 +142,9 @@ void CopyFontProperty(TFontInfo &to, const TFontInfo &from, TRVFontInfoProperty 
 }
 
 constexpr std::array kParaProperties
-    = {rvpiFirstIndent, rvpiLeftIndent,        rvpiRightIndent,  rvpiSpaceBefore,
-       rvpiSpaceAfter,  rvpiAlignment,         rvpiLineSpacing,  rvpiKeepLinesTogether,
-       rvpiKeepWithNext, rvpiTabs,             rvpiOutlineLevel, rvpiBackground_Color};
+    = {rvpiFirstIndent,  rvpiLeftIndent, rvpiRightIndent,  rvpiSpaceBefore,
+       rvpiSpaceAfter,   rvpiAlignment,  rvpiLineSpacing,  rvpiKeepLinesTogether,
+       rvpiKeepWithNext, rvpiTabs,       rvpiOutlineLevel, rvpiBackground_Color};
 
 bool SameParaProperty(const TParaInfo &a, const TParaInfo &b, TRVParaInfoProperty p)
 {
@@ -316,9 +315,8 @@ void TrvActionSubSuperScript::ExecuteTarget(QTextEdit *target)
     const TRVFontProperties current = RVFontPropertiesOfSelection(target);
     TRVFontProperties change;
     change.SubSuperScriptValid = true;
-    change.SubSuperScript = current.SubSuperScriptValid && current.SubSuperScript == fKind
-                                ? rvsssNormal
-                                : fKind;
+    change.SubSuperScript
+        = current.SubSuperScriptValid && current.SubSuperScript == fKind ? rvsssNormal : fKind;
     RVApplyFontProperties(target, change);
 }
 
@@ -400,8 +398,7 @@ TrvActionFontGrowOnePoint::TrvActionFontGrowOnePoint(QObject *parent, TRVAContro
                   QStringLiteral("Grow Font by 1 Point|Makes the selected text one point larger"));
 }
 
-TrvActionFontShrinkOnePoint::TrvActionFontShrinkOnePoint(QObject *parent,
-                                                         TRVAControlPanel *panel)
+TrvActionFontShrinkOnePoint::TrvActionFontShrinkOnePoint(QObject *parent, TRVAControlPanel *panel)
     : TrvActionFontSizeStep(parent, panel, false, true)
 {
     SetCaptionKey(
@@ -563,7 +560,7 @@ QColor TrvActionColor::CurrentColor(QTextEdit *editor) const
     }
     const QTextFrameFormat format = document->TextDocument(rvdpBody)->rootFrame()->frameFormat();
     return format.hasProperty(QTextFormat::BackgroundBrush) ? format.background().color()
-                                                             : QColor();
+                                                            : QColor();
 }
 
 TrvActionParaColor::TrvActionParaColor(QObject *parent, TRVAControlPanel *panel)
@@ -623,8 +620,7 @@ QColor TrvActionFontBackColor::CurrentColor(QTextEdit *editor) const
     return CurrentFontInfo(editor).BackColor;
 }
 
-TrvActionParaColorAndPadding::TrvActionParaColorAndPadding(QObject *parent,
-                                                           TRVAControlPanel *panel)
+TrvActionParaColorAndPadding::TrvActionParaColorAndPadding(QObject *parent, TRVAControlPanel *panel)
     : TrvActionParaColor(parent, panel)
 {
     SetShowPicker(false);
@@ -705,8 +701,7 @@ void TrvActionParagraph::ExecuteTarget(QTextEdit *target)
 TrvActionParaBorder::TrvActionParaBorder(QObject *parent, TRVAControlPanel *panel)
     : TrvActionParagraph(parent, panel)
 {
-    SetCaptionKey(QStringLiteral("rvam_act_ParaBorder"),
-                  QStringLiteral("&Borders and Shading..."),
+    SetCaptionKey(QStringLiteral("rvam_act_ParaBorder"), QStringLiteral("&Borders and Shading..."),
                   QStringLiteral("Borders and Shading|Changes the border and background of the "
                                  "selected paragraphs"));
 }
@@ -749,8 +744,7 @@ void TrvActionParaList::ExecuteTarget(QTextEdit *target)
 
 void TrvActionParaList::UpdateTarget(QTextEdit *target)
 {
-    setEnabled(CanEdit(target) && CanShowDialog()
-               && ControlPanel()->UserInterface() != rvauiHTML);
+    setEnabled(CanEdit(target) && CanShowDialog() && ControlPanel()->UserInterface() != rvauiHTML);
 }
 
 // ----- fill colour
@@ -949,8 +943,8 @@ bool TrvActionParaListSwitch::IsInList(QTextEdit *editor, bool all) const
     if (!document) {
         return false;
     }
-    const QList<QTextBlock> blocks = all ? SelectedBlocks(editor)
-                                         : QList<QTextBlock>{editor->textCursor().block()};
+    const QList<QTextBlock> blocks
+        = all ? SelectedBlocks(editor) : QList<QTextBlock>{editor->textCursor().block()};
     for (const QTextBlock &block : blocks) {
         const QTextList *list = block.textList();
         const int listNo = list ? list->format().intProperty(RVProp::MarkerListNo) : -1;
@@ -1036,8 +1030,7 @@ void TrvActionClearFormat::UpdateTarget(QTextEdit *target)
 TrvActionRemoveHyperlinks::TrvActionRemoveHyperlinks(QObject *parent, TRVAControlPanel *panel)
     : TrvCustomEditAction(parent, panel)
 {
-    SetCaptionKey(QStringLiteral("rvam_act_RemoveHyperlinks"),
-                  QStringLiteral("Remove &Hyperlinks"),
+    SetCaptionKey(QStringLiteral("rvam_act_RemoveHyperlinks"), QStringLiteral("Remove &Hyperlinks"),
                   QStringLiteral("Remove Hyperlinks|Turns the links of the selection into "
                                  "plain text"));
 }
@@ -1092,8 +1085,7 @@ void TrvActionInsertPageBreak::ExecuteTarget(QTextEdit *target)
 TrvActionRemovePageBreak::TrvActionRemovePageBreak(QObject *parent, TRVAControlPanel *panel)
     : TrvCustomEditAction(parent, panel)
 {
-    SetCaptionKey(QStringLiteral("rvam_act_RemovePageBreak"),
-                  QStringLiteral("&Remove Page Break"),
+    SetCaptionKey(QStringLiteral("rvam_act_RemovePageBreak"), QStringLiteral("&Remove Page Break"),
                   QStringLiteral("Remove Page Break|Removes the page break before the caret's "
                                  "paragraph"));
 }

@@ -5,7 +5,6 @@
 
 #include <QColor>
 #include <QMargins>
-
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -375,8 +374,7 @@ public:
     // The templates the dialog offers to add (its standard styles).
     TRVStyleTemplateCollection &StandardStyleTemplates() { return fStandard; }
     // Replaces the document's templates and restyles the text accordingly.
-    static void ApplyStyleTemplates(QTextEdit *editor,
-                                    const TRVStyleTemplateCollection &templates);
+    static void ApplyStyleTemplates(QTextEdit *editor, const TRVStyleTemplateCollection &templates);
 
     void ExecuteTarget(QTextEdit *target) override;
 

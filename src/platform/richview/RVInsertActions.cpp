@@ -4,13 +4,14 @@
 #include "platform/richview/RVActionUI.h"
 #include "platform/richview/RVControlPanel.h"
 #include "platform/richview/RVDocument.h"
+#include "platform/richview/SRichViewEdit.h"
 #include "platform/richview/internal/ActionEdit.h"
 #include "platform/richview/internal/FormatProps.h"
 #include "platform/richview/internal/Formats.h"
 
 #include <QClipboard>
-#include <QDir>
 #include <QDesktopServices>
+#include <QDir>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QLoggingCategory>
@@ -141,11 +142,11 @@ bool TrvActionInsertFile::InsertFile(QTextEdit *editor, const QString &fileName,
         success = LoadStandard(panel, scratch, fileName, format);
     }
     if (!success) {
-        panel->UI().MessageBox(DialogOwner(editor),
-                               RVFormatText(Text("rvam_err_ErrorLoadingFile",
-                                                 "The file %s could not be read."),
-                                            {fileName}),
-                               Text("rvam_err_Title", "Error"), rvmbOK | rvmbIconError);
+        panel->UI().MessageBox(
+            DialogOwner(editor),
+            RVFormatText(Text("rvam_err_ErrorLoadingFile", "The file %s could not be read."),
+                         {fileName}),
+            Text("rvam_err_Title", "Error"), rvmbOK | rvmbIconError);
         return false;
     }
     InsertDocumentAtCaret(editor, scratch);
@@ -209,8 +210,7 @@ bool TrvActionInsertPicture::ChooseFile(QTextEdit *editor, QString &fileName)
     return true;
 }
 
-bool TrvActionInsertPicture::InsertImage(QTextEdit *editor, QImage image,
-                                         const QString &fileName)
+bool TrvActionInsertPicture::InsertImage(QTextEdit *editor, QImage image, const QString &fileName)
 {
     if (fOnInserting) {
         fOnInserting(this, editor, image, fileName);
@@ -415,6 +415,10 @@ bool TrvActionInsertHyperlink::SetHyperlinkTarget(QTextEdit *editor, const QStri
 
 bool TrvActionInsertHyperlink::GoToLink(QTextEdit *editor, const QString &target)
 {
+    // The paged editor finds checkpoints in every part and shows the page.
+    if (auto *paged = qobject_cast<TSRichViewEdit *>(editor)) {
+        return paged->GoToLink(target);
+    }
     if (target.startsWith(QLatin1Char('#'))) {
         const QString name = target.mid(1);
         for (QTextBlock block = editor->document()->begin(); block.isValid();

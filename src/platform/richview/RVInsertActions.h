@@ -7,7 +7,6 @@
 
 #include <QColor>
 #include <QImage>
-
 #include <functional>
 
 // The insert actions: a file, a picture, page-number and page-count fields, a symbol, an
@@ -60,8 +59,8 @@ public:
     void SetVAlign(TRVVAlign align) { fVAlign = align; }
 
     // Before insertion: may change or drop (null image) the picture.
-    using TInsertingEvent = std::function<void(TrvAction *sender, QTextEdit *editor,
-                                               QImage &image, const QString &fileName)>;
+    using TInsertingEvent = std::function<void(TrvAction *sender, QTextEdit *editor, QImage &image,
+                                               const QString &fileName)>;
     void SetOnInserting(TInsertingEvent event) { fOnInserting = std::move(event); }
 
     // Asks for the file: false when cancelled. The chosen name becomes FileName().

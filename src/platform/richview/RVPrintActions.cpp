@@ -116,9 +116,8 @@ TrvActionPrintPreview::TrvActionPrintPreview(QObject *parent, TRVAControlPanel *
 
 void TrvActionPrintPreview::ExecuteTarget(QTextEdit *target)
 {
-    ControlPanel()->UI().ShowPrintPreview(DialogOwner(target), [this, target](QPrinter &printer) {
-        PrintDocument(target, printer);
-    });
+    ControlPanel()->UI().ShowPrintPreview(
+        DialogOwner(target), [this, target](QPrinter &printer) { PrintDocument(target, printer); });
 }
 
 // ----- TsrvActionPageSetup

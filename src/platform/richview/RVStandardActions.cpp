@@ -100,8 +100,8 @@ TRVStandardActions TRVStandardActions::Create(QObject *owner, TRVAControlPanel *
 
 void TRVStandardActions::SetActionSave(TrvActionSave *save)
 {
-    for (TrvCustomFileAction *action : std::initializer_list<TrvCustomFileAction *>{
-             New, Open, SaveAs, Export, InsertFile}) {
+    for (TrvCustomFileAction *action :
+         std::initializer_list<TrvCustomFileAction *>{New, Open, SaveAs, Export, InsertFile}) {
         action->SetActionSave(save);
     }
 }

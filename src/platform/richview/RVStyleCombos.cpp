@@ -83,8 +83,8 @@ void TRVStyleTemplateComboBox::SetShowAllStyles(bool all)
 
 void TRVStyleTemplateComboBox::Localize()
 {
-    const QString name = StripMenuCaption(RVActionText(QStringLiteral("rvam_st_Title"),
-                                                       QStringLiteral("Styles")));
+    const QString name
+        = StripMenuCaption(RVActionText(QStringLiteral("rvam_st_Title"), QStringLiteral("Styles")));
     setAccessibleName(name);
     setToolTip(name);
 }
@@ -204,8 +204,8 @@ void TRVFontNameComboBox::ApplyFontName(const QString &name)
 
 void TRVFontNameComboBox::Localize()
 {
-    const QString name = StripMenuCaption(RVActionText(QStringLiteral("rvam_font_FontName"),
-                                                       QStringLiteral("Font name")));
+    const QString name = StripMenuCaption(
+        RVActionText(QStringLiteral("rvam_font_FontName"), QStringLiteral("Font name")));
     setAccessibleName(name);
     setToolTip(name);
 }
@@ -265,8 +265,8 @@ bool TRVFontSizeComboBox::ApplyFontSize(const QString &text)
 
 void TRVFontSizeComboBox::Localize()
 {
-    const QString name = StripMenuCaption(RVActionText(QStringLiteral("rvam_font_FontSize"),
-                                                       QStringLiteral("Size")));
+    const QString name = StripMenuCaption(
+        RVActionText(QStringLiteral("rvam_font_FontSize"), QStringLiteral("Size")));
     setAccessibleName(name);
     setToolTip(name);
 }

@@ -8,7 +8,6 @@
 #include <QStringList>
 #include <QTextCursor>
 #include <QTextEdit>
-
 #include <deque>
 #include <memory>
 

@@ -25,7 +25,9 @@ struct EnableCase
     bool paste;
 };
 
-class ActionEnabling : public testing::TestWithParam<EnableCase> {};
+class ActionEnabling : public testing::TestWithParam<EnableCase>
+{
+};
 
 } // namespace
 

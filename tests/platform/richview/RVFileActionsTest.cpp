@@ -26,8 +26,8 @@ struct FileFixture : ActionFixture
     {
         const auto loader = [this](const char *name) {
             return [this, name](TRVDocument &document, const QString &fileName, QString &) {
-                calls << QStringLiteral("load %1 %2").arg(QLatin1String(name),
-                                                          QFileInfo(fileName).fileName());
+                calls << QStringLiteral("load %1 %2")
+                             .arg(QLatin1String(name), QFileInfo(fileName).fileName());
                 document.Body().Clear();
                 document.Body().AddText(QString::fromLatin1(name), 0, 0);
                 return true;
@@ -35,8 +35,8 @@ struct FileFixture : ActionFixture
         };
         const auto saver = [this](const char *name) {
             return [this, name](TRVDocument &, const QString &fileName, QString &) {
-                calls << QStringLiteral("save %1 %2").arg(QLatin1String(name),
-                                                          QFileInfo(fileName).fileName());
+                calls << QStringLiteral("save %1 %2")
+                             .arg(QLatin1String(name), QFileInfo(fileName).fileName());
                 return true;
             };
         };
@@ -50,9 +50,8 @@ struct FileFixture : ActionFixture
         formats.SetSaver(ffeTextUnicode, saver("unicode"));
         formats.SetSaver(ffeDocX, saver("docx"));
         panel.SetOnCustomFileOperation([this](TrvAction *, QTextEdit *, const QString &fileName,
-                                              TRVAFileOperation operation,
-                                              TrvFileSaveFilter &, int &customFilterIndex,
-                                              bool &success) {
+                                              TRVAFileOperation operation, TrvFileSaveFilter &,
+                                              int &customFilterIndex, bool &success) {
             calls << QStringLiteral("%1 custom %2 %3")
                          .arg(operation == rvafoOpen ? QStringLiteral("load")
                                                      : QStringLiteral("save"))
@@ -177,9 +176,9 @@ TEST(TrvActionSave, OpenedLossyDocumentWarnsOnItsFirstSave)
     f.Modify();
     f.save.Execute();
     EXPECT_EQ(f.ui.Messages.size(), 1);
-    EXPECT_EQ(f.calls, (QStringList{QStringLiteral("load docx In.docx"),
-                                    QStringLiteral("save docx In.docx"),
-                                    QStringLiteral("save docx In.docx")}));
+    EXPECT_EQ(f.calls,
+              (QStringList{QStringLiteral("load docx In.docx"), QStringLiteral("save docx In.docx"),
+                           QStringLiteral("save docx In.docx")}));
 }
 
 TEST(TrvActionSave, DisableWhenUnmodifiedFollowsTheModifiedFlag)
@@ -208,7 +207,9 @@ struct CloseCase
     bool saved;
 };
 
-class CanCloseDoc : public testing::TestWithParam<CloseCase> {};
+class CanCloseDoc : public testing::TestWithParam<CloseCase>
+{
+};
 
 } // namespace
 
@@ -252,7 +253,9 @@ struct OpenCase
     TrvFileSaveFilter savedAs;
 };
 
-class OpenFilters : public testing::TestWithParam<OpenCase> {};
+class OpenFilters : public testing::TestWithParam<OpenCase>
+{
+};
 
 } // namespace
 
@@ -305,9 +308,8 @@ TEST(TrvActionOpen, ForbiddenLoadStillRemembersTheFolderAndAReplacedEditorIsLoad
     FileFixture f;
     f.SetText(QStringLiteral("old"));
     f.ui.FileAnswers.push_back({f.Path("x.rtf"), 1});
-    f.open.SetOnBeforeOpenFile([](TrvAction *, QTextEdit *&, const QString &, bool &allow) {
-        allow = false;
-    });
+    f.open.SetOnBeforeOpenFile(
+        [](TrvAction *, QTextEdit *&, const QString &, bool &allow) { allow = false; });
     f.panel.UpdateActions();
     f.open.Execute();
     EXPECT_TRUE(f.calls.isEmpty());
@@ -317,15 +319,14 @@ TEST(TrvActionOpen, ForbiddenLoadStillRemembersTheFolderAndAReplacedEditorIsLoad
     TRVDocument other;
     QTextEdit otherEditor;
     otherEditor.setDocument(other.TextDocument(rvdpBody));
-    f.open.SetOnBeforeOpenFile([&](TrvAction *, QTextEdit *&editor, const QString &, bool &) {
-        editor = &otherEditor;
-    });
+    f.open.SetOnBeforeOpenFile(
+        [&](TrvAction *, QTextEdit *&editor, const QString &, bool &) { editor = &otherEditor; });
     QStringList opened;
-    f.open.SetOnOpenFile([&](TrvAction *, QTextEdit *editor, const QString &fileName,
-                             TrvFileImportFilter, int) {
-        opened << QFileInfo(fileName).fileName();
-        EXPECT_EQ(editor, &otherEditor);
-    });
+    f.open.SetOnOpenFile(
+        [&](TrvAction *, QTextEdit *editor, const QString &fileName, TrvFileImportFilter, int) {
+            opened << QFileInfo(fileName).fileName();
+            EXPECT_EQ(editor, &otherEditor);
+        });
     f.ui.FileAnswers.push_back({f.Path("y.rtf"), 1});
     f.open.Execute();
     EXPECT_EQ(opened, QStringList{QStringLiteral("y.rtf")});
@@ -391,14 +392,14 @@ TEST(TrvActionExport, WritesACopyAndLeavesTheDocumentEntryAlone)
 
 TEST(TrvFileFilters, CustomLinesFollowTheStandardOnesAndMapBack)
 {
-    const QList<TRVFileFilterLine> lines = OpenFilterLines(
-        RVFilterBit(ffiRTF) | RVFilterBit(ffiCustom) | RVFilterBit(ffiHTML),
-        QStringLiteral("A (*.a)|*.a|B (*.b)|*.b|dangling"));
+    const QList<TRVFileFilterLine> lines
+        = OpenFilterLines(RVFilterBit(ffiRTF) | RVFilterBit(ffiCustom) | RVFilterBit(ffiHTML),
+                          QStringLiteral("A (*.a)|*.a|B (*.b)|*.b|dangling"));
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines.at(0).Format, ffiRTF);
     EXPECT_EQ(lines.at(1).Format, ffiHTML);
-    EXPECT_EQ(lines.at(2), (TRVFileFilterLine{QStringLiteral("A (*.a)"), QStringLiteral("*.a"),
-                                              ffiCustom, 1}));
+    EXPECT_EQ(lines.at(2),
+              (TRVFileFilterLine{QStringLiteral("A (*.a)"), QStringLiteral("*.a"), ffiCustom, 1}));
     EXPECT_EQ(lines.at(3).CustomFilterIndex, 2);
     EXPECT_EQ(FilterLineOf(lines, ffiCustom, 2), 4);
     EXPECT_EQ(FilterLineOf(lines, ffiHTML, 0), 2);

@@ -83,8 +83,7 @@ TEST(TrvActionSubSuperScript, TogglesTheSelectionAndIsCheckedWhileItHasIt)
     f.editor->moveCursor(QTextCursor::End);
     f.panel.UpdateActions();
     super.trigger();
-    EXPECT_EQ(f.editor->currentCharFormat().verticalAlignment(),
-              QTextCharFormat::AlignSuperScript);
+    EXPECT_EQ(f.editor->currentCharFormat().verticalAlignment(), QTextCharFormat::AlignSuperScript);
 }
 
 TEST(TrvActionCharCase, CyclesLowerTitleUpperAndKeepsFormatsAndSelection)

@@ -65,9 +65,8 @@ TEST(TrvActionInsertPicture, ChosenFileBecomesAPictureItemAndBadFilesAreRefused)
     EXPECT_EQ(ItemStyles(f.document).count(rvsPicture), 1);
 
     // The inserting event may drop the picture.
-    picture.SetOnInserting([](TrvAction *, QTextEdit *, QImage &img, const QString &) {
-        img = QImage();
-    });
+    picture.SetOnInserting(
+        [](TrvAction *, QTextEdit *, QImage &img, const QString &) { img = QImage(); });
     f.ui.FileAnswers.push_back({png, 1});
     picture.Execute();
     EXPECT_EQ(ItemStyles(f.document).count(rvsPicture), 1);
@@ -86,8 +85,8 @@ TEST(TrvInsertActions, FieldsSymbolAndEquationGoInAtTheCaretInItsStyle)
     ASSERT_TRUE(pageNumber.Execute());
     ASSERT_TRUE(pageCount.Execute());
     TRVData body = f.document.Body();
-    ASSERT_EQ(ItemStyles(f.document), (QList<int>{body.GetItemStyle(0), rvsPageNumber,
-                                                  rvsPageCount}));
+    ASSERT_EQ(ItemStyles(f.document),
+              (QList<int>{body.GetItemStyle(0), rvsPageNumber, rvsPageCount}));
     const int boldStyle = body.GetItemStyle(0);
     EXPECT_TRUE(f.document.Style().TextStyle(boldStyle).Bold);
     EXPECT_EQ(body.GetItemTextStyle(1), boldStyle);
@@ -139,8 +138,9 @@ TEST(TrvActionInsertHyperlink, InsertsChangesAndFollowsLinks)
     EXPECT_EQ(body.GetItemText(1), QStringLiteral("site"));
     EXPECT_TRUE(f.document.Style().TextStyle(body.GetItemStyle(1)).Jump);
     EXPECT_EQ(body.GetItemTag(1), QStringLiteral("https://example.org/"));
-    EXPECT_FALSE(f.document.Style().TextStyle(
-        f.document.TextStyleOfFormat(f.editor->currentCharFormat())).Jump);
+    EXPECT_FALSE(f.document.Style()
+                     .TextStyle(f.document.TextStyleOfFormat(f.editor->currentCharFormat()))
+                     .Jump);
 
     // With the caret in the link its target changes.
     QTextCursor cursor = f.editor->textCursor();
@@ -160,8 +160,8 @@ TEST(TrvActionInsertHyperlink, InsertsChangesAndFollowsLinks)
     EXPECT_TRUE(TrvActionInsertHyperlink::GoToLink(f.editor.get(), QStringLiteral("#top")));
     EXPECT_EQ(f.editor->textCursor().position(), 0);
     EXPECT_FALSE(TrvActionInsertHyperlink::GoToLink(f.editor.get(), QStringLiteral("#none")));
-    EXPECT_FALSE(TrvActionInsertHyperlink::GoToLink(f.editor.get(),
-                                                    QStringLiteral("file:///bin/sh")));
+    EXPECT_FALSE(
+        TrvActionInsertHyperlink::GoToLink(f.editor.get(), QStringLiteral("file:///bin/sh")));
 }
 
 TEST(TrvActionVAlign, ChangesTheAlignmentOfThePictureAtTheCaret)
@@ -246,8 +246,7 @@ TEST(TrvActionInsertFile, InsertsTheReadDocumentAtTheCaret)
 {
     ActionFixture f;
     f.SetText(QStringLiteral("[]"));
-    f.panel.FileFormats().SetLoader(ffiRTF, [](TRVDocument &document, const QString &,
-                                               QString &) {
+    f.panel.FileFormats().SetLoader(ffiRTF, [](TRVDocument &document, const QString &, QString &) {
         document.Body().Clear();
         document.Body().AddText(QStringLiteral("inner"), 0, 0);
         return true;

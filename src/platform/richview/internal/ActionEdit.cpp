@@ -9,12 +9,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTextList>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
-
+#include <QTextList>
 #include <vector>
 
 TRVDocPart PartOfEditor(const QTextEdit *editor)

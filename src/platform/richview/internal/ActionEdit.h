@@ -3,11 +3,10 @@
 #include "platform/richview/RVDocument.h"
 #include "platform/richview/RVStyle.h"
 
-#include <QString>
 #include <QList>
+#include <QString>
 #include <QTextBlock>
 #include <QTextCursor>
-
 #include <functional>
 
 class QTextCharFormat;
