@@ -64,6 +64,18 @@ bool TRVSpellChecker::Fail(int code, const QString &text)
     return false;
 }
 
+QStringList TRVSpellChecker::DictionaryFolders(const QString &dataFolder)
+{
+    return {QDir(dataFolder).filePath(QStringLiteral("HunSpell")),
+            QStringLiteral("/usr/share/hunspell")};
+}
+
+QString TRVSpellChecker::UserDictionaryFile(const QString &dataFolder)
+{
+    return QDir(QDir(dataFolder).filePath(QStringLiteral("HunSpell")))
+        .filePath(QStringLiteral("customdic.txt"));
+}
+
 QStringList TRVSpellChecker::FindDictionaries(const QStringList &folders)
 {
     QStringList names;

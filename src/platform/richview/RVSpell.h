@@ -24,6 +24,11 @@ public:
     TRVSpellChecker(const TRVSpellChecker &) = delete;
     TRVSpellChecker &operator=(const TRVSpellChecker &) = delete;
 
+    // Where the program keeps its dictionaries: the data folder's "HunSpell" folder first,
+    // then the system's Hunspell folder.
+    static QStringList DictionaryFolders(const QString &dataFolder);
+    // The user's word list: "customdic.txt" in the data folder's "HunSpell" folder.
+    static QString UserDictionaryFile(const QString &dataFolder);
     // The names of the dictionaries in the folders (each name once, sorted).
     static QStringList FindDictionaries(const QStringList &folders);
     // Loads a dictionary from the first folder that holds both of its files; a name already

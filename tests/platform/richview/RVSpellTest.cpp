@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -40,7 +41,8 @@ struct SpellFolder
 TEST(RVSpellChecker, LoadsDictionariesFromTheFirstFolderThatHoldsThem)
 {
     SpellFolder folder;
-    const QStringList folders{folder.hunspell, QStringLiteral("/usr/share/hunspell")};
+    const QStringList folders = TRVSpellChecker::DictionaryFolders(folder.dir.path());
+    EXPECT_EQ(folders.first(), folder.hunspell);
     EXPECT_TRUE(TRVSpellChecker::FindDictionaries(folders).contains(QStringLiteral("xx_TEST")));
     EXPECT_FALSE(TRVSpellChecker::FindDictionaries(folders).contains(QStringLiteral("only_dic")));
 
@@ -55,12 +57,15 @@ TEST(RVSpellChecker, LoadsDictionariesFromTheFirstFolderThatHoldsThem)
     EXPECT_FALSE(checker.AddDictionary(QStringLiteral("zz_NONE"), folders));
     EXPECT_NE(checker.ErrorCode(), 0);
     EXPECT_EQ(checker.Dictionaries(), QStringList{QStringLiteral("xx_TEST")});
+    EXPECT_TRUE(checker.RemoveDictionary(QStringLiteral("xx_TEST")));
+    EXPECT_TRUE(checker.Spell(QStringLiteral("tetx")));
 }
 
 TEST(RVSpellChecker, UserWordsAreKeptInTheWordList)
 {
     SpellFolder folder;
-    const QString list = QDir(folder.dir.path()).filePath(QStringLiteral("customdic.txt"));
+    const QString list = TRVSpellChecker::UserDictionaryFile(folder.dir.path());
+    EXPECT_EQ(QFileInfo(list).dir().path(), folder.hunspell);
     {
         TRVSpellChecker checker;
         ASSERT_TRUE(checker.AddDictionary(QStringLiteral("xx_TEST"), {folder.hunspell}));
