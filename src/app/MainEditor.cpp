@@ -8,11 +8,21 @@
 #include "app/ProgramStart.h"
 #include "app/ProgressModel.h"
 #include "app/ProgressTone.h"
+#include "app/TVBActions.h"
 #include "app/ToolbarImages.h"
 #include "app/internal/AppLog.h"
+#include "app/internal/TextFormat.h"
+#include "app/SpokenUIStrings.h"
 #include "editor/EmbosserProfile.h"
+#include "editor/MultiTabEditor.h"
+#include "editor/TabEditor.h"
 #include "platform/audio/PlaySineWave.h"
 #include "platform/os/PathHelper.h"
+#include "platform/richview/RVActions.h"
+#include "platform/richview/RVControlPanel.h"
+#include "platform/richview/RVDocument.h"
+#include "platform/richview/RVStyleCombos.h"
+#include "platform/richview/SRichViewEdit.h"
 #include "settings/AppConfig.h"
 #include "settings/JNSpeaker.h"
 #include "settings/RVALocalize.h"
@@ -115,14 +125,25 @@ void TfrmMain::FormCreate()
                                     QStringLiteral("Tavren Braille")));
     fHandled.insert(QStringLiteral("mnuExit"), true);
 
+    CreateActions();
+
     // The client area: the document tabs above the translation bar.
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("pnlClient"));
     auto *clientLayout = new QVBoxLayout(client);
     clientLayout->setContentsMargins(0, 4, 0, 0);
     clientLayout->setSpacing(0);
-    multiEditors = new QWidget(client);
+    multiEditors = new TMultiTabEditor(client);
     multiEditors->setObjectName(QStringLiteral("multiEditors"));
+    QList<QIcon> images;
+    for (int index = 0; index < kToolbarImageCount; ++index) {
+        images.append(ToolbarIcon(index));
+    }
+    multiEditors->SetImages(images);
+    multiEditors->SetReadObjectDetail(AppConfig->GeneralOptions().ReadObjectDetail);
+    multiEditors->SetOnChange([this](QObject *) { ActiveTabChanged(); });
+    multiEditors->SetOnCloseTab(
+        [this](QObject *, TSRichViewEditor *srv, bool &canClose) { CloseTabQuery(srv, canClose); });
     clientLayout->addWidget(multiEditors, 1);
     setCentralWidget(client);
 
@@ -133,6 +154,13 @@ void TfrmMain::FormCreate()
     CreateProgress();
     RebuildRecentFilesMenu();
     BuildTranslationTablesMenu();
+    // Insert commands that stay in the menu tree without being shown.
+    for (const char *hidden : {"mnuInsEditNote", "mnuInsFootNote", "mnuInsEndNote",
+                               "mnuInsSideNote", "mnuInsNumber"}) {
+        if (QAction *item = MenuItem(QLatin1String(hidden))) {
+            item->setVisible(false);
+        }
+    }
     UpdateMenusForDocType(dtNone);
 
     int resolution = 1;
@@ -149,6 +177,76 @@ void TfrmMain::FormCreate()
     InstallKeyFilter();
     RestoreWindowPosition();
     playSine = std::make_unique<TPlaySineWave>();
+}
+
+void TfrmMain::CreateActions()
+{
+    rvaControlPanel = new TRVAControlPanel(this);
+    rvaControlPanel->setObjectName(QStringLiteral("rvaControlPanel"));
+    rvaControlPanel->MakeMainControlPanel();
+    rvaControlPanel->SetUseTextCodePageDialog(false);
+    rvaControlPanel->SetDefaultFileFormat(ffeCustom);
+    rvaControlPanel->SetDefaultMargin(0);
+    rvaControlPanel->SetLanguage(GetLanguageEnglishName());
+
+    fImages = new TRVImageList(this);
+    for (int index = 0; index < kToolbarImageCount; ++index) {
+        fImages->Add(ToolbarIcon(index));
+    }
+    actList = new TRVActionList(this);
+    actList->setObjectName(QStringLiteral("actList"));
+    actList->SetImages(fImages);
+    fActions = CreateMainActions(this, rvaControlPanel, actList, *AppConfig);
+    fActions.rvaExport->SetFilter(fActions.rvaExport->Filter() & ~RVFilterBit(ffeTextANSI));
+}
+
+TrvAction *TfrmMain::Action(const QString &name) const
+{
+    return fActions.ByName.value(name);
+}
+
+QAction *TfrmMain::BindMenuItem(const TMainMenuEntry &entry, QMenu *menu)
+{
+    TrvAction *action = Action(entry.Action);
+    if (!action) {
+        // A rich-text action this program does not have yet: no entry.
+        return nullptr;
+    }
+    const bool ownTexts = !entry.CaptionKey.isEmpty() || entry.CaptionMessage != 0;
+    if (!ownTexts && !entry.OwnHandler) {
+        // The entry is the action itself: caption, hint, image, shortcut and state follow it.
+        menu->addAction(action);
+        return action;
+    }
+    // An entry of its own that shows the action's state: its own caption (an action may
+    // stand behind several entries), or its own click.
+    auto *proxy = new QAction(this);
+    proxy->setObjectName(entry.Name);
+    proxy->setProperty("boundAction", entry.Action);
+    proxy->setIcon(action->icon());
+    menu->addAction(proxy);
+    fProxies.insert(entry.Name, proxy);
+    if (entry.OwnHandler) {
+        // Its click is the window's command, which comes with the command's own part.
+        fHandled.insert(entry.Name, false);
+    } else {
+        fHandled.insert(entry.Name, true);
+        connect(proxy, &QAction::triggered, action, [action] { action->trigger(); });
+    }
+    connect(action, &QAction::changed, proxy, [this, name = entry.Name] { UpdateProxy(name); });
+    return proxy;
+}
+
+void TfrmMain::UpdateProxy(const QString &name)
+{
+    QAction *proxy = fProxies.value(name);
+    const TrvAction *action = proxy ? Action(proxy->property("boundAction").toString()) : nullptr;
+    if (!action) {
+        return;
+    }
+    proxy->setEnabled(action->isEnabled() && fHandled.value(name) && fDocEnabled.value(name, true)
+                      && !LongOperationRunning());
+    proxy->setVisible(action->isVisible());
 }
 
 void TfrmMain::CreateMenus()
@@ -184,7 +282,9 @@ void TfrmMain::CreateMenus()
         case TMenuEntryKind::Item:
         case TMenuEntryKind::CheckItem: {
             if (!entry.Action.isEmpty()) {
-                // Shown once its action exists; the actions come with their commands.
+                if (QAction *item = BindMenuItem(entry, parentMenu)) {
+                    fMenuItems.insert(entry.Name, item);
+                }
                 break;
             }
             auto *item = new QAction(this);
@@ -205,7 +305,12 @@ void TfrmMain::CreateMenus()
             &TfrmMain::mnuExitClick);
     for (auto it = fMenuItems.cbegin(); it != fMenuItems.cend(); ++it) {
         const bool submenu = fMenus.contains(it.key());
-        if (!submenu && !it.value()->isSeparator()) {
+        if (qobject_cast<TrvAction *>(it.value())) {
+            continue; // an action keeps its own state
+        }
+        if (fProxies.contains(it.key())) {
+            UpdateProxy(it.key());
+        } else if (!submenu && !it.value()->isSeparator()) {
             it.value()->setEnabled(fHandled.value(it.key()));
         }
     }
@@ -213,6 +318,16 @@ void TfrmMain::CreateMenus()
         const bool hasEntries = !it.value()->actions().isEmpty();
         fHandled.insert(it.key(), hasEntries);
         it.value()->menuAction()->setEnabled(hasEntries);
+    }
+
+    // Items that stay in the menus but are not shown.
+    fActions.tvbInsPageCount->setVisible(false);
+    fActions.tvbAI->setVisible(false);
+    // An action that no menu item or tool button shows still answers its shortcut.
+    for (TrvAction *action : fActions.ByName) {
+        if (!action->shortcut().isEmpty() && action->associatedObjects().isEmpty()) {
+            addAction(action);
+        }
     }
 
     // The translation bar follows its setting from the start.
@@ -246,32 +361,44 @@ void TfrmMain::CreateToolbars()
         }
         QWidget *control = nullptr;
         if (entry.Name == QLatin1String("cboStyles")) {
-            cboStyles = new QComboBox(bar);
+            cboStyles = new TRVStyleTemplateComboBox(bar, rvaControlPanel);
             cboStyles->setMinimumContentsLength(14);
+            cboStyles->SetShowAllStyles(true);
             control = cboStyles;
         } else if (entry.Name == QLatin1String("cboFont")) {
-            cboFont = new QFontComboBox(bar);
+            cboFont = new TRVFontNameComboBox(bar, rvaControlPanel);
+            cboFont->SetActionFont(fActions.Standard.FontEx);
             control = cboFont;
         } else if (entry.Name == QLatin1String("cboFontSize")) {
-            cboFontSize = new QComboBox(bar);
-            cboFontSize->setEditable(true);
-            for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72}) {
-                cboFontSize->addItem(QString::number(size));
-            }
+            cboFontSize = new TRVFontSizeComboBox(bar, rvaControlPanel);
+            cboFontSize->SetActionFont(fActions.Standard.FontEx);
             control = cboFontSize;
-        } else if (entry.Action.isEmpty()) {
+        } else {
+            TrvAction *action = entry.Action.isEmpty() ? nullptr : Action(entry.Action);
+            if (!entry.Action.isEmpty() && !action) {
+                continue; // a rich-text action this program does not have yet
+            }
             auto *button = new QToolButton(bar);
-            button->setIcon(ToolbarIcon(entry.Image));
             button->setAutoRaise(true);
             button->setFocusPolicy(Qt::NoFocus); // the menus reach every command
+            if (action) {
+                button->setDefaultAction(action);
+            } else {
+                button->setIcon(ToolbarIcon(entry.Image));
+            }
             control = button;
-        } else {
-            continue; // comes with its action
         }
         control->setObjectName(entry.Name);
         fToolbarControls.insert(entry.Name, control);
         fToolbarSlots.insert(entry.Name, bar->addWidget(control));
-        control->setEnabled(fHandled.value(entry.Name));
+        if (entry.Name.startsWith(QLatin1String("cbo"))) {
+            // The boxes follow the editor the actions work on; the document kind may turn
+            // them off.
+            control->setFocusPolicy(Qt::StrongFocus);
+            fHandled.insert(entry.Name, true);
+        } else if (entry.Action.isEmpty()) {
+            control->setEnabled(fHandled.value(entry.Name));
+        }
     }
 }
 
@@ -359,9 +486,72 @@ void TfrmMain::CreateProgress()
 void TfrmMain::ShowProgress(QObject *sender, const QString &msg, int completed, int total)
 {
     Q_UNUSED(sender);
+    // The report lets events run (the tone, the gauge): nothing may close the document meanwhile.
+    TLongOperationScope scope(*this);
     // The music library's reports are steps inside an outer operation; it reports through
     // its own sender once it exists.
     fProgress->ShowProgress(TProgressSender::Other, msg, completed, total);
+}
+
+void TfrmMain::BeginLongOperation()
+{
+    if (fLongOperations++ > 0) {
+        return;
+    }
+    fActionsEnabledBefore = rvaControlPanel->ActionsEnabled();
+    rvaControlPanel->SetActionsEnabled(false);
+    rvaControlPanel->UpdateActions();
+    // The window's own commands: every enabled menu item and tool-bar control that is not an
+    // action (those follow the control panel).
+    fLockedCommands.clear();
+    QList<QObject *> commands;
+    for (QAction *item : std::as_const(fMenuItems)) {
+        if (!qobject_cast<TrvAction *>(item) && !item->isSeparator() && !item->menu()) {
+            commands.append(item);
+        }
+    }
+    for (QAction *item : std::as_const(fRecentFileItems)) {
+        commands.append(item);
+    }
+    if (mnuTransTables) {
+        for (QAction *item : mnuTransTables->actions()) {
+            commands.append(item);
+        }
+    }
+    for (QWidget *control : std::as_const(fToolbarControls)) {
+        commands.append(control);
+    }
+    for (QObject *command : std::as_const(commands)) {
+        auto *item = qobject_cast<QAction *>(command);
+        auto *control = qobject_cast<QWidget *>(command);
+        if (item && item->isEnabled()) {
+            item->setEnabled(false);
+            fLockedCommands.append(item);
+        } else if (control && control->isEnabled()) {
+            control->setEnabled(false);
+            fLockedCommands.append(control);
+        }
+    }
+}
+
+void TfrmMain::EndLongOperation()
+{
+    if (fLongOperations == 0 || --fLongOperations > 0) {
+        return;
+    }
+    for (const QPointer<QObject> &command : std::as_const(fLockedCommands)) {
+        if (auto *item = qobject_cast<QAction *>(command.data())) {
+            item->setEnabled(true);
+        } else if (auto *control = qobject_cast<QWidget *>(command.data())) {
+            control->setEnabled(true);
+        }
+    }
+    fLockedCommands.clear();
+    rvaControlPanel->SetActionsEnabled(fActionsEnabledBefore);
+    rvaControlPanel->UpdateActions();
+    for (auto it = fProxies.cbegin(); it != fProxies.cend(); ++it) {
+        UpdateProxy(it.key());
+    }
 }
 
 void TfrmMain::InstallKeyFilter()
@@ -384,11 +574,29 @@ TKeyUpState TfrmMain::KeyUpState() const
     state.stylesCanFocus = canFocus(cboStyles);
     state.transBarCanFocus = txtTransBar->isVisible() && txtTransBar->isEnabled();
     state.transBarHasFocus = txtTransBar->hasFocus();
+    if (const TSRichViewEditor *editor = GetActiveEditor()) {
+        state.hasDocument = true;
+        state.activeDocKind = editor->DocType();
+        state.printPreview = editor->ViewMode() == srvvmPrintPreview;
+        state.inSubEditor = editor->ActivePart() != rvdpBody;
+    }
+    auto down = [this](const char *name) {
+        const QAction *action = Action(QLatin1String(name));
+        return action && action->isChecked();
+    };
+    state.boldDown = down("rvaFontBold");
+    state.italicDown = down("rvaFontItalic");
+    state.underlineDown = down("rvaFontUnderline");
     return state;
 }
 
 void TfrmMain::RunKeyUpAction(const TKeyUpAction &action)
 {
+    const bool speech = action.command == TKeyUpCommand::SpeakText
+                        || action.command == TKeyUpCommand::SpeakMessage;
+    if (LongOperationRunning() && !speech) {
+        return; // tabs and views stay as they are while a long operation works on them
+    }
     switch (action.command) {
     case TKeyUpCommand::SpeakText:
         ScreenReader().SpeakText(GetLocalizedText(action.textKey));
@@ -411,10 +619,38 @@ void TfrmMain::RunKeyUpAction(const TKeyUpAction &action)
     case TKeyUpCommand::FocusTransBar:
         txtTransBar->setFocus();
         break;
-    default:
-        // The document commands come with the document tabs; without a tab the key table
-        // asks for none of them.
-        qCDebug(lcApp) << "key-up command without a document" << int(action.command);
+    case TKeyUpCommand::NextTab:
+        setWindowTitle(QString());
+        multiEditors->NextEditor();
+        break;
+    case TKeyUpCommand::PriorTab:
+        setWindowTitle(QString());
+        multiEditors->PriorEditor();
+        break;
+    case TKeyUpCommand::FocusDocument:
+        if (TSRichViewEditor *editor = GetActiveEditor()) {
+            editor->setFocus();
+        }
+        break;
+    case TKeyUpCommand::LeaveBrailleView:
+        LeaveBrailleView();
+        break;
+    case TKeyUpCommand::LeavePrintPreview:
+        if (TSRichViewEditor *editor = GetActiveEditor()) {
+            editor->SetViewMode(srvvmNormal);
+            editor->SetZoom(125);
+        }
+        break;
+    case TKeyUpCommand::ReturnToMainText:
+        if (TSRichViewEditor *editor = GetActiveEditor()) {
+            editor->StartEditing(rvdpBody);
+            editor->ScrollToCaret();
+        }
+        break;
+    case TKeyUpCommand::ApplyStyleTemplate:
+        ApplyHeadingTemplate(action.templateName);
+        break;
+    case TKeyUpCommand::None:
         break;
     }
 }
@@ -464,7 +700,23 @@ void TfrmMain::SetCommandState(const QString &name, bool visible, bool value)
         return;
     }
     // A command whose handler has not been built stays disabled whatever the document.
-    const bool enable = value && fHandled.value(name);
+    const bool enable = value && fHandled.value(name) && !LongOperationRunning();
+    if (fProxies.contains(name)) {
+        if (visible) {
+            fProxies.value(name)->setVisible(value);
+        } else {
+            fDocEnabled.insert(name, value);
+            UpdateProxy(name);
+        }
+        return;
+    }
+    if (auto *action = qobject_cast<TrvAction *>(fMenuItems.value(name))) {
+        // An action decides its enabled state from its target; the kind decides where it shows.
+        if (visible) {
+            action->setVisible(value);
+        }
+        return;
+    }
     if (QAction *item = fMenuItems.value(name)) {
         if (visible) {
             item->setVisible(value);
@@ -474,9 +726,11 @@ void TfrmMain::SetCommandState(const QString &name, bool visible, bool value)
         return;
     }
     if (QWidget *control = fToolbarControls.value(name)) {
+        auto *button = qobject_cast<QToolButton *>(control);
+        const bool actionButton = button && qobject_cast<TrvAction *>(button->defaultAction());
         if (visible) {
             fToolbarSlots.value(name)->setVisible(value);
-        } else {
+        } else if (!actionButton) {
             control->setEnabled(enable);
         }
     }
@@ -554,19 +808,30 @@ void TfrmMain::BuildTranslationTablesMenu()
 
 void TfrmMain::LocalizeMainWindow()
 {
+    // The actions first: menu items of their own set their captions afterwards.
+    actList->Localize();
     for (const TMainMenuEntry &entry : MainMenuEntries()) {
         QAction *item = MenuItem(entry.Name);
         if (!item || entry.Kind == TMenuEntryKind::Separator) {
             continue;
         }
-        const QString caption = EntryCaption(entry);
+        if (qobject_cast<TrvAction *>(item)) {
+            continue; // localized with the actions
+        }
+        QString caption = EntryCaption(entry);
+        if (caption.isEmpty() && fProxies.contains(entry.Name)) {
+            caption = Action(entry.Action)->text();
+        }
         if (!caption.isEmpty()) {
             item->setText(caption);
             if (QMenu *menu = Menu(entry.Name)) {
                 menu->setTitle(caption);
             }
         }
-        const QString hint = EntryHint(entry);
+        QString hint = EntryHint(entry);
+        if (hint.isEmpty() && fProxies.contains(entry.Name)) {
+            hint = Action(entry.Action)->Hint();
+        }
         if (!hint.isEmpty()) {
             ApplyHint(item, hint);
         }
@@ -588,11 +853,9 @@ void TfrmMain::LocalizeMainWindow()
     tbrFile->setWindowTitle(StripAccelerator(GetLocalizedMessage(13)));
     tbrTable->setWindowTitle(StripAccelerator(GetLocalizedMessage(18)));
     tbrFormat->setWindowTitle(StripAccelerator(GetLocalizedMessage(15)));
-    cboFont->setAccessibleName(GetLocalizedText(QStringLiteral("tvam_acc_Font"), QStringLiteral("Font")));
-    cboFontSize->setAccessibleName(
-        GetLocalizedText(QStringLiteral("tvam_acc_FontSize"), QStringLiteral("Font size")));
-    cboStyles->setAccessibleName(
-        GetLocalizedText(QStringLiteral("tvam_acc_Styles"), QStringLiteral("Paragraph style")));
+    cboFont->Localize();
+    cboFontSize->Localize();
+    cboStyles->Localize();
     txtTransBar->setAccessibleName(
         StripAccelerator(GetLocalizedText(QStringLiteral("tvam_menu_TranslationBar"))));
     pnlGauge->setAccessibleName(StripAccelerator(GetLocalizedText(
@@ -613,7 +876,37 @@ void TfrmMain::LocalizeMainWindow()
             }
         }
     }
-    // The status bar is rewritten for the active document, which comes with the tabs.
+    // The tab set's rulers and every document's spoken words in the new language.
+    multiEditors->Localize();
+    const TUIStrings words = LoadSpokenUIStrings();
+    for (int index = 0; index < multiEditors->Count(); ++index) {
+        multiEditors->GetEditor(index)->SetUIStrings(words);
+    }
+    UpdateStatusBar();
+}
+
+void TfrmMain::UpdateStatusBar()
+{
+    // The active document's state; without one the panels keep their texts.
+    const TSRichViewEditor *editor = GetActiveEditor();
+    if (!editor) {
+        return;
+    }
+    fStatusPanels[1]->setText(editor->Modified() ? GetLocalizedText(QStringLiteral("tvam_msg_Modified"))
+                                                 : QString());
+    int line = 0;
+    int column = 0;
+    editor->GetCaretLineCol(line, column);
+    QString position = FormatText(GetLocalizedText(QStringLiteral("tvam_statusbar_LineCol")),
+                                  {QString::number(line), QString::number(column),
+                                   QString::number(editor->CurrentPage()),
+                                   QString::number(editor->PageCount())});
+    if (KindKeepsBraillePaper(editor->DocType())) {
+        position += QStringLiteral(" - %1x%2").arg(editor->BraillePaper().cpl).arg(editor->BraillePaper().lpp);
+        position += QStringLiteral(" - %1").arg(editor->BrailleUnicode() ? QStringLiteral("Unicode")
+                                                                         : QStringLiteral("ASCII"));
+    }
+    fStatusPanels[2]->setText(position);
 }
 
 void TfrmMain::showEvent(QShowEvent *event)
@@ -667,7 +960,8 @@ void TfrmMain::AppNotice(int notice)
 
 void TfrmMain::closeEvent(QCloseEvent *event)
 {
-    if (FormCloseQuery()) {
+    // Never while a long operation works on a document.
+    if (!LongOperationRunning() && FormCloseQuery()) {
         event->accept();
     } else {
         event->ignore();
@@ -676,9 +970,96 @@ void TfrmMain::closeEvent(QCloseEvent *event)
 
 bool TfrmMain::FormCloseQuery()
 {
-    // Every document is asked, last to first, once the document tabs exist; with none the
-    // window may close.
+    if (GetActiveEditor() && GetActiveEditor()->DocType() == dtBrailleView) {
+        LeaveBrailleView();
+    }
+    // Every document is asked, last to first, whether it may close (save, discard or
+    // cancel); after the first refusal nothing more is asked or closed.
+    for (int index = multiEditors->Count() - 1; index >= 0; --index) {
+        bool canClose = true;
+        CloseTabQuery(multiEditors->GetEditor(index), canClose);
+        if (!canClose) {
+            return false;
+        }
+        multiEditors->RemoveEditor(index);
+    }
     return true;
+}
+
+void TfrmMain::CloseTabQuery(TSRichViewEditor *srv, bool &canClose)
+{
+    if (LongOperationRunning()) {
+        canClose = false; // a long operation may be working on it
+        return;
+    }
+    if (!srv) {
+        return;
+    }
+    canClose = fActions.tvbSaveFile->CanCloseDoc(srv);
+    const int entry = canClose ? fActions.tvbSaveFile->FindDoc(srv) : -1;
+    if (entry >= 0) {
+        fActions.tvbSaveFile->DeleteDoc(entry);
+    }
+}
+
+TSRichViewEditor *TfrmMain::GetActiveEditor() const
+{
+    return multiEditors ? multiEditors->ActiveEditor() : nullptr;
+}
+
+void TfrmMain::ActiveTabChanged()
+{
+    TSRichViewEditor *editor = GetActiveEditor();
+    rvaControlPanel->SetDefaultControl(editor);
+    if (editor) {
+        // The reader's words in the current language.
+        editor->SetUIStrings(LoadSpokenUIStrings());
+    }
+    UpdateMenusForDocType(editor ? editor->DocType() : dtNone);
+}
+
+void TfrmMain::ApplyHeadingTemplate(const QString &templateName)
+{
+    TSRichViewEditor *editor = GetActiveEditor();
+    TRVDocument *document = editor ? editor->Document() : nullptr;
+    if (!document) {
+        return;
+    }
+    const TRVStyleTemplate *found = nullptr;
+    const TRVStyleTemplateCollection &templates = document->Style().StyleTemplates;
+    for (int index = 0; index < templates.Count() && !templateName.isEmpty(); ++index) {
+        if (templates.Item(index).Name.compare(templateName, Qt::CaseInsensitive) == 0) {
+            found = &templates.Item(index);
+            break;
+        }
+    }
+    if (!found) {
+        // No template of that name (or none asked for): the paragraphs keep theirs.
+        QApplication::beep();
+        return;
+    }
+    // The box applies it to the whole paragraphs of the selection, as one undo step.
+    cboStyles->ApplyTemplate(found->Id);
+}
+
+void TfrmMain::LeaveBrailleView()
+{
+    TSRichViewEditor *view = GetActiveEditor();
+    if (!view || view->DocType() != dtBrailleView) {
+        return;
+    }
+    multiEditors->RemoveEditor(multiEditors->ActiveIndex());
+    if (saveActiveIndex >= 0 && saveActiveIndex < multiEditors->Count()
+        && multiEditors->ActiveIndex() != saveActiveIndex) {
+        multiEditors->GotoEditor(saveActiveIndex);
+    }
+    multiEditors->SetTabsVisible(true);
+    for (QToolBar *bar : {tbrFile, tbrTable, tbrFormat}) {
+        bar->show();
+    }
+    menuBar()->show();
+    rvaControlPanel->SetActionsEnabled(true);
+    fActions.tvbClose->setShortcut(QKeySequence(QStringLiteral("Ctrl+F4")));
 }
 
 void TfrmMain::FormDestroy()

@@ -2,6 +2,7 @@
 
 #include "app/BrailleFont.h"
 #include "app/CommandLine.h"
+#include "app/MainActions.h"
 #include "app/UserMessages.h"
 #include "editor/EditorDocument.h"
 
@@ -12,8 +13,6 @@
 
 #include <memory>
 
-class QComboBox;
-class QFontComboBox;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
@@ -21,10 +20,19 @@ class QToolBar;
 class QToolButton;
 class TGaugePanel;
 class TLouisTranslator;
+class TMultiTabEditor;
+class TSRichViewEditor;
 class TMainKeyFilter;
 class TPlaySineWave;
+class TRVActionList;
+class TRVAControlPanel;
+class TRVImageList;
+class TRVFontNameComboBox;
+class TRVFontSizeComboBox;
+class TRVStyleTemplateComboBox;
 class TProgramStart;
 class TProgressModel;
+struct TMainMenuEntry;
 struct TKeyUpAction;
 struct TKeyUpState;
 
@@ -59,12 +67,31 @@ public:
     void BuildTranslationTablesMenu();
 
     // The one progress handler of every long operation: gauge, rising tone, spoken percent.
+    // It lets events run; meanwhile the window is in a long operation (see below).
     void ShowProgress(QObject *sender, const QString &msg, int completed, int total);
+
+    // While a long operation runs, every command that could close or change a document is
+    // disabled and the window refuses to close, so events let through during the work
+    // cannot pull its document away. Calls nest; each Begin needs its End.
+    void BeginLongOperation();
+    void EndLongOperation();
+    bool LongOperationRunning() const { return fLongOperations > 0; }
+
+    // The tab set's events: after the active tab changed, and before a tab closes by its close
+    // button (the save, discard or cancel question of a modified document).
+    void ActiveTabChanged();
+    void CloseTabQuery(TSRichViewEditor *srv, bool &canClose);
+    // The document of the active tab; null when there is none.
+    TSRichViewEditor *GetActiveEditor() const;
+    TMultiTabEditor *MultiEditors() const { return multiEditors; }
 
     // The menu item, submenu entry or tool-bar control of that name; null when none.
     QAction *MenuItem(const QString &name) const;
     QMenu *Menu(const QString &name) const;
     QWidget *ToolbarControl(const QString &name) const;
+    // The window's rich-text and program actions by name; null when there is none.
+    TrvAction *Action(const QString &name) const;
+    TRVAControlPanel *ControlPanel() const { return rvaControlPanel; }
     const TBraillePaper &BraillePaper() const { return braillePaper; }
     TLouisTranslator *Translator() const { return translator.get(); }
     const TCommandLine &CommandLine() const { return fCommandLine; }
@@ -74,7 +101,10 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void CreateActions();
     void CreateMenus();
+    QAction *BindMenuItem(const TMainMenuEntry &entry, QMenu *menu);
+    void UpdateProxy(const QString &name);
     void CreateToolbars();
     void CreateStatusBar();
     void CreateTranslationBar();
@@ -86,6 +116,9 @@ private:
     TKeyUpState KeyUpState() const;
     void RunKeyUpAction(const TKeyUpAction &action);
     void mnuExitClick();
+    void LeaveBrailleView();
+    void ApplyHeadingTemplate(const QString &templateName);
+    void UpdateStatusBar();
 
     TProgramStart &fStart;
     TCommandLine fCommandLine;
@@ -101,16 +134,21 @@ private:
     QHash<QString, QWidget *> fToolbarControls;
     QHash<QString, QAction *> fToolbarSlots;  // the tool bars' places of the controls
     QHash<QString, bool> fHandled;            // commands whose handlers exist, by name
+    QHash<QString, QAction *> fProxies;       // menu items of their own that show an action
+    QHash<QString, bool> fDocEnabled;         // the document kind's enabled rule, by name
+    int fLongOperations = 0;
+    bool fActionsEnabledBefore = true;
+    QList<QPointer<QObject>> fLockedCommands; // enabled commands switched off meanwhile
     QList<QAction *> fRecentFileItems;
     QMenu *mnuTransTables = nullptr;
 
     QToolBar *tbrFile = nullptr;
     QToolBar *tbrTable = nullptr;
     QToolBar *tbrFormat = nullptr;
-    QComboBox *cboStyles = nullptr;
-    QFontComboBox *cboFont = nullptr;
-    QComboBox *cboFontSize = nullptr;
-    QWidget *multiEditors = nullptr;
+    TRVStyleTemplateComboBox *cboStyles = nullptr;
+    TRVFontNameComboBox *cboFont = nullptr;
+    TRVFontSizeComboBox *cboFontSize = nullptr;
+    TMultiTabEditor *multiEditors = nullptr;
     QPlainTextEdit *txtTransBar = nullptr;
     QLabel *fStatusPanels[4] = {};
     TGaugePanel *pnlGauge = nullptr;
@@ -120,4 +158,22 @@ private:
     std::unique_ptr<TPlaySineWave> playSine;
     std::unique_ptr<TProgressModel> fProgress;
     QPointer<TMainKeyFilter> fKeyFilter;
+
+    TRVAControlPanel *rvaControlPanel = nullptr;
+    TRVImageList *fImages = nullptr;
+    TRVActionList *actList = nullptr;
+    TMainActions fActions;
+};
+
+// Holds the window in a long operation for its lifetime.
+class TLongOperationScope
+{
+public:
+    explicit TLongOperationScope(TfrmMain &window) : fWindow(window) { fWindow.BeginLongOperation(); }
+    ~TLongOperationScope() { fWindow.EndLongOperation(); }
+    TLongOperationScope(const TLongOperationScope &) = delete;
+    TLongOperationScope &operator=(const TLongOperationScope &) = delete;
+
+private:
+    TfrmMain &fWindow;
 };

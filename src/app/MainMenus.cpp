@@ -145,6 +145,7 @@ QList<TMainMenuEntry> BuildEntries()
         .Separator(file)
         .Message(file, QStringLiteral("mnuSave"), msgSave)
         .SaveAs(file)
+        .Bound(file, QStringLiteral("mnuExport"), QStringLiteral("rvaExport"))
         .Keyed(file, QStringLiteral("mnuSaveAsMP3"), QStringLiteral("tvam_menu_SaveAsMp3"), true)
         .Separator(file)
         .Bound(file, QStringLiteral("mnuClose"), QStringLiteral("tvbClose"))
@@ -163,7 +164,15 @@ QList<TMainMenuEntry> BuildEntries()
     // Edit
     const QString edit = QStringLiteral("mnuEdit");
     b.Menu(top, edit, {}, msgEdit)
+        .Bound(edit, QStringLiteral("mnuUndo"), QStringLiteral("rvaUndo"))
+        .Bound(edit, QStringLiteral("mnuRedo"), QStringLiteral("rvaRedo"))
+        .Separator(edit)
+        .Bound(edit, QStringLiteral("mnuCut"), QStringLiteral("rvaCut"))
+        .Bound(edit, QStringLiteral("mnuCopy"), QStringLiteral("rvaCopy"))
+        .Bound(edit, QStringLiteral("mnuPaste"), QStringLiteral("rvaPaste"))
+        .Bound(edit, QStringLiteral("mnuPasteAsText"), QStringLiteral("rvaPasteAsText"))
         .Bound(edit, QStringLiteral("mnuPasteSpecial"), QStringLiteral("tvbPasteSpecial"))
+        .Bound(edit, QStringLiteral("mnuSelectAll"), QStringLiteral("rvaSelectAll"))
         .Separator(edit)
         .Bound(edit, QStringLiteral("mnuFind"), QStringLiteral("tvbFind"))
         .Bound(edit, QStringLiteral("mnuFindNext"), QStringLiteral("tvbFindNext"))
@@ -225,6 +234,13 @@ QList<TMainMenuEntry> BuildEntries()
         .Bound(format, QStringLiteral("mnuBulletsNumbering"), QStringLiteral("tvbParaList"))
         .Bound(format, QStringLiteral("mnuStyles"), QStringLiteral("tvbStyleTemplates"))
         .Bound(format, QStringLiteral("mnuBackground"), QStringLiteral("tvbChangeBackground"))
+        .Bound(format, QStringLiteral("mnuCharCase"), QStringLiteral("rvaCharCase"))
+        .Bound(format, QStringLiteral("mnuSubscript"), QStringLiteral("rvaSubscript"))
+        .Bound(format, QStringLiteral("mnuSuperscript"), QStringLiteral("rvaSuperscript"))
+        .Bound(format, QStringLiteral("mnuFontColor"), QStringLiteral("rvaFontColor"))
+        .Bound(format, QStringLiteral("mnuFontBackColor"), QStringLiteral("rvaFontBackColor"))
+        .Bound(format, QStringLiteral("mnuIndentInc"), QStringLiteral("rvaIndentInc"))
+        .Bound(format, QStringLiteral("mnuIndentDec"), QStringLiteral("rvaIndentDec"))
         .Menu(format, QStringLiteral("mnuLineSpacing"), QStringLiteral("tvam_menu_LineSpacing"))
         .Keyed(format, QStringLiteral("mnuTextDirection"), QStringLiteral("tvam_menu_RTLText"), true,
                K::CheckItem)
@@ -245,6 +261,14 @@ QList<TMainMenuEntry> BuildEntries()
         .Menu(table, QStringLiteral("mnuTableInsert"), QStringLiteral("tvam_menu_TableInsert"))
         .Menu(table, QStringLiteral("mnuTableDelete"), QStringLiteral("tvam_menu_TableDelete"))
         .Menu(table, QStringLiteral("mnuTableSelect"), {}, msgTableSelect)
+        .Bound(QStringLiteral("mnuTableSelect"), QStringLiteral("mnuSelectTable"),
+               QStringLiteral("rvaTableSelectTable"))
+        .Bound(QStringLiteral("mnuTableSelect"), QStringLiteral("mnuSelectRows"),
+               QStringLiteral("rvaTableSelectRows"))
+        .Bound(QStringLiteral("mnuTableSelect"), QStringLiteral("mnuSelectCols"),
+               QStringLiteral("rvaTableSelectCols"))
+        .Bound(QStringLiteral("mnuTableSelect"), QStringLiteral("mnuSelectCell"),
+               QStringLiteral("rvaTableSelectCell"))
         .Bound(table, QStringLiteral("mnuSplitCells"), QStringLiteral("tvbSplitCells"))
         .Menu(table, QStringLiteral("mnuTableAlignCell"), {}, msgTableCellAlign)
         .Menu(table, QStringLiteral("mnuTableCellBorders"), {}, msgTableCellBorders)
@@ -350,6 +374,13 @@ const QList<TToolbarEntry> &MainToolbarEntries()
         };
         bound("tbrFile", "btnNew", "rvaNew");
         bound("tbrFile", "btnOpen", "tvbOpenFile");
+        separator("tbrFile");
+        bound("tbrFile", "btnCut", "rvaCut");
+        bound("tbrFile", "btnCopy", "rvaCopy");
+        bound("tbrFile", "btnPaste", "rvaPaste");
+        separator("tbrFile");
+        bound("tbrFile", "btnUndo", "rvaUndo");
+        bound("tbrFile", "btnRedo", "rvaRedo");
 
         bound("tbrTable", "btnInsTable", "tvbInsTable");
         TToolbarEntry *picture = control("tbrTable", "btnInsPic", "");
@@ -375,7 +406,7 @@ const QList<TToolbarEntry> &MainToolbarEntries()
         bound("tbrFormat", "btnLeft", "rvaAlignLeft");
         bound("tbrFormat", "btnCenter", "rvaAlignCenter");
         bound("tbrFormat", "btnRight", "rvaAlignRight");
-        bound("tbrFormat", "btnJustify", "rvaAlignJustify");
+        bound("tbrFormat", "btnJustify", "rvaJustify");
         separator("tbrFormat");
         bound("tbrFormat", "btnBullets", "rvaParaBullets");
         bound("tbrFormat", "btnNumbering", "rvaParaNumbering");

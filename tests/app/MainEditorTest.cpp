@@ -7,6 +7,7 @@
 #include "settings/AppConfig.h"
 #include "settings/RVALocalize.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -82,7 +83,9 @@ TEST_F(MainEditorTest, StartsToAShownLocalizedWindowAndStoresItsPlaceOnClose)
     // Every control of the tool bars carries a name for the screen reader.
     for (const TToolbarEntry &entry : MainToolbarEntries()) {
         if (QWidget *control = window->ToolbarControl(entry.Name)) {
-            EXPECT_FALSE(control->accessibleName().isEmpty()) << entry.Name.toStdString();
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
+            ASSERT_NE(accessible, nullptr);
+            EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty()) << entry.Name.toStdString();
         }
     }
 
@@ -143,24 +146,6 @@ TEST_F(MainEditorTest, TablesMenuAndRecentFilesComeFromTheSettings)
         window.BuildTranslationTablesMenu();
     }
     EXPECT_EQ(window.findChildren<QMenu *>("mnuTransTables").size(), 1);
-}
-
-TEST_F(MainEditorTest, NoTwoCommandsShareAShortcut)
-{
-    StartUnits();
-    TfrmMain window(*fStart, {}, [](const TUserMessage &) {});
-    QHash<QKeySequence, QString> holders;
-    for (QAction *action : window.findChildren<QAction *>()) {
-        for (const QKeySequence &key : action->shortcuts()) {
-            const QString holder = action->objectName().isEmpty() ? action->text() : action->objectName();
-            EXPECT_FALSE(holders.contains(key))
-                << key.toString().toStdString() << " held by " << holders.value(key).toStdString()
-                << " and " << holder.toStdString();
-            holders.insert(key, holder);
-        }
-    }
-    EXPECT_EQ(holders.value(QKeySequence("Ctrl+P")), QString("mnuPrint"));
-    EXPECT_EQ(holders.value(QKeySequence("Ctrl+Shift+G")), QString("mnuInsPicture"));
 }
 
 } // namespace

@@ -1,0 +1,396 @@
+#pragma once
+
+#include "platform/richview/RVActions.h"
+#include "platform/richview/RVFileActions.h"
+#include "platform/richview/RVFormatActions.h"
+#include "platform/richview/RVInsertActions.h"
+#include "platform/richview/RVPrintActions.h"
+#include "platform/richview/RVTableActions.h"
+
+// The program's own command actions, each derived from a rich-text action. A class takes the
+// caption and hint of its base unless it names a language key of its own. What each one does
+// when it runs comes with its command; until then the main window keeps it disabled, and
+// running a disabled action does nothing.
+
+class TTVBActionSave : public TrvActionSave
+{
+    Q_OBJECT
+public:
+    explicit TTVBActionSave(QObject *parent, TRVAControlPanel *panel = nullptr);
+};
+
+class TTVBActionSaveAs : public TrvActionSaveAs
+{
+    Q_OBJECT
+public:
+    explicit TTVBActionSaveAs(QObject *parent, TRVAControlPanel *panel = nullptr);
+};
+
+class TTVBActionClose : public TrvCustomEditAction
+{
+    Q_OBJECT
+public:
+    explicit TTVBActionClose(QObject *parent, TRVAControlPanel *panel = nullptr);
+    void ExecuteTarget(QTextEdit *target) override;
+};
+
+class TTVBActionCloseAll : public TTVBActionClose
+{
+    Q_OBJECT
+public:
+    explicit TTVBActionCloseAll(QObject *parent, TRVAControlPanel *panel = nullptr);
+};
+
+class TTVBActionOpen : public TrvActionOpen
+{
+    Q_OBJECT
+public:
+    explicit TTVBActionOpen(QObject *parent, TRVAControlPanel *panel = nullptr);
+};
+
+class TTVBActionNewWithTemplate : public TrvActionNew
+{
+    Q_OBJECT
+public:
+    explicit TTVBActionNewWithTemplate(QObject *parent, TRVAControlPanel *panel = nullptr);
+};
+
+class TTVBActionFind : public TrvAction
+{
+    Q_OBJECT
+public:
+    explicit TTVBActionFind(QObject *parent, TRVAControlPanel *panel = nullptr);
+    void ExecuteTarget(QTextEdit *target) override;
+};
+
+class TTVBActionFindNext : public TrvAction
+{
+    Q_OBJECT
+public:
+    explicit TTVBActionFindNext(QObject *parent, TRVAControlPanel *panel = nullptr);
+    void ExecuteTarget(QTextEdit *target) override;
+};
+
+class TTVBActionFindPrevious : public TTVBActionFindNext
+{
+    Q_OBJECT
+public:
+    explicit TTVBActionFindPrevious(QObject *parent, TRVAControlPanel *panel = nullptr);
+};
+
+class TTVBActionReplace : public TTVBActionFind
+{
+    Q_OBJECT
+public:
+    explicit TTVBActionReplace(QObject *parent, TRVAControlPanel *panel = nullptr);
+};
+
+class TTVBActionInsertMusicXML : public TrvActionInsertFile
+{
+    Q_OBJECT
+public:
+    explicit TTVBActionInsertMusicXML(QObject *parent, TRVAControlPanel *panel = nullptr);
+    // The notation program that converts other score formats into MusicXML.
+    const QString &MuseScoreApp() const { return fMuseScoreApp; }
+    void SetMuseScoreApp(const QString &app) { fMuseScoreApp = app; }
+
+private:
+    QString fMuseScoreApp;
+};
+
+class TTVBActionInsertPicture : public TrvActionInsertPicture
+{
+    Q_OBJECT
+public:
+    explicit TTVBActionInsertPicture(QObject *parent, TRVAControlPanel *panel = nullptr);
+    // The largest tactile graphic, in dots.
+    int MaxWidth() const { return fMaxWidth; }
+    void SetMaxWidth(int width) { fMaxWidth = width; }
+    int MaxHeight() const { return fMaxHeight; }
+    void SetMaxHeight(int height) { fMaxHeight = height; }
+
+private:
+    int fMaxWidth = 0;
+    int fMaxHeight = 0;
+};
+
+class TTVBActionInsertPageNumber : public TrvActionInsertPageNumber
+{
+    Q_OBJECT
+public:
+    explicit TTVBActionInsertPageNumber(QObject *parent, TRVAControlPanel *panel = nullptr);
+};
+
+class TTVBActionInsertPageCount : public TrvActionInsertPageCount
+{
+    Q_OBJECT
+public:
+    explicit TTVBActionInsertPageCount(QObject *parent, TRVAControlPanel *panel = nullptr);
+};
+
+class TTVBActionBrailleConverter : public TrvActionCopy
+{
+    Q_OBJECT
+public:
+    explicit TTVBActionBrailleConverter(QObject *parent, TRVAControlPanel *panel = nullptr);
+    // The Braille screen font, the conversion table and the display table of the result.
+    const QString &FontName() const { return fFontName; }
+    void SetFontName(const QString &name) { fFontName = name; }
+    const QString &BrailleCode() const { return fBrailleCode; }
+    void SetBrailleCode(const QString &table) { fBrailleCode = table; }
+    const QString &DisFile() const { return fDisFile; }
+    void SetDisFile(const QString &table) { fDisFile = table; }
+    // 0 Braille ASCII to Unicode Braille, 1 the other way.
+    int Tag() const { return fTag; }
+    void SetTag(int tag) { fTag = tag; }
+
+private:
+    QString fFontName;
+    QString fBrailleCode;
+    QString fDisFile;
+    int fTag = 0;
+};
+
+class TTVBActionPageSetup : public TsrvActionPageSetup
+{
+    Q_OBJECT
+public:
+    explicit TTVBActionPageSetup(QObject *parent, TRVAControlPanel *panel = nullptr);
+};
+
+class TTVBActionPrint : public TrvActionPrint
+{
+    Q_OBJECT
+public:
+    explicit TTVBActionPrint(QObject *parent, TRVAControlPanel *panel = nullptr);
+};
+
+class TTVBActionPrintBraille : public TrvCustomPrintAction
+{
+    Q_OBJECT
+public:
+    explicit TTVBActionPrintBraille(QObject *parent, TRVAControlPanel *panel = nullptr);
+    void ExecuteTarget(QTextEdit *target) override;
+    // Pictures are embossed at their own resolution.
+    bool UseImageRes() const { return fUseImageRes; }
+    void SetUseImageRes(bool use) { fUseImageRes = use; }
+
+private:
+    bool fUseImageRes = false;
+};
+
+class TTVBActionTableAsRowList : public TrvActionTableCell
+{
+    Q_OBJECT
+public:
+    explicit TTVBActionTableAsRowList(QObject *parent, TRVAControlPanel *panel = nullptr);
+    bool CanApplyToTable(const TRVTable &table) const override;
+    bool ApplyToTable(QTextEdit *editor, TRVTable &table) override;
+};
+
+class TTVBActionTableAsCellList : public TTVBActionTableAsRowList
+{
+    Q_OBJECT
+public:
+    explicit TTVBActionTableAsCellList(QObject *parent, TRVAControlPanel *panel = nullptr);
+};
+
+class TTVBActionTableAsColumn : public TTVBActionTableAsRowList
+{
+    Q_OBJECT
+public:
+    explicit TTVBActionTableAsColumn(QObject *parent, TRVAControlPanel *panel = nullptr);
+};
+
+class TTVBActionNavMode : public TrvAction
+{
+    Q_OBJECT
+public:
+    explicit TTVBActionNavMode(QObject *parent, TRVAControlPanel *panel = nullptr);
+    void ExecuteTarget(QTextEdit *target) override;
+    // The Braille code of the equation reader.
+    const QString &MathBrailleCode() const { return fMathBrailleCode; }
+    void SetMathBrailleCode(const QString &code) { fMathBrailleCode = code; }
+
+private:
+    QString fMathBrailleCode;
+};
+
+class TTVBActionPasteSpecial : public TrvActionPasteSpecial
+{
+    Q_OBJECT
+public:
+    explicit TTVBActionPasteSpecial(QObject *parent, TRVAControlPanel *panel = nullptr);
+};
+
+class TTVBActionInsertCaption : public TrvActionInsertCaption
+{
+    Q_OBJECT
+public:
+    explicit TTVBActionInsertCaption(QObject *parent, TRVAControlPanel *panel = nullptr);
+};
+
+class TTVBActionInsertHyperlink : public TrvActionInsertHyperlink
+{
+    Q_OBJECT
+public:
+    explicit TTVBActionInsertHyperlink(QObject *parent, TRVAControlPanel *panel = nullptr);
+};
+
+class TTVBActionInsertBookmark : public TrvActionBookmarks
+{
+    Q_OBJECT
+public:
+    explicit TTVBActionInsertBookmark(QObject *parent, TRVAControlPanel *panel = nullptr);
+};
+
+class TTVBActionInsertSymbol : public TrvActionInsertSymbol
+{
+    Q_OBJECT
+public:
+    explicit TTVBActionInsertSymbol(QObject *parent, TRVAControlPanel *panel = nullptr);
+};
+
+class TTVBActionInsertEquation : public TrvActionInsertEquation
+{
+    Q_OBJECT
+public:
+    explicit TTVBActionInsertEquation(QObject *parent, TRVAControlPanel *panel = nullptr);
+};
+
+class TTVBActionBackground : public TrvActionBackground
+{
+    Q_OBJECT
+public:
+    explicit TTVBActionBackground(QObject *parent, TRVAControlPanel *panel = nullptr);
+};
+
+class TTVBActionVAlign : public TrvActionVAlign
+{
+    Q_OBJECT
+public:
+    explicit TTVBActionVAlign(QObject *parent, TRVAControlPanel *panel = nullptr);
+};
+
+class TTVBActionItemProperties : public TrvActionItemProperties
+{
+    Q_OBJECT
+public:
+    explicit TTVBActionItemProperties(QObject *parent, TRVAControlPanel *panel = nullptr);
+};
+
+class TTVBActionTableSplitCells : public TrvActionTableSplitCells
+{
+    Q_OBJECT
+public:
+    explicit TTVBActionTableSplitCells(QObject *parent, TRVAControlPanel *panel = nullptr);
+};
+
+class TTVBActionInsertTable : public TrvActionInsertTable
+{
+    Q_OBJECT
+public:
+    explicit TTVBActionInsertTable(QObject *parent, TRVAControlPanel *panel = nullptr);
+};
+
+class TTVBActionTableToText : public TrvActionTableToText
+{
+    Q_OBJECT
+public:
+    explicit TTVBActionTableToText(QObject *parent, TRVAControlPanel *panel = nullptr);
+};
+
+class TTVBActionTableSort : public TrvActionTableSort
+{
+    Q_OBJECT
+public:
+    explicit TTVBActionTableSort(QObject *parent, TRVAControlPanel *panel = nullptr);
+};
+
+class TTVBActionStyleTemplates : public TrvActionStyleTemplates
+{
+    Q_OBJECT
+public:
+    explicit TTVBActionStyleTemplates(QObject *parent, TRVAControlPanel *panel = nullptr);
+};
+
+class TTVBActionFontEx : public TrvActionFontEx
+{
+    Q_OBJECT
+public:
+    explicit TTVBActionFontEx(QObject *parent, TRVAControlPanel *panel = nullptr);
+};
+
+class TTVBActionParaBorder : public TrvActionParaBorder
+{
+    Q_OBJECT
+public:
+    explicit TTVBActionParaBorder(QObject *parent, TRVAControlPanel *panel = nullptr);
+};
+
+class TTVBActionParagraph : public TrvActionParagraph
+{
+    Q_OBJECT
+public:
+    explicit TTVBActionParagraph(QObject *parent, TRVAControlPanel *panel = nullptr);
+};
+
+class TTVBActionParaList : public TrvActionParaList
+{
+    Q_OBJECT
+public:
+    explicit TTVBActionParaList(QObject *parent, TRVAControlPanel *panel = nullptr);
+};
+
+class TTVBActionToEquation : public TrvCustomEditAction
+{
+    Q_OBJECT
+public:
+    explicit TTVBActionToEquation(QObject *parent, TRVAControlPanel *panel = nullptr);
+    void ExecuteTarget(QTextEdit *target) override;
+};
+
+class TTVBActionOpenMathEditor : public TrvActionInsertEquation
+{
+    Q_OBJECT
+public:
+    explicit TTVBActionOpenMathEditor(QObject *parent, TRVAControlPanel *panel = nullptr);
+};
+
+class TTVBActionFillColor : public TrvActionFillColor
+{
+    Q_OBJECT
+public:
+    explicit TTVBActionFillColor(QObject *parent, TRVAControlPanel *panel = nullptr);
+};
+
+class TTVBActionTableProperties : public TrvActionTableProperties
+{
+    Q_OBJECT
+public:
+    explicit TTVBActionTableProperties(QObject *parent, TRVAControlPanel *panel = nullptr);
+};
+
+class TTVBActionGoto : public TrvAction
+{
+    Q_OBJECT
+public:
+    explicit TTVBActionGoto(QObject *parent, TRVAControlPanel *panel = nullptr);
+    void ExecuteTarget(QTextEdit *target) override;
+};
+
+class TTVBActionScoreInfo : public TrvAction
+{
+    Q_OBJECT
+public:
+    explicit TTVBActionScoreInfo(QObject *parent, TRVAControlPanel *panel = nullptr);
+    void ExecuteTarget(QTextEdit *target) override;
+};
+
+class TTVBActionAI : public TrvAction
+{
+    Q_OBJECT
+public:
+    explicit TTVBActionAI(QObject *parent, TRVAControlPanel *panel = nullptr);
+    void ExecuteTarget(QTextEdit *target) override;
+};
