@@ -2,6 +2,7 @@
 #include "common/QtPrinters.h"
 #include "platform/richview/RVFileActions.h"
 #include "platform/richview/RVFormatActions.h"
+#include "platform/richview/RVInsertActions.h"
 #include "platform/richview/RVPrintActions.h"
 #include "platform/richview/SRichViewEdit.h"
 
@@ -81,4 +82,24 @@ TEST(PagedEditorActions, ActionsFollowThePartBeingEditedAndTheWholeDocumentsModi
     QCoreApplication::processEvents();
     EXPECT_TRUE(f.document.IsModified());
     EXPECT_TRUE(save.isEnabled());
+}
+
+TEST(PagedEditorActions, InsertionsGoThroughTheEditorAsOneUndoStep)
+{
+    PagedFixture f;
+    TrvActionInsertEquation equation(&f.owner);
+    equation.SetUserInterface(false);
+    equation.SetExpression(QStringLiteral("a+b"));
+    f.editor.SetFocusSilent();
+    QTextCursor cursor = f.editor.textCursor();
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    f.editor.setTextCursor(cursor);
+    f.panel.UpdateActions();
+    const int before = f.document.Body().ItemCount();
+    ASSERT_TRUE(equation.Execute());
+    TRVData body = f.document.Body();
+    ASSERT_EQ(body.ItemCount(), before + 1);
+    EXPECT_EQ(body.GetItemStyle(1), rvsEquation);
+    f.editor.undo();
+    EXPECT_EQ(f.document.Body().ItemCount(), before);
 }

@@ -3,6 +3,7 @@
 #include "platform/richview/RVActions.h"
 #include "platform/richview/RVDocument.h"
 #include "platform/richview/RVItem.h"
+#include "platform/richview/SRichViewEdit.h"
 #include "platform/richview/internal/FormatProps.h"
 #include "platform/richview/internal/Formats.h"
 
@@ -129,6 +130,10 @@ TParaInfo CurrentParaInfo(QTextEdit *editor)
 
 bool InsertItemAtCaret(QTextEdit *editor, const TCustomRVItemInfo &item)
 {
+    // The paged editor inserts into the cell or part being edited, as one undo step.
+    if (auto *paged = qobject_cast<TSRichViewEdit *>(editor)) {
+        return paged->InsertItem(item);
+    }
     TRVDocument *document = TrvAction::DocumentOf(editor);
     if (!document || editor->isReadOnly() || item.StyleNo == rvsTable
         || item.StyleNo == rvsListMarker || item.StyleNo == rvsBreak) {
