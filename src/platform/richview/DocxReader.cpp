@@ -1878,15 +1878,9 @@ bool TDocxImport::Run(QString &error, TRVFileError &code, TRVDocProperties &prop
 bool TRVDocxReader::LoadFromFile(const QString &fileName, TRVDocument &document)
 {
     ClearError();
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return Fail(rvfeCannotOpen,
-                    QStringLiteral("cannot open \"%1\": %2").arg(fileName, file.errorString()));
-    }
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        return Fail(rvfeCannotOpen,
-                    QStringLiteral("cannot read \"%1\": %2").arg(fileName, file.errorString()));
+    QByteArray data;
+    if (!ReadWholeFile(fileName, data)) {
+        return false;
     }
     return LoadFromData(data, document);
 }

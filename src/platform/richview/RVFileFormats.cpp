@@ -1,5 +1,7 @@
 #include "platform/richview/RVFileFormats.h"
 
+#include <QFile>
+
 #include <algorithm>
 
 void TRVFileFormatBase::BeginProgress(TRVLongOperation operation, qint64 size)
@@ -29,4 +31,19 @@ void TRVFileFormatBase::EndProgress()
     if (fOnProgress) {
         fOnProgress(fOperation, rvpstgEnding, 100);
     }
+}
+
+bool TRVFileFormatBase::ReadWholeFile(const QString &fileName, QByteArray &data)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return Fail(rvfeCannotOpen,
+                    QStringLiteral("cannot open \"%1\": %2").arg(fileName, file.errorString()));
+    }
+    data = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        return Fail(rvfeCannotOpen,
+                    QStringLiteral("cannot read \"%1\": %2").arg(fileName, file.errorString()));
+    }
+    return true;
 }

@@ -3,6 +3,7 @@
 #include "platform/richview/RVFileError.h"
 #include "platform/richview/RVProgress.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <functional>
@@ -56,6 +57,9 @@ protected:
         fError = detail;
         return false;
     }
+
+    // Reads the whole file into `data`; false with rvfeCannotOpen when it can't be read.
+    bool ReadWholeFile(const QString &fileName, QByteArray &data);
 
     // Reports Starting and remembers whether Running reports are wanted (inputs of at least
     // `size` bytes that reach the threshold).
