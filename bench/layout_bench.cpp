@@ -3,8 +3,8 @@
 // the same text with bare lou_translateString over its print paragraphs. Translation plus
 // layout should stay within 1.3 times bare liblouis.
 
-#include "platform/richview/RVDocument.h"
-#include "platform/richview/TVBItemInfo.h"
+#include "platform/richview/model/RVDocument.h"
+#include "platform/richview/model/TVBItemInfo.h"
 #include "settings/AppConfig.h"
 #include "translation/BrailleConverter.h"
 #include "translation/BraillePlainText.h"

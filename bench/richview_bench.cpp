@@ -3,7 +3,7 @@
 // Both should stay well under a second: the view is computed on demand and kept current by
 // appending, never rebuilt per item.
 
-#include "platform/richview/RVDocument.h"
+#include "platform/richview/model/RVDocument.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>

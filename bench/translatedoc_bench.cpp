@@ -3,7 +3,7 @@
 // texts, run by run, with bare lou_translateString and with the translator's string
 // translation. The goal: TranslateDoc within 1.3 times the time of bare liblouis.
 
-#include "platform/richview/RVDocument.h"
+#include "platform/richview/model/RVDocument.h"
 #include "settings/AppConfig.h"
 #include "translation/BrailleConverter.h"
 #include "translation/LibLouis.h"

@@ -1,47 +1,53 @@
-# tvb_add_folder_library(<name> [PUBLIC <libs...>] [PRIVATE <libs...>])
-# The static library of one src folder: every .cpp/.h at the folder root and in internal/.
-# Libraries of this project that do not exist yet (their folder is still empty) are left out
-# of the link, so a layer can be filled in while the ones above it are already declared.
-function(tvb_add_folder_library name)
-    cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS
-        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
-        ${CMAKE_CURRENT_SOURCE_DIR}/internal/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/internal/*.h)
-    list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
-    set(cpp ${sources})
-    list(FILTER cpp INCLUDE REGEX "\\.cpp$")
-    if(NOT cpp)
-        return()
-    endif()
-    add_library(${name} STATIC ${sources})
+# tvb_add_library(<name> SOURCES <files...> [PUBLIC <libs...>] [PRIVATE <libs...>])
+# The static library of one src folder, its sources listed. A project library it names
+# (tvb_*) must exist by the end of configuration: tvb_check_library_links() stops with an
+# error otherwise, so a misspelt or missing layer is never dropped from the link silently.
+function(tvb_add_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC;PRIVATE" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-    foreach(scope PUBLIC PRIVATE)
-        foreach(lib IN LISTS ARG_${scope})
-            if(lib MATCHES "^tvb_" AND NOT TARGET ${lib})
-                continue()
-            endif()
-            target_link_libraries(${name} ${scope} ${lib})
-        endforeach()
+    target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
+    set(links ${ARG_PUBLIC} ${ARG_PRIVATE})
+    if(links MATCHES "Qt6::(Gui|Widgets)|tvb_(richview|settings|translation|editor)")
+        tvb_use_precompiled_headers(${name} GUI)
+    else()
+        tvb_use_precompiled_headers(${name})
+    endif()
+    foreach(lib IN LISTS ARG_PUBLIC ARG_PRIVATE)
+        if(lib MATCHES "^tvb_")
+            set_property(GLOBAL APPEND PROPERTY TVB_LINKED_LIBRARIES "${name}:${lib}")
+        endif()
     endforeach()
 endfunction()
 
-# tvb_add_folder_tests(<name> LIBS <libs...>)
-# The test program of one tests/ folder: every *Test.cpp in it.
-function(tvb_add_folder_tests name)
-    cmake_parse_arguments(ARG "" "FIXTURES" "LIBS" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp
-        ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp)
-    set(tests ${sources})
-    list(FILTER tests INCLUDE REGEX "Test\\.cpp$")
-    if(NOT tests)
+# Every project library named in a link must be a target.
+function(tvb_check_library_links)
+    get_property(links GLOBAL PROPERTY TVB_LINKED_LIBRARIES)
+    foreach(link IN LISTS links)
+        string(REPLACE ":" ";" pair "${link}")
+        list(GET pair 0 user)
+        list(GET pair 1 lib)
+        if(NOT TARGET ${lib})
+            message(FATAL_ERROR "${user} links ${lib}, which is no library of this project")
+        endif()
+    endforeach()
+endfunction()
+
+# The Qt and standard headers nearly every unit includes, compiled once per library and
+# once per test program.
+# A library that does not link Qt GUI gets the core set only.
+set(TVB_PCH_CORE_HEADERS
+    <QByteArray> <QList> <QString> <QStringList> <QVariant> <QObject> <QPointer>
+    <functional> <memory> <optional> <vector>)
+set(TVB_PCH_GUI_HEADERS <QTextDocument> <QTextCursor> <QTextFormat> <QColor> <QImage>)
+function(tvb_use_precompiled_headers name)
+    cmake_parse_arguments(ARG "GUI" "" "" ${ARGN})
+    if(NOT TVB_PRECOMPILED_HEADERS)
         return()
     endif()
-    set(libs)
-    foreach(lib IN LISTS ARG_LIBS)
-        if(lib MATCHES "^tvb_" AND NOT TARGET ${lib})
-            continue()
-        endif()
-        list(APPEND libs ${lib})
-    endforeach()
-    tvb_add_test_program(${name} SOURCES ${sources} LIBS ${libs} FIXTURES ${ARG_FIXTURES})
+    if(ARG_GUI)
+        target_precompile_headers(${name} PRIVATE ${TVB_PCH_CORE_HEADERS} ${TVB_PCH_GUI_HEADERS})
+    else()
+        target_precompile_headers(${name} PRIVATE ${TVB_PCH_CORE_HEADERS})
+    endif()
 endfunction()

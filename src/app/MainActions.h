@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/richview/RVStandardActions.h"
+#include "platform/richview/actions/RVStandardActions.h"
 
 #include <QHash>
 #include <QKeySequence>

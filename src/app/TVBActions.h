@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/richview/RVActions.h"
-#include "platform/richview/RVFileActions.h"
-#include "platform/richview/RVFormatActions.h"
-#include "platform/richview/RVInsertActions.h"
-#include "platform/richview/RVPrintActions.h"
-#include "platform/richview/RVTableActions.h"
+#include "platform/richview/actions/RVActions.h"
+#include "platform/richview/actions/RVFileActions.h"
+#include "platform/richview/actions/RVFormatActions.h"
+#include "platform/richview/actions/RVInsertActions.h"
+#include "platform/richview/actions/RVPrintActions.h"
+#include "platform/richview/actions/RVTableActions.h"
 
 // The program's own command actions, each derived from a rich-text action. A class takes the
 // caption and hint of its base unless it names a language key of its own. What each one does

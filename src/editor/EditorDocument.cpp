@@ -2,8 +2,8 @@
 
 #include "editor/UIStrings.h"
 #include "editor/internal/EditorLog.h"
-#include "platform/richview/RVDocument.h"
-#include "platform/richview/RVStyleSheetFile.h"
+#include "platform/richview/model/RVDocument.h"
+#include "platform/richview/formats/RVStyleSheetFile.h"
 #include "translation/TocBuilder.h"
 
 bool KindKeepsBraillePaper(int docType)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/richview/RVData.h"
-#include "platform/richview/RVStyle.h"
+#include "platform/richview/model/RVData.h"
+#include "platform/richview/model/RVStyle.h"
 
 #include <QString>
 

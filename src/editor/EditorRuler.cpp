@@ -1,7 +1,7 @@
 #include "editor/EditorRuler.h"
 
-#include "platform/richview/RVDocument.h"
-#include "platform/richview/SRichViewEdit.h"
+#include "platform/richview/model/RVDocument.h"
+#include "platform/richview/view/SRichViewEdit.h"
 #include "settings/RVALocalize.h"
 
 #include <QMouseEvent>

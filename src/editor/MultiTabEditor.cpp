@@ -4,7 +4,7 @@
 #include "editor/EditorRuler.h"
 #include "editor/TabEditor.h"
 #include "editor/internal/EditorLog.h"
-#include "platform/richview/RVDocument.h"
+#include "platform/richview/model/RVDocument.h"
 #include "settings/RVALocalize.h"
 
 #include <QHBoxLayout>

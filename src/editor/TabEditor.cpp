@@ -2,7 +2,7 @@
 
 #include "editor/BrailleSixKeys.h"
 #include "editor/internal/EditorLog.h"
-#include "platform/richview/RVDocument.h"
+#include "platform/richview/model/RVDocument.h"
 #include "translation/TocBuilder.h"
 
 #include <QKeyEvent>

@@ -3,7 +3,7 @@
 #include "editor/EditorDocument.h"
 #include "editor/KeyboardShortcut.h"
 #include "editor/UIStrings.h"
-#include "platform/richview/SRichViewEdit.h"
+#include "platform/richview/view/SRichViewEdit.h"
 #include "settings/Events.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/richview/RVProgress.h"
+#include "platform/richview/formats/RVProgress.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "translation/BrailleConverter.h"
 
-#include "platform/richview/RVData.h"
-#include "platform/richview/TVBItemInfo.h"
+#include "platform/richview/model/RVData.h"
+#include "platform/richview/model/TVBItemInfo.h"
 #include "settings/AppConfig.h"
 #include "translation/LibLouis.h"
 

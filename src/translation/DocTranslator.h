@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/richview/RVStyle.h"
+#include "platform/richview/model/RVStyle.h"
 
 #include <QString>
 

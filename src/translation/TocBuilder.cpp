@@ -1,8 +1,8 @@
 #include "translation/TocBuilder.h"
 
-#include "platform/richview/RVDocument.h"
-#include "platform/richview/RVItem.h"
-#include "platform/richview/TVBItemInfo.h"
+#include "platform/richview/model/RVDocument.h"
+#include "platform/richview/model/RVItem.h"
+#include "platform/richview/model/TVBItemInfo.h"
 #include "settings/AppConfig.h"
 #include "translation/BrailleConverter.h"
 #include "translation/DocMarkers.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/richview/RVData.h"
+#include "platform/richview/model/RVData.h"
 
 #include <QHash>
 #include <QList>

@@ -6,9 +6,9 @@
 #include "common/QtPrinters.h"
 #include "editor/MultiTabEditor.h"
 #include "editor/TabEditor.h"
-#include "platform/richview/ActionTestSupport.h"
-#include "platform/richview/RVActions.h"
-#include "platform/richview/RVControlPanel.h"
+#include "platform/richview/actions/ActionTestSupport.h"
+#include "platform/richview/actions/RVActions.h"
+#include "platform/richview/actions/RVControlPanel.h"
 
 #include <QApplication>
 #include <QMenu>

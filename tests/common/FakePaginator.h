@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/richview/RVDocument.h"
+#include "platform/richview/model/RVDocument.h"
 
 #include <QTextBlock>
 #include <QTextDocument>

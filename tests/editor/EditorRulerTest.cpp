@@ -1,7 +1,7 @@
 #include "editor/EditorRuler.h"
 
 #include "editor/TabEditor.h"
-#include "platform/richview/RVDocument.h"
+#include "platform/richview/model/RVDocument.h"
 
 #include <QTest>
 #include <QVBoxLayout>

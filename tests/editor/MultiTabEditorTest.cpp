@@ -4,7 +4,7 @@
 #include "editor/BrailleSixKeys.h"
 #include "editor/EditorRuler.h"
 #include "editor/TabEditor.h"
-#include "platform/richview/RVDocument.h"
+#include "platform/richview/model/RVDocument.h"
 
 #include <QTabBar>
 #include <QTest>

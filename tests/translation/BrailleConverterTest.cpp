@@ -1,9 +1,9 @@
 #include "translation/BrailleConverter.h"
 
 #include "common/QtPrinters.h"
-#include "platform/richview/RVData.h"
-#include "platform/richview/RVDocument.h"
-#include "platform/richview/TVBItemInfo.h"
+#include "platform/richview/model/RVData.h"
+#include "platform/richview/model/RVDocument.h"
+#include "platform/richview/model/TVBItemInfo.h"
 #include "translation/TranslationTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "translation/BraillePlainText.h"
 
 #include "common/QtPrinters.h"
-#include "platform/richview/RVDocument.h"
-#include "platform/richview/TVBItemInfo.h"
+#include "platform/richview/model/RVDocument.h"
+#include "platform/richview/model/TVBItemInfo.h"
 #include "settings/AppConfig.h"
 #include "translation/BrailleConverter.h"
 

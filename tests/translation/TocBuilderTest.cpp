@@ -2,8 +2,8 @@
 
 #include "common/FakePaginator.h"
 #include "common/QtPrinters.h"
-#include "platform/richview/RVDocument.h"
-#include "platform/richview/TVBItemInfo.h"
+#include "platform/richview/model/RVDocument.h"
+#include "platform/richview/model/TVBItemInfo.h"
 #include "translation/BrailleConverter.h"
 #include "translation/DocMarkers.h"
 #include "translation/TranslationTestSupport.h"

@@ -1,6 +1,6 @@
 #include "common/QtPrinters.h"
-#include "platform/richview/RVDocument.h"
-#include "platform/richview/TVBItemInfo.h"
+#include "platform/richview/model/RVDocument.h"
+#include "platform/richview/model/TVBItemInfo.h"
 #include "translation/BrailleConverter.h"
 #include "translation/DocMarkers.h"
 #include "translation/DocTranslator.h"

@@ -8,7 +8,7 @@
 // left out of the target. A list marker is carried over as a marker of the same list, so the
 // list, its levels and its numbering survive.
 
-#include "platform/richview/RVDocument.h"
+#include "platform/richview/model/RVDocument.h"
 #include "translation/DocMarkers.h"
 #include "translation/internal/DocTranslation.h"
 

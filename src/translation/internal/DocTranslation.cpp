@@ -1,7 +1,7 @@
 #include "translation/internal/DocTranslation.h"
 
-#include "platform/richview/RVDocument.h"
-#include "platform/richview/TVBItemInfo.h"
+#include "platform/richview/model/RVDocument.h"
+#include "platform/richview/model/TVBItemInfo.h"
 #include "settings/AppConfig.h"
 #include "settings/RVALocalize.h"
 #include "translation/BrailleConverter.h"

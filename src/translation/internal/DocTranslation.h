@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/richview/RVData.h"
-#include "platform/richview/RVItem.h"
+#include "platform/richview/model/RVData.h"
+#include "platform/richview/model/RVItem.h"
 
 #include <QHash>
 #include <QList>

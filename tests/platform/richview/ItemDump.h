@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/richview/RVData.h"
-#include "platform/richview/TVBItemInfo.h"
+#include "platform/richview/model/RVData.h"
+#include "platform/richview/model/TVBItemInfo.h"
 
 #include <QStringList>
 

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/richview/actions/RVActionUI.h"
+
+// The plain Qt dialogs behind the rich-text actions: QFileDialog, QMessageBox,
+// QColorDialog and the application's beep. The control panel uses it until the program
+// installs its own.
+class TRVStandardActionUI : public IRVActionUI
+{
+public:
+    bool ChooseFile(const TRVFileDialogRequest &request, QString &fileName,
+                    int &filterIndex) override;
+    int MessageBox(QWidget *owner, const QString &text, const QString &caption, int flags) override;
+    std::optional<QColor> ChooseColor(QWidget *owner, const QColor &initial,
+                                      const QString &title) override;
+    void Beep() override;
+    bool SetUpPrinter(QWidget *owner, QPrinter &printer, int firstPage, int lastPage) override;
+    void PrepareQuickPrinter(QPrinter &printer) override;
+    void ShowPrintPreview(QWidget *owner, const std::function<void(QPrinter &)> &paint) override;
+};
+
+// A Qt file-dialog filter ("Text files (*.txt);;Word documents (*.docx)") from the lines.
+QString QtFileDialogFilter(const QList<TRVFileFilterLine> &lines);

@@ -1,0 +1,68 @@
+#include "platform/richview/actions/RVActionTexts.h"
+
+namespace {
+
+// A function-local static: built on first use, so no start-up order across files matters.
+TRVActionTextLookup &Lookup()
+{
+    static TRVActionTextLookup lookup;
+    return lookup;
+}
+
+} // namespace
+
+void SetRVActionTextLookup(TRVActionTextLookup lookup)
+{
+    Lookup() = std::move(lookup);
+}
+
+QString RVActionText(const QString &key, const QString &defaultText)
+{
+    const TRVActionTextLookup &lookup = Lookup();
+    return lookup ? lookup(key, defaultText) : defaultText;
+}
+
+QString RVShortHint(const QString &hint)
+{
+    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
+    return bar < 0 ? hint : hint.left(bar);
+}
+
+QString RVLongHint(const QString &hint)
+{
+    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
+    return bar < 0 ? hint : hint.mid(bar + 1);
+}
+
+QString StripMenuCaption(const QString &caption)
+{
+    QString result = caption;
+    result.remove(QLatin1Char('&'));
+    result.remove(QStringLiteral("..."));
+    return result;
+}
+
+QString RVFormatText(const QString &pattern, const QStringList &args)
+{
+    QString result;
+    result.reserve(pattern.size());
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        if (c == QLatin1Char('%') && i + 1 < pattern.size()) {
+            const QChar kind = pattern.at(i + 1);
+            if (kind == QLatin1Char('%')) {
+                result += QLatin1Char('%');
+                ++i;
+                continue;
+            }
+            if ((kind == QLatin1Char('s') || kind == QLatin1Char('d')) && next < args.size()) {
+                result += args.at(next++);
+                ++i;
+                continue;
+            }
+        }
+        result += c;
+    }
+    return result;
+}

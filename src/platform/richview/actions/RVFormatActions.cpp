@@ -1,0 +1,1109 @@
+#include "platform/richview/actions/RVFormatActions.h"
+
+#include "platform/richview/actions/RVActionTexts.h"
+#include "platform/richview/actions/RVActionUI.h"
+#include "platform/richview/actions/RVControlPanel.h"
+#include "platform/richview/model/RVDocument.h"
+#include "platform/richview/actions/internal/ActionEdit.h"
+#include "platform/richview/model/internal/FormatProps.h"
+#include "platform/richview/model/internal/Formats.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextFrame>
+#include <QTextList>
+#include <algorithm>
+#include <array>
+
+namespace {
+
+// Text-run fragments of the selection: the run's format with the selected part of it.
+struct TRun
+{
+    int From;
+    int To;
+    QTextCharFormat Format;
+    QString Text;
+};
+
+QList<TRun> SelectedRuns(QTextEdit *editor)
+{
+    QList<TRun> runs;
+    const QTextCursor selection = editor->textCursor();
+    if (!selection.hasSelection()) {
+        return runs;
+    }
+    const int first = selection.selectionStart();
+    const int last = selection.selectionEnd();
+    QTextDocument *doc = editor->document();
+    for (QTextBlock block = doc->findBlock(first); block.isValid() && block.position() <= last;
+         block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int a = std::max(first, fragment.position());
+            const int b = std::min(last, fragment.position() + fragment.length());
+            if (a >= b || fragment.text().contains(QChar::ObjectReplacementCharacter)) {
+                continue;
+            }
+            runs.append(
+                {a, b, fragment.charFormat(), fragment.text().mid(a - fragment.position(), b - a)});
+        }
+    }
+    return runs;
+}
+
+TRVSubSuperScript SubSuperOf(const QTextCharFormat &format)
+{
+    switch (format.verticalAlignment()) {
+    case QTextCharFormat::AlignSubScript:
+        return rvsssSubscript;
+    case QTextCharFormat::AlignSuperScript:
+        return rvsssSuperScript;
+    default:
+        return rvsssNormal;
+    }
+}
+
+void SetSubSuper(QTextCharFormat &format, TRVSubSuperScript kind)
+{
+    format.setVerticalAlignment(kind == rvsssSubscript     ? QTextCharFormat::AlignSubScript
+                                : kind == rvsssSuperScript ? QTextCharFormat::AlignSuperScript
+                                                           : QTextCharFormat::AlignNormal);
+}
+
+// Every font property a font action can apply.
+constexpr std::array kFontProperties
+    = {rvfiFontName,  rvfiSize,      rvfiCharset, rvfiBold,     rvfiItalic,
+       rvfiUnderline, rvfiStrikeout, rvfiColor,   rvfiBackColor};
+
+bool SameFontProperty(const TFontInfo &a, const TFontInfo &b, TRVFontInfoProperty p)
+{
+    switch (p) {
+    case rvfiFontName:
+        return a.FontName == b.FontName;
+    case rvfiSize:
+        return a.Size == b.Size;
+    case rvfiCharset:
+        return a.Charset == b.Charset;
+    case rvfiBold:
+        return a.Bold == b.Bold;
+    case rvfiItalic:
+        return a.Italic == b.Italic;
+    case rvfiUnderline:
+        return a.Underline == b.Underline;
+    case rvfiStrikeout:
+        return a.StrikeOut == b.StrikeOut;
+    case rvfiColor:
+        return a.Color == b.Color;
+    case rvfiBackColor:
+        return a.BackColor == b.BackColor;
+    case rvfiJump:
+        return a.Jump == b.Jump;
+    }
+    return true;
+}
+
+void CopyFontProperty(TFontInfo &to, const TFontInfo &from, TRVFontInfoProperty p)
+{
+    switch (p) {
+    case rvfiFontName:
+        to.FontName = from.FontName;
+        break;
+    case rvfiSize:
+        to.Size = from.Size;
+        break;
+    case rvfiCharset:
+        to.Charset = from.Charset;
+        break;
+    case rvfiBold:
+        to.Bold = from.Bold;
+        break;
+    case rvfiItalic:
+        to.Italic = from.Italic;
+        break;
+    case rvfiUnderline:
+        to.Underline = from.Underline;
+        break;
+    case rvfiStrikeout:
+        to.StrikeOut = from.StrikeOut;
+        break;
+    case rvfiColor:
+        to.Color = from.Color;
+        break;
+    case rvfiBackColor:
+        to.BackColor = from.BackColor;
+        break;
+    case rvfiJump:
+        to.Jump = from.Jump;
+        break;
+    }
+}
+
+constexpr std::array kParaProperties
+    = {rvpiFirstIndent,  rvpiLeftIndent, rvpiRightIndent,  rvpiSpaceBefore,
+       rvpiSpaceAfter,   rvpiAlignment,  rvpiLineSpacing,  rvpiKeepLinesTogether,
+       rvpiKeepWithNext, rvpiTabs,       rvpiOutlineLevel, rvpiBackground_Color};
+
+bool SameParaProperty(const TParaInfo &a, const TParaInfo &b, TRVParaInfoProperty p)
+{
+    switch (p) {
+    case rvpiFirstIndent:
+        return a.FirstIndent == b.FirstIndent;
+    case rvpiLeftIndent:
+        return a.LeftIndent == b.LeftIndent;
+    case rvpiRightIndent:
+        return a.RightIndent == b.RightIndent;
+    case rvpiSpaceBefore:
+        return a.SpaceBefore == b.SpaceBefore;
+    case rvpiSpaceAfter:
+        return a.SpaceAfter == b.SpaceAfter;
+    case rvpiAlignment:
+        return a.Alignment == b.Alignment;
+    case rvpiLineSpacing:
+        return a.LineSpacing == b.LineSpacing;
+    case rvpiKeepLinesTogether:
+        return a.KeepLinesTogether == b.KeepLinesTogether;
+    case rvpiKeepWithNext:
+        return a.KeepWithNext == b.KeepWithNext;
+    case rvpiTabs:
+        return a.Tabs == b.Tabs;
+    case rvpiOutlineLevel:
+        return a.OutlineLevel == b.OutlineLevel;
+    case rvpiBackground_Color:
+        return a.BackColor == b.BackColor;
+    }
+    return true;
+}
+
+void CopyParaProperty(TParaInfo &to, const TParaInfo &from, TRVParaInfoProperty p)
+{
+    switch (p) {
+    case rvpiFirstIndent:
+        to.FirstIndent = from.FirstIndent;
+        break;
+    case rvpiLeftIndent:
+        to.LeftIndent = from.LeftIndent;
+        break;
+    case rvpiRightIndent:
+        to.RightIndent = from.RightIndent;
+        break;
+    case rvpiSpaceBefore:
+        to.SpaceBefore = from.SpaceBefore;
+        break;
+    case rvpiSpaceAfter:
+        to.SpaceAfter = from.SpaceAfter;
+        break;
+    case rvpiAlignment:
+        to.Alignment = from.Alignment;
+        break;
+    case rvpiLineSpacing:
+        to.LineSpacing = from.LineSpacing;
+        break;
+    case rvpiKeepLinesTogether:
+        to.KeepLinesTogether = from.KeepLinesTogether;
+        break;
+    case rvpiKeepWithNext:
+        to.KeepWithNext = from.KeepWithNext;
+        break;
+    case rvpiTabs:
+        to.Tabs = from.Tabs;
+        break;
+    case rvpiOutlineLevel:
+        to.OutlineLevel = from.OutlineLevel;
+        break;
+    case rvpiBackground_Color:
+        to.BackColor = from.BackColor;
+        break;
+    }
+}
+
+} // namespace
+
+// ----- selection properties
+
+TRVFontProperties RVFontPropertiesOfSelection(QTextEdit *editor)
+{
+    TRVFontProperties result;
+    QList<QTextCharFormat> formats;
+    for (const TRun &run : SelectedRuns(editor)) {
+        formats.append(run.Format);
+    }
+    if (formats.isEmpty()) {
+        formats.append(editor->currentCharFormat());
+    }
+    result.Font = ReadFontInfo(formats.first());
+    result.SubSuperScript = SubSuperOf(formats.first());
+    result.SubSuperScriptValid = true;
+    for (TRVFontInfoProperty p : kFontProperties) {
+        result.Set(p);
+    }
+    for (qsizetype i = 1; i < formats.size(); ++i) {
+        const TFontInfo font = ReadFontInfo(formats.at(i));
+        for (TRVFontInfoProperty p : kFontProperties) {
+            if (!SameFontProperty(result.Font, font, p)) {
+                result.Set(p, false);
+            }
+        }
+        if (SubSuperOf(formats.at(i)) != result.SubSuperScript) {
+            result.SubSuperScriptValid = false;
+        }
+    }
+    return result;
+}
+
+void RVApplyFontProperties(QTextEdit *editor, const TRVFontProperties &properties)
+{
+    ConvertTextStyles(editor, [&](TFontInfo &font, QTextCharFormat &format) {
+        for (TRVFontInfoProperty p : kFontProperties) {
+            if (properties.Has(p)) {
+                CopyFontProperty(font, properties.Font, p);
+            }
+        }
+        if (properties.SubSuperScriptValid) {
+            SetSubSuper(format, properties.SubSuperScript);
+        }
+    });
+}
+
+TRVParaProperties RVParaPropertiesOfSelection(QTextEdit *editor)
+{
+    TRVParaProperties result;
+    const QList<QTextBlock> blocks = SelectedBlocks(editor);
+    if (blocks.isEmpty()) {
+        return result;
+    }
+    result.Para = ReadParaInfo(blocks.first().blockFormat());
+    for (TRVParaInfoProperty p : kParaProperties) {
+        result.Set(p);
+    }
+    for (qsizetype i = 1; i < blocks.size(); ++i) {
+        const TParaInfo para = ReadParaInfo(blocks.at(i).blockFormat());
+        for (TRVParaInfoProperty p : kParaProperties) {
+            if (!SameParaProperty(result.Para, para, p)) {
+                result.Set(p, false);
+            }
+        }
+    }
+    return result;
+}
+
+void RVApplyParaProperties(QTextEdit *editor, const TRVParaProperties &properties)
+{
+    ConvertParaStyles(editor, [&](TParaInfo &para) {
+        for (TRVParaInfoProperty p : kParaProperties) {
+            if (properties.Has(p)) {
+                CopyParaProperty(para, properties.Para, p);
+            }
+        }
+    });
+}
+
+// ----- sub- and superscript
+
+TrvActionSubSuperScript::TrvActionSubSuperScript(QObject *parent, TRVAControlPanel *panel,
+                                                 TRVSubSuperScript kind)
+    : TrvCustomEditAction(parent, panel)
+    , fKind(kind)
+{
+    setCheckable(true);
+}
+
+void TrvActionSubSuperScript::ExecuteTarget(QTextEdit *target)
+{
+    const TRVFontProperties current = RVFontPropertiesOfSelection(target);
+    TRVFontProperties change;
+    change.SubSuperScriptValid = true;
+    change.SubSuperScript
+        = current.SubSuperScriptValid && current.SubSuperScript == fKind ? rvsssNormal : fKind;
+    RVApplyFontProperties(target, change);
+}
+
+void TrvActionSubSuperScript::UpdateTarget(QTextEdit *target)
+{
+    TrvCustomEditAction::UpdateTarget(target);
+    const TRVFontProperties current = RVFontPropertiesOfSelection(target);
+    setChecked(current.SubSuperScriptValid && current.SubSuperScript == fKind);
+}
+
+TrvActionSubscript::TrvActionSubscript(QObject *parent, TRVAControlPanel *panel)
+    : TrvActionSubSuperScript(parent, panel, rvsssSubscript)
+{
+    SetCaptionKey(QStringLiteral("rvam_act_Subscript"), QStringLiteral("Su&bscript"),
+                  QStringLiteral("Subscript|Lowers the selected text below the line"));
+}
+
+TrvActionSuperscript::TrvActionSuperscript(QObject *parent, TRVAControlPanel *panel)
+    : TrvActionSubSuperScript(parent, panel, rvsssSuperScript)
+{
+    SetCaptionKey(QStringLiteral("rvam_act_Superscript"), QStringLiteral("Su&perscript"),
+                  QStringLiteral("Superscript|Raises the selected text above the line"));
+}
+
+// ----- font size steps
+
+TrvActionFontSizeStep::TrvActionFontSizeStep(QObject *parent, TRVAControlPanel *panel, bool grow,
+                                             bool onePoint)
+    : TrvCustomEditAction(parent, panel)
+    , fGrow(grow)
+    , fOnePoint(onePoint)
+{}
+
+double TrvActionFontSizeStep::NextSize(double size, bool grow, bool onePoint)
+{
+    constexpr double kMin = 1;
+    constexpr double kMax = 1638;
+    static constexpr std::array<double, 16> kSizes
+        = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
+    double next = size;
+    if (onePoint) {
+        next = grow ? size + 1 : size - 1;
+    } else if (grow) {
+        const auto it = std::upper_bound(kSizes.begin(), kSizes.end(), size);
+        next = it != kSizes.end() ? *it : size + 10;
+    } else {
+        const auto it = std::lower_bound(kSizes.begin(), kSizes.end(), size);
+        next = it != kSizes.begin() ? *(it - 1) : size - 1;
+    }
+    return std::clamp(next, kMin, kMax);
+}
+
+void TrvActionFontSizeStep::ExecuteTarget(QTextEdit *target)
+{
+    ConvertTextStyles(target, [this](TFontInfo &font, QTextCharFormat &) {
+        font.Size = NextSize(font.Size, fGrow, fOnePoint);
+    });
+}
+
+TrvActionFontGrow::TrvActionFontGrow(QObject *parent, TRVAControlPanel *panel)
+    : TrvActionFontSizeStep(parent, panel, true, false)
+{
+    SetCaptionKey(QStringLiteral("rvam_act_FontGrow"), QStringLiteral("&Grow Font"),
+                  QStringLiteral("Grow Font|Makes the selected text larger"));
+}
+
+TrvActionFontShrink::TrvActionFontShrink(QObject *parent, TRVAControlPanel *panel)
+    : TrvActionFontSizeStep(parent, panel, false, false)
+{
+    SetCaptionKey(QStringLiteral("rvam_act_FontShrink"), QStringLiteral("&Shrink Font"),
+                  QStringLiteral("Shrink Font|Makes the selected text smaller"));
+}
+
+TrvActionFontGrowOnePoint::TrvActionFontGrowOnePoint(QObject *parent, TRVAControlPanel *panel)
+    : TrvActionFontSizeStep(parent, panel, true, true)
+{
+    SetCaptionKey(QStringLiteral("rvam_act_FontGrowOnePoint"),
+                  QStringLiteral("Grow Font by &1 Point"),
+                  QStringLiteral("Grow Font by 1 Point|Makes the selected text one point larger"));
+}
+
+TrvActionFontShrinkOnePoint::TrvActionFontShrinkOnePoint(QObject *parent, TRVAControlPanel *panel)
+    : TrvActionFontSizeStep(parent, panel, false, true)
+{
+    SetCaptionKey(
+        QStringLiteral("rvam_act_FontShrinkOnePoint"), QStringLiteral("Shrink Font by 1 &Point"),
+        QStringLiteral("Shrink Font by 1 Point|Makes the selected text one point smaller"));
+}
+
+// ----- character case
+
+TrvActionCharCase::TrvActionCharCase(QObject *parent, TRVAControlPanel *panel)
+    : TrvCustomEditAction(parent, panel)
+{
+    SetCaptionKey(QStringLiteral("rvam_act_CharCase"), QStringLiteral("Change &Case"),
+                  QStringLiteral("Change Case|Changes the case of the selected text"));
+}
+
+QString TrvActionCharCase::NextCase(const QString &text)
+{
+    const QString lower = text.toLower();
+    const QString upper = text.toUpper();
+    QString title = lower;
+    bool wordStart = true;
+    for (qsizetype i = 0; i < title.size(); ++i) {
+        if (title.at(i).isLetterOrNumber()) {
+            if (wordStart) {
+                title[i] = title.at(i).toUpper();
+            }
+            wordStart = false;
+        } else {
+            wordStart = true;
+        }
+    }
+    if (text == lower && text != title) {
+        return title;
+    }
+    if (text == title && text != upper) {
+        return upper;
+    }
+    return lower;
+}
+
+void TrvActionCharCase::ExecuteTarget(QTextEdit *target)
+{
+    const QList<TRun> runs = SelectedRuns(target);
+    QString all;
+    for (const TRun &run : runs) {
+        all += run.Text;
+    }
+    const QString changed = NextCase(all);
+    if (changed == all || changed.size() != all.size()) {
+        return;
+    }
+    QTextCursor cursor(target->document());
+    const int anchor = target->textCursor().anchor();
+    const int position = target->textCursor().position();
+    cursor.beginEditBlock();
+    qsizetype offset = 0;
+    for (const TRun &run : runs) {
+        const QString replacement = changed.mid(offset, run.Text.size());
+        offset += run.Text.size();
+        if (replacement == run.Text) {
+            continue;
+        }
+        cursor.setPosition(run.From);
+        cursor.setPosition(run.To, QTextCursor::KeepAnchor);
+        cursor.insertText(replacement, run.Format);
+    }
+    cursor.endEditBlock();
+    // The same characters stay selected.
+    QTextCursor reselect(target->document());
+    reselect.setPosition(anchor);
+    reselect.setPosition(position, QTextCursor::KeepAnchor);
+    target->setTextCursor(reselect);
+}
+
+void TrvActionCharCase::UpdateTarget(QTextEdit *target)
+{
+    setEnabled(CanEdit(target) && target->textCursor().hasSelection());
+}
+
+// ----- indents
+
+TrvActionIndent::TrvActionIndent(QObject *parent, TRVAControlPanel *panel, bool increase)
+    : TrvCustomEditAction(parent, panel)
+    , fIncrease(increase)
+{}
+
+void TrvActionIndent::ExecuteTarget(QTextEdit *target)
+{
+    ConvertParaStyles(target, [this](TParaInfo &para) {
+        const int indent = para.LeftIndent + (fIncrease ? fIndentStep : -fIndentStep);
+        para.LeftIndent = std::clamp(indent, 0, std::max(0, fIndentMax));
+    });
+}
+
+TrvActionIndentInc::TrvActionIndentInc(QObject *parent, TRVAControlPanel *panel)
+    : TrvActionIndent(parent, panel, true)
+{
+    SetCaptionKey(QStringLiteral("rvam_act_IndentInc"), QStringLiteral("&Increase Indent"),
+                  QStringLiteral("Increase Indent|Moves the selected paragraphs to the right"));
+}
+
+TrvActionIndentDec::TrvActionIndentDec(QObject *parent, TRVAControlPanel *panel)
+    : TrvActionIndent(parent, panel, false)
+{
+    SetCaptionKey(QStringLiteral("rvam_act_IndentDec"), QStringLiteral("&Decrease Indent"),
+                  QStringLiteral("Decrease Indent|Moves the selected paragraphs to the left"));
+}
+
+// ----- colours
+
+void TrvCustomColorAction::ExecuteTarget(QTextEdit *target)
+{
+    if (fShowPicker) {
+        if (fOnShowColorPicker) {
+            fOnShowColorPicker(this);
+        }
+        const std::optional<QColor> chosen = ControlPanel()->UI().ChooseColor(
+            DialogOwner(target), CurrentColor(target), StripMenuCaption(text()));
+        if (fOnHideColorPicker) {
+            fOnHideColorPicker(this);
+        }
+        if (!chosen) {
+            return;
+        }
+        fColor = *chosen;
+    }
+    ApplyColor(target, fColor);
+}
+
+TrvActionColor::TrvActionColor(QObject *parent, TRVAControlPanel *panel)
+    : TrvCustomColorAction(parent, panel)
+{
+    SetCaptionKey(QStringLiteral("rvam_act_Color"), QStringLiteral("Page &Color..."),
+                  QStringLiteral("Page Color|Changes the background colour of the pages"));
+}
+
+void TrvActionColor::ApplyColor(QTextEdit *editor, const QColor &color)
+{
+    TRVDocument *document = DocumentOf(editor);
+    if (!document) {
+        return;
+    }
+    QTextFrame *root = document->TextDocument(rvdpBody)->rootFrame();
+    QTextFrameFormat format = root->frameFormat();
+    if (color.isValid()) {
+        format.setBackground(color);
+    } else {
+        format.clearBackground();
+    }
+    root->setFrameFormat(format);
+}
+
+QColor TrvActionColor::CurrentColor(QTextEdit *editor) const
+{
+    TRVDocument *document = DocumentOf(editor);
+    if (!document) {
+        return {};
+    }
+    const QTextFrameFormat format = document->TextDocument(rvdpBody)->rootFrame()->frameFormat();
+    return format.hasProperty(QTextFormat::BackgroundBrush) ? format.background().color()
+                                                            : QColor();
+}
+
+TrvActionParaColor::TrvActionParaColor(QObject *parent, TRVAControlPanel *panel)
+    : TrvCustomColorAction(parent, panel)
+{
+    SetCaptionKey(QStringLiteral("rvam_act_ParaColor"),
+                  QStringLiteral("Paragraph &Background Color..."),
+                  QStringLiteral("Paragraph Background Color|Changes the background colour of "
+                                 "the selected paragraphs"));
+}
+
+void TrvActionParaColor::ApplyColor(QTextEdit *editor, const QColor &color)
+{
+    ConvertParaStyles(editor, [&](TParaInfo &para) { para.BackColor = color; });
+}
+
+QColor TrvActionParaColor::CurrentColor(QTextEdit *editor) const
+{
+    return CurrentParaInfo(editor).BackColor;
+}
+
+TrvActionFontColor::TrvActionFontColor(QObject *parent, TRVAControlPanel *panel)
+    : TrvCustomColorAction(parent, panel)
+{
+    SetCaptionKey(QStringLiteral("rvam_act_FontColor"), QStringLiteral("Text &Color..."),
+                  QStringLiteral("Text Color|Changes the colour of the selected text"));
+}
+
+void TrvActionFontColor::ApplyColor(QTextEdit *editor, const QColor &color)
+{
+    ConvertTextStyles(editor, [&](TFontInfo &font, QTextCharFormat &) {
+        font.Color = color.isValid() ? color : QColor(Qt::black);
+    });
+}
+
+QColor TrvActionFontColor::CurrentColor(QTextEdit *editor) const
+{
+    return CurrentFontInfo(editor).Color;
+}
+
+TrvActionFontBackColor::TrvActionFontBackColor(QObject *parent, TRVAControlPanel *panel)
+    : TrvCustomColorAction(parent, panel)
+{
+    SetCaptionKey(QStringLiteral("rvam_act_FontBackColor"),
+                  QStringLiteral("Text &Highlight Color..."),
+                  QStringLiteral("Text Highlight Color|Changes the background colour of the "
+                                 "selected text"));
+}
+
+void TrvActionFontBackColor::ApplyColor(QTextEdit *editor, const QColor &color)
+{
+    ConvertTextStyles(editor, [&](TFontInfo &font, QTextCharFormat &) { font.BackColor = color; });
+}
+
+QColor TrvActionFontBackColor::CurrentColor(QTextEdit *editor) const
+{
+    return CurrentFontInfo(editor).BackColor;
+}
+
+TrvActionParaColorAndPadding::TrvActionParaColorAndPadding(QObject *parent, TRVAControlPanel *panel)
+    : TrvActionParaColor(parent, panel)
+{
+    SetShowPicker(false);
+}
+
+// ----- font dialog
+
+TrvActionFontEx::TrvActionFontEx(QObject *parent, TRVAControlPanel *panel)
+    : TrvDialogAction(parent, panel)
+{
+    SetCaptionKey(QStringLiteral("rvam_act_FontEx"), QStringLiteral("&Font..."),
+                  QStringLiteral("Font|Changes the font of the selected text"));
+}
+
+void TrvActionFontEx::GetFromEditor(QTextEdit *editor)
+{
+    fProperties = RVFontPropertiesOfSelection(editor);
+}
+
+void TrvActionFontEx::ApplyToEditor(QTextEdit *editor)
+{
+    RVApplyFontProperties(editor, fProperties);
+}
+
+bool TrvActionFontEx::CanShowDialog() const
+{
+    return !fUserInterface || TrvDialogAction::CanShowDialog();
+}
+
+void TrvActionFontEx::ExecuteTarget(QTextEdit *target)
+{
+    if (!fUserInterface) {
+        ApplyToEditor(target);
+        return;
+    }
+    GetFromEditor(target);
+    if (ShowDialog(target)) {
+        ApplyToEditor(target);
+    }
+}
+
+// ----- paragraph dialogs
+
+TrvActionParagraph::TrvActionParagraph(QObject *parent, TRVAControlPanel *panel)
+    : TrvDialogAction(parent, panel)
+{
+    SetCaptionKey(QStringLiteral("rvam_act_Paragraph"), QStringLiteral("&Paragraph..."),
+                  QStringLiteral("Paragraph|Changes the layout of the selected paragraphs"));
+}
+
+void TrvActionParagraph::GetFromEditor(QTextEdit *editor)
+{
+    fProperties = RVParaPropertiesOfSelection(editor);
+}
+
+void TrvActionParagraph::ApplyToEditor(QTextEdit *editor)
+{
+    RVApplyParaProperties(editor, fProperties);
+}
+
+bool TrvActionParagraph::CanShowDialog() const
+{
+    return !fUserInterface || TrvDialogAction::CanShowDialog();
+}
+
+void TrvActionParagraph::ExecuteTarget(QTextEdit *target)
+{
+    if (!fUserInterface) {
+        ApplyToEditor(target);
+        return;
+    }
+    GetFromEditor(target);
+    if (ShowDialog(target)) {
+        ApplyToEditor(target);
+    }
+}
+
+TrvActionParaBorder::TrvActionParaBorder(QObject *parent, TRVAControlPanel *panel)
+    : TrvActionParagraph(parent, panel)
+{
+    SetCaptionKey(QStringLiteral("rvam_act_ParaBorder"), QStringLiteral("&Borders and Shading..."),
+                  QStringLiteral("Borders and Shading|Changes the border and background of the "
+                                 "selected paragraphs"));
+}
+
+// ----- lists
+
+TrvActionParaList::TrvActionParaList(QObject *parent, TRVAControlPanel *panel)
+    : TrvDialogAction(parent, panel)
+{
+    SetCaptionKey(QStringLiteral("rvam_act_ParaList"), QStringLiteral("B&ullets and Numbering..."),
+                  QStringLiteral("Bullets and Numbering|Makes the selected paragraphs a list"));
+}
+
+TrvActionParaList::~TrvActionParaList() = default;
+
+void TrvActionParaList::ApplyListStyle(QTextEdit *editor, int listNo, int level, int startFrom,
+                                       bool useStartFrom)
+{
+    ApplyListToSelection(editor, listNo, level, startFrom, useStartFrom);
+}
+
+void TrvActionParaList::RemoveLists(QTextEdit *editor)
+{
+    RemoveListsFromSelection(editor);
+}
+
+TRVStyle &TrvActionParaList::ModifiedTemplates(int index)
+{
+    std::unique_ptr<TRVStyle> &gallery = fModifiedTemplates.at(index == 0 ? 0 : 1);
+    if (!gallery) {
+        gallery = std::make_unique<TRVStyle>();
+    }
+    return *gallery;
+}
+
+void TrvActionParaList::ExecuteTarget(QTextEdit *target)
+{
+    ShowDialog(target);
+}
+
+void TrvActionParaList::UpdateTarget(QTextEdit *target)
+{
+    setEnabled(CanEdit(target) && CanShowDialog() && ControlPanel()->UserInterface() != rvauiHTML);
+}
+
+// ----- fill colour
+
+TrvActionFillColor::TrvActionFillColor(QObject *parent, TRVAControlPanel *panel)
+    : TrvDialogAction(parent, panel)
+{
+    SetCaptionKey(QStringLiteral("rvam_act_FillColor"), QStringLiteral("&Fill Color..."),
+                  QStringLiteral("Fill Color|Changes the background of text, paragraphs, cells "
+                                 "or tables"));
+}
+
+void TrvActionFillColor::ExecuteTarget(QTextEdit *target)
+{
+    ShowDialog(target);
+}
+
+// ----- style templates
+
+TrvActionStyleTemplates::TrvActionStyleTemplates(QObject *parent, TRVAControlPanel *panel)
+    : TrvDialogAction(parent, panel)
+{
+    SetCaptionKey(QStringLiteral("rvam_act_StyleTemplates"), QStringLiteral("&Styles..."),
+                  QStringLiteral("Styles|Edits the styles of the document"));
+}
+
+void TrvActionStyleTemplates::ApplyStyleTemplates(QTextEdit *editor,
+                                                  const TRVStyleTemplateCollection &templates)
+{
+    if (TRVDocument *document = DocumentOf(editor)) {
+        document->ChangeStyleTemplates(templates);
+    }
+}
+
+void TrvActionStyleTemplates::ExecuteTarget(QTextEdit *target)
+{
+    ShowDialog(target);
+}
+
+// ----- font style switches
+
+TrvActionFontStyle::TrvActionFontStyle(QObject *parent, TRVAControlPanel *panel,
+                                       TRVFontInfoProperty style)
+    : TrvCustomEditAction(parent, panel)
+    , fStyle(style)
+{
+    setCheckable(true);
+}
+
+namespace {
+
+bool FontStyleOf(const TFontInfo &font, TRVFontInfoProperty style)
+{
+    switch (style) {
+    case rvfiBold:
+        return font.Bold;
+    case rvfiItalic:
+        return font.Italic;
+    case rvfiUnderline:
+        return font.Underline;
+    case rvfiStrikeout:
+        return font.StrikeOut;
+    default:
+        return false;
+    }
+}
+
+void SetFontStyle(TFontInfo &font, TRVFontInfoProperty style, bool on)
+{
+    switch (style) {
+    case rvfiBold:
+        font.Bold = on;
+        break;
+    case rvfiItalic:
+        font.Italic = on;
+        break;
+    case rvfiUnderline:
+        font.Underline = on;
+        break;
+    case rvfiStrikeout:
+        font.StrikeOut = on;
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+void TrvActionFontStyle::ExecuteTarget(QTextEdit *target)
+{
+    const TRVFontProperties current = RVFontPropertiesOfSelection(target);
+    const bool on = !(current.Has(fStyle) && FontStyleOf(current.Font, fStyle));
+    ConvertTextStyles(target,
+                      [&](TFontInfo &font, QTextCharFormat &) { SetFontStyle(font, fStyle, on); });
+}
+
+void TrvActionFontStyle::UpdateTarget(QTextEdit *target)
+{
+    TrvCustomEditAction::UpdateTarget(target);
+    const TRVFontProperties current = RVFontPropertiesOfSelection(target);
+    setChecked(current.Has(fStyle) && FontStyleOf(current.Font, fStyle));
+}
+
+TrvActionFontBold::TrvActionFontBold(QObject *parent, TRVAControlPanel *panel)
+    : TrvActionFontStyle(parent, panel, rvfiBold)
+{
+    SetCaptionKey(QStringLiteral("rvam_act_FontBold"), QStringLiteral("&Bold"),
+                  QStringLiteral("Bold|Makes the selected text bold"));
+}
+
+TrvActionFontItalic::TrvActionFontItalic(QObject *parent, TRVAControlPanel *panel)
+    : TrvActionFontStyle(parent, panel, rvfiItalic)
+{
+    SetCaptionKey(QStringLiteral("rvam_act_FontItalic"), QStringLiteral("&Italic"),
+                  QStringLiteral("Italic|Makes the selected text italic"));
+}
+
+TrvActionFontUnderline::TrvActionFontUnderline(QObject *parent, TRVAControlPanel *panel)
+    : TrvActionFontStyle(parent, panel, rvfiUnderline)
+{
+    SetCaptionKey(QStringLiteral("rvam_act_FontUnderline"), QStringLiteral("&Underline"),
+                  QStringLiteral("Underline|Underlines the selected text"));
+}
+
+TrvActionFontStrikeout::TrvActionFontStrikeout(QObject *parent, TRVAControlPanel *panel)
+    : TrvActionFontStyle(parent, panel, rvfiStrikeout)
+{
+    SetCaptionKey(QStringLiteral("rvam_act_FontStrikeout"), QStringLiteral("&Strikeout"),
+                  QStringLiteral("Strikeout|Strikes the selected text through"));
+}
+
+// ----- alignment
+
+TrvActionAlignment::TrvActionAlignment(QObject *parent, TRVAControlPanel *panel,
+                                       TRVAlignment alignment)
+    : TrvCustomEditAction(parent, panel)
+    , fAlignment(alignment)
+{
+    setCheckable(true);
+}
+
+void TrvActionAlignment::ExecuteTarget(QTextEdit *target)
+{
+    ConvertParaStyles(target, [this](TParaInfo &para) { para.Alignment = fAlignment; });
+}
+
+void TrvActionAlignment::UpdateTarget(QTextEdit *target)
+{
+    TrvCustomEditAction::UpdateTarget(target);
+    const TRVParaProperties current = RVParaPropertiesOfSelection(target);
+    setChecked(current.Has(rvpiAlignment) && current.Para.Alignment == fAlignment);
+}
+
+TrvActionAlignLeft::TrvActionAlignLeft(QObject *parent, TRVAControlPanel *panel)
+    : TrvActionAlignment(parent, panel, rvaLeft)
+{
+    SetCaptionKey(QStringLiteral("rvam_act_AlignLeft"), QStringLiteral("Align &Left"),
+                  QStringLiteral("Align Left|Aligns the selected paragraphs to the left"));
+}
+
+TrvActionAlignCenter::TrvActionAlignCenter(QObject *parent, TRVAControlPanel *panel)
+    : TrvActionAlignment(parent, panel, rvaCenter)
+{
+    SetCaptionKey(QStringLiteral("rvam_act_AlignCenter"), QStringLiteral("&Center"),
+                  QStringLiteral("Center|Centres the selected paragraphs"));
+}
+
+TrvActionAlignRight::TrvActionAlignRight(QObject *parent, TRVAControlPanel *panel)
+    : TrvActionAlignment(parent, panel, rvaRight)
+{
+    SetCaptionKey(QStringLiteral("rvam_act_AlignRight"), QStringLiteral("Align &Right"),
+                  QStringLiteral("Align Right|Aligns the selected paragraphs to the right"));
+}
+
+TrvActionJustify::TrvActionJustify(QObject *parent, TRVAControlPanel *panel)
+    : TrvActionAlignment(parent, panel, rvaJustify)
+{
+    SetCaptionKey(QStringLiteral("rvam_act_Justify"), QStringLiteral("&Justify"),
+                  QStringLiteral("Justify|Aligns the selected paragraphs to both sides"));
+}
+
+// ----- list switches
+
+TrvActionParaListSwitch::TrvActionParaListSwitch(QObject *parent, TRVAControlPanel *panel,
+                                                 bool numbered)
+    : TrvCustomEditAction(parent, panel)
+    , fNumbered(numbered)
+{
+    setCheckable(true);
+}
+
+bool TrvActionParaListSwitch::IsInList(QTextEdit *editor, bool all) const
+{
+    TRVDocument *document = DocumentOf(editor);
+    if (!document) {
+        return false;
+    }
+    const QList<QTextBlock> blocks
+        = all ? SelectedBlocks(editor) : QList<QTextBlock>{editor->textCursor().block()};
+    for (const QTextBlock &block : blocks) {
+        const QTextList *list = block.textList();
+        const int listNo = list ? list->format().intProperty(RVProp::MarkerListNo) : -1;
+        const bool match
+            = list && listNo >= 0 && listNo < document->Style().ListStyles.size()
+              && document->Style().ListStyles.at(listNo).Levels.value(0).IsNumbered() == fNumbered;
+        if (!match) {
+            return false;
+        }
+    }
+    return !blocks.isEmpty();
+}
+
+void TrvActionParaListSwitch::ExecuteTarget(QTextEdit *target)
+{
+    TRVDocument *document = DocumentOf(target);
+    if (!document) {
+        return;
+    }
+    if (IsInList(target, true)) {
+        RemoveListsFromSelection(target);
+        return;
+    }
+    TRVListInfo list;
+    TRVListLevel level;
+    level.ListType = fNumbered ? rvlstDecimal : rvlstBullet;
+    level.FormatString = fNumbered ? QStringLiteral("%0:s.") : QStringLiteral("\u2022");
+    list.Levels.append(level);
+    const int listNo = document->Style().FindOrAddListStyle(
+        list, fNumbered ? QStringLiteral("Numbering") : QStringLiteral("Bullets"));
+    ApplyListToSelection(target, listNo, 0, 1, false);
+}
+
+void TrvActionParaListSwitch::UpdateTarget(QTextEdit *target)
+{
+    TrvCustomEditAction::UpdateTarget(target);
+    setChecked(IsInList(target, false));
+}
+
+TrvActionParaBullets::TrvActionParaBullets(QObject *parent, TRVAControlPanel *panel)
+    : TrvActionParaListSwitch(parent, panel, false)
+{
+    SetCaptionKey(QStringLiteral("rvam_act_ParaBullets"), QStringLiteral("&Bullets"),
+                  QStringLiteral("Bullets|Makes the selected paragraphs a bulleted list"));
+}
+
+TrvActionParaNumbering::TrvActionParaNumbering(QObject *parent, TRVAControlPanel *panel)
+    : TrvActionParaListSwitch(parent, panel, true)
+{
+    SetCaptionKey(QStringLiteral("rvam_act_ParaNumbering"), QStringLiteral("&Numbering"),
+                  QStringLiteral("Numbering|Makes the selected paragraphs a numbered list"));
+}
+
+// ----- clearing
+
+TrvActionClearFormat::TrvActionClearFormat(QObject *parent, TRVAControlPanel *panel)
+    : TrvCustomEditAction(parent, panel)
+{
+    SetCaptionKey(QStringLiteral("rvam_act_ClearFormat"), QStringLiteral("C&lear Format"),
+                  QStringLiteral("Clear Format|Gives the selected text the default text style"));
+}
+
+void TrvActionClearFormat::ExecuteTarget(QTextEdit *target)
+{
+    TRVDocument *document = DocumentOf(target);
+    if (!document) {
+        return;
+    }
+    const TFontInfo plain = document->Style().TextStyle(0);
+    ConvertTextStyles(target, [&](TFontInfo &font, QTextCharFormat &format) {
+        const bool jump = font.Jump;
+        font = plain;
+        font.Jump = jump;
+        SetSubSuper(format, rvsssNormal);
+    });
+}
+
+void TrvActionClearFormat::UpdateTarget(QTextEdit *target)
+{
+    setEnabled(CanEdit(target) && target->textCursor().hasSelection());
+}
+
+TrvActionRemoveHyperlinks::TrvActionRemoveHyperlinks(QObject *parent, TRVAControlPanel *panel)
+    : TrvCustomEditAction(parent, panel)
+{
+    SetCaptionKey(QStringLiteral("rvam_act_RemoveHyperlinks"), QStringLiteral("Remove &Hyperlinks"),
+                  QStringLiteral("Remove Hyperlinks|Turns the links of the selection into "
+                                 "plain text"));
+}
+
+void TrvActionRemoveHyperlinks::ExecuteTarget(QTextEdit *target)
+{
+    TRVDocument *document = DocumentOf(target);
+    if (!document) {
+        return;
+    }
+    const QColor plainColor = document->Style().TextStyle(0).Color;
+    ConvertTextStyles(target, [&](TFontInfo &font, QTextCharFormat &format) {
+        if (!font.Jump) {
+            return;
+        }
+        font.Jump = false;
+        font.Underline = false;
+        font.Color = plainColor;
+        format.clearProperty(RVProp::Tag);
+    });
+}
+
+void TrvActionRemoveHyperlinks::UpdateTarget(QTextEdit *target)
+{
+    setEnabled(CanEdit(target) && target->textCursor().hasSelection());
+}
+
+// ----- page breaks
+
+TrvActionInsertPageBreak::TrvActionInsertPageBreak(QObject *parent, TRVAControlPanel *panel)
+    : TrvCustomEditAction(parent, panel)
+{
+    SetCaptionKey(QStringLiteral("rvam_act_InsertPageBreak"), QStringLiteral("Page &Break"),
+                  QStringLiteral("Page Break|Starts a new page at the caret"));
+}
+
+void TrvActionInsertPageBreak::ExecuteTarget(QTextEdit *target)
+{
+    QTextCursor cursor = target->textCursor();
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    if (!cursor.atBlockStart()) {
+        cursor.insertBlock();
+    }
+    QTextBlockFormat format = cursor.blockFormat();
+    format.setPageBreakPolicy(format.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+    cursor.setBlockFormat(format);
+    cursor.endEditBlock();
+    target->setTextCursor(cursor);
+}
+
+TrvActionRemovePageBreak::TrvActionRemovePageBreak(QObject *parent, TRVAControlPanel *panel)
+    : TrvCustomEditAction(parent, panel)
+{
+    SetCaptionKey(QStringLiteral("rvam_act_RemovePageBreak"), QStringLiteral("&Remove Page Break"),
+                  QStringLiteral("Remove Page Break|Removes the page break before the caret's "
+                                 "paragraph"));
+}
+
+void TrvActionRemovePageBreak::ExecuteTarget(QTextEdit *target)
+{
+    QTextCursor cursor = target->textCursor();
+    QTextBlockFormat format = cursor.blockFormat();
+    format.setPageBreakPolicy(format.pageBreakPolicy() & ~QTextFormat::PageBreak_AlwaysBefore);
+    cursor.setBlockFormat(format);
+}
+
+void TrvActionRemovePageBreak::UpdateTarget(QTextEdit *target)
+{
+    setEnabled(CanEdit(target)
+               && (target->textCursor().blockFormat().pageBreakPolicy()
+                   & QTextFormat::PageBreak_AlwaysBefore));
+}
+
+// Compiled with this file, so build trees configured before the file existed link it.
+#include "moc_RVFormatActions.cpp"

@@ -1,0 +1,730 @@
+#include "platform/richview/actions/RVInsertActions.h"
+
+#include "platform/richview/actions/RVActionTexts.h"
+#include "platform/richview/actions/RVActionUI.h"
+#include "platform/richview/actions/RVControlPanel.h"
+#include "platform/richview/model/RVDocument.h"
+#include "platform/richview/view/SRichViewEdit.h"
+#include "platform/richview/actions/internal/ActionEdit.h"
+#include "platform/richview/model/internal/FormatProps.h"
+#include "platform/richview/model/internal/Formats.h"
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QLoggingCategory>
+#include <QMimeData>
+#include <QTemporaryFile>
+#include <QTextBlock>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
+#include <QUrl>
+
+Q_DECLARE_LOGGING_CATEGORY(lcRichView)
+
+namespace {
+
+QString Text(const char *key, const char *defaultText)
+{
+    return RVActionText(QString::fromLatin1(key), QString::fromUtf8(defaultText));
+}
+
+// Reads a file in a standard format into a scratch document.
+bool LoadStandard(TRVAControlPanel *panel, TRVDocument &scratch, const QString &fileName,
+                  TrvFileImportFilter format)
+{
+    const TRVFileFormatRegistry &formats = panel->FileFormats();
+    const TRVDocumentLoader *loader = formats.Loader(format);
+    if (!loader && format == ffiTextAuto) {
+        loader = formats.Loader(IsUtf16TextFile(fileName) ? ffiTextUnicode : ffiTextANSI);
+    }
+    QString error;
+    if (!loader || !(*loader)(scratch, fileName, error)) {
+        qCInfo(lcRichView) << "inserting" << fileName << "failed:" << error;
+        return false;
+    }
+    return true;
+}
+
+int CurrentTextStyle(QTextEdit *editor)
+{
+    TRVDocument *document = TrvAction::DocumentOf(editor);
+    return document ? document->TextStyleOfFormat(editor->currentCharFormat()) : 0;
+}
+
+// The fragment of a link at the document position (the character after it, else before).
+bool LinkFragmentAt(QTextEdit *editor, QTextFragment &found)
+{
+    const int position = editor->textCursor().position();
+    QTextDocument *doc = editor->document();
+    for (int probe : {position, position - 1}) {
+        if (probe < 0) {
+            continue;
+        }
+        const QTextBlock block = doc->findBlock(probe);
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.contains(probe) && fragment.charFormat().boolProperty(RVProp::Jump)) {
+                found = fragment;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+int RVCurrentObjectPosition(QTextEdit *editor)
+{
+    const QTextCursor cursor = editor->textCursor();
+    QTextDocument *doc = editor->document();
+    const auto isObject = [doc](int position) {
+        return position >= 0 && doc->characterAt(position) == QChar::ObjectReplacementCharacter;
+    };
+    if (cursor.hasSelection()) {
+        const int start = cursor.selectionStart();
+        return cursor.selectionEnd() - start == 1 && isObject(start) ? start : -1;
+    }
+    const int position = cursor.position();
+    if (isObject(position - 1)) {
+        return position - 1;
+    }
+    return isObject(position) ? position : -1;
+}
+
+TRVData RVCurrentObjectItem(QTextEdit *editor, int &itemNo)
+{
+    itemNo = -1;
+    const int position = RVCurrentObjectPosition(editor);
+    if (position < 0) {
+        return {};
+    }
+    // After the object character the object item wins over the run that follows.
+    const TRVLocation location = LocateInEditor(editor, position + 1);
+    if (!location.Data.IsValid() || location.Pos.ItemNo < 0
+        || location.Data.GetItemStyle(location.Pos.ItemNo) >= 0) {
+        return {};
+    }
+    itemNo = location.Pos.ItemNo;
+    return location.Data;
+}
+
+// ----- TrvActionInsertFile
+
+TrvActionInsertFile::TrvActionInsertFile(QObject *parent, TRVAControlPanel *panel)
+    : TrvCustomFileAction(parent, panel)
+{
+    SetCaptionKey(QStringLiteral("rvam_act_InsertFile"), QStringLiteral("&File..."),
+                  QStringLiteral("Insert File|Inserts the contents of a file"));
+    fFilter = RVFilterBit(ffiRTF) | RVFilterBit(ffiTextAuto) | RVFilterBit(ffiDocX)
+              | RVFilterBit(ffiHTML);
+}
+
+bool TrvActionInsertFile::InsertFile(QTextEdit *editor, const QString &fileName,
+                                     TrvFileImportFilter format, int customFilterIndex)
+{
+    TRVAControlPanel *panel = ControlPanel();
+    if (!panel || !CanEdit(editor)) {
+        return false;
+    }
+    TRVDocument scratch;
+    bool success = false;
+    if (format == ffiCustom) {
+        QTextEdit scratchEditor;
+        scratchEditor.setDocument(scratch.TextDocument(rvdpBody));
+        TrvFileSaveFilter saveFormat = ffeCustom;
+        success = panel->DoCustomFileOperation(this, &scratchEditor, fileName, rvafoInsert,
+                                               saveFormat, customFilterIndex);
+    } else {
+        success = LoadStandard(panel, scratch, fileName, format);
+    }
+    if (!success) {
+        panel->UI().MessageBox(
+            DialogOwner(editor),
+            RVFormatText(Text("rvam_err_ErrorLoadingFile", "The file %s could not be read."),
+                         {fileName}),
+            Text("rvam_err_Title", "Error"), rvmbOK | rvmbIconError);
+        return false;
+    }
+    InsertDocumentAtCaret(editor, scratch);
+    return true;
+}
+
+void TrvActionInsertFile::ExecuteTarget(QTextEdit *target)
+{
+    const QList<TRVFileFilterLine> lines = OpenFilterLines(fFilter, fCustomFilter);
+    TRVFileDialogRequest request;
+    request.Owner = DialogOwner(target);
+    request.Title = TitleOr(QStringLiteral("rvam_act_InsertFile"), QStringLiteral("&File..."));
+    request.Filters = lines;
+    request.InitialDir = fInitialDir;
+    QString fileName;
+    int filterIndex = 1;
+    if (!ControlPanel()->UI().ChooseFile(request, fileName, filterIndex) || filterIndex < 1
+        || filterIndex > lines.size()) {
+        return;
+    }
+    fInitialDir = FolderOfFile(fileName);
+    const TRVFileFilterLine &line = lines.at(filterIndex - 1);
+    InsertFile(target, fileName, TrvFileImportFilter(line.Format), line.CustomFilterIndex);
+}
+
+void TrvActionInsertFile::UpdateTarget(QTextEdit *target)
+{
+    setEnabled(CanEdit(target));
+}
+
+// ----- TrvActionInsertPicture
+
+TrvActionInsertPicture::TrvActionInsertPicture(QObject *parent, TRVAControlPanel *panel)
+    : TrvCustomEditAction(parent, panel)
+{
+    SetCaptionKey(QStringLiteral("rvam_act_InsertPicture"), QStringLiteral("&Picture..."),
+                  QStringLiteral("Insert Picture|Inserts a picture from a file"));
+}
+
+bool TrvActionInsertPicture::ChooseFile(QTextEdit *editor, QString &fileName)
+{
+    TRVFileDialogRequest request;
+    request.Owner = DialogOwner(editor);
+    request.Title = fDialogTitle.isEmpty()
+                        ? StripMenuCaption(Text("rvam_act_InsertPicture", "&Picture..."))
+                        : fDialogTitle;
+    request.Filters = ParseCustomFilter(
+        fFilter.isEmpty()
+            ? Text("rvam_flt_Graphics",
+                   "Pictures (*.bmp;*.gif;*.jpg;*.jpeg;*.png)|*.bmp;*.gif;*.jpg;*.jpeg;*.png")
+            : fFilter,
+        0);
+    request.DefaultExt = fDefaultExt;
+    request.FileName = fFileName;
+    request.InitialDir = fFileName.isEmpty() ? fInitialDir : FolderOfFile(fFileName);
+    int filterIndex = 1;
+    if (!ControlPanel()->UI().ChooseFile(request, fileName, filterIndex)) {
+        return false;
+    }
+    fFileName = fileName;
+    return true;
+}
+
+bool TrvActionInsertPicture::InsertImage(QTextEdit *editor, QImage image, const QString &fileName)
+{
+    if (fOnInserting) {
+        fOnInserting(this, editor, image, fileName);
+    }
+    if (image.isNull()) {
+        return false;
+    }
+    TRVGraphicItemInfo item;
+    item.Image = image;
+    item.VAlign = fVAlign;
+    item.TextStyleNo = CurrentTextStyle(editor);
+    return InsertItemAtCaret(editor, item);
+}
+
+void TrvActionInsertPicture::ExecuteTarget(QTextEdit *target)
+{
+    QString fileName;
+    if (!ChooseFile(target, fileName)) {
+        return;
+    }
+    QImageReader reader(fileName);
+    reader.setAutoTransform(true);
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        ControlPanel()->UI().MessageBox(
+            DialogOwner(target),
+            Text("rvam_err_ErrorLoadingImageFile", "The picture file could not be read."),
+            Text("rvam_err_Title", "Error"), rvmbOK | rvmbIconWarning);
+        return;
+    }
+    InsertImage(target, image, fileName);
+}
+
+// ----- page fields
+
+TrvActionInsertPageNumber::TrvActionInsertPageNumber(QObject *parent, TRVAControlPanel *panel)
+    : TrvCustomEditAction(parent, panel)
+{
+    SetCaptionKey(QStringLiteral("rvam_act_InsertPageNumber"), QStringLiteral("Page &Number"),
+                  QStringLiteral("Insert Page Number|Inserts the number of the page"));
+}
+
+std::unique_ptr<TRVPageNumberItemInfo> TrvActionInsertPageNumber::NewField() const
+{
+    return std::make_unique<TRVPageNumberItemInfo>();
+}
+
+void TrvActionInsertPageNumber::ExecuteTarget(QTextEdit *target)
+{
+    std::unique_ptr<TRVPageNumberItemInfo> field = NewField();
+    field->NumberType = fNumberType;
+    field->TextStyleNo = CurrentTextStyle(target);
+    InsertItemAtCaret(target, *field);
+}
+
+TrvActionInsertPageCount::TrvActionInsertPageCount(QObject *parent, TRVAControlPanel *panel)
+    : TrvActionInsertPageNumber(parent, panel)
+{
+    SetCaptionKey(QStringLiteral("rvam_act_InsertPageCount"), QStringLiteral("Page &Count"),
+                  QStringLiteral("Insert Page Count|Inserts the number of pages"));
+}
+
+std::unique_ptr<TRVPageNumberItemInfo> TrvActionInsertPageCount::NewField() const
+{
+    return std::make_unique<TRVPageCountItemInfo>();
+}
+
+// ----- symbol
+
+TrvActionInsertSymbol::TrvActionInsertSymbol(QObject *parent, TRVAControlPanel *panel)
+    : TrvDialogAction(parent, panel)
+{
+    SetCaptionKey(QStringLiteral("rvam_act_InsertSymbol"), QStringLiteral("&Symbol..."),
+                  QStringLiteral("Insert Symbol|Inserts a character of any font"));
+}
+
+void TrvActionInsertSymbol::InsertSymbol(QTextEdit *editor, char32_t charCode,
+                                         const QString &fontName)
+{
+    TRVDocument *document = DocumentOf(editor);
+    if (!document || editor->isReadOnly()) {
+        return;
+    }
+    const QTextCharFormat typing = editor->currentCharFormat();
+    QTextCharFormat format = typing;
+    TFontInfo font = ReadFontInfo(format);
+    font.FontName = fontName;
+    WriteFontInfo(format, font, document->Style().FindOrAddTextStyle(font));
+    QTextCursor cursor = editor->textCursor();
+    cursor.insertText(QString::fromUcs4(&charCode, 1), format);
+    editor->setTextCursor(cursor);
+    editor->setCurrentCharFormat(typing);
+}
+
+void TrvActionInsertSymbol::ExecuteTarget(QTextEdit *target)
+{
+    if (fUseCurrentFont) {
+        fFontName = CurrentFontInfo(target).FontName;
+    }
+    if (ShowDialog(target)) {
+        InsertSymbol(target, fCharCode, fFontName);
+    }
+}
+
+// ----- equation
+
+TrvActionInsertEquation::TrvActionInsertEquation(QObject *parent, TRVAControlPanel *panel)
+    : TrvDialogAction(parent, panel)
+{
+    SetCaptionKey(QStringLiteral("rvam_act_InsertEquation"), QStringLiteral("&Equation..."),
+                  QStringLiteral("Insert Equation|Inserts an equation"));
+}
+
+bool TrvActionInsertEquation::InsertEquation(QTextEdit *editor, const QString &latex)
+{
+    if (latex.trimmed().isEmpty()) {
+        return false;
+    }
+    TRVMathItemInfo item;
+    item.LaTeX = latex;
+    item.TextStyleNo = CurrentTextStyle(editor);
+    return InsertItemAtCaret(editor, item);
+}
+
+bool TrvActionInsertEquation::CanShowDialog() const
+{
+    return !fUserInterface || TrvDialogAction::CanShowDialog();
+}
+
+void TrvActionInsertEquation::ExecuteTarget(QTextEdit *target)
+{
+    if (!fUserInterface || ShowDialog(target)) {
+        InsertEquation(target, fExpression);
+    }
+}
+
+// ----- hyperlink
+
+TrvActionInsertHyperlink::TrvActionInsertHyperlink(QObject *parent, TRVAControlPanel *panel)
+    : TrvDialogAction(parent, panel)
+{
+    SetCaptionKey(QStringLiteral("rvam_act_InsertHyperlink"), QStringLiteral("&Hyperlink..."),
+                  QStringLiteral("Insert Hyperlink|Inserts a link or changes the link at the "
+                                 "caret"));
+}
+
+bool TrvActionInsertHyperlink::GetHyperlinkAtCaret(QTextEdit *editor, QString &text,
+                                                   QString &target)
+{
+    QTextFragment fragment;
+    if (!LinkFragmentAt(editor, fragment)) {
+        return false;
+    }
+    text = fragment.text();
+    target = DecodeTarget(fragment.charFormat().stringProperty(RVProp::Tag));
+    return true;
+}
+
+int TrvActionInsertHyperlink::GetHyperlinkStyleNo(QTextEdit *editor) const
+{
+    TRVDocument *document = DocumentOf(editor);
+    if (!document) {
+        return 0;
+    }
+    TFontInfo font = CurrentFontInfo(editor);
+    font.Jump = true;
+    font.Color = TextColor.isValid() ? TextColor : QColor(Qt::blue);
+    font.BackColor = BackColor;
+    font.Underline = Underline;
+    return document->Style().FindOrAddTextStyle(font);
+}
+
+void TrvActionInsertHyperlink::InsertHyperlink(QTextEdit *editor, const QString &text,
+                                               const QString &target)
+{
+    TRVDocument *document = DocumentOf(editor);
+    if (!document || text.isEmpty()) {
+        return;
+    }
+    const QTextCharFormat typing = editor->currentCharFormat();
+    TRVTextItemInfo item(GetHyperlinkStyleNo(editor));
+    item.ItemText = text;
+    item.Tag = EncodeTarget(target);
+    InsertItemAtCaret(editor, item);
+    editor->setCurrentCharFormat(typing);
+}
+
+bool TrvActionInsertHyperlink::SetHyperlinkTarget(QTextEdit *editor, const QString &target)
+{
+    QTextFragment fragment;
+    if (!LinkFragmentAt(editor, fragment)) {
+        return false;
+    }
+    QTextCursor cursor(editor->document());
+    cursor.setPosition(fragment.position());
+    cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+    QTextCharFormat format;
+    format.setProperty(RVProp::Tag, EncodeTarget(target));
+    cursor.mergeCharFormat(format);
+    return true;
+}
+
+bool TrvActionInsertHyperlink::GoToLink(QTextEdit *editor, const QString &target)
+{
+    // The paged editor finds checkpoints in every part and shows the page.
+    if (auto *paged = qobject_cast<TSRichViewEdit *>(editor)) {
+        return paged->GoToLink(target);
+    }
+    if (target.startsWith(QLatin1Char('#'))) {
+        const QString name = target.mid(1);
+        for (QTextBlock block = editor->document()->begin(); block.isValid();
+             block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                if (it.fragment().charFormat().anchorNames().contains(name)) {
+                    QTextCursor cursor(editor->document());
+                    cursor.setPosition(it.fragment().position());
+                    editor->setTextCursor(cursor);
+                    editor->ensureCursorVisible();
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+    // Only web and mail addresses leave the program: a document must not start programs or
+    // open local files by a link.
+    const QUrl url(target, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid()
+        || (scheme != QLatin1String("http") && scheme != QLatin1String("https")
+            && scheme != QLatin1String("mailto"))) {
+        return false;
+    }
+    return QDesktopServices::openUrl(url);
+}
+
+bool TrvActionInsertHyperlink::CanShowDialog() const
+{
+    return bool(fOnHyperlinkForm) || TrvDialogAction::CanShowDialog();
+}
+
+void TrvActionInsertHyperlink::ExecuteTarget(QTextEdit *target)
+{
+    QString text;
+    QString linkTarget;
+    IsNewLink = !GetHyperlinkAtCaret(target, text, linkTarget);
+    if (IsNewLink) {
+        text = target->textCursor().selectedText();
+        // A selection over paragraphs or lines gives no link text.
+        if (text.contains(QChar::ParagraphSeparator) || text.contains(QChar::LineSeparator)
+            || text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'))) {
+            text.clear();
+        }
+    }
+    LinkText = text;
+    LinkTarget = linkTarget;
+    const bool ok = fOnHyperlinkForm ? fOnHyperlinkForm(this, IsNewLink, LinkText, LinkTarget)
+                                     : ShowDialog(target);
+    if (!ok) {
+        return;
+    }
+    if (IsNewLink) {
+        InsertHyperlink(target, LinkText.isEmpty() ? LinkTarget : LinkText, LinkTarget);
+    } else {
+        SetHyperlinkTarget(target, LinkTarget);
+    }
+}
+
+// ----- dialogs that do the work
+
+TrvActionInsertCaption::TrvActionInsertCaption(QObject *parent, TRVAControlPanel *panel)
+    : TrvDialogAction(parent, panel)
+{
+    SetCaptionKey(QStringLiteral("rvam_act_InsertCaption"), QStringLiteral("&Caption..."),
+                  QStringLiteral("Insert Caption|Inserts a numbered caption"));
+}
+
+void TrvActionInsertCaption::ExecuteTarget(QTextEdit *target)
+{
+    ShowDialog(target);
+}
+
+TrvActionBookmarks::TrvActionBookmarks(QObject *parent, TRVAControlPanel *panel)
+    : TrvDialogAction(parent, panel)
+{
+    SetCaptionKey(QStringLiteral("rvam_act_Bookmarks"), QStringLiteral("&Bookmark..."),
+                  QStringLiteral("Bookmark|Inserts or removes bookmarks"));
+}
+
+void TrvActionBookmarks::ExecuteTarget(QTextEdit *target)
+{
+    ShowDialog(target);
+}
+
+TrvActionBackground::TrvActionBackground(QObject *parent, TRVAControlPanel *panel)
+    : TrvDialogAction(parent, panel)
+{
+    SetCaptionKey(QStringLiteral("rvam_act_Background"), QStringLiteral("Bac&kground..."),
+                  QStringLiteral("Background|Changes the background of the document"));
+}
+
+void TrvActionBackground::ExecuteTarget(QTextEdit *target)
+{
+    ShowDialog(target);
+}
+
+// ----- paste special
+
+TrvActionPasteSpecial::TrvActionPasteSpecial(QObject *parent, TRVAControlPanel *panel)
+    : TrvDialogAction(parent, panel)
+{
+    SetCaptionKey(QStringLiteral("rvam_act_PasteSpecial"), QStringLiteral("Paste &Special..."),
+                  QStringLiteral("Paste Special|Inserts the clipboard in a format you choose"));
+}
+
+bool TrvActionPasteSpecial::PasteAs(QTextEdit *editor, int kind)
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    if (!data || !CanEdit(editor)) {
+        return false;
+    }
+    QTextCursor cursor = editor->textCursor();
+    switch (kind) {
+    case 1:
+        editor->paste();
+        return true;
+    case 2: {
+        const QStringList rtfTypes{QStringLiteral("text/rtf"), QStringLiteral("application/rtf")};
+        for (const QString &type : rtfTypes) {
+            if (!data->hasFormat(type)) {
+                continue;
+            }
+            QTemporaryFile file(QDir::tempPath() + QStringLiteral("/paste-XXXXXX.rtf"));
+            TRVDocument scratch;
+            if (!file.open() || file.write(data->data(type)) < 0 || !file.flush()
+                || !LoadStandard(ControlPanel(), scratch, file.fileName(), ffiRTF)) {
+                return false;
+            }
+            InsertDocumentAtCaret(editor, scratch);
+            return true;
+        }
+        return false;
+    }
+    case 3:
+    case 4:
+    case 9: {
+        if (!data->hasText()) {
+            return false;
+        }
+        QString text = data->text();
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        cursor.insertText(text, editor->currentCharFormat());
+        editor->setTextCursor(cursor);
+        return true;
+    }
+    case 5:
+    case 6: {
+        if (!data->hasImage()) {
+            return false;
+        }
+        TRVGraphicItemInfo item;
+        item.Image = qvariant_cast<QImage>(data->imageData());
+        item.TextStyleNo = CurrentTextStyle(editor);
+        return !item.Image.isNull() && InsertItemAtCaret(editor, item);
+    }
+    case 7:
+        if (!data->hasHtml()) {
+            return false;
+        }
+        cursor.insertHtml(data->html());
+        editor->setTextCursor(cursor);
+        return true;
+    case 8: {
+        bool inserted = false;
+        for (const QUrl &url : data->urls()) {
+            if (!url.isLocalFile()) {
+                continue;
+            }
+            TRVGraphicItemInfo item;
+            item.Image = QImage(url.toLocalFile());
+            item.TextStyleNo = CurrentTextStyle(editor);
+            if (!item.Image.isNull()) {
+                if (StoreFileNameInItemName) {
+                    item.AltText = FileNameWithoutFolder(url.toLocalFile());
+                }
+                inserted = InsertItemAtCaret(editor, item) || inserted;
+            }
+        }
+        return inserted;
+    }
+    default:
+        if (fOnCustomPaste) {
+            fOnCustomPaste(this, editor, kind);
+            return true;
+        }
+        return false;
+    }
+}
+
+void TrvActionPasteSpecial::ExecuteTarget(QTextEdit *target)
+{
+    if (fOnShowing) {
+        fOnShowing(this);
+    }
+    PasteKind = 0;
+    if (ShowDialog(target) && PasteKind != 0) {
+        PasteAs(target, PasteKind);
+    }
+}
+
+void TrvActionPasteSpecial::UpdateTarget(QTextEdit *target)
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    setEnabled(CanEdit(target) && CanShowDialog() && data && !data->formats().isEmpty());
+}
+
+// ----- vertical alignment
+
+TrvActionVAlign::TrvActionVAlign(QObject *parent, TRVAControlPanel *panel)
+    : TrvDialogAction(parent, panel)
+{
+    SetCaptionKey(QStringLiteral("rvam_act_VAlign"), QStringLiteral("Object &Position..."),
+                  QStringLiteral("Object Position|Aligns the object at the caret with the line"));
+}
+
+bool TrvActionVAlign::GetItemVAlign(QTextEdit *editor, TRVVAlign &align)
+{
+    int itemNo = -1;
+    const TRVData data = RVCurrentObjectItem(editor, itemNo);
+    if (!data.IsValid()) {
+        return false;
+    }
+    const std::unique_ptr<TCustomRVItemInfo> item = data.GetItem(itemNo);
+    const auto *graphic = dynamic_cast<const TRVGraphicItemInfo *>(item.get());
+    if (!graphic) {
+        return false;
+    }
+    align = graphic->VAlign;
+    return true;
+}
+
+bool TrvActionVAlign::SetItemVAlign(QTextEdit *editor, TRVVAlign align)
+{
+    int itemNo = -1;
+    TRVData data = RVCurrentObjectItem(editor, itemNo);
+    if (!data.IsValid() || editor->isReadOnly()) {
+        return false;
+    }
+    const std::unique_ptr<TCustomRVItemInfo> item = data.GetItem(itemNo);
+    auto *graphic = dynamic_cast<TRVGraphicItemInfo *>(item.get());
+    if (!graphic) {
+        return false;
+    }
+    graphic->VAlign = align;
+    return data.SetItem(itemNo, *graphic);
+}
+
+void TrvActionVAlign::ExecuteTarget(QTextEdit *target)
+{
+    if (!GetItemVAlign(target, VAlign)) {
+        return;
+    }
+    if (ShowDialog(target)) {
+        SetItemVAlign(target, VAlign);
+    }
+}
+
+void TrvActionVAlign::UpdateTarget(QTextEdit *target)
+{
+    TRVVAlign align;
+    setEnabled(CanEdit(target) && CanShowDialog() && GetItemVAlign(target, align));
+}
+
+// ----- item properties
+
+TrvActionItemProperties::TrvActionItemProperties(QObject *parent, TRVAControlPanel *panel)
+    : TrvCustomEditAction(parent, panel)
+{
+    SetCaptionKey(QStringLiteral("rvam_act_ItemProperties"),
+                  QStringLiteral("Object &Properties..."),
+                  QStringLiteral("Object Properties|Changes the object at the caret"));
+}
+
+bool TrvActionItemProperties::FindItem(QTextEdit *editor, TRVData &data, int &itemNo) const
+{
+    data = RVCurrentObjectItem(editor, itemNo);
+    if (data.IsValid()) {
+        return true;
+    }
+    const TRVLocation location = LocateInEditor(editor, editor->textCursor().position());
+    TRVDocument *document = DocumentOf(editor);
+    if (!document || location.TableItemNo < 0) {
+        return false;
+    }
+    data = document->Part(PartOfEditor(editor));
+    itemNo = location.TableItemNo;
+    return true;
+}
+
+void TrvActionItemProperties::ExecuteTarget(QTextEdit *target)
+{
+    TRVData data;
+    int itemNo = -1;
+    if (fOnCustomItemPropertiesDialog && FindItem(target, data, itemNo)) {
+        fOnCustomItemPropertiesDialog(this, target, data, itemNo);
+    }
+}
+
+void TrvActionItemProperties::UpdateTarget(QTextEdit *target)
+{
+    TRVData data;
+    int itemNo = -1;
+    setEnabled(CanEdit(target) && fOnCustomItemPropertiesDialog && FindItem(target, data, itemNo));
+}
+
+// Compiled with this file, so build trees configured before the file existed link it.
+#include "moc_RVInsertActions.cpp"

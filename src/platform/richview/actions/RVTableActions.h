@@ -1,0 +1,136 @@
+#pragma once
+
+#include "platform/richview/actions/RVActions.h"
+#include "platform/richview/model/RVData.h"
+
+// The table actions: selecting the table, rows, columns or cell at the caret, inserting a
+// table, converting one to text, and the bases of the program's table actions. "The table
+// at the caret" is the innermost table holding the caret.
+
+// The table at the caret; invalid outside a table.
+TRVTable RVCurrentTable(QTextEdit *editor);
+
+// The base of actions that work on the table at the caret: enabled when the caret is in a
+// table that CanApplyToTable accepts; executing runs ApplyToTable on it.
+class TrvActionTableCell : public TrvCustomEditAction
+{
+    Q_OBJECT
+public:
+    using TrvCustomEditAction::TrvCustomEditAction;
+
+    virtual bool CanApplyToTable(const TRVTable &table) const = 0;
+    // The work on one table; returns whether it changed the document.
+    virtual bool ApplyToTable(QTextEdit *editor, TRVTable &table) = 0;
+
+    void ExecuteTarget(QTextEdit *target) override;
+    void UpdateTarget(QTextEdit *target) override;
+};
+
+// Selects part of the table at the caret; works in read-only editors too.
+class TrvActionTableSelect : public TrvAction
+{
+    Q_OBJECT
+public:
+    enum TPart { rvtsTable, rvtsRows, rvtsCols, rvtsCell };
+    TrvActionTableSelect(QObject *parent, TRVAControlPanel *panel, TPart part);
+
+    bool HandlesTarget(QTextEdit *target) const override;
+    void ExecuteTarget(QTextEdit *target) override;
+
+private:
+    TPart fPart;
+};
+
+// The whole table.
+class TrvActionTableSelectTable : public TrvActionTableSelect
+{
+    Q_OBJECT
+public:
+    explicit TrvActionTableSelectTable(QObject *parent, TRVAControlPanel *panel = nullptr);
+};
+// The rows of the selected cells (of the caret's cell), all columns.
+class TrvActionTableSelectRows : public TrvActionTableSelect
+{
+    Q_OBJECT
+public:
+    explicit TrvActionTableSelectRows(QObject *parent, TRVAControlPanel *panel = nullptr);
+};
+// The columns of the selected cells (of the caret's cell), all rows.
+class TrvActionTableSelectCols : public TrvActionTableSelect
+{
+    Q_OBJECT
+public:
+    explicit TrvActionTableSelectCols(QObject *parent, TRVAControlPanel *panel = nullptr);
+};
+// The content of the caret's cell.
+class TrvActionTableSelectCell : public TrvActionTableSelect
+{
+    Q_OBJECT
+public:
+    explicit TrvActionTableSelectCell(QObject *parent, TRVAControlPanel *panel = nullptr);
+};
+
+// A table dialog of the program's own on the table at the caret (properties, splitting
+// cells, sorting): enabled in a table when the hook is set.
+class TrvTableDialogAction : public TrvDialogAction
+{
+    Q_OBJECT
+public:
+    using TrvDialogAction::TrvDialogAction;
+    void ExecuteTarget(QTextEdit *target) override;
+    void UpdateTarget(QTextEdit *target) override;
+};
+
+class TrvActionTableProperties : public TrvTableDialogAction
+{
+    Q_OBJECT
+public:
+    explicit TrvActionTableProperties(QObject *parent, TRVAControlPanel *panel = nullptr);
+};
+
+class TrvActionTableSplitCells : public TrvTableDialogAction
+{
+    Q_OBJECT
+public:
+    explicit TrvActionTableSplitCells(QObject *parent, TRVAControlPanel *panel = nullptr);
+};
+
+class TrvActionTableSort : public TrvTableDialogAction
+{
+    Q_OBJECT
+public:
+    explicit TrvActionTableSort(QObject *parent, TRVAControlPanel *panel = nullptr);
+};
+
+// Replaces the table at the caret by its text: one paragraph per row with the cell texts
+// joined by Separator; a separator of "\n" gives one paragraph per cell. The dialog hook may
+// choose the separator; without it Separator is used as it stands.
+class TrvActionTableToText : public TrvTableDialogAction
+{
+    Q_OBJECT
+public:
+    explicit TrvActionTableToText(QObject *parent, TRVAControlPanel *panel = nullptr);
+    QString Separator = QStringLiteral("\t");
+
+    static bool ConvertTableToText(QTextEdit *editor, const QString &separator);
+
+    void ExecuteTarget(QTextEdit *target) override;
+    void UpdateTarget(QTextEdit *target) override;
+};
+
+// Inserts a table of RowCount rows and ColCount columns at the caret. The dialog hook may
+// ask for the size; without it the size stands as it is.
+class TrvActionInsertTable : public TrvDialogAction
+{
+    Q_OBJECT
+public:
+    explicit TrvActionInsertTable(QObject *parent, TRVAControlPanel *panel = nullptr);
+    int RowCount = 2;
+    int ColCount = 2;
+    int BestWidth = 0; // > 0 pixels, < 0 percent, 0 automatic
+
+    bool InsertTable(QTextEdit *editor, int rows, int cols);
+
+    bool CanShowDialog() const override { return true; }
+    void ExecuteTarget(QTextEdit *target) override;
+};

@@ -1,0 +1,324 @@
+#include "platform/richview/actions/internal/ActionEdit.h"
+
+#include "platform/richview/actions/RVActions.h"
+#include "platform/richview/model/RVDocument.h"
+#include "platform/richview/model/RVItem.h"
+#include "platform/richview/view/SRichViewEdit.h"
+#include "platform/richview/model/internal/FormatProps.h"
+#include "platform/richview/model/internal/Formats.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
+#include <QTextList>
+#include <vector>
+
+TRVDocPart PartOfEditor(const QTextEdit *editor)
+{
+    TRVDocument *document = TrvAction::DocumentOf(editor);
+    if (document) {
+        for (int part = 0; part < rvdpCount; ++part) {
+            if (document->TextDocument(TRVDocPart(part)) == editor->document()) {
+                return TRVDocPart(part);
+            }
+        }
+    }
+    return rvdpBody;
+}
+
+TRVLocation LocateInEditor(QTextEdit *editor, int position)
+{
+    TRVDocument *document = TrvAction::DocumentOf(editor);
+    if (!document) {
+        return {};
+    }
+    return document->Locate(PartOfEditor(editor), position);
+}
+
+void ConvertTextStyles(QTextEdit *editor, const TRVFontConversion &convert)
+{
+    TRVDocument *document = TrvAction::DocumentOf(editor);
+    if (!document) {
+        return;
+    }
+    TRVStyle &style = document->Style();
+    QTextCursor selection = editor->textCursor();
+    if (!selection.hasSelection()) {
+        QTextCharFormat format = editor->currentCharFormat();
+        TFontInfo font = ReadFontInfo(format);
+        convert(font, format);
+        WriteFontInfo(format, font, style.FindOrAddTextStyle(font));
+        editor->setCurrentCharFormat(format);
+        return;
+    }
+    const int first = selection.selectionStart();
+    const int last = selection.selectionEnd();
+    struct Piece
+    {
+        int From;
+        int To;
+        QTextCharFormat Format;
+    };
+    std::vector<Piece> pieces;
+    QTextDocument *doc = editor->document();
+    for (QTextBlock block = doc->findBlock(first); block.isValid() && block.position() <= last;
+         block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int a = std::max(first, fragment.position());
+            const int b = std::min(last, fragment.position() + fragment.length());
+            if (a >= b || fragment.charFormat().isImageFormat()
+                || fragment.text().contains(QChar::ObjectReplacementCharacter)) {
+                continue;
+            }
+            QTextCharFormat format = fragment.charFormat();
+            TFontInfo font = ReadFontInfo(format);
+            convert(font, format);
+            WriteFontInfo(format, font, style.FindOrAddTextStyle(font));
+            pieces.push_back({a, b, format});
+        }
+    }
+    QTextCursor cursor(doc);
+    cursor.beginEditBlock();
+    for (const Piece &piece : pieces) {
+        cursor.setPosition(piece.From);
+        cursor.setPosition(piece.To, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(piece.Format);
+    }
+    cursor.endEditBlock();
+}
+
+void ConvertParaStyles(QTextEdit *editor, const TRVParaConversion &convert)
+{
+    TRVDocument *document = TrvAction::DocumentOf(editor);
+    if (!document) {
+        return;
+    }
+    const QTextCursor selection = editor->textCursor();
+    QTextDocument *doc = editor->document();
+    const QTextBlock firstBlock = doc->findBlock(selection.selectionStart());
+    const QTextBlock lastBlock = doc->findBlock(selection.selectionEnd());
+    QTextCursor cursor(doc);
+    cursor.beginEditBlock();
+    for (QTextBlock block = firstBlock; block.isValid(); block = block.next()) {
+        QTextBlockFormat format = block.blockFormat();
+        TParaInfo para = ReadParaInfo(format);
+        convert(para);
+        WriteParaInfo(format, para, document->Style().FindOrAddParaStyle(para));
+        cursor.setPosition(block.position());
+        cursor.setBlockFormat(format);
+        if (block == lastBlock) {
+            break;
+        }
+    }
+    cursor.endEditBlock();
+}
+
+TFontInfo CurrentFontInfo(QTextEdit *editor)
+{
+    return ReadFontInfo(editor->currentCharFormat());
+}
+
+TParaInfo CurrentParaInfo(QTextEdit *editor)
+{
+    return ReadParaInfo(editor->textCursor().blockFormat());
+}
+
+bool InsertItemAtCaret(QTextEdit *editor, const TCustomRVItemInfo &item)
+{
+    // The paged editor inserts into the cell or part being edited, as one undo step.
+    if (auto *paged = qobject_cast<TSRichViewEdit *>(editor)) {
+        return paged->InsertItem(item);
+    }
+    TRVDocument *document = TrvAction::DocumentOf(editor);
+    if (!document || editor->isReadOnly() || item.StyleNo == rvsTable
+        || item.StyleNo == rvsListMarker || item.StyleNo == rvsBreak) {
+        return false;
+    }
+    QTextCursor cursor = editor->textCursor();
+    QTextCharFormat format;
+    if (item.StyleNo >= 0) {
+        format = document->TextStyleFormat(item.StyleNo);
+        item.WriteFormat(format);
+        cursor.insertText(item.ItemText, format);
+    } else {
+        format = document->TextStyleFormat(item.TextStyleNo);
+        item.WriteFormat(format);
+        cursor.insertText(item.StyleNo == rvsTab ? QStringLiteral("\t")
+                                                 : QString(QChar::ObjectReplacementCharacter),
+                          format);
+    }
+    editor->setTextCursor(cursor);
+    return true;
+}
+
+QString FileNameWithoutFolder(const QString &fileName)
+{
+    return QFileInfo(fileName).fileName();
+}
+
+QString FolderOfFile(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    return fileName.contains(QLatin1Char('/')) ? info.absolutePath() : QString();
+}
+
+bool IsUtf16TextFile(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QByteArray head = file.read(500);
+    if (head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF")) {
+        return true;
+    }
+    if (head.size() < 2) {
+        return false;
+    }
+    // Latin text in UTF-16 (little endian) has a zero in every second byte.
+    for (qsizetype i = 1; i < head.size(); i += 2) {
+        if (head.at(i) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QList<QTextBlock> SelectedBlocks(QTextEdit *editor)
+{
+    QList<QTextBlock> blocks;
+    const QTextCursor selection = editor->textCursor();
+    QTextDocument *doc = editor->document();
+    const QTextBlock last = doc->findBlock(selection.selectionEnd());
+    for (QTextBlock block = doc->findBlock(selection.selectionStart()); block.isValid();
+         block = block.next()) {
+        blocks.append(block);
+        if (block == last) {
+            break;
+        }
+    }
+    return blocks;
+}
+
+namespace {
+
+QTextListFormat::Style QtListStyle(const TRVListLevel &level, int levelNo)
+{
+    switch (level.ListType) {
+    case rvlstDecimal:
+        return QTextListFormat::ListDecimal;
+    case rvlstLowerAlpha:
+        return QTextListFormat::ListLowerAlpha;
+    case rvlstUpperAlpha:
+        return QTextListFormat::ListUpperAlpha;
+    case rvlstLowerRoman:
+        return QTextListFormat::ListLowerRoman;
+    case rvlstUpperRoman:
+        return QTextListFormat::ListUpperRoman;
+    case rvlstBullet:
+        break;
+    }
+    static const QTextListFormat::Style bullets[]
+        = {QTextListFormat::ListDisc, QTextListFormat::ListCircle, QTextListFormat::ListSquare};
+    return bullets[levelNo % 3];
+}
+
+void ClearMarker(QTextBlockFormat &format)
+{
+    for (int property : {int(RVProp::MarkerListNo), int(RVProp::MarkerLevel),
+                         int(RVProp::MarkerStartFrom), int(RVProp::MarkerReset)}) {
+        format.clearProperty(property);
+    }
+}
+
+} // namespace
+
+void ApplyListToSelection(QTextEdit *editor, int listNo, int level, int startFrom, bool restart)
+{
+    TRVDocument *document = TrvAction::DocumentOf(editor);
+    if (!document || listNo < 0 || listNo >= document->Style().ListStyles.size()) {
+        return;
+    }
+    const TRVListInfo &info = document->Style().ListStyles.at(listNo);
+    TRVListLevel levelInfo;
+    if (!info.Levels.isEmpty()) {
+        levelInfo = info.Levels.at(std::clamp(level, 0, int(info.Levels.size()) - 1));
+    }
+    const QList<QTextBlock> blocks = SelectedBlocks(editor);
+    if (blocks.isEmpty()) {
+        return;
+    }
+    QTextCursor cursor(editor->document());
+    cursor.beginEditBlock();
+    QTextList *list = nullptr;
+    const QTextBlock before = blocks.first().previous();
+    if (!restart && before.isValid() && before.textList()) {
+        const QTextBlockFormat f = before.blockFormat();
+        if (f.intProperty(RVProp::MarkerListNo) == listNo
+            && f.intProperty(RVProp::MarkerLevel) == level) {
+            list = before.textList();
+        }
+    }
+    for (qsizetype i = 0; i < blocks.size(); ++i) {
+        const QTextBlock &block = blocks.at(i);
+        if (QTextList *old = block.textList()) {
+            old->remove(block);
+        }
+        cursor.setPosition(block.position());
+        QTextBlockFormat format = block.blockFormat();
+        format.setProperty(RVProp::MarkerListNo, listNo);
+        format.setProperty(RVProp::MarkerLevel, level);
+        format.setProperty(RVProp::MarkerStartFrom, i == 0 && restart ? startFrom : 1);
+        format.setProperty(RVProp::MarkerReset, i == 0 && restart);
+        format.setIndent(0);
+        cursor.setBlockFormat(format);
+        if (list) {
+            list->add(block);
+            continue;
+        }
+        QTextListFormat listFormat;
+        listFormat.setStyle(QtListStyle(levelInfo, level));
+        listFormat.setIndent(level + 1);
+        if (levelInfo.IsNumbered()) {
+            static const QRegularExpression placeholder(QStringLiteral("%\\d+:s"));
+            const QStringList parts = levelInfo.FormatString.split(placeholder);
+            listFormat.setNumberPrefix(parts.value(0));
+            listFormat.setNumberSuffix(parts.size() > 1 ? parts.last() : QString());
+        }
+        listFormat.setProperty(RVProp::MarkerListNo, listNo);
+        listFormat.setProperty(RVProp::MarkerLevel, level);
+        list = cursor.createList(listFormat);
+    }
+    cursor.endEditBlock();
+}
+
+void RemoveListsFromSelection(QTextEdit *editor)
+{
+    QTextCursor cursor(editor->document());
+    cursor.beginEditBlock();
+    for (const QTextBlock &block : SelectedBlocks(editor)) {
+        QTextList *list = block.textList();
+        if (!list) {
+            continue;
+        }
+        list->remove(block);
+        cursor.setPosition(block.position());
+        QTextBlockFormat format = block.blockFormat();
+        ClearMarker(format);
+        format.setIndent(0);
+        cursor.setBlockFormat(format);
+    }
+    cursor.endEditBlock();
+}
+
+void InsertDocumentAtCaret(QTextEdit *editor, TRVDocument &source)
+{
+    QTextCursor cursor = editor->textCursor();
+    cursor.insertFragment(QTextDocumentFragment(source.TextDocument(rvdpBody)));
+    editor->setTextCursor(cursor);
+}

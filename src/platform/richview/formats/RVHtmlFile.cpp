@@ -1,0 +1,279 @@
+#include "platform/richview/formats/RVHtmlFile.h"
+
+#include "platform/richview/model/RVDocument.h"
+#include "platform/richview/model/internal/FormatProps.h"
+#include "platform/richview/model/internal/Formats.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QPixmap>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextFrame>
+#include <QTextImageFormat>
+#include <QTextList>
+#include <QTextTable>
+#include <QUrl>
+
+namespace {
+
+struct Replacement
+{
+    int Position;
+    int Length;
+    QTextCharFormat Format; // applied to the range
+    bool Remove = false;
+    QString Text; // inserted in place of the range when not empty
+};
+
+void Apply(QTextDocument *doc, std::vector<Replacement> &replacements)
+{
+    // From the end, so earlier positions stay valid.
+    for (auto it = replacements.rbegin(); it != replacements.rend(); ++it) {
+        QTextCursor cursor(doc);
+        cursor.setPosition(it->Position);
+        cursor.setPosition(it->Position + it->Length, QTextCursor::KeepAnchor);
+        if (it->Remove) {
+            cursor.removeSelectedText();
+        } else if (!it->Text.isEmpty()) {
+            cursor.insertText(it->Text, it->Format);
+        } else {
+            cursor.setCharFormat(it->Format);
+        }
+    }
+}
+
+TRVListType ListTypeOf(QTextListFormat::Style style)
+{
+    switch (style) {
+    case QTextListFormat::ListDecimal:
+        return rvlstDecimal;
+    case QTextListFormat::ListLowerAlpha:
+        return rvlstLowerAlpha;
+    case QTextListFormat::ListUpperAlpha:
+        return rvlstUpperAlpha;
+    case QTextListFormat::ListLowerRoman:
+        return rvlstLowerRoman;
+    case QTextListFormat::ListUpperRoman:
+        return rvlstUpperRoman;
+    default:
+        return rvlstBullet;
+    }
+}
+
+QString BulletOf(QTextListFormat::Style style)
+{
+    switch (style) {
+    case QTextListFormat::ListCircle:
+        return QStringLiteral("\u25CB");
+    case QTextListFormat::ListSquare:
+        return QStringLiteral("\u25AA");
+    default:
+        return QStringLiteral("\u2022");
+    }
+}
+
+} // namespace
+
+bool TRVHtmlFile::Fail(TRVFileError code, const QString &detail)
+{
+    fErrorCode = code;
+    fError = detail;
+    return false;
+}
+
+bool TRVHtmlFile::Load(const QString &fileName, TRVDocument &document)
+{
+    fError.clear();
+    fErrorCode = rvfeNone;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return Fail(rvfeCannotOpen, file.errorString());
+    }
+    const QByteArray bytes = file.readAll();
+    QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
+    const QString html = decoder.isValid() ? decoder.decode(bytes) : QString::fromUtf8(bytes);
+
+    TRVDocument scratch;
+    scratch.Style() = document.Style();
+    QTextDocument *doc = scratch.TextDocument(rvdpBody);
+    // Relative pictures are local files beside the page; other schemes are not fetched.
+    doc->setBaseUrl(QUrl::fromLocalFile(QFileInfo(fileName).absolutePath() + u'/'));
+    doc->setHtml(html);
+
+    // Links, pictures and list markers in the model's terms.
+    std::vector<Replacement> replacements;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            QTextCharFormat format = fragment.charFormat();
+            if (format.isImageFormat()) {
+                const QTextImageFormat image = format.toImageFormat();
+                const QVariant resource
+                    = doc->resource(QTextDocument::ImageResource, QUrl(image.name()));
+                TRVGraphicItemInfo picture;
+                picture.Image = resource.typeId() == QMetaType::QPixmap
+                                    ? resource.value<QPixmap>().toImage()
+                                    : resource.value<QImage>();
+                picture.Width = qRound(image.width());
+                picture.Height = qRound(image.height());
+                QTextCharFormat objectFormat = format;
+                objectFormat.clearProperty(QTextFormat::ImageName);
+                objectFormat.clearProperty(QTextFormat::ImageWidth);
+                objectFormat.clearProperty(QTextFormat::ImageHeight);
+                picture.WriteFormat(objectFormat);
+                replacements.push_back(
+                    {fragment.position(), fragment.length(), objectFormat, false, QString()});
+                continue;
+            }
+            if (format.isAnchor() && !format.anchorHref().isEmpty()) {
+                format.setProperty(RVProp::Jump, true);
+                format.setProperty(RVProp::Tag, format.anchorHref());
+                replacements.push_back(
+                    {fragment.position(), fragment.length(), format, false, QString()});
+            }
+        }
+        if (QTextList *list = block.textList()) {
+            // One list style per kind of list, with nine levels of that kind; the nesting
+            // depth is the marker's level.
+            const QTextListFormat listFormat = list->format();
+            const TRVListType type = ListTypeOf(listFormat.style());
+            const QString suffix = listFormat.numberSuffix().isEmpty() ? QStringLiteral(".")
+                                                                       : listFormat.numberSuffix();
+            TRVListInfo info;
+            for (int n = 0; n < 9; ++n) {
+                TRVListLevel level;
+                level.ListType = type;
+                level.FormatString
+                    = type == rvlstBullet
+                          ? BulletOf(listFormat.style())
+                          : listFormat.numberPrefix() + QStringLiteral("%%1:s").arg(n) + suffix;
+                level.LeftIndent = 24 * (n + 1);
+                info.Levels.append(level);
+            }
+            const int listNo = scratch.Style().FindOrAddListStyle(
+                info,
+                type == rvlstBullet ? QStringLiteral("Bullets") : QStringLiteral("Numbering"));
+            QTextCursor cursor(block);
+            QTextBlockFormat blockFormat = block.blockFormat();
+            blockFormat.setProperty(RVProp::MarkerListNo, listNo);
+            blockFormat.setProperty(RVProp::MarkerLevel, std::clamp(listFormat.indent() - 1, 0, 8));
+            cursor.setBlockFormat(blockFormat);
+        }
+    }
+    Apply(doc, replacements);
+    // The empty blocks Qt keeps around tables are no paragraphs of the document.
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        if (block.length() > 1 || block.textList()
+            || block.blockFormat().hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth)) {
+            continue;
+        }
+        QTextFrame *frame = doc->frameAt(block.position());
+        const QTextBlock next = block.next();
+        const QTextBlock previous = block.previous();
+        const bool beforeTable = next.isValid() && doc->frameAt(next.position()) != frame
+                                 && qobject_cast<QTextTable *>(doc->frameAt(next.position()));
+        const bool afterTable = previous.isValid() && doc->frameAt(previous.position()) != frame;
+        if (beforeTable || afterTable) {
+            QTextCursor cursor(block);
+            QTextBlockFormat format = block.blockFormat();
+            format.setProperty(RVProp::Phantom, true);
+            cursor.setBlockFormat(format);
+        }
+    }
+
+    TRVData source = scratch.Body();
+    const int count = source.ItemCount();
+    document.Style() = scratch.Style();
+    TRVData body = document.Body();
+    body.Clear();
+    if (count > 0) {
+        body.InsertItemsFrom(source, 0, count - 1, 0);
+    }
+    return true;
+}
+
+bool TRVHtmlFile::Save(const QString &fileName, const TRVDocument &constDocument)
+{
+    fError.clear();
+    fErrorCode = rvfeNone;
+    TRVDocument &document = const_cast<TRVDocument &>(constDocument);
+    QTextDocument copy;
+    {
+        QTextCursor cursor(&copy);
+        cursor.insertFragment(QTextDocumentFragment(document.TextDocument(rvdpBody)));
+    }
+    // Items become what HTML can show.
+    std::vector<Replacement> replacements;
+    for (QTextBlock block = copy.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            QTextCharFormat format = fragment.charFormat();
+            if (format.boolProperty(RVProp::Hidden)) {
+                replacements.push_back(
+                    {fragment.position(), fragment.length(), format, true, QString()});
+                continue;
+            }
+            if (format.objectType() == RVObjectType) {
+                const int styleNo = format.intProperty(RVProp::ItemStyleNo);
+                auto item = CreateItemInfo(styleNo, format);
+                QTextCharFormat textFormat = format;
+                textFormat.clearProperty(QTextFormat::ObjectType);
+                if (auto *picture = dynamic_cast<TRVGraphicItemInfo *>(item.get())) {
+                    QByteArray png;
+                    QBuffer buffer(&png);
+                    buffer.open(QIODevice::WriteOnly);
+                    picture->Image.save(&buffer, "PNG");
+                    QTextImageFormat image;
+                    image.setName(QStringLiteral("data:image/png;base64,")
+                                  + QString::fromLatin1(png.toBase64()));
+                    image.setWidth(picture->Width > 0 ? picture->Width : picture->Image.width());
+                    image.setHeight(picture->Height > 0 ? picture->Height
+                                                        : picture->Image.height());
+                    replacements.push_back(
+                        {fragment.position(), fragment.length(), image, false, QString()});
+                } else {
+                    QString text;
+                    if (auto *field = dynamic_cast<TRVPageNumberItemInfo *>(item.get())) {
+                        text = field->GetTextForPrinting(1, 1);
+                    } else if (auto *label = dynamic_cast<TRVLabelItemInfo *>(item.get())) {
+                        text = label->Text;
+                    } else if (auto *math = dynamic_cast<TRVMathItemInfo *>(item.get())) {
+                        text = math->LaTeX;
+                    }
+                    if (text.isEmpty()) {
+                        replacements.push_back(
+                            {fragment.position(), fragment.length(), format, true, QString()});
+                    } else {
+                        replacements.push_back(
+                            {fragment.position(), fragment.length(), textFormat, false, text});
+                    }
+                }
+                continue;
+            }
+            const bool link = format.boolProperty(RVProp::Jump)
+                              && !format.stringProperty(RVProp::Tag).isEmpty();
+            if (link || HasCheckpoint(format)) {
+                // Qt writes names and targets only for anchors.
+                format.setAnchor(true);
+                if (link) {
+                    format.setAnchorHref(format.stringProperty(RVProp::Tag));
+                }
+                replacements.push_back(
+                    {fragment.position(), fragment.length(), format, false, QString()});
+            }
+        }
+    }
+    Apply(&copy, replacements);
+    const QByteArray bytes = copy.toHtml().toUtf8();
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        return Fail(rvfeCannotWrite, file.errorString());
+    }
+    return true;
+}

@@ -1,0 +1,819 @@
+#include "platform/richview/formats/RVNativeFile.h"
+
+#include "platform/richview/model/RVDocument.h"
+#include "platform/richview/model/TVBItemInfo.h"
+#include "platform/richview/formats/internal/StyleXml.h"
+#include "platform/richview/formats/internal/ZipArchive.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+#include <cstdio>
+#include <sstream>
+
+namespace {
+
+constexpr const char *MimeType = "application/x-tvb-document";
+constexpr qint64 MaxEntrySize = qint64(1) << 30; // a larger entry is no document of ours
+
+const char *const PartNames[rvdpCount]
+    = {"body",           "header",        "footer", "firstPageHeader", "firstPageFooter",
+       "evenPageHeader", "evenPageFooter"};
+
+void SetInt(pugi::xml_node node, const char *name, int value)
+{
+    node.append_attribute(name).set_value(value);
+}
+
+void SetFlag(pugi::xml_node node, const char *name, bool value)
+{
+    if (value) {
+        node.append_attribute(name).set_value("1");
+    }
+}
+
+void SetTextIf(pugi::xml_node node, const char *name, const QString &value)
+{
+    if (!value.isEmpty()) {
+        SetText(node, name, value);
+    }
+}
+
+QByteArray XmlBytes(const pugi::xml_document &xml)
+{
+    std::ostringstream out;
+    xml.save(out, " ", pugi::format_default, pugi::encoding_utf8);
+    const std::string text = out.str();
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+// Whitespace-only text and CR LF in item text are data: keep them as they are.
+constexpr unsigned ParseOptions = (pugi::parse_default | pugi::parse_ws_pcdata) & ~pugi::parse_eol;
+
+// ----- writing
+
+class Writer
+{
+public:
+    Writer(TRVDocument &document, TZipArchive &zip)
+        : fDocument(document)
+        , fZip(zip)
+    {}
+
+    bool WriteItems(pugi::xml_node parent, const TRVData &data);
+    QString Error;
+
+private:
+    void WriteCommon(pugi::xml_node node, const TRVData &data, int itemNo);
+    bool WriteObject(pugi::xml_node node, const TCustomRVItemInfo &item);
+    bool WriteTable(pugi::xml_node node, const TRVData &data, int itemNo);
+
+    TRVDocument &fDocument;
+    TZipArchive &fZip;
+    int fMediaCount = 0;
+};
+
+void Writer::WriteCommon(pugi::xml_node node, const TRVData &data, int itemNo)
+{
+    SetTextIf(node, "tag", data.GetItemTag(itemNo));
+    SetFlag(node, "hidden", data.IsItemHidden(itemNo));
+    if (const auto checkpoint = data.GetItemCheckpoint(itemNo)) {
+        SetText(node, "cp", checkpoint->Name);
+        SetTextIf(node, "cpTag", checkpoint->Tag);
+    }
+    SetFlag(node, "newLine", !data.IsParaStart(itemNo) && data.IsFromNewLine(itemNo));
+}
+
+bool Writer::WriteObject(pugi::xml_node node, const TCustomRVItemInfo &item)
+{
+    if (auto *extra = dynamic_cast<const TTVBExtraProperties *>(&item)) {
+        for (const auto &[name, value] : extra->GetExtraProperties()) {
+            pugi::xml_node e = node.append_child("extra");
+            SetText(e, "name", name);
+            SetText(e, "value", value);
+        }
+    }
+    if (auto *label = dynamic_cast<const TRVLabelItemInfo *>(&item)) {
+        SetTextIf(node, "label", label->Text);
+        if (!label->ItemText.isEmpty()) {
+            node.append_child("data").text().set(label->ItemText.toUtf8().constData());
+        }
+    }
+    if (auto *picture = dynamic_cast<const TRVGraphicItemInfo *>(&item)) {
+        if (!picture->Image.isNull()) {
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            if (!picture->Image.save(&buffer, "PNG")) {
+                Error = QStringLiteral("a picture could not be stored");
+                return false;
+            }
+            const QString name = QStringLiteral("media/image%1.png").arg(++fMediaCount);
+            if (!fZip.Add(name, png, false)) {
+                Error = fZip.Error();
+                return false;
+            }
+            SetText(node, "media", name);
+        }
+        if (picture->Width) {
+            SetInt(node, "width", picture->Width);
+        }
+        if (picture->Height) {
+            SetInt(node, "height", picture->Height);
+        }
+        if (picture->VAlign != rvvaBaseline) {
+            SetInt(node, "vAlign", int(picture->VAlign));
+        }
+        SetTextIf(node, "alt", picture->AltText);
+    }
+    if (auto *math = dynamic_cast<const TRVMathItemInfo *>(&item)) {
+        node.append_child("latex").text().set(math->LaTeX.toUtf8().constData());
+    }
+    return true;
+}
+
+bool Writer::WriteTable(pugi::xml_node node, const TRVData &data, int itemNo)
+{
+    const TRVTable table = data.GetTable(itemNo);
+    SetInt(node, "para", data.GetItemPara(itemNo));
+    SetFlag(node, "pageBreak", data.PageBreakBefore(itemNo));
+    WriteCommon(node, data, itemNo);
+    SetInt(node, "rows", table.RowCount());
+    SetInt(node, "cols", table.ColCount());
+    const TRVTable::Properties p = table.GetProperties();
+    SetInt(node, "border", p.BorderWidth);
+    SetInt(node, "cellBorder", p.CellBorderWidth);
+    SetInt(node, "padding", p.CellPadding);
+    SetInt(node, "spacing", p.CellSpacing);
+    SetInt(node, "bestWidth", p.BestWidth);
+    SetColor(node, "color", p.Color);
+    SetColor(node, "borderColor", p.BorderColor);
+    SetInt(node, "hAlign", p.HAlign);
+    SetInt(node, "headingRows", p.HeadingRowCount);
+    for (int r = 0; r < table.RowCount(); ++r) {
+        const TRVTable::RowProperties row = table.GetRowProperties(r);
+        pugi::xml_node rowNode = node.append_child("row");
+        SetFlag(rowNode, "keepTogether", row.KeepTogether);
+        SetFlag(rowNode, "pageBreakBefore", row.PageBreakBefore);
+        SetInt(rowNode, "minHeight", row.MinHeight);
+        SetInt(rowNode, "vAlign", row.VAlign);
+        for (int c = 0; c < table.ColCount(); ++c) {
+            if (!table.HasCell(r, c)) {
+                continue;
+            }
+            pugi::xml_node cell = rowNode.append_child("cell");
+            SetInt(cell, "col", c);
+            SetInt(cell, "rowSpan", table.RowSpan(r, c));
+            SetInt(cell, "colSpan", table.ColSpan(r, c));
+            const TRVTable::CellProperties cp = table.GetCellProperties(r, c);
+            SetInt(cell, "bestWidth", cp.BestWidth);
+            SetInt(cell, "bestHeight", cp.BestHeight);
+            SetColor(cell, "color", cp.Color);
+            SetColor(cell, "borderColor", cp.BorderColor);
+            SetInt(cell, "vAlign", cp.VAlign);
+            SetInt(cell, "borders", cp.VisibleBorders);
+            if (!WriteItems(cell, table.Cell(r, c))) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool Writer::WriteItems(pugi::xml_node parent, const TRVData &data)
+{
+    pugi::xml_node para;
+    const int count = data.ItemCount();
+    for (int i = 0; i < count; ++i) {
+        const int style = data.GetItemStyle(i);
+        if (style == rvsTable) {
+            para = pugi::xml_node();
+            if (!WriteTable(parent.append_child("table"), data, i)) {
+                return false;
+            }
+            continue;
+        }
+        auto item = data.GetItem(i);
+        if (style == rvsBreak) {
+            para = pugi::xml_node();
+            pugi::xml_node hr = parent.append_child("hr");
+            SetInt(hr, "para", data.GetItemPara(i));
+            SetFlag(hr, "pageBreak", data.PageBreakBefore(i));
+            WriteCommon(hr, data, i);
+            auto &rule = static_cast<const TRVBreakItemInfo &>(*item);
+            SetColor(hr, "color", rule.Color);
+            SetInt(hr, "width", rule.LineWidth);
+            continue;
+        }
+        if (data.IsParaStart(i) || !para) {
+            para = parent.append_child("p");
+            SetInt(para, "para", data.GetItemPara(i));
+            SetFlag(para, "pageBreak", data.PageBreakBefore(i));
+        }
+        if (style == rvsListMarker) {
+            pugi::xml_node node = para.append_child("marker");
+            auto &marker = static_cast<const TRVMarkerItemInfo &>(*item);
+            SetInt(node, "list", marker.ListNo);
+            SetInt(node, "level", marker.Level);
+            SetInt(node, "startFrom", marker.StartFrom);
+            SetFlag(node, "reset", marker.Reset);
+            SetInt(node, "style", marker.TextStyleNo);
+            WriteCommon(node, data, i);
+        } else if (style >= 0) {
+            pugi::xml_node node = para.append_child("t");
+            SetInt(node, "style", style);
+            if (auto *text = dynamic_cast<const TTVBTextItemInfo *>(item.get())) {
+                SetTextIf(node, "props", text->GetAdditionalPropertiesAsString());
+            }
+            WriteCommon(node, data, i);
+            node.text().set(data.GetItemText(i).toUtf8().constData());
+        } else if (style == rvsTab) {
+            pugi::xml_node node = para.append_child("tab");
+            SetInt(node, "style", item->TextStyleNo);
+            WriteCommon(node, data, i);
+        } else {
+            pugi::xml_node node = para.append_child("obj");
+            SetInt(node, "kind", style);
+            SetInt(node, "style", item->TextStyleNo);
+            WriteCommon(node, data, i);
+            if (!WriteObject(node, *item)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void WritePage(pugi::xml_node node, const TRVPageProperties &p)
+{
+    SetInt(node, "paperFormat", int(p.PaperFormat));
+    SetText(node, "width", QString::number(p.PageWidth));
+    SetText(node, "height", QString::number(p.PageHeight));
+    SetFlag(node, "landscape", p.Landscape);
+    SetText(node, "leftMargin", QString::number(p.LeftMargin));
+    SetText(node, "rightMargin", QString::number(p.RightMargin));
+    SetText(node, "topMargin", QString::number(p.TopMargin));
+    SetText(node, "bottomMargin", QString::number(p.BottomMargin));
+    SetText(node, "headerY", QString::number(p.HeaderY));
+    SetText(node, "footerY", QString::number(p.FooterY));
+    node.append_attribute("headerVisible").set_value(p.HeaderVisible ? "1" : "0");
+    node.append_attribute("footerVisible").set_value(p.FooterVisible ? "1" : "0");
+    SetFlag(node, "titlePage", p.TitlePage);
+    SetFlag(node, "facingPages", p.FacingPages);
+    SetFlag(node, "mirrorMargins", p.MirrorMargins);
+    SetInt(node, "pageNumbersStart", p.PageNumbersStart);
+    SetFlag(node, "pageNoVisible", p.PageNoVisible);
+}
+
+// ----- reading
+
+class Reader
+{
+public:
+    Reader(TRVDocument &document, const TZipArchive &zip)
+        : fDocument(document)
+        , fZip(zip)
+    {}
+
+    bool ReadItems(pugi::xml_node parent, TRVData data);
+    QString Error;
+
+private:
+    bool Fail(const QString &detail)
+    {
+        Error = detail;
+        return false;
+    }
+    bool TextStyle(pugi::xml_node node, int &styleNo);
+    bool ParaStyle(pugi::xml_node node, int &paraNo);
+    bool ReadCommon(pugi::xml_node node, TCustomRVItemInfo &item);
+    bool AfterAdd(pugi::xml_node node, TRVData &data, int countBefore);
+    bool ReadParagraph(pugi::xml_node p, TRVData &data);
+    bool ReadObject(pugi::xml_node node, TRVData &data, int paraNo);
+    bool ReadTable(pugi::xml_node node, TRVData &data);
+
+    TRVDocument &fDocument;
+    const TZipArchive &fZip;
+};
+
+bool Reader::TextStyle(pugi::xml_node node, int &styleNo)
+{
+    if (!ReadInt(node, "style", styleNo, Error)) {
+        return false;
+    }
+    if (styleNo < 0 || styleNo >= fDocument.Style().TextStyles.size()) {
+        return Fail(QStringLiteral("text style %1 does not exist").arg(styleNo));
+    }
+    return true;
+}
+
+bool Reader::ParaStyle(pugi::xml_node node, int &paraNo)
+{
+    if (!ReadInt(node, "para", paraNo, Error)) {
+        return false;
+    }
+    if (paraNo < 0 || paraNo >= fDocument.Style().ParaStyles.size()) {
+        return Fail(QStringLiteral("paragraph style %1 does not exist").arg(paraNo));
+    }
+    return true;
+}
+
+bool Reader::ReadCommon(pugi::xml_node node, TCustomRVItemInfo &item)
+{
+    item.Tag = Text(node.attribute("tag"));
+    return ReadBool(node, "hidden", item.Hidden, Error);
+}
+
+// Puts the checkpoint on the item just added.
+bool Reader::AfterAdd(pugi::xml_node node, TRVData &data, int countBefore)
+{
+    const QString name = Text(node.attribute("cp"));
+    if (name.isEmpty()) {
+        return true;
+    }
+    if (data.ItemCount() <= countBefore) {
+        return Fail(QStringLiteral("a checkpoint on an item that holds nothing"));
+    }
+    data.SetItemCheckpoint(data.ItemCount() - 1, {name, Text(node.attribute("cpTag"))});
+    return true;
+}
+
+bool Reader::ReadObject(pugi::xml_node node, TRVData &data, int paraNo)
+{
+    int kind = 0;
+    if (!ReadInt(node, "kind", kind, Error)) {
+        return false;
+    }
+    static const int kinds[]
+        = {rvsPicture, rvsPageNumber, rvsPageCount, rvsEquation, rvsMusic, rvsTactileGraphic};
+    if (std::find(std::begin(kinds), std::end(kinds), kind) == std::end(kinds)) {
+        return Fail(QStringLiteral("unknown item kind %1").arg(kind));
+    }
+    auto item = CreateItemInfo(kind, QTextCharFormat());
+    if (!TextStyle(node, item->TextStyleNo) || !ReadCommon(node, *item)) {
+        return false;
+    }
+    if (auto *extra = dynamic_cast<TTVBExtraProperties *>(item.get())) {
+        for (pugi::xml_node e : node.children("extra")) {
+            const QString name = Text(e.attribute("name"));
+            if (!extra->SetExtraCustomProperty(name, Text(e.attribute("value")))) {
+                return Fail(QStringLiteral("bad item property \"%1\"").arg(name));
+            }
+        }
+    }
+    if (auto *label = dynamic_cast<TRVLabelItemInfo *>(item.get())) {
+        label->Text = Text(node.attribute("label"));
+        label->ItemText = QString::fromUtf8(node.child("data").text().get());
+    }
+    if (auto *picture = dynamic_cast<TRVGraphicItemInfo *>(item.get())) {
+        const QString media = Text(node.attribute("media"));
+        if (!media.isEmpty()) {
+            QByteArray png;
+            if (!media.startsWith(QLatin1String("media/")) || !fZip.Read(media, png, MaxEntrySize)
+                || !picture->Image.loadFromData(png, "PNG")) {
+                return Fail(QStringLiteral("picture \"%1\" does not read").arg(media));
+            }
+        }
+        int vAlign = 0;
+        if (!ReadInt(node, "width", picture->Width, Error)
+            || !ReadInt(node, "height", picture->Height, Error)
+            || !ReadInt(node, "vAlign", vAlign, Error)) {
+            return false;
+        }
+        if (vAlign < rvvaBaseline || vAlign > rvvaAbsBottom) {
+            return Fail(QStringLiteral("bad vertical alignment"));
+        }
+        picture->VAlign = TRVVAlign(vAlign);
+        picture->AltText = Text(node.attribute("alt"));
+    }
+    if (auto *math = dynamic_cast<TRVMathItemInfo *>(item.get())) {
+        math->LaTeX = QString::fromUtf8(node.child("latex").text().get());
+    }
+    const int before = data.ItemCount();
+    data.AddItem(*item, paraNo);
+    return AfterAdd(node, data, before);
+}
+
+bool Reader::ReadParagraph(pugi::xml_node p, TRVData &data)
+{
+    int paraNo = 0;
+    bool pageBreak = false;
+    if (!ParaStyle(p, paraNo) || !ReadBool(p, "pageBreak", pageBreak, Error)) {
+        return false;
+    }
+    const int firstItem = data.ItemCount();
+    bool first = true;
+    for (pugi::xml_node node : p.children()) {
+        if (node.type() != pugi::node_element) {
+            continue;
+        }
+        bool newLine = false;
+        if (!ReadBool(node, "newLine", newLine, Error)) {
+            return false;
+        }
+        // The first item starts the paragraph; a new line starts a line in it.
+        const int para = first || newLine ? paraNo : -1;
+        data.SetAddParagraphMode(first || !newLine);
+        const QByteArray name(node.name());
+        const int before = data.ItemCount();
+        if (name == "t") {
+            TTVBTextItemInfo text;
+            if (!TextStyle(node, text.StyleNo) || !ReadCommon(node, text)) {
+                return false;
+            }
+            text.ReadAdditionalPropertiesFromString(Text(node.attribute("props")));
+            text.ItemText = QString::fromUtf8(node.text().get());
+            data.AddItem(text, para);
+        } else if (name == "tab") {
+            TRVTabItemInfo tab;
+            if (!TextStyle(node, tab.TextStyleNo) || !ReadCommon(node, tab)) {
+                return false;
+            }
+            data.AddItem(tab, para);
+        } else if (name == "marker") {
+            TRVMarkerItemInfo marker;
+            if (!first || !ReadCommon(node, marker) || !TextStyle(node, marker.TextStyleNo)
+                || !ReadInt(node, "list", marker.ListNo, Error)
+                || !ReadInt(node, "level", marker.Level, Error)
+                || !ReadInt(node, "startFrom", marker.StartFrom, Error, 1)
+                || !ReadBool(node, "reset", marker.Reset, Error)) {
+                return Error.isEmpty() ? Fail(QStringLiteral("a list marker inside a paragraph"))
+                                       : false;
+            }
+            if (marker.ListNo < 0 || marker.ListNo >= fDocument.Style().ListStyles.size()
+                || marker.Level < 0) {
+                return Fail(QStringLiteral("list style %1 does not exist").arg(marker.ListNo));
+            }
+            data.AddItem(marker, paraNo);
+        } else if (name == "obj") {
+            if (!ReadObject(node, data, para)) {
+                return false;
+            }
+        } else {
+            return Fail(QStringLiteral("unknown item <%1>").arg(QString::fromUtf8(node.name())));
+        }
+        data.SetAddParagraphMode(true);
+        if (name != "obj" && !AfterAdd(node, data, before)) {
+            return false;
+        }
+        first = false;
+    }
+    if (first) {
+        return Fail(QStringLiteral("an empty paragraph element"));
+    }
+    if (pageBreak && data.ItemCount() > firstItem) {
+        data.SetPageBreakBefore(firstItem, true);
+    }
+    return true;
+}
+
+bool Reader::ReadTable(pugi::xml_node node, TRVData &data)
+{
+    int paraNo = 0;
+    int rows = 0;
+    int cols = 0;
+    bool pageBreak = false;
+    TRVTable::Properties p;
+    if (!ParaStyle(node, paraNo) || !ReadInt(node, "rows", rows, Error)
+        || !ReadInt(node, "cols", cols, Error) || !ReadBool(node, "pageBreak", pageBreak, Error)
+        || !ReadInt(node, "border", p.BorderWidth, Error, 1)
+        || !ReadInt(node, "cellBorder", p.CellBorderWidth, Error, 1)
+        || !ReadInt(node, "padding", p.CellPadding, Error, 2)
+        || !ReadInt(node, "spacing", p.CellSpacing, Error)
+        || !ReadInt(node, "bestWidth", p.BestWidth, Error)
+        || !ReadColor(node, "color", p.Color, Error)
+        || !ReadColor(node, "borderColor", p.BorderColor, Error)
+        || !ReadInt(node, "hAlign", p.HAlign, Error)
+        || !ReadInt(node, "headingRows", p.HeadingRowCount, Error)) {
+        return false;
+    }
+    if (rows < 1 || cols < 1 || rows > 10000 || cols > 1000) {
+        return Fail(QStringLiteral("bad table size"));
+    }
+    TRVTable table = data.AddTable(rows, cols, paraNo);
+    const int itemNo = data.ItemCount() - 1;
+    table.SetProperties(p);
+    TRVTableItemInfo info;
+    if (!ReadCommon(node, info)) {
+        return false;
+    }
+    table.SetTag(info.Tag);
+    if (info.Hidden) {
+        data.SetItemHidden(itemNo, true);
+    }
+    // Spans first: merging joins the cells' contents.
+    struct CellNode
+    {
+        int Row;
+        int Col;
+        pugi::xml_node Node;
+    };
+    QList<CellNode> cells;
+    int r = 0;
+    for (pugi::xml_node rowNode : node.children("row")) {
+        if (r >= rows) {
+            return Fail(QStringLiteral("more rows than the table has"));
+        }
+        TRVTable::RowProperties row;
+        if (!ReadBool(rowNode, "keepTogether", row.KeepTogether, Error)
+            || !ReadBool(rowNode, "pageBreakBefore", row.PageBreakBefore, Error)
+            || !ReadInt(rowNode, "minHeight", row.MinHeight, Error)
+            || !ReadInt(rowNode, "vAlign", row.VAlign, Error)) {
+            return false;
+        }
+        table.SetRowProperties(r, row);
+        for (pugi::xml_node cell : rowNode.children("cell")) {
+            int c = 0;
+            int rowSpan = 1;
+            int colSpan = 1;
+            if (!ReadInt(cell, "col", c, Error) || !ReadInt(cell, "rowSpan", rowSpan, Error, 1)
+                || !ReadInt(cell, "colSpan", colSpan, Error, 1)) {
+                return false;
+            }
+            if (c < 0 || c >= cols || rowSpan < 1 || colSpan < 1 || r + rowSpan > rows
+                || c + colSpan > cols || !table.HasCell(r, c)) {
+                return Fail(QStringLiteral("bad cell %1,%2").arg(r).arg(c));
+            }
+            if (rowSpan > 1 || colSpan > 1) {
+                table.MergeCells(r, c, rowSpan, colSpan);
+            }
+            cells.append({r, c, cell});
+        }
+        ++r;
+    }
+    for (const CellNode &cell : cells) {
+        TRVTable::CellProperties cp;
+        if (!ReadInt(cell.Node, "bestWidth", cp.BestWidth, Error)
+            || !ReadInt(cell.Node, "bestHeight", cp.BestHeight, Error)
+            || !ReadColor(cell.Node, "color", cp.Color, Error)
+            || !ReadColor(cell.Node, "borderColor", cp.BorderColor, Error)
+            || !ReadInt(cell.Node, "vAlign", cp.VAlign, Error)
+            || !ReadInt(cell.Node, "borders", cp.VisibleBorders, Error, 0xF)) {
+            return false;
+        }
+        table.SetCellProperties(cell.Row, cell.Col, cp);
+        TRVData cellData = table.Cell(cell.Row, cell.Col);
+        cellData.Clear();
+        if (!ReadItems(cell.Node, cellData)) {
+            return false;
+        }
+    }
+    if (pageBreak) {
+        data.SetPageBreakBefore(itemNo, true);
+    }
+    const QString name = Text(node.attribute("cp"));
+    if (!name.isEmpty()) {
+        data.SetItemCheckpoint(itemNo, {name, Text(node.attribute("cpTag"))});
+    }
+    return true;
+}
+
+bool Reader::ReadItems(pugi::xml_node parent, TRVData data)
+{
+    for (pugi::xml_node node : parent.children()) {
+        if (node.type() != pugi::node_element) {
+            continue;
+        }
+        const QByteArray name(node.name());
+        if (name == "p") {
+            if (!ReadParagraph(node, data)) {
+                return false;
+            }
+        } else if (name == "table") {
+            if (!ReadTable(node, data)) {
+                return false;
+            }
+        } else if (name == "hr") {
+            TRVBreakItemInfo rule;
+            int paraNo = 0;
+            bool pageBreak = false;
+            if (!ParaStyle(node, paraNo) || !ReadCommon(node, rule)
+                || !ReadColor(node, "color", rule.Color, Error)
+                || !ReadInt(node, "width", rule.LineWidth, Error, 1)
+                || !ReadBool(node, "pageBreak", pageBreak, Error)) {
+                return false;
+            }
+            const int before = data.ItemCount();
+            data.AddItem(rule, paraNo);
+            if (pageBreak) {
+                data.SetPageBreakBefore(data.ItemCount() - 1, true);
+            }
+            if (!AfterAdd(node, data, before)) {
+                return false;
+            }
+        } else if (name != "row" && name != "cell") {
+            return Fail(QStringLiteral("unknown element <%1>").arg(QString::fromUtf8(node.name())));
+        }
+    }
+    return true;
+}
+
+bool ReadPage(pugi::xml_node node, TRVPageProperties &p, QString &error)
+{
+    int format = 0;
+    const bool ok = ReadInt(node, "paperFormat", format, error)
+                    && ReadDouble(node, "width", p.PageWidth, error, p.PageWidth)
+                    && ReadDouble(node, "height", p.PageHeight, error, p.PageHeight)
+                    && ReadBool(node, "landscape", p.Landscape, error)
+                    && ReadDouble(node, "leftMargin", p.LeftMargin, error, p.LeftMargin)
+                    && ReadDouble(node, "rightMargin", p.RightMargin, error, p.RightMargin)
+                    && ReadDouble(node, "topMargin", p.TopMargin, error, p.TopMargin)
+                    && ReadDouble(node, "bottomMargin", p.BottomMargin, error, p.BottomMargin)
+                    && ReadDouble(node, "headerY", p.HeaderY, error, p.HeaderY)
+                    && ReadDouble(node, "footerY", p.FooterY, error, p.FooterY)
+                    && ReadBool(node, "headerVisible", p.HeaderVisible, error, true)
+                    && ReadBool(node, "footerVisible", p.FooterVisible, error, true)
+                    && ReadBool(node, "titlePage", p.TitlePage, error)
+                    && ReadBool(node, "facingPages", p.FacingPages, error)
+                    && ReadBool(node, "mirrorMargins", p.MirrorMargins, error)
+                    && ReadInt(node, "pageNumbersStart", p.PageNumbersStart, error, 1)
+                    && ReadBool(node, "pageNoVisible", p.PageNoVisible, error);
+    if (ok && (format < rvpfA4 || format > rvpfCustom)) {
+        error = QStringLiteral("bad paper format");
+        return false;
+    }
+    p.PaperFormat = TRVPaperFormat(format);
+    return ok;
+}
+
+} // namespace
+
+bool TRVNativeFile::Fail(TRVFileError code, const QString &detail)
+{
+    fErrorCode = code;
+    fError = detail;
+    return false;
+}
+
+bool TRVNativeFile::Save(const QString &fileName, const TRVDocument &constDocument)
+{
+    fError.clear();
+    fErrorCode = rvfeNone;
+    // Reading the item view may add styles for formats made outside the model; the
+    // document's content does not change.
+    TRVDocument &document = const_cast<TRVDocument &>(constDocument);
+
+    const QFileInfo target(fileName);
+    const QString temporary
+        = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".")
+          + QUuid::createUuid().toString(QUuid::Id128).left(8) + QStringLiteral(".tmp");
+    TZipArchive zip;
+    if (!zip.Create(temporary)) {
+        return Fail(rvfeCannotWrite, zip.Error());
+    }
+    zip.Add(QStringLiteral("mimetype"), QByteArray(MimeType), false);
+
+    pugi::xml_document content;
+    pugi::xml_node root = content.append_child("tvbDocument");
+    root.append_attribute("version").set_value(FormatVersion);
+    WritePage(root.append_child("page"), document.PageProperties());
+    Writer writer(document, zip);
+    for (int part = 0; part < rvdpCount; ++part) {
+        pugi::xml_node node = root.append_child("part");
+        node.append_attribute("name").set_value(PartNames[part]);
+        if (!writer.WriteItems(node, document.Part(TRVDocPart(part)))) {
+            zip.Discard();
+            QFile::remove(temporary);
+            return Fail(rvfeCannotWrite, writer.Error);
+        }
+    }
+    // The styles last: reading the items may have added some.
+    pugi::xml_document styles;
+    pugi::xml_node stylesRoot = styles.append_child("tvbStyles");
+    stylesRoot.append_attribute("version").set_value(FormatVersion);
+    const TRVStyle &style = document.Style();
+    pugi::xml_node texts = stylesRoot.append_child("textStyles");
+    for (const TFontInfo &font : style.TextStyles) {
+        WriteFontInfo(texts.append_child("font"), font);
+    }
+    pugi::xml_node paras = stylesRoot.append_child("paraStyles");
+    for (const TParaInfo &para : style.ParaStyles) {
+        WriteParaInfo(paras.append_child("para"), para);
+    }
+    pugi::xml_node lists = stylesRoot.append_child("listStyles");
+    for (const TRVListInfo &list : style.ListStyles) {
+        WriteListInfo(lists.append_child("list"), list);
+    }
+    WriteTemplates(stylesRoot.append_child("templates"), style.StyleTemplates);
+
+    if (!zip.Add(QStringLiteral("styles.xml"), XmlBytes(styles))
+        || !zip.Add(QStringLiteral("document.xml"), XmlBytes(content)) || !zip.Close()) {
+        const QString error = zip.Error();
+        zip.Discard();
+        QFile::remove(temporary);
+        return Fail(rvfeCannotWrite, error);
+    }
+    // rename() replaces the target in one step, so readers see the old file or the new one.
+    if (std::rename(QFile::encodeName(temporary).constData(),
+                    QFile::encodeName(target.absoluteFilePath()).constData())
+        != 0) {
+        QFile::remove(temporary);
+        return Fail(rvfeCannotWrite, QStringLiteral("the file cannot be replaced"));
+    }
+    return true;
+}
+
+bool TRVNativeFile::Load(const QString &fileName, TRVDocument &document)
+{
+    fError.clear();
+    fErrorCode = rvfeNone;
+    if (!QFileInfo(fileName).isFile()) {
+        return Fail(rvfeCannotOpen, QStringLiteral("no such file"));
+    }
+    TZipArchive zip;
+    if (!zip.OpenForReading(fileName)) {
+        return Fail(zip.IsZip() ? rvfeCannotOpen : rvfeNotOurFormat, zip.Error());
+    }
+    QByteArray mime;
+    if (!zip.Read(QStringLiteral("mimetype"), mime, 256) || mime.trimmed() != MimeType) {
+        return Fail(rvfeNotOurFormat, QStringLiteral("not a document of this program"));
+    }
+    QByteArray contentBytes;
+    QByteArray stylesBytes;
+    if (!zip.Read(QStringLiteral("document.xml"), contentBytes, MaxEntrySize)
+        || !zip.Read(QStringLiteral("styles.xml"), stylesBytes, MaxEntrySize)) {
+        return Fail(rvfeDamaged, QStringLiteral("a part of the document is missing or unreadable"));
+    }
+    pugi::xml_document content;
+    pugi::xml_document styles;
+    if (!content.load_buffer(contentBytes.constData(), contentBytes.size(), ParseOptions)
+        || !styles.load_buffer(stylesBytes.constData(), stylesBytes.size(), ParseOptions)) {
+        return Fail(rvfeDamaged, QStringLiteral("the document's XML does not read"));
+    }
+    const pugi::xml_node root = content.child("tvbDocument");
+    const pugi::xml_node stylesRoot = styles.child("tvbStyles");
+    if (!root || !stylesRoot) {
+        return Fail(rvfeDamaged, QStringLiteral("the document's XML is not ours"));
+    }
+    QString error;
+    int version = 0;
+    int stylesVersion = 0;
+    if (!ReadInt(root, "version", version, error)
+        || !ReadInt(stylesRoot, "version", stylesVersion, error) || version < 1
+        || stylesVersion < 1) {
+        return Fail(rvfeDamaged, QStringLiteral("bad format version"));
+    }
+    if (version > FormatVersion || stylesVersion > FormatVersion) {
+        return Fail(rvfeNewerVersion, QStringLiteral("format version %1").arg(version));
+    }
+
+    TRVDocument scratch;
+    TRVStyle &style = scratch.Style();
+    style.TextStyles.clear();
+    style.ParaStyles.clear();
+    for (pugi::xml_node node : stylesRoot.child("textStyles").children("font")) {
+        TFontInfo font;
+        if (!ReadFontInfo(node, font, error)) {
+            return Fail(rvfeDamaged, error);
+        }
+        style.TextStyles.append(font);
+    }
+    for (pugi::xml_node node : stylesRoot.child("paraStyles").children("para")) {
+        TParaInfo para;
+        if (!ReadParaInfo(node, para, error)) {
+            return Fail(rvfeDamaged, error);
+        }
+        style.ParaStyles.append(para);
+    }
+    for (pugi::xml_node node : stylesRoot.child("listStyles").children("list")) {
+        TRVListInfo list;
+        if (!ReadListInfo(node, list, error)) {
+            return Fail(rvfeDamaged, error);
+        }
+        style.ListStyles.append(list);
+    }
+    if (!ReadTemplates(stylesRoot.child("templates"), style.StyleTemplates, error)) {
+        return Fail(rvfeDamaged, error);
+    }
+    if (style.TextStyles.isEmpty() || style.ParaStyles.isEmpty()) {
+        return Fail(rvfeDamaged, QStringLiteral("the document has no styles"));
+    }
+    if (!ReadPage(root.child("page"), scratch.PageProperties(), error)) {
+        return Fail(rvfeDamaged, error);
+    }
+    Reader reader(scratch, zip);
+    bool seen[rvdpCount] = {};
+    for (pugi::xml_node node : root.children("part")) {
+        const QByteArray name(node.attribute("name").value());
+        int part = 0;
+        while (part < rvdpCount && name != PartNames[part]) {
+            ++part;
+        }
+        if (part == rvdpCount || seen[part]) {
+            return Fail(rvfeDamaged,
+                        QStringLiteral("bad part \"%1\"").arg(QString::fromUtf8(name)));
+        }
+        seen[part] = true;
+        TRVData data = scratch.Part(TRVDocPart(part));
+        data.Clear();
+        if (!reader.ReadItems(node, data)) {
+            return Fail(rvfeDamaged, reader.Error);
+        }
+    }
+    if (!seen[rvdpBody]) {
+        return Fail(rvfeDamaged, QStringLiteral("the document has no body"));
+    }
+    document.Assign(scratch);
+    return true;
+}

@@ -1,0 +1,294 @@
+#include "platform/richview/formats/internal/StyleXml.h"
+
+#include <QByteArray>
+
+QString Text(pugi::xml_attribute attribute)
+{
+    return QString::fromUtf8(attribute.value());
+}
+
+void SetText(pugi::xml_node node, const char *name, const QString &value)
+{
+    node.append_attribute(name).set_value(value.toUtf8().constData());
+}
+
+namespace {
+
+bool Fail(QString &error, pugi::xml_node node, const char *name)
+{
+    error = QStringLiteral("bad value of \"%1\" in <%2>")
+                .arg(QString::fromUtf8(name), QString::fromUtf8(node.name()));
+    return false;
+}
+
+} // namespace
+
+bool ReadInt(pugi::xml_node node, const char *name, int &value, QString &error, int defaultValue)
+{
+    const pugi::xml_attribute attribute = node.attribute(name);
+    if (!attribute) {
+        value = defaultValue;
+        return true;
+    }
+    bool ok = false;
+    value = QString::fromUtf8(attribute.value()).toInt(&ok);
+    return ok || Fail(error, node, name);
+}
+
+bool ReadDouble(pugi::xml_node node, const char *name, double &value, QString &error,
+                double defaultValue)
+{
+    const pugi::xml_attribute attribute = node.attribute(name);
+    if (!attribute) {
+        value = defaultValue;
+        return true;
+    }
+    bool ok = false;
+    value = QString::fromUtf8(attribute.value()).toDouble(&ok);
+    return ok || Fail(error, node, name);
+}
+
+bool ReadBool(pugi::xml_node node, const char *name, bool &value, QString &error, bool defaultValue)
+{
+    const pugi::xml_attribute attribute = node.attribute(name);
+    if (!attribute) {
+        value = defaultValue;
+        return true;
+    }
+    const QByteArray text(attribute.value());
+    if (text == "1" || text == "0") {
+        value = text == "1";
+        return true;
+    }
+    return Fail(error, node, name);
+}
+
+void SetColor(pugi::xml_node node, const char *name, const QColor &color)
+{
+    if (color.isValid()) {
+        SetText(node, name, color.name(QColor::HexArgb));
+    }
+}
+
+bool ReadColor(pugi::xml_node node, const char *name, QColor &value, QString &error)
+{
+    const pugi::xml_attribute attribute = node.attribute(name);
+    if (!attribute) {
+        value = QColor();
+        return true;
+    }
+    value = QColor::fromString(QString::fromUtf8(attribute.value()));
+    return value.isValid() || Fail(error, node, name);
+}
+
+namespace {
+
+void SetInt(pugi::xml_node node, const char *name, int value)
+{
+    node.append_attribute(name).set_value(value);
+}
+
+void SetBool(pugi::xml_node node, const char *name, bool value)
+{
+    node.append_attribute(name).set_value(value ? "1" : "0");
+}
+
+} // namespace
+
+void WriteFontInfo(pugi::xml_node node, const TFontInfo &font)
+{
+    SetText(node, "fontName", font.FontName);
+    SetText(node, "size", QString::number(font.Size));
+    SetInt(node, "charset", font.Charset);
+    SetBool(node, "bold", font.Bold);
+    SetBool(node, "italic", font.Italic);
+    SetBool(node, "underline", font.Underline);
+    SetBool(node, "strikeOut", font.StrikeOut);
+    SetColor(node, "color", font.Color);
+    SetColor(node, "backColor", font.BackColor);
+    SetBool(node, "jump", font.Jump);
+    SetInt(node, "styleTemplateId", font.StyleTemplateId);
+    SetInt(node, "paraStyleTemplateId", font.ParaStyleTemplateId);
+}
+
+bool ReadFontInfo(pugi::xml_node node, TFontInfo &font, QString &error)
+{
+    font = TFontInfo();
+    if (node.attribute("fontName")) {
+        font.FontName = Text(node.attribute("fontName"));
+    }
+    QColor color;
+    const bool ok = ReadDouble(node, "size", font.Size, error, font.Size)
+                    && ReadInt(node, "charset", font.Charset, error, 1)
+                    && ReadBool(node, "bold", font.Bold, error)
+                    && ReadBool(node, "italic", font.Italic, error)
+                    && ReadBool(node, "underline", font.Underline, error)
+                    && ReadBool(node, "strikeOut", font.StrikeOut, error)
+                    && ReadColor(node, "color", color, error)
+                    && ReadColor(node, "backColor", font.BackColor, error)
+                    && ReadBool(node, "jump", font.Jump, error)
+                    && ReadInt(node, "styleTemplateId", font.StyleTemplateId, error, -1)
+                    && ReadInt(node, "paraStyleTemplateId", font.ParaStyleTemplateId, error, -1);
+    if (color.isValid()) {
+        font.Color = color;
+    }
+    return ok;
+}
+
+void WriteParaInfo(pugi::xml_node node, const TParaInfo &para)
+{
+    SetInt(node, "alignment", int(para.Alignment));
+    SetInt(node, "firstIndent", para.FirstIndent);
+    SetInt(node, "leftIndent", para.LeftIndent);
+    SetInt(node, "rightIndent", para.RightIndent);
+    SetInt(node, "spaceBefore", para.SpaceBefore);
+    SetInt(node, "spaceAfter", para.SpaceAfter);
+    SetInt(node, "lineSpacing", para.LineSpacing);
+    SetInt(node, "outlineLevel", para.OutlineLevel);
+    SetBool(node, "keepLinesTogether", para.KeepLinesTogether);
+    SetBool(node, "keepWithNext", para.KeepWithNext);
+    SetColor(node, "backColor", para.BackColor);
+    SetInt(node, "defaultStyleNo", para.DefaultStyleNo);
+    SetInt(node, "styleTemplateId", para.StyleTemplateId);
+    SetBool(node, "standard", para.Standard);
+    for (const TRVTabInfo &tab : para.Tabs) {
+        pugi::xml_node t = node.append_child("tab");
+        SetInt(t, "position", tab.Position);
+        SetInt(t, "align", int(tab.Align));
+        SetText(t, "leader", tab.Leader);
+    }
+}
+
+bool ReadParaInfo(pugi::xml_node node, TParaInfo &para, QString &error)
+{
+    para = TParaInfo();
+    int alignment = 0;
+    bool ok = ReadInt(node, "alignment", alignment, error)
+              && ReadInt(node, "firstIndent", para.FirstIndent, error)
+              && ReadInt(node, "leftIndent", para.LeftIndent, error)
+              && ReadInt(node, "rightIndent", para.RightIndent, error)
+              && ReadInt(node, "spaceBefore", para.SpaceBefore, error)
+              && ReadInt(node, "spaceAfter", para.SpaceAfter, error)
+              && ReadInt(node, "lineSpacing", para.LineSpacing, error, 100)
+              && ReadInt(node, "outlineLevel", para.OutlineLevel, error)
+              && ReadBool(node, "keepLinesTogether", para.KeepLinesTogether, error)
+              && ReadBool(node, "keepWithNext", para.KeepWithNext, error)
+              && ReadColor(node, "backColor", para.BackColor, error)
+              && ReadInt(node, "defaultStyleNo", para.DefaultStyleNo, error, -1)
+              && ReadInt(node, "styleTemplateId", para.StyleTemplateId, error, -1)
+              && ReadBool(node, "standard", para.Standard, error, true);
+    if (!ok) {
+        return false;
+    }
+    if (alignment < rvaLeft || alignment > rvaDistribute) {
+        error = QStringLiteral("bad paragraph alignment");
+        return false;
+    }
+    para.Alignment = TRVAlignment(alignment);
+    for (pugi::xml_node t : node.children("tab")) {
+        TRVTabInfo tab;
+        int align = 0;
+        if (!ReadInt(t, "position", tab.Position, error) || !ReadInt(t, "align", align, error)) {
+            return false;
+        }
+        if (align < rvtaLeft || align > rvtaCenter) {
+            error = QStringLiteral("bad tab alignment");
+            return false;
+        }
+        tab.Align = TRVTabAlign(align);
+        tab.Leader = Text(t.attribute("leader"));
+        para.Tabs.append(tab);
+    }
+    return true;
+}
+
+void WriteListInfo(pugi::xml_node node, const TRVListInfo &list)
+{
+    SetText(node, "name", list.Name);
+    for (const TRVListLevel &level : list.Levels) {
+        pugi::xml_node l = node.append_child("level");
+        SetInt(l, "type", int(level.ListType));
+        SetText(l, "format", level.FormatString);
+        SetInt(l, "startFrom", level.StartFrom);
+        SetInt(l, "leftIndent", level.LeftIndent);
+        SetInt(l, "firstIndent", level.FirstIndent);
+        SetInt(l, "markerIndent", level.MarkerIndent);
+        WriteFontInfo(l.append_child("font"), level.Font);
+    }
+}
+
+bool ReadListInfo(pugi::xml_node node, TRVListInfo &list, QString &error)
+{
+    list = TRVListInfo();
+    list.Name = Text(node.attribute("name"));
+    for (pugi::xml_node l : node.children("level")) {
+        TRVListLevel level;
+        int type = 0;
+        if (!ReadInt(l, "type", type, error) || !ReadInt(l, "startFrom", level.StartFrom, error, 1)
+            || !ReadInt(l, "leftIndent", level.LeftIndent, error)
+            || !ReadInt(l, "firstIndent", level.FirstIndent, error)
+            || !ReadInt(l, "markerIndent", level.MarkerIndent, error)
+            || !ReadFontInfo(l.child("font"), level.Font, error)) {
+            return false;
+        }
+        if (type < rvlstBullet || type > rvlstUpperRoman) {
+            error = QStringLiteral("bad list type");
+            return false;
+        }
+        level.ListType = TRVListType(type);
+        level.FormatString = Text(l.attribute("format"));
+        list.Levels.append(level);
+    }
+    return true;
+}
+
+void WriteTemplates(pugi::xml_node node, const TRVStyleTemplateCollection &templates)
+{
+    for (const TRVStyleTemplate &t : templates.Items()) {
+        pugi::xml_node n = node.append_child("template");
+        SetInt(n, "id", t.Id);
+        SetText(n, "name", t.Name);
+        SetInt(n, "parent", t.ParentId);
+        SetInt(n, "next", t.NextId);
+        SetInt(n, "kind", int(t.Kind));
+        SetBool(n, "quickAccess", t.QuickAccess);
+        pugi::xml_node text = n.append_child("text");
+        SetText(text, "valid", QString::number(t.ValidTextProperties, 16));
+        WriteFontInfo(text, t.TextStyle);
+        pugi::xml_node para = n.append_child("para");
+        SetText(para, "valid", QString::number(t.ValidParaProperties, 16));
+        WriteParaInfo(para, t.ParaStyle);
+    }
+}
+
+bool ReadTemplates(pugi::xml_node node, TRVStyleTemplateCollection &templates, QString &error)
+{
+    templates.Clear();
+    for (pugi::xml_node n : node.children("template")) {
+        TRVStyleTemplate t;
+        int kind = 0;
+        if (!ReadInt(n, "id", t.Id, error, -1) || !ReadInt(n, "parent", t.ParentId, error, -1)
+            || !ReadInt(n, "next", t.NextId, error, -1) || !ReadInt(n, "kind", kind, error)
+            || !ReadBool(n, "quickAccess", t.QuickAccess, error, true)
+            || !ReadFontInfo(n.child("text"), t.TextStyle, error)
+            || !ReadParaInfo(n.child("para"), t.ParaStyle, error)) {
+            return false;
+        }
+        if (kind < rvstkParaText || kind > rvstkText) {
+            error = QStringLiteral("bad template kind");
+            return false;
+        }
+        t.Kind = TRVStyleTemplateKind(kind);
+        t.Name = Text(n.attribute("name"));
+        bool okText = true;
+        bool okPara = true;
+        t.ValidTextProperties = Text(n.child("text").attribute("valid")).toULongLong(&okText, 16);
+        t.ValidParaProperties = Text(n.child("para").attribute("valid")).toULongLong(&okPara, 16);
+        if (!okText || !okPara || t.Name.isEmpty() || templates.FindById(t.Id)) {
+            error = QStringLiteral("bad template \"%1\"").arg(t.Name);
+            return false;
+        }
+        templates.Add(t);
+    }
+    return true;
+}

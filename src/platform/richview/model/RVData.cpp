@@ -1,0 +1,1725 @@
+#include "platform/richview/model/RVData.h"
+
+#include "platform/richview/model/RVDocument.h"
+#include "platform/richview/model/TVBItemInfo.h"
+#include "platform/richview/model/internal/FormatProps.h"
+#include "platform/richview/model/internal/Formats.h"
+#include "platform/richview/model/internal/ItemCache.h"
+
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextFrame>
+#include <QTextList>
+#include <QTextTable>
+#include <algorithm>
+
+Q_DECLARE_LOGGING_CATEGORY(lcRichView)
+
+namespace {
+
+bool IsRule(const QTextBlock &block)
+{
+    return block.blockFormat().hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
+}
+
+bool IsPhantom(const QTextBlock &block)
+{
+    return block.length() <= 1 && !block.textList() && !IsRule(block)
+           && block.blockFormat().boolProperty(RVProp::Phantom);
+}
+
+bool IsCharItem(TRVItemKind kind)
+{
+    return kind == TRVItemKind::Text || kind == TRVItemKind::Tab || kind == TRVItemKind::Object;
+}
+
+QTextListFormat::Style ListStyleOf(const TRVListLevel &level, int levelNo)
+{
+    switch (level.ListType) {
+    case rvlstDecimal:
+        return QTextListFormat::ListDecimal;
+    case rvlstLowerAlpha:
+        return QTextListFormat::ListLowerAlpha;
+    case rvlstUpperAlpha:
+        return QTextListFormat::ListUpperAlpha;
+    case rvlstLowerRoman:
+        return QTextListFormat::ListLowerRoman;
+    case rvlstUpperRoman:
+        return QTextListFormat::ListUpperRoman;
+    case rvlstBullet:
+        break;
+    }
+    static const QTextListFormat::Style bullets[]
+        = {QTextListFormat::ListDisc, QTextListFormat::ListCircle, QTextListFormat::ListSquare};
+    return bullets[levelNo % 3];
+}
+
+// The range of an item list inside its QTextDocument.
+struct Range
+{
+    QTextFrame *Container = nullptr;
+    int First = 0;
+    int Last = 0;
+};
+
+} // namespace
+
+// ----- handle basics
+
+bool TRVData::IsValid() const
+{
+    if (!fDocument) {
+        return false;
+    }
+    if (!fIsCell) {
+        return true;
+    }
+    QTextTable *table = fTable.data();
+    return table && fRow >= 0 && fCol >= 0 && fRow < table->rows() && fCol < table->columns();
+}
+
+QTextDocument *TRVData::TextDocument() const
+{
+    return fDocument ? fDocument->TextDocument(fPart) : nullptr;
+}
+
+TRVTable TRVData::ParentTable() const
+{
+    TRVTable table;
+    if (fIsCell && fTable) {
+        table.fDocument = fDocument;
+        table.fPart = fPart;
+        table.fTable = fTable;
+    }
+    return table;
+}
+
+bool TRVData::operator==(const TRVData &other) const
+{
+    return fDocument == other.fDocument && fPart == other.fPart && fIsCell == other.fIsCell
+           && fTable == other.fTable && fRow == other.fRow && fCol == other.fCol;
+}
+
+TRVItemCache &TRVData::Items() const
+{
+    return fDocument->Cache(*this);
+}
+
+const TRVItemRec *TRVData::Rec(int itemNo) const
+{
+    if (!IsValid()) {
+        return nullptr;
+    }
+    const TRVItemCache &cache = Items();
+    if (itemNo < 0 || itemNo >= int(cache.Items.size())) {
+        return nullptr;
+    }
+    return &cache.Items[itemNo];
+}
+
+void TRVData::Changed(int from) const
+{
+    fDocument->ContentsChanged(fPart, std::max(0, from));
+}
+
+void TRVData::SetAddParagraphMode(bool allowNewParagraph)
+{
+    if (IsValid()) {
+        fDocument->Slot(*this).AddParagraphMode = allowNewParagraph;
+    }
+}
+
+// ----- reading items
+
+int TRVData::ItemCount() const
+{
+    return IsValid() ? int(Items().Items.size()) : 0;
+}
+
+int TRVData::GetItemStyle(int itemNo) const
+{
+    const TRVItemRec *rec = Rec(itemNo);
+    if (!rec) {
+        return 0;
+    }
+    switch (rec->Kind) {
+    case TRVItemKind::Text:
+        return fDocument->TextStyleOfFormat(rec->Format);
+    case TRVItemKind::Tab:
+        return rvsTab;
+    case TRVItemKind::Object:
+        return rec->Format.intProperty(RVProp::ItemStyleNo);
+    case TRVItemKind::Marker:
+        return rvsListMarker;
+    case TRVItemKind::Break:
+        return rvsBreak;
+    case TRVItemKind::Table:
+        return rvsTable;
+    }
+    return 0;
+}
+
+int TRVData::GetItemPara(int itemNo) const
+{
+    const TRVItemRec *rec = Rec(itemNo);
+    if (!rec) {
+        return 0;
+    }
+    if (rec->Kind == TRVItemKind::Table) {
+        const int paraNo = rec->Table->format().intProperty(RVProp::TableParaNo);
+        return paraNo >= 0 && paraNo < fDocument->Style().ParaStyles.size() ? paraNo : 0;
+    }
+    return fDocument->ParaStyleOfFormat(TextDocument()->findBlock(rec->BlockPos).blockFormat());
+}
+
+QString TRVData::GetItemText(int itemNo) const
+{
+    const TRVItemRec *rec = Rec(itemNo);
+    if (!rec) {
+        return QString();
+    }
+    if (rec->Kind == TRVItemKind::Text) {
+        if (rec->End == rec->Start) {
+            return QString();
+        }
+        const QTextBlock block = TextDocument()->findBlock(rec->BlockPos);
+        return block.text().mid(rec->Start - rec->BlockPos, rec->End - rec->Start);
+    }
+    if (rec->Kind == TRVItemKind::Object) {
+        return rec->Format.stringProperty(RVProp::ItemText);
+    }
+    return QString();
+}
+
+int TRVData::GetItemTextStyle(int itemNo) const
+{
+    const TRVItemRec *rec = Rec(itemNo);
+    if (!rec || rec->Kind == TRVItemKind::Table) {
+        return 0;
+    }
+    return fDocument->TextStyleOfFormat(rec->Format);
+}
+
+QString TRVData::GetItemTag(int itemNo) const
+{
+    const TRVItemRec *rec = Rec(itemNo);
+    if (!rec) {
+        return QString();
+    }
+    switch (rec->Kind) {
+    case TRVItemKind::Marker:
+        return TextDocument()
+            ->findBlock(rec->BlockPos)
+            .blockFormat()
+            .stringProperty(RVProp::MarkerTag);
+    case TRVItemKind::Break:
+        return TextDocument()
+            ->findBlock(rec->BlockPos)
+            .blockFormat()
+            .stringProperty(RVProp::BreakTag);
+    case TRVItemKind::Table:
+        return rec->Table->format().stringProperty(RVProp::TableTag);
+    default:
+        return rec->Format.stringProperty(RVProp::Tag);
+    }
+}
+
+bool TRVData::IsParaStart(int itemNo) const
+{
+    const TRVItemRec *rec = Rec(itemNo);
+    return rec && rec->ParaStart;
+}
+
+bool TRVData::IsFromNewLine(int itemNo) const
+{
+    const TRVItemRec *rec = Rec(itemNo);
+    return rec && rec->NewLine;
+}
+
+int TRVData::GetFirstParaItem(int itemNo) const
+{
+    if (!Rec(itemNo)) {
+        return -1;
+    }
+    const auto &items = Items().Items;
+    while (itemNo > 0 && !items[itemNo].ParaStart) {
+        --itemNo;
+    }
+    return itemNo;
+}
+
+int TRVData::GetLastParaItem(int itemNo) const
+{
+    if (!Rec(itemNo)) {
+        return -1;
+    }
+    const auto &items = Items().Items;
+    while (itemNo + 1 < int(items.size()) && !items[itemNo + 1].ParaStart) {
+        ++itemNo;
+    }
+    return itemNo;
+}
+
+bool TRVData::PageBreakBefore(int itemNo) const
+{
+    const TRVItemRec *rec = Rec(itemNo);
+    if (!rec || !rec->ParaStart) {
+        return false;
+    }
+    if (rec->Kind == TRVItemKind::Table) {
+        return rec->Table->format().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
+    }
+    return TextDocument()->findBlock(rec->BlockPos).blockFormat().pageBreakPolicy()
+           & QTextFormat::PageBreak_AlwaysBefore;
+}
+
+bool TRVData::IsItemHidden(int itemNo) const
+{
+    const TRVItemRec *rec = Rec(itemNo);
+    if (!rec) {
+        return false;
+    }
+    switch (rec->Kind) {
+    case TRVItemKind::Marker:
+        return TextDocument()
+            ->findBlock(rec->BlockPos)
+            .blockFormat()
+            .boolProperty(RVProp::MarkerHidden);
+    case TRVItemKind::Break:
+        return false;
+    case TRVItemKind::Table:
+        return rec->Table->format().boolProperty(RVProp::TableHidden);
+    default:
+        return rec->Format.boolProperty(RVProp::Hidden);
+    }
+}
+
+namespace {
+
+void ReadMarker(const QTextBlock &block, TRVMarkerItemInfo &marker)
+{
+    const QTextBlockFormat format = block.blockFormat();
+    const QTextListFormat listFormat
+        = block.textList() ? block.textList()->format() : QTextListFormat();
+    marker.ListNo = format.hasProperty(RVProp::MarkerListNo)
+                        ? format.intProperty(RVProp::MarkerListNo)
+                        : listFormat.intProperty(RVProp::MarkerListNo);
+    marker.Level = format.hasProperty(RVProp::MarkerLevel) ? format.intProperty(RVProp::MarkerLevel)
+                                                           : std::max(0, listFormat.indent() - 1);
+    marker.StartFrom = format.hasProperty(RVProp::MarkerStartFrom)
+                           ? format.intProperty(RVProp::MarkerStartFrom)
+                           : 1;
+    marker.Reset = format.boolProperty(RVProp::MarkerReset);
+    marker.Tag = format.stringProperty(RVProp::MarkerTag);
+    marker.Hidden = format.boolProperty(RVProp::MarkerHidden);
+    marker.LouisTable.Init(format.stringProperty(RVProp::MarkerLouisTable),
+                           format.stringProperty(RVProp::MarkerBeginSymbol),
+                           format.stringProperty(RVProp::MarkerEndSymbol));
+}
+
+void WriteMarker(QTextBlockFormat &format, const TRVMarkerItemInfo &marker)
+{
+    format.setProperty(RVProp::MarkerListNo, marker.ListNo);
+    format.setProperty(RVProp::MarkerLevel, marker.Level);
+    format.setProperty(RVProp::MarkerStartFrom, marker.StartFrom);
+    format.setProperty(RVProp::MarkerReset, marker.Reset);
+    SetOrClear(format, RVProp::MarkerTag, marker.Tag);
+    if (marker.Hidden) {
+        format.setProperty(RVProp::MarkerHidden, true);
+    } else {
+        format.clearProperty(RVProp::MarkerHidden);
+    }
+    SetOrClear(format, RVProp::MarkerLouisTable, marker.LouisTable.FileName);
+    SetOrClear(format, RVProp::MarkerBeginSymbol, marker.LouisTable.BeginSymbol);
+    SetOrClear(format, RVProp::MarkerEndSymbol, marker.LouisTable.EndSymbol);
+}
+
+void ReadBreak(const QTextBlock &block, TRVBreakItemInfo &item)
+{
+    const QTextBlockFormat format = block.blockFormat();
+    item.Tag = format.stringProperty(RVProp::BreakTag);
+    if (format.hasProperty(RVProp::BreakColor)) {
+        item.Color = format.property(RVProp::BreakColor).value<QColor>();
+    }
+    item.LineWidth
+        = format.hasProperty(RVProp::BreakWidth) ? format.intProperty(RVProp::BreakWidth) : 1;
+}
+
+void WriteBreak(QTextBlockFormat &format, const TRVBreakItemInfo &item)
+{
+    format.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth,
+                       QTextLength(QTextLength::PercentageLength, 100));
+    SetOrClear(format, RVProp::BreakTag, item.Tag);
+    if (item.Color.isValid()) {
+        format.setProperty(RVProp::BreakColor, item.Color);
+    } else {
+        format.clearProperty(RVProp::BreakColor);
+    }
+    format.setProperty(RVProp::BreakWidth, item.LineWidth);
+}
+
+} // namespace
+
+std::unique_ptr<TCustomRVItemInfo> TRVData::GetItem(int itemNo) const
+{
+    const TRVItemRec *rec = Rec(itemNo);
+    if (!rec) {
+        return nullptr;
+    }
+    const int styleNo = GetItemStyle(itemNo);
+    switch (rec->Kind) {
+    case TRVItemKind::Marker: {
+        auto marker = std::make_unique<TRVMarkerItemInfo>();
+        ReadMarker(TextDocument()->findBlock(rec->BlockPos), *marker);
+        marker->TextStyleNo = GetItemTextStyle(itemNo);
+        marker->DisplayString = GetMarkerText(itemNo);
+        return marker;
+    }
+    case TRVItemKind::Break: {
+        auto item = std::make_unique<TRVBreakItemInfo>();
+        ReadBreak(TextDocument()->findBlock(rec->BlockPos), *item);
+        return item;
+    }
+    case TRVItemKind::Table: {
+        auto item = std::make_unique<TRVTableItemInfo>();
+        item->Tag = GetItemTag(itemNo);
+        item->Hidden = IsItemHidden(itemNo);
+        return item;
+    }
+    default:
+        break;
+    }
+    auto item = CreateItemInfo(styleNo, rec->Format);
+    item->TextStyleNo = GetItemTextStyle(itemNo);
+    if (rec->Kind == TRVItemKind::Text) {
+        item->ItemText = GetItemText(itemNo);
+    }
+    if (auto *field = dynamic_cast<TTVBPageNumberItemInfo *>(item.get())) {
+        field->OnTranslatePageNumber = fDocument->OnTranslatePageNumber;
+        if (auto *count = dynamic_cast<TTVBPageCountItemInfo *>(field)) {
+            count->OnTranslatePageCount = fDocument->OnTranslatePageCount;
+        }
+    }
+    return item;
+}
+
+QString TRVData::GetMarkerText(int itemNo) const
+{
+    const TRVItemRec *rec = Rec(itemNo);
+    if (!rec || rec->Kind != TRVItemKind::Marker) {
+        return QString();
+    }
+    TRVItemCache &cache = Items();
+    if (!cache.MarkersNumbered) {
+        // Number every marker of the list in order: a level counts on from its last number,
+        // starts at the level's StartFrom, or at the marker's own StartFrom when it resets;
+        // a marker ends the numbering of the deeper levels.
+        cache.MarkerTexts.assign(cache.Items.size(), QString());
+        QHash<int, QList<int>> counters; // list style -> number per level (0: none yet)
+        const TRVStyle &style = fDocument->Style();
+        QTextDocument *doc = TextDocument();
+        for (std::size_t i = 0; i < cache.Items.size(); ++i) {
+            if (cache.Items[i].Kind != TRVItemKind::Marker) {
+                continue;
+            }
+            const QTextBlock block = doc->findBlock(cache.Items[i].BlockPos);
+            TRVMarkerItemInfo marker;
+            ReadMarker(block, marker);
+            if (marker.ListNo < 0 || marker.ListNo >= style.ListStyles.size()
+                || style.ListStyles.at(marker.ListNo).Levels.isEmpty()) {
+                cache.MarkerTexts[i]
+                    = block.textList() ? block.textList()->itemText(block) : QString();
+                continue;
+            }
+            const TRVListInfo &list = style.ListStyles.at(marker.ListNo);
+            const int level = std::clamp(marker.Level, 0, int(list.Levels.size()) - 1);
+            QList<int> &numbers = counters[marker.ListNo];
+            numbers.resize(list.Levels.size(), 0);
+            bool unset = numbers[level] == 0;
+            if (marker.Reset) {
+                numbers[level] = marker.StartFrom;
+            } else if (unset) {
+                numbers[level] = list.Levels.at(level).StartFrom;
+            } else {
+                ++numbers[level];
+            }
+            if (numbers[level] == 0) {
+                numbers[level] = -0x7fffffff; // a real 0 must not read as "none yet"
+            }
+            for (int deeper = level + 1; deeper < numbers.size(); ++deeper) {
+                numbers[deeper] = 0;
+            }
+            const TRVListLevel &lvl = list.Levels.at(level);
+            QString text = lvl.FormatString;
+            if (lvl.IsNumbered()) {
+                for (int n = 0; n <= level; ++n) {
+                    int number = numbers[n] == 0 ? list.Levels.at(n).StartFrom : numbers[n];
+                    if (number == -0x7fffffff) {
+                        number = 0;
+                    }
+                    const TRVListType type = list.Levels.at(n).IsNumbered()
+                                                 ? list.Levels.at(n).ListType
+                                                 : rvlstDecimal;
+                    text.replace(QStringLiteral("%%1:s").arg(n), FormatNumber(number, type));
+                }
+            }
+            cache.MarkerTexts[i] = text;
+        }
+        cache.MarkersNumbered = true;
+    }
+    QString text = cache.MarkerTexts[itemNo];
+    if (fDocument->OnTranslateMarkerText) {
+        TRVMarkerItemInfo marker;
+        ReadMarker(TextDocument()->findBlock(rec->BlockPos), marker);
+        text = fDocument->OnTranslateMarkerText(text, marker.LouisTable.FileName);
+    }
+    return text;
+}
+
+TRVTable TRVData::GetTable(int itemNo) const
+{
+    TRVTable table;
+    const TRVItemRec *rec = Rec(itemNo);
+    if (rec && rec->Kind == TRVItemKind::Table) {
+        table.fDocument = fDocument;
+        table.fPart = fPart;
+        table.fTable = rec->Table;
+    }
+    return table;
+}
+
+// ----- checkpoints
+
+std::optional<TRVCheckpointInfo> TRVData::GetItemCheckpoint(int itemNo) const
+{
+    const TRVItemRec *rec = Rec(itemNo);
+    if (!rec) {
+        return std::nullopt;
+    }
+    QString name;
+    QString tag;
+    if (IsCharItem(rec->Kind)) {
+        const QStringList names = rec->Format.anchorNames();
+        if (!names.isEmpty()) {
+            name = names.first();
+            tag = rec->Format.stringProperty(RVProp::CheckpointTag);
+        }
+    } else if (rec->Kind == TRVItemKind::Table) {
+        name = rec->Table->format().stringProperty(RVProp::TableCheckpointName);
+        tag = rec->Table->format().stringProperty(RVProp::TableCheckpointTag);
+    } else {
+        const QTextBlockFormat format = TextDocument()->findBlock(rec->BlockPos).blockFormat();
+        const bool marker = rec->Kind == TRVItemKind::Marker;
+        name = format.stringProperty(marker ? RVProp::MarkerCheckpointName
+                                            : RVProp::BreakCheckpointName);
+        tag = format.stringProperty(marker ? RVProp::MarkerCheckpointTag
+                                           : RVProp::BreakCheckpointTag);
+    }
+    if (name.isEmpty()) {
+        return std::nullopt;
+    }
+    return TRVCheckpointInfo{name, tag};
+}
+
+int TRVData::FindCheckpointByName(const QString &name) const
+{
+    const int count = ItemCount();
+    for (int i = 0; i < count; ++i) {
+        const auto checkpoint = GetItemCheckpoint(i);
+        if (checkpoint && checkpoint->Name == name) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+QList<TRVCheckpointEntry> TRVData::GetCheckpoints() const
+{
+    QList<TRVCheckpointEntry> result;
+    const int count = ItemCount();
+    for (int i = 0; i < count; ++i) {
+        if (const auto checkpoint = GetItemCheckpoint(i)) {
+            result.append({i, *checkpoint});
+        }
+    }
+    return result;
+}
+
+namespace {
+
+// Rewrites the character format that carries a char item's checkpoint: its first character,
+// or for an empty run the block's own format (or the line break before it).
+template <typename Edit>
+void EditFirstCharFormat(QTextDocument *doc, const TRVItemRec &rec, Edit edit)
+{
+    QTextCursor cursor(doc);
+    if (rec.End > rec.Start) {
+        cursor.setPosition(rec.Start);
+        cursor.setPosition(rec.Start + 1, QTextCursor::KeepAnchor);
+        QTextCharFormat format = cursor.charFormat();
+        edit(format);
+        cursor.setCharFormat(format);
+    } else if (rec.Start == rec.BlockPos) {
+        cursor.setPosition(rec.Start);
+        QTextCharFormat format = cursor.blockCharFormat();
+        edit(format);
+        SetBlockCharFormat(cursor, format);
+    } else {
+        cursor.setPosition(rec.Start - 1);
+        cursor.setPosition(rec.Start, QTextCursor::KeepAnchor);
+        QTextCharFormat format = cursor.charFormat();
+        edit(format);
+        cursor.setCharFormat(format);
+    }
+}
+
+template <typename Edit> void EditBlockFormat(QTextDocument *doc, int blockPos, Edit edit)
+{
+    QTextCursor cursor(doc);
+    cursor.setPosition(blockPos);
+    QTextBlockFormat format = cursor.blockFormat();
+    edit(format);
+    cursor.setBlockFormat(format);
+}
+
+template <typename Edit> void EditTableFormat(QTextTable *table, Edit edit)
+{
+    QTextTableFormat format = table->format();
+    edit(format);
+    table->setFormat(format);
+}
+
+} // namespace
+
+bool TRVData::SetItemCheckpoint(int itemNo, const TRVCheckpointInfo &checkpoint)
+{
+    TRVOwnEdit own(fDocument);
+    const TRVItemRec *rec = Rec(itemNo);
+    if (!rec || checkpoint.Name.isEmpty()) {
+        return false;
+    }
+    const TRVItemRec copy = *rec;
+    if (IsCharItem(copy.Kind)) {
+        EditFirstCharFormat(TextDocument(), copy, [&](QTextCharFormat &format) {
+            format.setAnchorNames({checkpoint.Name});
+            SetOrClear(format, RVProp::CheckpointTag, checkpoint.Tag);
+        });
+    } else if (copy.Kind == TRVItemKind::Table) {
+        EditTableFormat(copy.Table, [&](QTextTableFormat &format) {
+            format.setProperty(RVProp::TableCheckpointName, checkpoint.Name);
+            SetOrClear(format, RVProp::TableCheckpointTag, checkpoint.Tag);
+        });
+    } else {
+        const bool marker = copy.Kind == TRVItemKind::Marker;
+        EditBlockFormat(TextDocument(), copy.BlockPos, [&](QTextBlockFormat &format) {
+            format.setProperty(marker ? RVProp::MarkerCheckpointName : RVProp::BreakCheckpointName,
+                               checkpoint.Name);
+            SetOrClear(format, marker ? RVProp::MarkerCheckpointTag : RVProp::BreakCheckpointTag,
+                       checkpoint.Tag);
+        });
+    }
+    Changed(copy.Start - 1);
+    return true;
+}
+
+bool TRVData::RemoveItemCheckpoint(int itemNo)
+{
+    TRVOwnEdit own(fDocument);
+    const TRVItemRec *rec = Rec(itemNo);
+    if (!rec) {
+        return false;
+    }
+    const TRVItemRec copy = *rec;
+    if (IsCharItem(copy.Kind)) {
+        EditFirstCharFormat(TextDocument(), copy,
+                            [](QTextCharFormat &format) { ClearCheckpoint(format); });
+    } else if (copy.Kind == TRVItemKind::Table) {
+        EditTableFormat(copy.Table, [](QTextTableFormat &format) {
+            format.clearProperty(RVProp::TableCheckpointName);
+            format.clearProperty(RVProp::TableCheckpointTag);
+        });
+    } else {
+        EditBlockFormat(TextDocument(), copy.BlockPos, [](QTextBlockFormat &format) {
+            for (int id : {int(RVProp::MarkerCheckpointName), int(RVProp::MarkerCheckpointTag),
+                           int(RVProp::BreakCheckpointName), int(RVProp::BreakCheckpointTag)}) {
+                format.clearProperty(id);
+            }
+        });
+    }
+    Changed(copy.Start - 1);
+    return true;
+}
+
+// ----- offsets and positions
+
+int TRVData::GetOffsBeforeItem(int itemNo) const
+{
+    const TRVItemRec *rec = Rec(itemNo);
+    return rec && rec->Kind == TRVItemKind::Text ? 1 : 0;
+}
+
+int TRVData::GetOffsAfterItem(int itemNo) const
+{
+    const TRVItemRec *rec = Rec(itemNo);
+    if (!rec) {
+        return 1;
+    }
+    return rec->Kind == TRVItemKind::Text ? rec->End - rec->Start + 1 : 1;
+}
+
+int TRVData::ItemPosition(int itemNo, int offset) const
+{
+    const TRVItemRec *rec = Rec(itemNo);
+    if (!rec) {
+        return -1;
+    }
+    switch (rec->Kind) {
+    case TRVItemKind::Text:
+        return std::clamp(rec->Start + offset - 1, rec->Start, rec->End);
+    case TRVItemKind::Marker:
+    case TRVItemKind::Break:
+        return rec->Start;
+    default:
+        return offset <= 0 ? rec->Start : rec->End;
+    }
+}
+
+TRVItemPos TRVData::PositionToItem(int position) const
+{
+    if (!IsValid()) {
+        return {};
+    }
+    const auto &items = Items().Items;
+    if (items.empty()) {
+        return {};
+    }
+    auto covers = [position](const TRVItemRec &rec) {
+        return rec.Start <= position && position <= rec.End;
+    };
+    // The last item starting at or before the position, then back over the ones that
+    // still reach it (the earliest wins), skipping a marker when a run follows it.
+    auto it = std::upper_bound(items.begin(), items.end(), position,
+                               [](int pos, const TRVItemRec &rec) { return pos < rec.Start; });
+    if (it == items.begin()) {
+        return {};
+    }
+    int found = -1;
+    for (int i = int(it - items.begin()) - 1; i >= 0; --i) {
+        const TRVItemRec &rec = items[i];
+        if (covers(rec)) {
+            if (rec.Kind != TRVItemKind::Marker || found < 0) {
+                found = i;
+            }
+            if (rec.Kind == TRVItemKind::Marker && found != i) {
+                continue;
+            }
+        } else if (rec.End < position) {
+            break;
+        }
+    }
+    if (found < 0) {
+        return {};
+    }
+    const TRVItemRec &rec = items[found];
+    switch (rec.Kind) {
+    case TRVItemKind::Text:
+        return {found, position - rec.Start + 1};
+    case TRVItemKind::Marker:
+    case TRVItemKind::Break:
+        return {found, 0};
+    default:
+        return {found, position >= rec.End ? 1 : 0};
+    }
+}
+
+int TRVData::GetItemPageNo(int itemNo, int offset) const
+{
+    IRVPaginator *paginator = fDocument ? fDocument->Paginator() : nullptr;
+    const int position = ItemPosition(itemNo, offset);
+    if (!paginator || fPart != rvdpBody || position < 0) {
+        return 1;
+    }
+    return paginator->PageOfPosition(position);
+}
+
+// ----- edits of single items
+
+bool TRVData::SetItem(int itemNo, const TCustomRVItemInfo &item)
+{
+    TRVOwnEdit own(fDocument);
+    const TRVItemRec *rec = Rec(itemNo);
+    if (!rec) {
+        return false;
+    }
+    const TRVItemRec copy = *rec;
+    const int styleNo = GetItemStyle(itemNo);
+    QTextDocument *doc = TextDocument();
+    if (copy.Kind == TRVItemKind::Marker) {
+        auto *marker = dynamic_cast<const TRVMarkerItemInfo *>(&item);
+        if (!marker) {
+            return false;
+        }
+        EditBlockFormat(doc, copy.BlockPos,
+                        [&](QTextBlockFormat &format) { WriteMarker(format, *marker); });
+    } else if (copy.Kind == TRVItemKind::Break) {
+        auto *rule = dynamic_cast<const TRVBreakItemInfo *>(&item);
+        if (!rule) {
+            return false;
+        }
+        EditBlockFormat(doc, copy.BlockPos,
+                        [&](QTextBlockFormat &format) { WriteBreak(format, *rule); });
+    } else if (copy.Kind == TRVItemKind::Table) {
+        if (item.StyleNo != rvsTable) {
+            return false;
+        }
+        EditTableFormat(copy.Table, [&](QTextTableFormat &format) {
+            SetOrClear(format, RVProp::TableTag, item.Tag);
+            format.setProperty(RVProp::TableHidden, item.Hidden);
+        });
+    } else {
+        const bool text = copy.Kind == TRVItemKind::Text;
+        if (text ? item.StyleNo < 0 : item.StyleNo != styleNo) {
+            return false;
+        }
+        QTextCharFormat format = fDocument->TextStyleFormat(text ? item.StyleNo : item.TextStyleNo);
+        item.WriteFormat(format);
+        QTextCharFormat first = format;
+        if (HasCheckpoint(copy.Format)) {
+            first.setAnchorNames(copy.Format.anchorNames());
+            SetOrClear(first, RVProp::CheckpointTag,
+                       copy.Format.stringProperty(RVProp::CheckpointTag));
+        }
+        QTextCursor cursor(doc);
+        if (copy.End == copy.Start) {
+            EditFirstCharFormat(doc, copy, [&](QTextCharFormat &f) { f = first; });
+        } else {
+            cursor.setPosition(copy.Start);
+            cursor.setPosition(copy.Start + 1, QTextCursor::KeepAnchor);
+            cursor.setCharFormat(first);
+            if (copy.End > copy.Start + 1) {
+                cursor.setPosition(copy.Start + 1);
+                cursor.setPosition(copy.End, QTextCursor::KeepAnchor);
+                cursor.setCharFormat(format);
+            }
+        }
+    }
+    Changed(copy.Start - 1);
+    return true;
+}
+
+bool TRVData::SetItemTag(int itemNo, const QString &tag)
+{
+    auto item = GetItem(itemNo);
+    if (!item) {
+        return false;
+    }
+    item->Tag = tag;
+    return SetItem(itemNo, *item);
+}
+
+bool TRVData::SetItemHidden(int itemNo, bool hidden)
+{
+    auto item = GetItem(itemNo);
+    if (!item) {
+        return false;
+    }
+    item->Hidden = hidden;
+    return SetItem(itemNo, *item);
+}
+
+bool TRVData::SetItemText(int itemNo, const QString &text)
+{
+    TRVOwnEdit own(fDocument);
+    const TRVItemRec *rec = Rec(itemNo);
+    if (!rec || rec->Kind != TRVItemKind::Text) {
+        return false;
+    }
+    const TRVItemRec copy = *rec;
+    QString clean = text;
+    clean.remove(QChar::ObjectReplacementCharacter);
+    clean.replace(QRegularExpression(QStringLiteral("[\\r\\n\\t\\x{2028}\\x{2029}]")),
+                  QStringLiteral(" "));
+    QTextCharFormat format = copy.Format;
+    const bool checkpoint = HasCheckpoint(format);
+    const QStringList names = format.anchorNames();
+    const QString cpTag = format.stringProperty(RVProp::CheckpointTag);
+    ClearCheckpoint(format);
+    QTextCursor cursor(TextDocument());
+    cursor.setPosition(copy.Start);
+    cursor.setPosition(copy.End, QTextCursor::KeepAnchor);
+    cursor.insertText(clean, format);
+    Changed(copy.Start - 1);
+    if (checkpoint && !clean.isEmpty()) {
+        SetItemCheckpoint(itemNo, {names.first(), cpTag});
+    }
+    return true;
+}
+
+bool TRVData::SetItemSameAsPrev(int itemNo, bool sameAsPrev)
+{
+    TRVOwnEdit own(fDocument);
+    const TRVItemRec *rec = Rec(itemNo);
+    if (!rec) {
+        return false;
+    }
+    const TRVItemRec copy = *rec;
+    QTextDocument *doc = TextDocument();
+    QTextCursor cursor(doc);
+    if (sameAsPrev) {
+        if (!copy.ParaStart) {
+            return true;
+        }
+        const TRVItemRec *prev = Rec(itemNo - 1);
+        if (!prev || copy.Kind == TRVItemKind::Marker || copy.Kind == TRVItemKind::Table
+            || copy.Kind == TRVItemKind::Break || prev->Kind == TRVItemKind::Table
+            || prev->Kind == TRVItemKind::Break) {
+            return false;
+        }
+        // Remove the paragraph end between the two blocks; the joined paragraph keeps the
+        // earlier one's style.
+        const QTextBlock block = doc->findBlock(copy.BlockPos);
+        const QTextBlock before = block.previous();
+        if (!before.isValid() || before.position() != prev->BlockPos) {
+            return false;
+        }
+        cursor.setPosition(block.position() - 1);
+        cursor.setPosition(block.position(), QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        Changed(before.position());
+        return true;
+    }
+    if (copy.ParaStart) {
+        return true;
+    }
+    QTextBlockFormat format = doc->findBlock(copy.BlockPos).blockFormat();
+    format.setObjectIndex(-1);
+    format.clearProperty(QTextFormat::ObjectIndex);
+    format.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+    for (int id = RVProp::MarkerListNo; id <= RVProp::MarkerEndSymbol; ++id) {
+        format.clearProperty(id);
+    }
+    if (copy.NewLine && copy.Start > copy.BlockPos
+        && doc->characterAt(copy.Start - 1) == QChar::LineSeparator) {
+        cursor.setPosition(copy.Start - 1);
+        cursor.setPosition(copy.Start, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    } else {
+        cursor.setPosition(copy.Start);
+    }
+    cursor.insertBlock(format, copy.Format);
+    Changed(copy.BlockPos);
+    return true;
+}
+
+bool TRVData::SetPageBreakBefore(int itemNo, bool pageBreak)
+{
+    TRVOwnEdit own(fDocument);
+    const TRVItemRec *rec = Rec(itemNo);
+    if (!rec || !rec->ParaStart) {
+        return false;
+    }
+    const TRVItemRec copy = *rec;
+    const auto policy
+        = pageBreak ? QTextFormat::PageBreak_AlwaysBefore : QTextFormat::PageBreak_Auto;
+    if (copy.Kind == TRVItemKind::Table) {
+        EditTableFormat(copy.Table,
+                        [&](QTextTableFormat &format) { format.setPageBreakPolicy(policy); });
+    } else {
+        EditBlockFormat(TextDocument(), copy.BlockPos,
+                        [&](QTextBlockFormat &format) { format.setPageBreakPolicy(policy); });
+    }
+    Changed(copy.Start - 1);
+    return true;
+}
+
+bool TRVData::SetItemPara(int itemNo, int paraNo)
+{
+    TRVOwnEdit own(fDocument);
+    const TRVItemRec *rec = Rec(itemNo);
+    if (!rec) {
+        return false;
+    }
+    const TRVItemRec copy = *rec;
+    const TParaInfo &para = fDocument->Style().ParaStyle(paraNo);
+    if (paraNo < 0 || paraNo >= fDocument->Style().ParaStyles.size()) {
+        paraNo = 0;
+    }
+    if (copy.Kind == TRVItemKind::Table) {
+        EditTableFormat(copy.Table, [&](QTextTableFormat &format) {
+            format.setProperty(RVProp::TableParaNo, paraNo);
+        });
+    } else {
+        EditBlockFormat(TextDocument(), copy.BlockPos,
+                        [&](QTextBlockFormat &format) { WriteParaInfo(format, para, paraNo); });
+    }
+    Changed(copy.Start - 1);
+    return true;
+}
+
+// ----- adding
+
+QTextCursor TRVData::EndCursor() const
+{
+    if (fIsCell) {
+        return fTable->cellAt(fRow, fCol).lastCursorPosition();
+    }
+    QTextCursor cursor(TextDocument());
+    cursor.movePosition(QTextCursor::End);
+    return cursor;
+}
+
+QTextCursor TRVData::PrepareAppend(int paraNo, bool newParagraph, const QTextCharFormat &format)
+{
+    QTextCursor cursor = EndCursor();
+    const QTextBlock last = cursor.block();
+    if (IsPhantom(last)) {
+        cursor.setBlockFormat(fDocument->ParaStyleFormat(paraNo >= 0 ? paraNo : 0));
+        SetBlockCharFormat(cursor, format);
+        cursor.setCharFormat(format);
+        return cursor;
+    }
+    const bool afterRule = IsRule(last);
+    if (!newParagraph && !afterRule && paraNo < 0) {
+        return cursor;
+    }
+    if (!newParagraph && !afterRule && !fDocument->Slot(*this).AddParagraphMode) {
+        cursor.insertText(QString(QChar::LineSeparator), format);
+        return cursor;
+    }
+    cursor.insertBlock(fDocument->ParaStyleFormat(paraNo >= 0 ? paraNo : 0), format);
+    return cursor;
+}
+
+void TRVData::Clear()
+{
+    TRVOwnEdit own(fDocument);
+    if (!IsValid()) {
+        return;
+    }
+    QTextDocument *doc = TextDocument();
+    QTextCursor cursor(doc);
+    int from = 0;
+    if (fIsCell) {
+        const QTextTableCell cell = fTable->cellAt(fRow, fCol);
+        from = cell.firstPosition();
+        cursor.setPosition(cell.firstPosition());
+        cursor.setPosition(cell.lastPosition(), QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    } else {
+        doc->clear();
+        cursor = QTextCursor(doc);
+    }
+    QTextBlockFormat format = fDocument->ParaStyleFormat(0);
+    format.setProperty(RVProp::Phantom, true);
+    cursor.setBlockFormat(format);
+    SetBlockCharFormat(cursor, fDocument->TextStyleFormat(0));
+    Changed(from);
+}
+
+namespace {
+
+// The text split into paragraphs at CR LF, CR, LF and U+2029.
+QStringList SplitParagraphs(const QString &text)
+{
+    static const QRegularExpression breaks(QStringLiteral("\\r\\n|\\r|\\n|\\x{2029}"));
+    QString clean = text;
+    clean.remove(QChar::ObjectReplacementCharacter);
+    return clean.split(breaks);
+}
+
+} // namespace
+
+namespace {
+
+void InsertRuns(QTextCursor &cursor, const QString &text, const QTextCharFormat &format)
+{
+    // Tabs are items of their own, but they keep the run's format; so one insert does it.
+    if (!text.isEmpty()) {
+        cursor.insertText(text, format);
+    }
+}
+
+} // namespace
+
+void TRVData::AddText(const QString &text, int styleNo, int paraNo)
+{
+    TTVBTextItemInfo item(styleNo);
+    item.ItemText = text;
+    AddItem(item, paraNo);
+}
+
+void TRVData::AddTab(int textStyleNo, int paraNo)
+{
+    TRVTabItemInfo tab;
+    tab.TextStyleNo = textStyleNo;
+    AddItem(tab, paraNo);
+}
+
+namespace {
+
+// Puts the cursor's block into a list for the marker: the list of the nearest block before it
+// with the same list style and level unless the marker restarts the numbering.
+void AttachToList(QTextCursor &cursor, const TRVMarkerItemInfo &marker, const TRVStyle &style,
+                  int rangeFirst)
+{
+    QTextBlock block = cursor.block();
+    if (!marker.Reset) {
+        QTextBlock prev = block.previous();
+        for (int steps = 0; prev.isValid() && prev.position() >= rangeFirst && steps < 200;
+             ++steps, prev = prev.previous()) {
+            QTextList *list = prev.textList();
+            if (!list) {
+                continue;
+            }
+            const QTextBlockFormat f = prev.blockFormat();
+            if (f.intProperty(RVProp::MarkerListNo) == marker.ListNo
+                && f.intProperty(RVProp::MarkerLevel) == marker.Level) {
+                list->add(block);
+                return;
+            }
+        }
+    }
+    QTextListFormat listFormat;
+    TRVListLevel level;
+    if (marker.ListNo >= 0 && marker.ListNo < style.ListStyles.size()
+        && !style.ListStyles.at(marker.ListNo).Levels.isEmpty()) {
+        const TRVListInfo &list = style.ListStyles.at(marker.ListNo);
+        level = list.Levels.at(std::clamp(marker.Level, 0, int(list.Levels.size()) - 1));
+    }
+    listFormat.setStyle(ListStyleOf(level, marker.Level));
+    listFormat.setIndent(marker.Level + 1);
+    if (level.IsNumbered()) {
+        static const QRegularExpression placeholder(QStringLiteral("%\\d+:s"));
+        const QStringList parts = level.FormatString.split(placeholder);
+        listFormat.setNumberPrefix(parts.value(0));
+        listFormat.setNumberSuffix(parts.size() > 1 ? parts.last() : QString());
+    }
+    listFormat.setProperty(RVProp::MarkerListNo, marker.ListNo);
+    listFormat.setProperty(RVProp::MarkerLevel, marker.Level);
+    cursor.createList(listFormat);
+}
+
+} // namespace
+
+void TRVData::AddItem(const TCustomRVItemInfo &item, int paraNo)
+{
+    TRVOwnEdit own(fDocument);
+    if (!IsValid()) {
+        return;
+    }
+    const int from = EndCursor().block().position();
+    if (item.StyleNo == rvsTable) {
+        qCWarning(lcRichView) << "AddItem cannot add a table; use AddTable";
+        return;
+    }
+    if (item.StyleNo == rvsListMarker || item.StyleNo == rvsBreak) {
+        QTextCursor cursor
+            = PrepareAppend(paraNo, true, fDocument->TextStyleFormat(item.TextStyleNo));
+        QTextBlockFormat format = cursor.blockFormat();
+        if (auto *marker = dynamic_cast<const TRVMarkerItemInfo *>(&item)) {
+            WriteMarker(format, *marker);
+            cursor.setBlockFormat(format);
+            const int rangeFirst = fIsCell ? fTable->cellAt(fRow, fCol).firstPosition() : 0;
+            AttachToList(cursor, *marker, fDocument->Style(), rangeFirst);
+        } else if (auto *rule = dynamic_cast<const TRVBreakItemInfo *>(&item)) {
+            WriteBreak(format, *rule);
+            cursor.setBlockFormat(format);
+        }
+        Changed(from);
+        return;
+    }
+    if (item.StyleNo >= 0) {
+        QTextCharFormat format = fDocument->TextStyleFormat(item.StyleNo);
+        item.WriteFormat(format);
+        const QStringList paragraphs = SplitParagraphs(item.ItemText);
+        for (int k = 0; k < paragraphs.size(); ++k) {
+            int para = paraNo;
+            if (k > 0 && para < 0) {
+                para = fDocument->ParaStyleOfFormat(EndCursor().blockFormat());
+            }
+            if (k == 0 && para < 0 && paragraphs.at(k).isEmpty()) {
+                continue; // nothing to add to the last paragraph
+            }
+            QTextCursor cursor = PrepareAppend(para, k > 0, format);
+            InsertRuns(cursor, paragraphs.at(k), format);
+            Changed(from);
+        }
+        Changed(from);
+        return;
+    }
+    // A tab or an object character.
+    QTextCharFormat format = fDocument->TextStyleFormat(item.TextStyleNo);
+    QTextCursor cursor = PrepareAppend(paraNo, false, format);
+    item.WriteFormat(format);
+    if (item.StyleNo == rvsTab) {
+        cursor.insertText(QStringLiteral("\t"), format);
+    } else {
+        cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
+    }
+    Changed(from);
+}
+
+namespace {
+
+// Cells of a new or copied table start as plain paragraphs; the block after the table is a
+// gap that holds no item until something is added there.
+void MarkGapAfter(QTextDocument *doc, QTextTable *table, const QTextBlockFormat &gapFormat,
+                  const QTextCharFormat &charFormat)
+{
+    QTextCursor after(doc);
+    after.setPosition(table->lastPosition() + 1);
+    if (after.block().length() <= 1) {
+        after.setBlockFormat(gapFormat);
+        SetBlockCharFormat(after, charFormat);
+    }
+}
+
+} // namespace
+
+TRVTable TRVData::AddTable(int rows, int cols, int paraNo)
+{
+    TRVOwnEdit own(fDocument);
+    TRVTable result;
+    if (!IsValid() || rows < 1 || cols < 1) {
+        return result;
+    }
+    QTextCursor cursor = EndCursor();
+    const int from = cursor.block().position();
+    QTextTableFormat format;
+    format.setBorder(1);
+    format.setCellPadding(2);
+    format.setCellSpacing(0);
+    format.setBorderCollapse(true);
+    format.setProperty(RVProp::TableParaNo, paraNo >= 0 ? paraNo : 0);
+    QTextTable *table = cursor.insertTable(rows, cols, format);
+    const QTextBlockFormat blockFormat = fDocument->ParaStyleFormat(0);
+    const QTextCharFormat charFormat = fDocument->TextStyleFormat(0);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            QTextCursor cell = table->cellAt(r, c).firstCursorPosition();
+            cell.setBlockFormat(blockFormat);
+            SetBlockCharFormat(cell, charFormat);
+        }
+    }
+    QTextBlockFormat gap = blockFormat;
+    gap.setProperty(RVProp::Phantom, true);
+    MarkGapAfter(TextDocument(), table, gap, charFormat);
+    Changed(from);
+    result.fDocument = fDocument;
+    result.fPart = fPart;
+    result.fTable = table;
+    return result;
+}
+
+TRVTable TRVData::AddTableCopy(const TRVTable &source, int paraNo)
+{
+    TRVOwnEdit own(fDocument);
+    TRVTable result;
+    QTextTable *sourceTable = source.TextTable();
+    if (!IsValid() || !sourceTable) {
+        return result;
+    }
+    QTextCursor select(sourceTable->document());
+    select.setPosition(sourceTable->firstPosition() - 1);
+    select.setPosition(sourceTable->lastPosition() + 1, QTextCursor::KeepAnchor);
+    const QTextDocumentFragment fragment(select);
+
+    QTextCursor cursor = EndCursor();
+    const int from = cursor.block().position();
+    const int insertAt = cursor.position();
+    cursor.insertFragment(fragment);
+    QTextDocument *doc = TextDocument();
+    QTextFrame *container = fIsCell ? static_cast<QTextFrame *>(fTable.data()) : doc->rootFrame();
+    QTextTable *table = nullptr;
+    for (QTextFrame *f = doc->frameAt(insertAt + 1); f && f != container; f = f->parentFrame()) {
+        if (auto *t = qobject_cast<QTextTable *>(f)) {
+            table = t;
+        }
+    }
+    if (!table) {
+        qCWarning(lcRichView) << "copied table not found after insertion";
+        return result;
+    }
+    EditTableFormat(table, [&](QTextTableFormat &format) {
+        format.setProperty(RVProp::TableParaNo, paraNo >= 0 ? paraNo : 0);
+    });
+    QTextBlockFormat gap = fDocument->ParaStyleFormat(0);
+    gap.setProperty(RVProp::Phantom, true);
+    MarkGapAfter(doc, table, gap, fDocument->TextStyleFormat(0));
+    Changed(from);
+    result.fDocument = fDocument;
+    result.fPart = fPart;
+    result.fTable = table;
+    return result;
+}
+
+// ----- edits by range
+
+bool TRVData::DeleteRange(TRVItemPos from, TRVItemPos to)
+{
+    TRVOwnEdit own(fDocument);
+    const int p1 = ItemPosition(from.ItemNo, from.Offset);
+    const int p2 = ItemPosition(to.ItemNo, to.Offset);
+    if (p1 < 0 || p2 < 0) {
+        return false;
+    }
+    QTextCursor cursor(TextDocument());
+    cursor.setPosition(std::min(p1, p2));
+    cursor.setPosition(std::max(p1, p2), QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    Changed(TextDocument()->findBlock(std::min(p1, p2)).position());
+    return true;
+}
+
+bool TRVData::InsertItemsFrom(const TRVData &source, int firstItem, int lastItem, int before)
+{
+    TRVOwnEdit own(fDocument);
+    if (!IsValid() || firstItem < 0 || lastItem < firstItem || lastItem >= source.ItemCount()
+        || before < 0 || before > ItemCount()) {
+        return false;
+    }
+    const int p1 = source.ItemPosition(firstItem, source.GetOffsBeforeItem(firstItem));
+    const int p2 = source.ItemPosition(lastItem, source.GetOffsAfterItem(lastItem));
+    QTextCursor select(source.TextDocument());
+    select.setPosition(p1);
+    select.setPosition(p2, QTextCursor::KeepAnchor);
+    const QTextDocumentFragment fragment(select);
+    const bool wholeParagraphs
+        = source.IsParaStart(firstItem) && source.GetLastParaItem(lastItem) == lastItem;
+    const QTextBlock firstSourceBlock = source.TextDocument()->findBlock(p1);
+
+    QTextCursor cursor(TextDocument());
+    int from;
+    if (before < ItemCount()) {
+        const int at = ItemPosition(before, GetOffsBeforeItem(before));
+        from = TextDocument()->findBlock(at).position();
+        cursor.setPosition(at);
+        if (wholeParagraphs && IsParaStart(before)) {
+            // An empty paragraph before the target takes the copied paragraphs.
+            const QTextBlockFormat format = cursor.blockFormat();
+            cursor.insertBlock(format, cursor.blockCharFormat());
+            cursor.movePosition(QTextCursor::PreviousBlock);
+        }
+    } else {
+        cursor
+            = wholeParagraphs ? PrepareAppend(0, true, fDocument->TextStyleFormat(0)) : EndCursor();
+        from = cursor.block().position();
+    }
+    const int at = cursor.position();
+    const bool newBlock = wholeParagraphs && cursor.block().length() <= 1;
+    cursor.insertFragment(fragment);
+    if (newBlock
+        && !(firstSourceBlock.blockFormat().hasProperty(
+            QTextFormat::BlockTrailingHorizontalRulerWidth))) {
+        // The first copied paragraph lands in an existing block: give it its own formats.
+        QTextCursor fix(TextDocument());
+        fix.setPosition(at);
+        fix.setBlockFormat(firstSourceBlock.blockFormat());
+        SetBlockCharFormat(fix, firstSourceBlock.charFormat());
+    }
+    Changed(from);
+    return true;
+}
+
+bool TRVData::ApplyTextStyle(TRVItemPos from, TRVItemPos to, int styleNo)
+{
+    TRVOwnEdit own(fDocument);
+    const int p1 = ItemPosition(from.ItemNo, from.Offset);
+    const int p2 = ItemPosition(to.ItemNo, to.Offset);
+    if (p1 < 0 || p2 < 0 || styleNo < 0 || styleNo >= fDocument->Style().TextStyles.size()) {
+        return false;
+    }
+    const int first = std::min(p1, p2);
+    const int last = std::max(p1, p2);
+    const TFontInfo font = fDocument->Style().TextStyles.at(styleNo);
+    QTextDocument *doc = TextDocument();
+    struct Piece
+    {
+        int From;
+        int To;
+        QTextCharFormat Format;
+    };
+    std::vector<Piece> pieces;
+    std::vector<int> emptyBlocks;
+    for (QTextBlock block = doc->findBlock(first); block.isValid() && block.position() <= last;
+         block = block.next()) {
+        if (block.length() <= 1) {
+            emptyBlocks.push_back(block.position());
+        }
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int a = std::max(first, fragment.position());
+            const int b = std::min(last, fragment.position() + fragment.length());
+            if (a < b) {
+                QTextCharFormat format = fragment.charFormat();
+                WriteFontInfo(format, font, styleNo);
+                pieces.push_back({a, b, format});
+            }
+        }
+    }
+    QTextCursor cursor(doc);
+    for (const Piece &piece : pieces) {
+        cursor.setPosition(piece.From);
+        cursor.setPosition(piece.To, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(piece.Format);
+    }
+    for (int position : emptyBlocks) {
+        cursor.setPosition(position);
+        QTextCharFormat format = cursor.blockCharFormat();
+        WriteFontInfo(format, font, styleNo);
+        SetBlockCharFormat(cursor, format);
+    }
+    Changed(doc->findBlock(first).position());
+    return true;
+}
+
+// ----- TRVTable
+
+bool TRVTable::IsValid() const
+{
+    return fDocument && fTable;
+}
+
+int TRVTable::RowCount() const
+{
+    return fTable ? fTable->rows() : 0;
+}
+
+int TRVTable::ColCount() const
+{
+    return fTable ? fTable->columns() : 0;
+}
+
+bool TRVTable::HasCell(int row, int col) const
+{
+    if (!fTable || row < 0 || col < 0 || row >= fTable->rows() || col >= fTable->columns()) {
+        return false;
+    }
+    const QTextTableCell cell = fTable->cellAt(row, col);
+    return cell.row() == row && cell.column() == col;
+}
+
+TRVData TRVTable::Cell(int row, int col) const
+{
+    TRVData data;
+    if (!fTable || row < 0 || col < 0 || row >= fTable->rows() || col >= fTable->columns()) {
+        return data;
+    }
+    const QTextTableCell cell = fTable->cellAt(row, col);
+    data.fDocument = fDocument;
+    data.fPart = fPart;
+    data.fIsCell = true;
+    data.fTable = fTable;
+    data.fRow = cell.row();
+    data.fCol = cell.column();
+    return data;
+}
+
+void TRVTable::GetMainCell(int row, int col, int &mainRow, int &mainCol) const
+{
+    mainRow = row;
+    mainCol = col;
+    if (fTable && row >= 0 && col >= 0 && row < fTable->rows() && col < fTable->columns()) {
+        const QTextTableCell cell = fTable->cellAt(row, col);
+        mainRow = cell.row();
+        mainCol = cell.column();
+    }
+}
+
+int TRVTable::RowSpan(int row, int col) const
+{
+    return fTable && row >= 0 && col >= 0 && row < fTable->rows() && col < fTable->columns()
+               ? fTable->cellAt(row, col).rowSpan()
+               : 0;
+}
+
+int TRVTable::ColSpan(int row, int col) const
+{
+    return fTable && row >= 0 && col >= 0 && row < fTable->rows() && col < fTable->columns()
+               ? fTable->cellAt(row, col).columnSpan()
+               : 0;
+}
+
+namespace {
+
+QVariantList RowPropertyList(const QTextTable *table)
+{
+    QVariantList rows = table->format().property(RVProp::TableRowProps).toList();
+    while (rows.size() < table->rows()) {
+        rows.append(QVariantMap());
+    }
+    return rows;
+}
+
+} // namespace
+
+bool TRVTable::MergeCells(int row, int col, int rowSpan, int colSpan)
+{
+    TRVOwnEdit own(fDocument);
+    if (!fTable || row < 0 || col < 0 || rowSpan < 1 || colSpan < 1
+        || row + rowSpan > fTable->rows() || col + colSpan > fTable->columns()) {
+        return false;
+    }
+    const int from = fTable->firstPosition() - 1;
+    fTable->mergeCells(row, col, rowSpan, colSpan);
+    fDocument->ContentsChanged(fPart, from);
+    return true;
+}
+
+bool TRVTable::UnmergeCell(int row, int col)
+{
+    TRVOwnEdit own(fDocument);
+    if (!HasCell(row, col)) {
+        return false;
+    }
+    const int from = fTable->firstPosition() - 1;
+    fTable->splitCell(row, col, 1, 1);
+    fDocument->ContentsChanged(fPart, from);
+    return true;
+}
+
+bool TRVTable::InsertRows(int index, int count)
+{
+    TRVOwnEdit own(fDocument);
+    if (!fTable || index < 0 || index > fTable->rows() || count < 1) {
+        return false;
+    }
+    QVariantList rows = RowPropertyList(fTable);
+    for (int i = 0; i < count; ++i) {
+        rows.insert(index, QVariantMap());
+    }
+    fTable->insertRows(index, count);
+    EditTableFormat(fTable.data(),
+                    [&](QTextTableFormat &f) { f.setProperty(RVProp::TableRowProps, rows); });
+    fDocument->ContentsChanged(fPart, fTable->firstPosition() - 1);
+    return true;
+}
+
+bool TRVTable::InsertCols(int index, int count)
+{
+    TRVOwnEdit own(fDocument);
+    if (!fTable || index < 0 || index > fTable->columns() || count < 1) {
+        return false;
+    }
+    fTable->insertColumns(index, count);
+    fDocument->ContentsChanged(fPart, fTable->firstPosition() - 1);
+    return true;
+}
+
+bool TRVTable::DeleteRows(int index, int count)
+{
+    TRVOwnEdit own(fDocument);
+    if (!fTable || index < 0 || count < 1 || index + count > fTable->rows()
+        || count >= fTable->rows()) {
+        return false;
+    }
+    QVariantList rows = RowPropertyList(fTable);
+    rows.erase(rows.begin() + index, rows.begin() + index + count);
+    fTable->removeRows(index, count);
+    EditTableFormat(fTable.data(),
+                    [&](QTextTableFormat &f) { f.setProperty(RVProp::TableRowProps, rows); });
+    fDocument->ContentsChanged(fPart, fTable->firstPosition() - 1);
+    return true;
+}
+
+bool TRVTable::DeleteCols(int index, int count)
+{
+    TRVOwnEdit own(fDocument);
+    if (!fTable || index < 0 || count < 1 || index + count > fTable->columns()
+        || count >= fTable->columns()) {
+        return false;
+    }
+    fTable->removeColumns(index, count);
+    fDocument->ContentsChanged(fPart, fTable->firstPosition() - 1);
+    return true;
+}
+
+QString TRVTable::Tag() const
+{
+    return fTable ? fTable->format().stringProperty(RVProp::TableTag) : QString();
+}
+
+bool TRVTable::SetTag(const QString &tag)
+{
+    TRVOwnEdit own(fDocument);
+    if (!fTable) {
+        return false;
+    }
+    EditTableFormat(fTable.data(),
+                    [&](QTextTableFormat &f) { SetOrClear(f, RVProp::TableTag, tag); });
+    fDocument->ContentsChanged(fPart, fTable->firstPosition() - 1);
+    return true;
+}
+
+TRVTable::Properties TRVTable::GetProperties() const
+{
+    Properties p;
+    if (!fTable) {
+        return p;
+    }
+    const QTextTableFormat f = fTable->format();
+    p.BorderWidth = qRound(f.border());
+    p.CellBorderWidth = f.hasProperty(RVProp::TableCellBorderWidth)
+                            ? f.intProperty(RVProp::TableCellBorderWidth)
+                            : 1;
+    p.CellPadding = qRound(f.cellPadding());
+    p.CellSpacing = qRound(f.cellSpacing());
+    p.BestWidth = f.intProperty(RVProp::TableBestWidth);
+    if (f.hasProperty(RVProp::TableColor)) {
+        p.Color = f.property(RVProp::TableColor).value<QColor>();
+    }
+    if (f.hasProperty(RVProp::TableBorderColor)) {
+        p.BorderColor = f.property(RVProp::TableBorderColor).value<QColor>();
+    }
+    p.HAlign = f.intProperty(RVProp::TableHAlign);
+    p.HeadingRowCount = f.headerRowCount();
+    return p;
+}
+
+bool TRVTable::SetProperties(const Properties &p)
+{
+    TRVOwnEdit own(fDocument);
+    if (!fTable) {
+        return false;
+    }
+    EditTableFormat(fTable.data(), [&](QTextTableFormat &f) {
+        f.setBorder(p.BorderWidth);
+        f.setProperty(RVProp::TableCellBorderWidth, p.CellBorderWidth);
+        f.setCellPadding(p.CellPadding);
+        f.setCellSpacing(p.CellSpacing);
+        f.setProperty(RVProp::TableBestWidth, p.BestWidth);
+        if (p.BestWidth > 0) {
+            f.setWidth(QTextLength(QTextLength::FixedLength, p.BestWidth));
+        } else if (p.BestWidth < 0) {
+            f.setWidth(QTextLength(QTextLength::PercentageLength, -p.BestWidth));
+        } else {
+            f.clearProperty(QTextFormat::FrameWidth);
+        }
+        if (p.Color.isValid()) {
+            f.setProperty(RVProp::TableColor, p.Color);
+            f.setBackground(p.Color);
+        } else {
+            f.clearProperty(RVProp::TableColor);
+            f.clearBackground();
+        }
+        if (p.BorderColor.isValid()) {
+            f.setProperty(RVProp::TableBorderColor, p.BorderColor);
+            f.setBorderBrush(p.BorderColor);
+        } else {
+            f.clearProperty(RVProp::TableBorderColor);
+            f.clearProperty(QTextFormat::FrameBorderBrush);
+        }
+        f.setProperty(RVProp::TableHAlign, p.HAlign);
+        f.setAlignment(p.HAlign == 1   ? Qt::AlignHCenter
+                       : p.HAlign == 2 ? Qt::AlignRight
+                                       : Qt::AlignLeft);
+        f.setHeaderRowCount(p.HeadingRowCount);
+    });
+    fDocument->ContentsChanged(fPart, fTable->firstPosition() - 1);
+    return true;
+}
+
+TRVTable::RowProperties TRVTable::GetRowProperties(int row) const
+{
+    RowProperties p;
+    if (!fTable || row < 0 || row >= fTable->rows()) {
+        return p;
+    }
+    const QVariantMap map = RowPropertyList(fTable).at(row).toMap();
+    p.KeepTogether = map.value(QStringLiteral("KeepTogether")).toBool();
+    p.PageBreakBefore = map.value(QStringLiteral("PageBreakBefore")).toBool();
+    p.MinHeight = map.value(QStringLiteral("MinHeight")).toInt();
+    p.VAlign = map.value(QStringLiteral("VAlign")).toInt();
+    return p;
+}
+
+bool TRVTable::SetRowProperties(int row, const RowProperties &p)
+{
+    TRVOwnEdit own(fDocument);
+    if (!fTable || row < 0 || row >= fTable->rows()) {
+        return false;
+    }
+    QVariantList rows = RowPropertyList(fTable);
+    QVariantMap map;
+    map.insert(QStringLiteral("KeepTogether"), p.KeepTogether);
+    map.insert(QStringLiteral("PageBreakBefore"), p.PageBreakBefore);
+    map.insert(QStringLiteral("MinHeight"), p.MinHeight);
+    map.insert(QStringLiteral("VAlign"), p.VAlign);
+    rows[row] = map;
+    EditTableFormat(fTable.data(),
+                    [&](QTextTableFormat &f) { f.setProperty(RVProp::TableRowProps, rows); });
+    fDocument->ContentsChanged(fPart, fTable->firstPosition() - 1);
+    return true;
+}
+
+TRVTable::CellProperties TRVTable::GetCellProperties(int row, int col) const
+{
+    CellProperties p;
+    if (!fTable || row < 0 || col < 0 || row >= fTable->rows() || col >= fTable->columns()) {
+        return p;
+    }
+    const QTextCharFormat f = fTable->cellAt(row, col).format();
+    p.BestWidth = f.intProperty(RVProp::CellBestWidth);
+    p.BestHeight = f.intProperty(RVProp::CellBestHeight);
+    if (f.hasProperty(RVProp::CellColor)) {
+        p.Color = f.property(RVProp::CellColor).value<QColor>();
+    }
+    if (f.hasProperty(RVProp::CellBorderColor)) {
+        p.BorderColor = f.property(RVProp::CellBorderColor).value<QColor>();
+    }
+    p.VAlign = f.intProperty(RVProp::CellVAlign);
+    p.VisibleBorders = f.hasProperty(RVProp::CellVisibleBorders)
+                           ? f.intProperty(RVProp::CellVisibleBorders)
+                           : 0xF;
+    return p;
+}
+
+bool TRVTable::SetCellProperties(int row, int col, const CellProperties &p)
+{
+    TRVOwnEdit own(fDocument);
+    if (!fTable || row < 0 || col < 0 || row >= fTable->rows() || col >= fTable->columns()) {
+        return false;
+    }
+    QTextTableCell cell = fTable->cellAt(row, col);
+    QTextTableCellFormat f = cell.format().toTableCellFormat();
+    f.setProperty(RVProp::CellBestWidth, p.BestWidth);
+    f.setProperty(RVProp::CellBestHeight, p.BestHeight);
+    // Cell formats are merged by Qt, so "none" is written as an invalid colour value.
+    f.setProperty(RVProp::CellColor, p.Color);
+    f.setBackground(p.Color.isValid() ? QBrush(p.Color) : QBrush(Qt::NoBrush));
+    f.setProperty(RVProp::CellBorderColor, p.BorderColor);
+    f.setProperty(RVProp::CellVAlign, p.VAlign);
+    f.setVerticalAlignment(p.VAlign == 1   ? QTextCharFormat::AlignMiddle
+                           : p.VAlign == 2 ? QTextCharFormat::AlignBottom
+                                           : QTextCharFormat::AlignTop);
+    f.setProperty(RVProp::CellVisibleBorders, p.VisibleBorders);
+    cell.setFormat(f);
+    fDocument->ContentsChanged(fPart, fTable->firstPosition() - 1);
+    return true;
+}
+
+int TRVTable::CellWidth(int row, int col) const
+{
+    if (!fTable || row < 0 || col < 0 || row >= fTable->rows() || col >= fTable->columns()) {
+        return 0;
+    }
+    const QTextTableCell cell = fTable->cellAt(row, col);
+    const int best = cell.format().intProperty(RVProp::CellBestWidth);
+    if (best > 0) {
+        return best;
+    }
+    const QList<QTextLength> widths = fTable->format().columnWidthConstraints();
+    int width = 0;
+    for (int c = cell.column(); c < cell.column() + cell.columnSpan(); ++c) {
+        if (c < widths.size() && widths.at(c).type() != QTextLength::VariableLength) {
+            width += qRound(widths.at(c).rawValue());
+        } else {
+            width += 100;
+        }
+    }
+    return width;
+}

@@ -1,0 +1,266 @@
+#pragma once
+
+#include "platform/richview/model/RVItem.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QTextTable>
+#include <memory>
+#include <optional>
+
+class QTextCharFormat;
+class QTextCursor;
+class QTextDocument;
+class TRVDocument;
+class TRVTable;
+struct TRVItemRec;
+struct TRVItemCache;
+
+// The parts of a document: the body and the six running headers and footers, each a
+// QTextDocument of its own that shares the document's style sheet.
+enum TRVDocPart {
+    rvdpBody = 0,
+    rvdpHeader = 1,
+    rvdpFooter = 2,
+    rvdpFirstPageHeader = 3,
+    rvdpFirstPageFooter = 4,
+    rvdpEvenPageHeader = 5,
+    rvdpEvenPageFooter = 6
+};
+constexpr int rvdpCount = 7;
+
+// A place in an item list: the item and the offset in it. A text run has offsets 1 (before
+// its first character) to length + 1 (after its last); any other item 0 (before) and 1
+// (after).
+struct TRVItemPos
+{
+    int ItemNo = -1;
+    int Offset = 0;
+
+    bool operator==(const TRVItemPos &other) const = default;
+};
+
+struct TRVCheckpointEntry
+{
+    int ItemNo = -1;
+    TRVCheckpointInfo Checkpoint;
+};
+
+// One item list of a document: the body, a header or footer, or one table cell. This is a
+// handle: cheap to copy, it reads and edits the QTextDocument it points into, and it stays
+// usable while its document lives (a cell's handle goes invalid when its table is deleted).
+//
+// Items are computed from the QTextDocument: a paragraph is a block; a text run is a run of
+// one character format and one set of item properties, cut at tabs, line breaks and object
+// characters; a tab character is a tab item; an object character (U+FFFC) is one non-text
+// item; a list paragraph starts with its marker item; a table is one item; a block with a
+// horizontal rule is a break item. Item numbers run from 0 in document order.
+//
+// Edits made here keep the item view current at once. Edits made directly through a
+// QTextCursor become visible when Qt reports the change (at the end of an edit block).
+class TRVData
+{
+public:
+    TRVData() = default; // invalid: no items, edits do nothing
+
+    bool IsValid() const;
+    TRVDocument *Document() const { return fDocument; }
+    TRVDocPart Part() const { return fPart; }
+    QTextDocument *TextDocument() const;
+    bool IsCell() const { return fIsCell; }
+    TRVTable ParentTable() const; // the table holding this cell; invalid for a part
+    int CellRow() const { return fRow; }
+    int CellCol() const { return fCol; }
+
+    // ----- items
+    int ItemCount() const;
+    int GetItemStyle(int itemNo) const; // text style (0..) or an rvs* constant
+    int GetItemPara(int itemNo) const;  // paragraph style of the item's paragraph
+    // A text run's text; for other items their own data text (a music item's MusicXML).
+    QString GetItemText(int itemNo) const;
+    // The text style a non-text item is drawn in; a text run's own style.
+    int GetItemTextStyle(int itemNo) const;
+    QString GetItemTag(int itemNo) const;
+    bool IsParaStart(int itemNo) const;   // first item of its paragraph
+    bool IsFromNewLine(int itemNo) const; // starts a paragraph or a line inside one
+    bool GetItemSameAsPrev(int itemNo) const { return !IsParaStart(itemNo); }
+    int GetFirstParaItem(int itemNo) const;
+    int GetLastParaItem(int itemNo) const;
+    bool PageBreakBefore(int itemNo) const; // only paragraph starts carry a page break
+    bool IsItemHidden(int itemNo) const;
+    // A copy of the item with all its properties; null for a bad number.
+    std::unique_ptr<TCustomRVItemInfo> GetItem(int itemNo) const;
+    TRVTable GetTable(int itemNo) const; // invalid unless the item is a table
+    // The list marker's shown text (number or bullet), through the document's
+    // OnTranslateMarkerText when that is set; empty for other items.
+    QString GetMarkerText(int itemNo) const;
+
+    // ----- checkpoints
+    std::optional<TRVCheckpointInfo> GetItemCheckpoint(int itemNo) const;
+    int FindCheckpointByName(const QString &name) const; // first item; -1 when absent
+    QList<TRVCheckpointEntry> GetCheckpoints() const;    // in item order
+    bool SetItemCheckpoint(int itemNo, const TRVCheckpointInfo &checkpoint);
+    bool RemoveItemCheckpoint(int itemNo);
+
+    // ----- offsets and positions
+    int GetOffsBeforeItem(int itemNo) const;
+    int GetOffsAfterItem(int itemNo) const;
+    // The QTextDocument position of an item offset; -1 for a bad item.
+    int ItemPosition(int itemNo, int offset) const;
+    // The item and offset of a position inside this list. Between two runs of one line the
+    // end of the earlier run wins; a position inside a table gives the table item (use
+    // TRVDocument::Locate for the innermost cell). ItemNo -1 when the position is outside.
+    TRVItemPos PositionToItem(int position) const;
+    // The page of an item offset through the document's paginator; 1 without one.
+    int GetItemPageNo(int itemNo, int offset) const;
+
+    // ----- edits of single items
+    bool SetItemTag(int itemNo, const QString &tag);
+    bool SetItemHidden(int itemNo, bool hidden);
+    // Joins the item's paragraph to the one before (true) or starts a paragraph at it
+    // (false). A table, a break and a list marker always start a paragraph.
+    bool SetItemSameAsPrev(int itemNo, bool sameAsPrev);
+    bool SetPageBreakBefore(int itemNo, bool pageBreak); // on the item's paragraph
+    // Gives the item's paragraph that paragraph style.
+    bool SetItemPara(int itemNo, int paraNo);
+    // Writes the properties of `item` into item itemNo, which must be of the same kind
+    // (same style number sign: text to text, or the same non-text kind). For a text run the
+    // style number may change. Text and position are unchanged.
+    bool SetItem(int itemNo, const TCustomRVItemInfo &item);
+    bool SetItemText(int itemNo, const QString &text); // text runs only
+
+    // ----- adding at the end
+    // Empties the list: it then has no items until something is added.
+    void Clear();
+    // Off: an add that would start a paragraph starts a new line in the last one instead.
+    void SetAddParagraphMode(bool allowNewParagraph);
+    // Adds text as runs of style styleNo. paraNo >= 0 starts a new paragraph of that style;
+    // -1 continues the last paragraph. Tabs become tab items; CR, LF and CR LF start further
+    // paragraphs of the same style. Empty text with paraNo >= 0 adds an empty paragraph.
+    void AddText(const QString &text, int styleNo, int paraNo = -1);
+    void AddTab(int textStyleNo, int paraNo = -1);
+    // Adds any item but a table: a text run (with ItemText as its text and its own
+    // properties), a tab, an object item, a list marker or a break. A list marker and a break
+    // always start a paragraph (paraNo -1 gives style 0 then).
+    void AddItem(const TCustomRVItemInfo &item, int paraNo = -1);
+    // Adds a table of empty cells as a paragraph of its own.
+    TRVTable AddTable(int rows, int cols, int paraNo = -1);
+    // Adds a deep copy of a table (cells, spans, properties, content); the source may belong
+    // to another document, whose styles are then added to this one's as needed.
+    TRVTable AddTableCopy(const TRVTable &source, int paraNo = -1);
+
+    // ----- edits by range
+    // Deletes from (item1, offset1) to (item2, offset2); whole paragraphs join as in typing.
+    bool DeleteRange(TRVItemPos from, TRVItemPos to);
+    // Inserts a copy of source's items [firstItem, lastItem] before item `before` (ItemCount
+    // appends). Whole paragraphs are inserted as paragraphs. Styles are added as needed.
+    bool InsertItemsFrom(const TRVData &source, int firstItem, int lastItem, int before);
+    // Applies a text style to the runs in the range (object items keep their own data).
+    bool ApplyTextStyle(TRVItemPos from, TRVItemPos to, int styleNo);
+
+    bool operator==(const TRVData &other) const;
+
+private:
+    friend class TRVDocument;
+    friend class TRVTable;
+    TRVItemCache &Items() const;
+    const TRVItemRec *Rec(int itemNo) const;
+    QTextCursor EndCursor() const;
+    QTextCursor PrepareAppend(int paraNo, bool newParagraph, const QTextCharFormat &format);
+    void Changed(int from) const;
+
+    TRVDocument *fDocument = nullptr;
+    TRVDocPart fPart = rvdpBody;
+    bool fIsCell = false;
+    QPointer<QTextTable> fTable;
+    int fRow = -1;
+    int fCol = -1;
+};
+
+// A table item. A handle like TRVData: valid while the table exists.
+class TRVTable
+{
+public:
+    TRVTable() = default;
+
+    bool IsValid() const;
+    TRVDocument *Document() const { return fDocument; }
+    QTextTable *TextTable() const { return fTable.data(); }
+
+    int RowCount() const;
+    int ColCount() const;
+    // False where the position is covered by a merged cell (or is outside the table).
+    bool HasCell(int row, int col) const;
+    // The item list of the cell at (row, col); for a covered position that of the merged
+    // cell covering it. Invalid outside the table.
+    TRVData Cell(int row, int col) const;
+    // The top-left position of the cell covering (row, col); (row, col) itself when it has a
+    // cell of its own.
+    void GetMainCell(int row, int col, int &mainRow, int &mainCol) const;
+    int RowSpan(int row, int col) const; // of the cell covering (row, col)
+    int ColSpan(int row, int col) const;
+    bool MergeCells(int row, int col, int rowSpan, int colSpan);
+    bool UnmergeCell(int row, int col);
+    bool InsertRows(int index, int count);
+    bool InsertCols(int index, int count);
+    bool DeleteRows(int index, int count);
+    bool DeleteCols(int index, int count);
+
+    QString Tag() const;
+    bool SetTag(const QString &tag);
+
+    struct Properties
+    {
+        int BorderWidth = 1; // pixels
+        int CellBorderWidth = 1;
+        int CellPadding = 2;
+        int CellSpacing = 0;
+        int BestWidth = 0; // > 0 pixels, < 0 percent of the text width, 0 automatic
+        QColor Color;      // invalid: none
+        QColor BorderColor;
+        int HAlign = 0;          // 0 left, 1 centre, 2 right
+        int HeadingRowCount = 0; // rows repeated on each page
+
+        bool operator==(const Properties &other) const = default;
+    };
+    struct RowProperties
+    {
+        bool KeepTogether = false;
+        bool PageBreakBefore = false;
+        int MinHeight = 0; // pixels; 0 automatic
+        int VAlign = 0;    // 0 top, 1 middle, 2 bottom
+
+        bool operator==(const RowProperties &other) const = default;
+    };
+    struct CellProperties
+    {
+        int BestWidth = 0; // pixels; 0 automatic
+        int BestHeight = 0;
+        QColor Color; // invalid: none
+        QColor BorderColor;
+        int VAlign = 0;           // 0 top, 1 middle, 2 bottom
+        int VisibleBorders = 0xF; // bits: left, top, right, bottom
+
+        bool operator==(const CellProperties &other) const = default;
+    };
+
+    Properties GetProperties() const;
+    bool SetProperties(const Properties &properties);
+    RowProperties GetRowProperties(int row) const;
+    bool SetRowProperties(int row, const RowProperties &properties);
+    CellProperties GetCellProperties(int row, int col) const; // of the covering cell
+    bool SetCellProperties(int row, int col, const CellProperties &properties);
+    // The width of the cell at (row, col) for proportional layouts: its BestWidth when set,
+    // else the column's share of the table's width constraints, else 100 per column spanned.
+    int CellWidth(int row, int col) const;
+
+    bool operator==(const TRVTable &other) const = default;
+
+private:
+    friend class TRVData;
+    friend class TRVDocument;
+    TRVDocument *fDocument = nullptr;
+    TRVDocPart fPart = rvdpBody;
+    QPointer<QTextTable> fTable;
+};

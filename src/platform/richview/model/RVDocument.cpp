@@ -1,0 +1,660 @@
+#include "platform/richview/model/RVDocument.h"
+
+#include "platform/richview/model/internal/FormatProps.h"
+#include "platform/richview/model/internal/Formats.h"
+#include "platform/richview/model/internal/ItemCache.h"
+#include "platform/richview/model/internal/ObjectHandler.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QLoggingCategory>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextFrame>
+#include <QTextList>
+#include <QTextTable>
+
+Q_LOGGING_CATEGORY(lcRichView, "tvb.richview", QtWarningMsg)
+
+namespace {
+
+QFont DefaultFont()
+{
+    const TFontInfo font;
+    QFont qfont(font.FontName);
+    qfont.setPointSizeF(font.Size);
+    return qfont;
+}
+
+// The table directly below `container` that holds `frame`, or null when the frame is the
+// container itself (or a plain frame inside it).
+QTextTable *TableBelow(QTextFrame *frame, QTextFrame *container)
+{
+    QTextTable *table = nullptr;
+    for (QTextFrame *f = frame; f && f != container; f = f->parentFrame()) {
+        if (auto *t = qobject_cast<QTextTable *>(f)) {
+            table = t;
+        }
+    }
+    return table;
+}
+
+bool IsLineBreakChar(QChar ch)
+{
+    return ch == QChar::LineSeparator;
+}
+
+} // namespace
+
+TRVDocument::TRVDocument(QObject *parent)
+    : QObject(parent)
+    , fObjectHandler(std::make_unique<TRVObjectHandler>(this))
+{
+    for (int part = 0; part < rvdpCount; ++part) {
+        fParts[part] = NewPartDocument();
+        // Qt reports the changed range only while the part has a layout; without one the
+        // whole part is read again after an edit made outside the model.
+        connect(fParts[part], &QTextDocument::contentsChange, this,
+                [this, part](int from, int, int) {
+                    fRangeSeen[part] = true;
+                    ContentsChanged(part, from);
+                });
+        connect(fParts[part], &QTextDocument::contentsChanged, this, [this, part] {
+            if (!fRangeSeen[part] && fOwnEdits == 0) {
+                PartChanged(part);
+            }
+            fRangeSeen[part] = false;
+        });
+    }
+}
+
+TRVDocument::~TRVDocument()
+{
+    // The parts are children of this object; their signals must not reach a half-destroyed
+    // document.
+    for (QTextDocument *doc : fParts) {
+        doc->disconnect(this);
+    }
+}
+
+QTextDocument *TRVDocument::NewPartDocument()
+{
+    auto *doc = new QTextDocument(this);
+    doc->setDefaultFont(DefaultFont());
+    QTextCursor cursor(doc);
+    QTextCharFormat format;
+    WriteFontInfo(format, fStyle.TextStyle(0), 0);
+    QTextBlockFormat block;
+    WriteParaInfo(block, fStyle.ParaStyle(0), 0);
+    cursor.setBlockFormat(block);
+    SetBlockCharFormat(cursor, format);
+    doc->clearUndoRedoStacks();
+    doc->setModified(false);
+    return doc;
+}
+
+TRVData TRVDocument::Part(TRVDocPart part)
+{
+    TRVData data;
+    data.fDocument = this;
+    data.fPart = part;
+    return data;
+}
+
+QAbstractTextDocumentLayout *TRVDocument::DocumentLayout(TRVDocPart part)
+{
+    QTextDocument *doc = TextDocument(part);
+    if (!doc) {
+        return nullptr;
+    }
+    QAbstractTextDocumentLayout *layout = doc->documentLayout();
+    if (!layout->handlerForObject(RVObjectType)) {
+        layout->registerHandler(RVObjectType, fObjectHandler.get());
+    }
+    return layout;
+}
+
+QTextDocument *TRVDocument::TextDocument(TRVDocPart part) const
+{
+    if (part < 0 || part >= rvdpCount) {
+        return nullptr;
+    }
+    return fParts[part];
+}
+
+void TRVDocument::Clear()
+{
+    for (int part = 0; part < rvdpCount; ++part) {
+        Part(TRVDocPart(part)).Clear();
+    }
+}
+
+void TRVDocument::Reset()
+{
+    fStyle.Reset();
+    fPageProperties = TRVPageProperties();
+    InvalidateAll();
+    Clear();
+    emit StylesChanged();
+}
+
+void TRVDocument::Assign(const TRVDocument &source)
+{
+    TRVOwnEdit own(this);
+    if (&source == this) {
+        return;
+    }
+    fStyle = source.fStyle;
+    fPageProperties = source.fPageProperties;
+    for (int part = 0; part < rvdpCount; ++part) {
+        QTextDocument *doc = fParts[part];
+        doc->clear();
+        QTextCursor cursor(doc);
+        cursor.insertFragment(QTextDocumentFragment(source.fParts[part]));
+        // Inserting into the first block keeps that block's own formats: take the source's.
+        const QTextBlock first = source.fParts[part]->begin();
+        cursor.setPosition(0);
+        cursor.setBlockFormat(first.blockFormat());
+        SetBlockCharFormat(cursor, first.charFormat());
+        doc->clearUndoRedoStacks();
+        doc->setModified(false);
+    }
+    InvalidateAll();
+    emit StylesChanged();
+}
+
+bool TRVDocument::IsModified() const
+{
+    for (QTextDocument *doc : fParts) {
+        if (doc->isModified()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void TRVDocument::SetModified(bool modified)
+{
+    for (QTextDocument *doc : fParts) {
+        doc->setModified(modified);
+    }
+}
+
+// ----- formats and styles
+
+QTextCharFormat TRVDocument::TextStyleFormat(int styleNo) const
+{
+    QTextCharFormat format;
+    if (styleNo < 0 || styleNo >= fStyle.TextStyles.size()) {
+        styleNo = 0;
+    }
+    WriteFontInfo(format, fStyle.TextStyles.at(styleNo), styleNo);
+    return format;
+}
+
+QTextBlockFormat TRVDocument::ParaStyleFormat(int paraNo) const
+{
+    QTextBlockFormat format;
+    if (paraNo < 0 || paraNo >= fStyle.ParaStyles.size()) {
+        paraNo = 0;
+    }
+    WriteParaInfo(format, fStyle.ParaStyles.at(paraNo), paraNo);
+    return format;
+}
+
+int TRVDocument::TextStyleOfFormat(const QTextCharFormat &format) const
+{
+    const TFontInfo font = ReadFontInfo(format);
+    if (format.hasProperty(RVProp::TextStyleNo)) {
+        const int hint = format.intProperty(RVProp::TextStyleNo);
+        if (hint >= 0 && hint < fStyle.TextStyles.size() && fStyle.TextStyles.at(hint) == font) {
+            return hint;
+        }
+    }
+    return fStyle.FindOrAddTextStyle(font);
+}
+
+int TRVDocument::ParaStyleOfFormat(const QTextBlockFormat &format) const
+{
+    const TParaInfo para = ReadParaInfo(format);
+    if (format.hasProperty(RVProp::ParaStyleNo)) {
+        const int hint = format.intProperty(RVProp::ParaStyleNo);
+        if (hint >= 0 && hint < fStyle.ParaStyles.size() && fStyle.ParaStyles.at(hint) == para) {
+            return hint;
+        }
+    }
+    return fStyle.FindOrAddParaStyle(para);
+}
+
+void TRVDocument::ChangeTextStyle(int styleNo, const TFontInfo &font)
+{
+    TRVOwnEdit own(this);
+    if (styleNo < 0 || styleNo >= fStyle.TextStyles.size()
+        || fStyle.TextStyles.at(styleNo) == font) {
+        return;
+    }
+    // Find the runs of the style before the table changes, then rewrite them.
+    struct Range
+    {
+        QTextDocument *Doc;
+        int From;
+        int To; // -1: the block's own character format at From
+    };
+    std::vector<Range> ranges;
+    for (QTextDocument *doc : fParts) {
+        for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+            if (TextStyleOfFormat(BlockCharFormat(block)) == styleNo) {
+                ranges.push_back({doc, block.position(), -1});
+            }
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                if (TextStyleOfFormat(fragment.charFormat()) == styleNo) {
+                    ranges.push_back(
+                        {doc, fragment.position(), fragment.position() + fragment.length()});
+                }
+            }
+        }
+    }
+    fStyle.TextStyles[styleNo] = font;
+    for (const Range &range : ranges) {
+        QTextCursor cursor(range.Doc);
+        cursor.setPosition(range.From);
+        if (range.To < 0) {
+            QTextCharFormat format = cursor.blockCharFormat();
+            WriteFontInfo(format, font, styleNo);
+            SetBlockCharFormat(cursor, format);
+            continue;
+        }
+        // One fragment has one format; rewrite it keeping the item data.
+        cursor.setPosition(range.From + 1, QTextCursor::KeepAnchor);
+        QTextCharFormat format = cursor.charFormat();
+        WriteFontInfo(format, font, styleNo);
+        cursor.setPosition(range.From);
+        cursor.setPosition(range.To, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(format);
+    }
+    InvalidateAll();
+    emit StylesChanged();
+}
+
+void TRVDocument::ChangeParaStyle(int paraNo, const TParaInfo &para)
+{
+    TRVOwnEdit own(this);
+    if (paraNo < 0 || paraNo >= fStyle.ParaStyles.size() || fStyle.ParaStyles.at(paraNo) == para) {
+        return;
+    }
+    std::vector<std::pair<QTextDocument *, int>> blocks;
+    for (QTextDocument *doc : fParts) {
+        for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+            if (ParaStyleOfFormat(block.blockFormat()) == paraNo) {
+                blocks.emplace_back(doc, block.position());
+            }
+        }
+    }
+    fStyle.ParaStyles[paraNo] = para;
+    for (const auto &[doc, position] : blocks) {
+        QTextCursor cursor(doc);
+        cursor.setPosition(position);
+        QTextBlockFormat format = cursor.blockFormat();
+        WriteParaInfo(format, para, paraNo);
+        cursor.setBlockFormat(format);
+    }
+    InvalidateAll();
+    emit StylesChanged();
+}
+
+void TRVDocument::ApplyTemplatesToStyles()
+{
+    const TRVStyleTemplateCollection &templates = fStyle.StyleTemplates;
+    for (int i = 0; i < fStyle.TextStyles.size(); ++i) {
+        TFontInfo font = fStyle.TextStyles.at(i);
+        if (font.ParaStyleTemplateId < 0 && font.StyleTemplateId < 0) {
+            continue;
+        }
+        if (const TRVStyleTemplate *t = templates.FindById(font.ParaStyleTemplateId)) {
+            if (t->Kind == rvstkParaText) {
+                templates.ApplyTextTemplate(t->Id, font);
+            }
+        }
+        if (templates.FindById(font.StyleTemplateId)) {
+            templates.ApplyTextTemplate(font.StyleTemplateId, font);
+        }
+        ChangeTextStyle(i, font);
+    }
+    for (int i = 0; i < fStyle.ParaStyles.size(); ++i) {
+        TParaInfo para = fStyle.ParaStyles.at(i);
+        const TRVStyleTemplate *t = templates.FindById(para.StyleTemplateId);
+        if (!t || t->Kind == rvstkText) {
+            continue;
+        }
+        templates.ApplyParaTemplate(t->Id, para);
+        ChangeParaStyle(i, para);
+    }
+}
+
+void TRVDocument::ChangeStyleTemplates(const TRVStyleTemplateCollection &templates)
+{
+    fStyle.StyleTemplates = templates;
+    ApplyTemplatesToStyles();
+    emit StylesChanged();
+}
+
+void TRVDocument::MergeStyleTemplates(const TRVStyleTemplateCollection &sheet)
+{
+    TRVStyleTemplateCollection merged = fStyle.StyleTemplates;
+    merged.Merge(sheet);
+    ChangeStyleTemplates(merged);
+}
+
+bool TRVDocument::ApplyStyleTemplate(TRVData data, int itemNo, int templateId)
+{
+    const TRVStyleTemplate *t = fStyle.StyleTemplates.FindById(templateId);
+    if (!t || itemNo < 0 || itemNo >= data.ItemCount()) {
+        return false;
+    }
+    const TRVStyleTemplate templ = *t;
+    const int first = data.GetFirstParaItem(itemNo);
+    const int last = data.GetLastParaItem(itemNo);
+    if (templ.Kind != rvstkText) {
+        TParaInfo para = fStyle.ParaStyle(data.GetItemPara(first));
+        fStyle.StyleTemplates.ApplyParaTemplate(templ.Id, para);
+        para.StyleTemplateId = templ.Id;
+        data.SetItemPara(first, fStyle.FindOrAddParaStyle(para));
+    }
+    for (int i = first; i <= last; ++i) {
+        const int styleNo = data.GetItemStyle(i);
+        if (styleNo < 0 || templ.Kind == rvstkPara) {
+            continue;
+        }
+        TFontInfo font = fStyle.TextStyle(styleNo);
+        fStyle.StyleTemplates.ApplyTextTemplate(templ.Id, font);
+        if (templ.Kind == rvstkText) {
+            font.StyleTemplateId = templ.Id;
+        } else {
+            font.ParaStyleTemplateId = templ.Id;
+        }
+        data.ApplyTextStyle({i, data.GetOffsBeforeItem(i)}, {i, data.GetOffsAfterItem(i)},
+                            fStyle.FindOrAddTextStyle(font));
+    }
+    return true;
+}
+
+// ----- the item caches
+
+void TRVDocument::InvalidateAll()
+{
+    for (auto &[key, cache] : fCaches) {
+        cache->Items.clear();
+        cache->Complete = false;
+        cache->MarkersNumbered = false;
+        cache->MarkerTexts.clear();
+    }
+}
+
+void TRVDocument::ContentsChanged(int part, int from)
+{
+    for (auto it = fCaches.begin(); it != fCaches.end(); ++it) {
+        if (it->first.Part != part) {
+            continue;
+        }
+        TRVItemCache &cache = *it->second;
+        cache.MarkersNumbered = false;
+        cache.MarkerTexts.clear();
+        if (it->first.Table) {
+            // Cells are small: build them again.
+            cache.Items.clear();
+            cache.Complete = false;
+            continue;
+        }
+        // Keep the whole paragraphs that end well before the change, less one paragraph so
+        // that a table's neighbours are seen again.
+        // Items lie in document order, so their ends rise.
+        std::size_t keep = std::size_t(
+            std::lower_bound(cache.Items.begin(), cache.Items.end(), from - 1,
+                             [](const TRVItemRec &rec, int pos) { return rec.End < pos; })
+            - cache.Items.begin());
+        for (int paragraphs = 0; paragraphs < 2 && keep > 0; ++paragraphs) {
+            --keep;
+            while (keep > 0 && !cache.Items[keep].ParaStart) {
+                --keep;
+            }
+        }
+        cache.Items.resize(std::min(keep, cache.Items.size()));
+        cache.Complete = false;
+    }
+}
+
+void TRVDocument::PartChanged(int part)
+{
+    ContentsChanged(part, 0);
+}
+
+TRVItemCache &TRVDocument::Slot(const TRVData &data)
+{
+    const CacheKey key{int(data.fPart), data.fIsCell ? data.fTable.data() : nullptr,
+                       data.fIsCell ? data.fRow : -1, data.fIsCell ? data.fCol : -1};
+    auto &slot = fCaches[key];
+    if (!slot) {
+        slot = std::make_unique<TRVItemCache>();
+    }
+    return *slot;
+}
+
+TRVItemCache &TRVDocument::Cache(const TRVData &data)
+{
+    TRVItemCache &slot = Slot(data);
+    if (!slot.Complete) {
+        Build(data, slot);
+    }
+    return slot;
+}
+
+void TRVDocument::Build(const TRVData &data, TRVItemCache &cache)
+{
+    QTextDocument *doc = fParts[data.fPart];
+    QTextFrame *container = doc->rootFrame();
+    int rangeStart = 0;
+    int rangeEnd = doc->characterCount() - 1;
+    if (data.fIsCell) {
+        QTextTable *table = data.fTable.data();
+        if (!table) {
+            cache.Items.clear();
+            cache.Complete = true;
+            return;
+        }
+        const QTextTableCell cell = table->cellAt(data.fRow, data.fCol);
+        if (!cell.isValid()) {
+            cache.Items.clear();
+            cache.Complete = true;
+            return;
+        }
+        container = table;
+        rangeStart = cell.firstPosition();
+        rangeEnd = cell.lastPosition();
+    }
+
+    QTextBlock block;
+    if (cache.Items.empty()) {
+        block = doc->findBlock(rangeStart);
+    } else {
+        const TRVItemRec &last = cache.Items.back();
+        block = last.Kind == TRVItemKind::Table ? doc->findBlock(last.End)
+                                                : doc->findBlock(last.BlockPos).next();
+    }
+
+    auto joinable = [this](const QTextCharFormat &a, const QTextCharFormat &b) {
+        if (a == b) {
+            return true;
+        }
+        if (HasCheckpoint(b) || TextStyleOfFormat(a) != TextStyleOfFormat(b)) {
+            return false;
+        }
+        const int styleNo = TextStyleOfFormat(a);
+        auto itemA = CreateItemInfo(styleNo, a);
+        auto itemB = CreateItemInfo(styleNo, b);
+        if (itemA->Tag != itemB->Tag || itemA->Hidden != itemB->Hidden) {
+            return false;
+        }
+        return static_cast<TRVTextItemInfo &>(*itemA).AreAllAdditionalPropertiesEqual(
+            static_cast<TRVTextItemInfo &>(*itemB));
+    };
+
+    while (block.isValid() && block.position() <= rangeEnd) {
+        if (QTextTable *table = TableBelow(doc->frameAt(block.position()), container)) {
+            TRVItemRec rec;
+            rec.Kind = TRVItemKind::Table;
+            rec.Start = table->firstPosition() - 1;
+            rec.End = table->lastPosition() + 1;
+            rec.BlockPos = -1;
+            rec.ParaStart = true;
+            rec.NewLine = true;
+            rec.Table = table;
+            cache.Items.push_back(rec);
+            block = doc->findBlock(table->lastPosition() + 1);
+            continue;
+        }
+        const QTextBlockFormat blockFormat = block.blockFormat();
+        const int blockPos = block.position();
+        const bool isRule = blockFormat.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
+        if (!isRule && !block.textList() && block.length() <= 1
+            && blockFormat.boolProperty(RVProp::Phantom)) {
+            block = block.next();
+            continue;
+        }
+        bool paraStart = true;
+        bool newLine = true;
+        std::size_t firstOfBlock = cache.Items.size();
+        auto push = [&](TRVItemKind kind, int start, int end, const QTextCharFormat &format) {
+            TRVItemRec rec;
+            rec.Kind = kind;
+            rec.Start = start;
+            rec.End = end;
+            rec.BlockPos = blockPos;
+            rec.ParaStart = paraStart;
+            rec.NewLine = newLine;
+            rec.Format = format;
+            cache.Items.push_back(rec);
+            paraStart = false;
+            newLine = false;
+        };
+        if (isRule) {
+            push(TRVItemKind::Break, blockPos, blockPos, BlockCharFormat(block));
+            block = block.next();
+            continue;
+        }
+        if (block.textList()) {
+            push(TRVItemKind::Marker, blockPos, blockPos, BlockCharFormat(block));
+        }
+        // The run being collected: [runStart, runEnd) with the format of its first char.
+        int runStart = -1;
+        int runEnd = -1;
+        QTextCharFormat runFormat;
+        QTextCharFormat lastFormat;
+        auto flush = [&] {
+            if (runStart >= 0) {
+                push(TRVItemKind::Text, runStart, runEnd, runFormat);
+                runStart = -1;
+            }
+        };
+        bool pendingLine = false;
+        QTextCharFormat lineFormat;
+        int lineEnd = -1;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QString text = fragment.text();
+            const QTextCharFormat format = fragment.charFormat();
+            const int fragmentPos = fragment.position();
+            for (int k = 0; k < text.size(); ++k) {
+                const int pos = fragmentPos + k;
+                const QChar ch = text.at(k);
+                if (ch == u'\t' || ch == QChar::ObjectReplacementCharacter) {
+                    flush();
+                    newLine = newLine || pendingLine;
+                    pendingLine = false;
+                    push(ch == u'\t' ? TRVItemKind::Tab : TRVItemKind::Object, pos, pos + 1,
+                         format);
+                } else if (IsLineBreakChar(ch)) {
+                    flush();
+                    if (pendingLine) {
+                        // Two line breaks in a row: an empty line between them.
+                        newLine = true;
+                        push(TRVItemKind::Text, lineEnd, lineEnd, lineFormat);
+                    }
+                    pendingLine = true;
+                    lineFormat = format;
+                    lineEnd = pos + 1;
+                } else if (runStart >= 0 && runEnd == pos
+                           && (format == lastFormat || joinable(runFormat, format))) {
+                    runEnd = pos + 1;
+                    lastFormat = format;
+                } else {
+                    flush();
+                    newLine = newLine || pendingLine;
+                    pendingLine = false;
+                    runStart = pos;
+                    runEnd = pos + 1;
+                    runFormat = format;
+                    lastFormat = format;
+                }
+            }
+        }
+        flush();
+        if (pendingLine) {
+            newLine = true;
+            push(TRVItemKind::Text, lineEnd, lineEnd, lineFormat);
+        }
+        if (cache.Items.size() == firstOfBlock) {
+            // An empty paragraph is one empty text run in the block's own format; an empty
+            // list paragraph is its marker alone.
+            push(TRVItemKind::Text, blockPos, blockPos, BlockCharFormat(block));
+        }
+        block = block.next();
+    }
+    cache.Complete = true;
+}
+
+// ----- places
+
+TRVLocation TRVDocument::Locate(TRVDocPart part, int position)
+{
+    TRVLocation location;
+    TRVData data = Part(part);
+    for (int depth = 0; depth < 64; ++depth) {
+        const TRVItemPos pos = data.PositionToItem(position);
+        location.Data = data;
+        location.Pos = pos;
+        if (pos.ItemNo < 0 || data.GetItemStyle(pos.ItemNo) != rvsTable) {
+            break;
+        }
+        const TRVTable table = data.GetTable(pos.ItemNo);
+        QTextTable *qtable = table.TextTable();
+        if (position < qtable->firstPosition() || position > qtable->lastPosition() - 1) {
+            break; // before or after the table
+        }
+        const QTextTableCell cell = qtable->cellAt(position);
+        if (!cell.isValid()) {
+            break;
+        }
+        if (location.TableItemNo < 0) {
+            location.TableItemNo = pos.ItemNo;
+            location.Row = cell.row();
+            location.Col = cell.column();
+        }
+        data = table.Cell(cell.row(), cell.column());
+    }
+    return location;
+}
+
+// ----- undo groups
+
+TRVUndoGroup::TRVUndoGroup(TRVDocument &document, TRVDocPart part)
+    : fCursor(document.TextDocument(part))
+{
+    fCursor.beginEditBlock();
+}
+
+TRVUndoGroup::~TRVUndoGroup()
+{
+    fCursor.endEditBlock();
+}

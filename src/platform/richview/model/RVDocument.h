@@ -1,0 +1,191 @@
+#pragma once
+
+#include "platform/richview/model/RVData.h"
+#include "platform/richview/model/RVStyle.h"
+
+#include <QObject>
+#include <QString>
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class QAbstractTextDocumentLayout;
+class QTextDocument;
+class TRVObjectHandler;
+
+// Pagination of a document's body as laid out for printing. The editor supplies one built on
+// its page layout; tests use a fake. Pages count from 1.
+class IRVPaginator
+{
+public:
+    virtual ~IRVPaginator() = default;
+    virtual int PageCount() = 0;
+    // The page that shows the body position (a QTextDocument position, table cells included).
+    virtual int PageOfPosition(int position) = 0;
+    // The page whose running header or footer is being laid out or drawn.
+    virtual int HeaderFooterPage() { return 1; }
+};
+
+enum TRVPaperFormat { rvpfA4 = 0, rvpfLetter = 1, rvpfLegal = 2, rvpfA5 = 3, rvpfCustom = 4 };
+
+// Page setup of a document. Lengths in millimetres.
+struct TRVPageProperties
+{
+    TRVPaperFormat PaperFormat = rvpfA4;
+    double PageWidth = 210.0; // of the portrait page
+    double PageHeight = 297.0;
+    bool Landscape = false;
+    double LeftMargin = 20.0;
+    double RightMargin = 20.0;
+    double TopMargin = 20.0;
+    double BottomMargin = 20.0;
+    double HeaderY = 10.0; // from the top edge to the header
+    double FooterY = 10.0; // from the bottom edge to the footer
+    bool HeaderVisible = true;
+    bool FooterVisible = true;
+    bool TitlePage = false;   // the first page has its own header and footer
+    bool FacingPages = false; // even pages have their own header and footer
+    bool MirrorMargins = false;
+    int PageNumbersStart = 1;
+    bool PageNoVisible = false; // page numbers drawn on the pages by the editor
+
+    bool operator==(const TRVPageProperties &other) const = default;
+};
+
+// Where a document position lies: the innermost item list holding it and the place there.
+struct TRVLocation
+{
+    TRVData Data;
+    TRVItemPos Pos;
+    // The table item, row and column of the outermost table holding the position in the
+    // part (-1 when the position is not in a table).
+    int TableItemNo = -1;
+    int Row = -1;
+    int Col = -1;
+};
+
+// One rich document: its style sheet, the body and the six headers and footers (each a
+// QTextDocument it owns), the page setup and the hooks the program sets. The item view of
+// every part is reached through Body() and Part(). Editors show the QTextDocuments; they
+// never own them. Lives on the GUI thread.
+class TRVDocument : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TRVDocument(QObject *parent = nullptr);
+    ~TRVDocument() override;
+
+    TRVData Body() { return Part(rvdpBody); }
+    TRVData Part(TRVDocPart part);
+    QTextDocument *TextDocument(TRVDocPart part) const;
+    // The part's layout, with the handler that measures and draws the object items. Views
+    // and paginators take the layout from here (a layout Qt makes on its own cannot draw
+    // them). Once a part has a layout, every edit of it costs layout work too.
+    QAbstractTextDocumentLayout *DocumentLayout(TRVDocPart part);
+
+    // The style sheet. Adding styles is free; change an existing style only through
+    // ChangeTextStyle, ChangeParaStyle or ChangeStyleTemplates, which restyle the text.
+    TRVStyle &Style() { return fStyle; }
+    const TRVStyle &Style() const { return fStyle; }
+
+    TRVPageProperties &PageProperties() { return fPageProperties; }
+    const TRVPageProperties &PageProperties() const { return fPageProperties; }
+
+    // Empties every part; styles, templates and page setup stay.
+    void Clear();
+    // Empties every part and resets styles, templates and page setup to the defaults.
+    void Reset();
+    // Makes this document a copy of `source` (parts, styles, page setup). Undo is cleared.
+    void Assign(const TRVDocument &source);
+    bool IsModified() const;         // any part
+    void SetModified(bool modified); // every part
+
+    // ----- styles and formats
+    void ChangeTextStyle(int styleNo, const TFontInfo &font);
+    void ChangeParaStyle(int paraNo, const TParaInfo &para);
+    // Replaces the templates and restyles every text and paragraph style bound to one: the
+    // properties a template defines are taken from it (the template's parents first).
+    void ChangeStyleTemplates(const TRVStyleTemplateCollection &templates);
+    // Merges the templates of `sheet` by name (TRVStyleTemplateCollection::Merge) and applies
+    // the result as ChangeStyleTemplates does.
+    void MergeStyleTemplates(const TRVStyleTemplateCollection &sheet);
+    // Gives the paragraph of item itemNo of `data` the template: its paragraph style becomes
+    // a copy bound to the template with the template's paragraph properties; for a template
+    // that also defines text, the paragraph's text runs get its text properties.
+    bool ApplyStyleTemplate(TRVData data, int itemNo, int templateId);
+
+    // The character format of a text style and the block format of a paragraph style, as
+    // the editor needs them for typing.
+    QTextCharFormat TextStyleFormat(int styleNo) const;
+    QTextBlockFormat ParaStyleFormat(int paraNo) const;
+    // The style number of a format; an unknown style is added to the style sheet.
+    int TextStyleOfFormat(const QTextCharFormat &format) const;
+    int ParaStyleOfFormat(const QTextBlockFormat &format) const;
+
+    // ----- places
+    // The innermost item list and item place of a QTextDocument position in a part.
+    TRVLocation Locate(TRVDocPart part, int position);
+
+    // ----- hooks set by the program
+    void SetPaginator(IRVPaginator *paginator) { fPaginator = paginator; } // not owned
+    IRVPaginator *Paginator() const { return fPaginator; }
+    TTranslateNumberEvent OnTranslatePageNumber;
+    TTranslateNumberEvent OnTranslatePageCount;
+    TTranslateNumberEvent OnTranslateMarkerText;
+
+signals:
+    // A style table or the templates changed (not emitted for styles merely added).
+    void StylesChanged();
+
+private:
+    friend class TRVData;
+    friend class TRVTable;
+    friend class TRVObjectHandler;
+    friend struct TRVOwnEdit;
+    struct CacheKey
+    {
+        int Part;
+        const QTextTable *Table;
+        int Row;
+        int Col;
+        auto operator<=>(const CacheKey &) const = default;
+    };
+
+    TRVItemCache &Slot(const TRVData &data);  // without building it
+    TRVItemCache &Cache(const TRVData &data); // built
+    void Build(const TRVData &data, TRVItemCache &cache);
+    void ContentsChanged(int part, int from);
+    void PartChanged(int part);
+    void InvalidateAll();
+    void RestyleText(const std::vector<std::pair<TFontInfo, TFontInfo>> &changes);
+    void RestyleParas(const std::vector<std::pair<TParaInfo, TParaInfo>> &changes);
+    void ApplyTemplatesToStyles();
+    QTextDocument *NewPartDocument();
+
+    mutable TRVStyle fStyle;
+    TRVPageProperties fPageProperties;
+    std::array<QTextDocument *, rvdpCount> fParts{};
+    std::unique_ptr<TRVObjectHandler> fObjectHandler;
+    std::map<CacheKey, std::unique_ptr<TRVItemCache>> fCaches;
+    IRVPaginator *fPaginator = nullptr;
+    int fOwnEdits = 0;                        // edits of the model itself are running
+    std::array<bool, rvdpCount> fRangeSeen{}; // Qt told the changed range of the last edit
+};
+
+// Groups the edits made while it lives into one undo step of the part's QTextDocument.
+class TRVUndoGroup
+{
+public:
+    TRVUndoGroup(TRVDocument &document, TRVDocPart part = rvdpBody);
+    ~TRVUndoGroup();
+    TRVUndoGroup(const TRVUndoGroup &) = delete;
+    TRVUndoGroup &operator=(const TRVUndoGroup &) = delete;
+
+private:
+    QTextCursor fCursor;
+};

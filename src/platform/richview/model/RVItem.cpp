@@ -1,0 +1,309 @@
+#include "platform/richview/model/RVItem.h"
+
+#include "platform/richview/model/RVStyle.h"
+#include "platform/richview/model/TVBItemInfo.h"
+#include "platform/richview/model/internal/FormatProps.h"
+
+#include <QTextCharFormat>
+
+// ----- TCustomRVItemInfo
+
+void TCustomRVItemInfo::Assign(const TCustomRVItemInfo &source)
+{
+    StyleNo = source.StyleNo;
+    Tag = source.Tag;
+    ItemText = source.ItemText;
+    Hidden = source.Hidden;
+    TextStyleNo = source.TextStyleNo;
+}
+
+void TCustomRVItemInfo::ReadFormat(const QTextCharFormat &format)
+{
+    Tag = format.stringProperty(RVProp::Tag);
+    Hidden = format.boolProperty(RVProp::Hidden);
+}
+
+void TCustomRVItemInfo::WriteFormat(QTextCharFormat &format) const
+{
+    SetOrClear(format, RVProp::Tag, Tag);
+    if (Hidden) {
+        format.setProperty(RVProp::Hidden, true);
+    } else {
+        format.clearProperty(RVProp::Hidden);
+    }
+    if (StyleNo < 0 && StyleNo != rvsTab) {
+        format.setObjectType(RVObjectType);
+        format.setProperty(RVProp::ItemStyleNo, StyleNo);
+    } else {
+        format.clearProperty(QTextFormat::ObjectType);
+        format.clearProperty(RVProp::ItemStyleNo);
+    }
+}
+
+// ----- text and tab
+
+std::unique_ptr<TCustomRVItemInfo> TRVTextItemInfo::Clone() const
+{
+    return std::make_unique<TRVTextItemInfo>(*this);
+}
+
+bool TRVTextItemInfo::AreAllAdditionalPropertiesEqual(const TRVTextItemInfo &) const
+{
+    return true;
+}
+
+std::unique_ptr<TCustomRVItemInfo> TRVTabItemInfo::Clone() const
+{
+    return std::make_unique<TRVTabItemInfo>(*this);
+}
+
+// ----- pictures
+
+std::unique_ptr<TCustomRVItemInfo> TRVGraphicItemInfo::Clone() const
+{
+    return std::make_unique<TRVGraphicItemInfo>(*this);
+}
+
+void TRVGraphicItemInfo::Assign(const TCustomRVItemInfo &source)
+{
+    TCustomRVItemInfo::Assign(source);
+    if (auto *s = dynamic_cast<const TRVGraphicItemInfo *>(&source)) {
+        Image = s->Image;
+        Width = s->Width;
+        Height = s->Height;
+        VAlign = s->VAlign;
+        AltText = s->AltText;
+    }
+}
+
+void TRVGraphicItemInfo::ReadFormat(const QTextCharFormat &format)
+{
+    TCustomRVItemInfo::ReadFormat(format);
+    Image = format.property(RVProp::Image).value<QImage>();
+    Width = format.intProperty(RVProp::ImageWidth);
+    Height = format.intProperty(RVProp::ImageHeight);
+    VAlign = TRVVAlign(format.intProperty(RVProp::VAlign));
+    AltText = format.stringProperty(RVProp::AltText);
+}
+
+void TRVGraphicItemInfo::WriteFormat(QTextCharFormat &format) const
+{
+    TCustomRVItemInfo::WriteFormat(format);
+    if (Image.isNull()) {
+        format.clearProperty(RVProp::Image);
+    } else {
+        format.setProperty(RVProp::Image, Image);
+    }
+    SetOrClear(format, RVProp::ImageWidth, Width);
+    SetOrClear(format, RVProp::ImageHeight, Height);
+    SetOrClear(format, RVProp::VAlign, int(VAlign));
+    SetOrClear(format, RVProp::AltText, AltText);
+}
+
+// ----- labels
+
+void TRVLabelItemInfo::Assign(const TCustomRVItemInfo &source)
+{
+    TCustomRVItemInfo::Assign(source);
+    if (auto *s = dynamic_cast<const TRVLabelItemInfo *>(&source)) {
+        Text = s->Text;
+        MinWidth = s->MinWidth;
+    }
+}
+
+void TRVLabelItemInfo::ReadFormat(const QTextCharFormat &format)
+{
+    TCustomRVItemInfo::ReadFormat(format);
+    Text = format.stringProperty(RVProp::LabelText);
+    MinWidth = format.intProperty(RVProp::MinWidth);
+    ItemText = format.stringProperty(RVProp::ItemText);
+}
+
+void TRVLabelItemInfo::WriteFormat(QTextCharFormat &format) const
+{
+    TCustomRVItemInfo::WriteFormat(format);
+    SetOrClear(format, RVProp::LabelText, Text);
+    SetOrClear(format, RVProp::MinWidth, MinWidth);
+    SetOrClear(format, RVProp::ItemText, ItemText);
+}
+
+// ----- page fields
+
+std::unique_ptr<TCustomRVItemInfo> TRVPageNumberItemInfo::Clone() const
+{
+    return std::make_unique<TRVPageNumberItemInfo>(*this);
+}
+
+void TRVPageNumberItemInfo::Assign(const TCustomRVItemInfo &source)
+{
+    TCustomRVItemInfo::Assign(source);
+    if (auto *s = dynamic_cast<const TRVPageNumberItemInfo *>(&source)) {
+        NumberType = s->NumberType;
+        AlwaysUseText = s->AlwaysUseText;
+        Text = s->Text;
+    }
+}
+
+void TRVPageNumberItemInfo::ReadFormat(const QTextCharFormat &format)
+{
+    TCustomRVItemInfo::ReadFormat(format);
+    NumberType = TRVPageNumberType(format.intProperty(RVProp::NumberType));
+    AlwaysUseText = format.boolProperty(RVProp::AlwaysUseText);
+    Text = format.stringProperty(RVProp::FieldText);
+}
+
+void TRVPageNumberItemInfo::WriteFormat(QTextCharFormat &format) const
+{
+    TCustomRVItemInfo::WriteFormat(format);
+    SetOrClear(format, RVProp::NumberType, int(NumberType));
+    SetOrClear(format, RVProp::AlwaysUseText, AlwaysUseText ? 1 : 0);
+    SetOrClear(format, RVProp::FieldText, Text);
+}
+
+namespace {
+
+TRVListType ListTypeOf(TRVPageNumberType type)
+{
+    switch (type) {
+    case rvpntLowerAlpha:
+        return rvlstLowerAlpha;
+    case rvpntUpperAlpha:
+        return rvlstUpperAlpha;
+    case rvpntLowerRoman:
+        return rvlstLowerRoman;
+    case rvpntUpperRoman:
+        return rvlstUpperRoman;
+    case rvpntDecimal:
+        break;
+    }
+    return rvlstDecimal;
+}
+
+} // namespace
+
+QString TRVPageNumberItemInfo::GetTextForPrinting(int dispPageNo, int) const
+{
+    return AlwaysUseText ? Text : FormatNumber(dispPageNo, ListTypeOf(NumberType));
+}
+
+std::unique_ptr<TCustomRVItemInfo> TRVPageCountItemInfo::Clone() const
+{
+    return std::make_unique<TRVPageCountItemInfo>(*this);
+}
+
+QString TRVPageCountItemInfo::GetTextForPrinting(int, int pageCount) const
+{
+    return AlwaysUseText ? Text : FormatNumber(pageCount, ListTypeOf(NumberType));
+}
+
+// ----- equations
+
+std::unique_ptr<TCustomRVItemInfo> TRVMathItemInfo::Clone() const
+{
+    return std::make_unique<TRVMathItemInfo>(*this);
+}
+
+void TRVMathItemInfo::Assign(const TCustomRVItemInfo &source)
+{
+    TCustomRVItemInfo::Assign(source);
+    if (auto *s = dynamic_cast<const TRVMathItemInfo *>(&source)) {
+        LaTeX = s->LaTeX;
+    }
+}
+
+void TRVMathItemInfo::ReadFormat(const QTextCharFormat &format)
+{
+    TCustomRVItemInfo::ReadFormat(format);
+    LaTeX = format.stringProperty(RVProp::LaTeX);
+}
+
+void TRVMathItemInfo::WriteFormat(QTextCharFormat &format) const
+{
+    TCustomRVItemInfo::WriteFormat(format);
+    SetOrClear(format, RVProp::LaTeX, LaTeX);
+}
+
+// ----- paragraph-level items
+
+std::unique_ptr<TCustomRVItemInfo> TRVMarkerItemInfo::Clone() const
+{
+    return std::make_unique<TRVMarkerItemInfo>(*this);
+}
+
+void TRVMarkerItemInfo::Assign(const TCustomRVItemInfo &source)
+{
+    TCustomRVItemInfo::Assign(source);
+    if (auto *s = dynamic_cast<const TRVMarkerItemInfo *>(&source)) {
+        ListNo = s->ListNo;
+        Level = s->Level;
+        StartFrom = s->StartFrom;
+        Reset = s->Reset;
+        LouisTable = s->LouisTable;
+        DisplayString = s->DisplayString;
+    }
+}
+
+std::unique_ptr<TCustomRVItemInfo> TRVBreakItemInfo::Clone() const
+{
+    return std::make_unique<TRVBreakItemInfo>(*this);
+}
+
+void TRVBreakItemInfo::Assign(const TCustomRVItemInfo &source)
+{
+    TCustomRVItemInfo::Assign(source);
+    if (auto *s = dynamic_cast<const TRVBreakItemInfo *>(&source)) {
+        Color = s->Color;
+        LineWidth = s->LineWidth;
+    }
+}
+
+std::unique_ptr<TCustomRVItemInfo> TRVTableItemInfo::Clone() const
+{
+    return std::make_unique<TRVTableItemInfo>(*this);
+}
+
+// ----- factory
+
+std::unique_ptr<TCustomRVItemInfo> CreateItemInfo(int styleNo, const QTextCharFormat &format)
+{
+    std::unique_ptr<TCustomRVItemInfo> item;
+    if (styleNo >= 0) {
+        item = std::make_unique<TTVBTextItemInfo>(styleNo);
+    } else {
+        switch (styleNo) {
+        case rvsTab:
+            item = std::make_unique<TRVTabItemInfo>();
+            break;
+        case rvsPicture:
+            item = std::make_unique<TRVGraphicItemInfo>();
+            break;
+        case rvsPageNumber:
+            item = std::make_unique<TTVBPageNumberItemInfo>();
+            break;
+        case rvsPageCount:
+            item = std::make_unique<TTVBPageCountItemInfo>();
+            break;
+        case rvsEquation:
+            item = std::make_unique<TRVMathItemInfo>();
+            break;
+        case rvsMusic:
+            item = std::make_unique<TTVBMusicItemInfo>();
+            break;
+        case rvsTactileGraphic:
+            item = std::make_unique<TTVBGraphicItemInfo>();
+            break;
+        case rvsListMarker:
+            return std::make_unique<TRVMarkerItemInfo>();
+        case rvsBreak:
+            return std::make_unique<TRVBreakItemInfo>();
+        case rvsTable:
+            return std::make_unique<TRVTableItemInfo>();
+        default:
+            // An unknown object kind (a newer file): keep it as a picture-like item.
+            item = std::make_unique<TRVGraphicItemInfo>(styleNo);
+            break;
+        }
+    }
+    item->ReadFormat(format);
+    return item;
+}

@@ -1,0 +1,204 @@
+#include "platform/richview/view/RVPageRenderer.h"
+
+#include "platform/richview/model/RVDocument.h"
+#include "platform/richview/view/RVPageLayout.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPalette>
+#include <QTransform>
+#include <algorithm>
+
+namespace {
+
+// Error codes of the renderer.
+constexpr int kErrorNoPages = 1;
+constexpr int kErrorDevice = 2;
+
+QPalette PrintPalette()
+{
+    QPalette palette;
+    palette.setColor(QPalette::Text, Qt::black);
+    palette.setColor(QPalette::Base, Qt::white);
+    return palette;
+}
+
+} // namespace
+
+TRVPageRenderer::TRVPageRenderer(TRVPageLayout &layout)
+    : fLayout(layout)
+{}
+
+int TRVPageRenderer::PageCount() const
+{
+    return fLayout.PageCount();
+}
+
+QSizeF TRVPageRenderer::PageSizeMm() const
+{
+    const QSizeF size = fLayout.PageSize();
+    const double perMm = RVPixelsPerMm * fLayout.Scale();
+    return QSizeF(size.width() / perMm, size.height() / perMm);
+}
+
+bool TRVPageRenderer::DrawPage(QPainter &painter, int pageNo, double dpi)
+{
+    if (!fLayout.Document() || pageNo < 1 || pageNo > fLayout.PageCount() || dpi <= 0) {
+        return false;
+    }
+    const QPalette palette = PrintPalette();
+    const double scale = dpi / fLayout.Dpi();
+    const QSizeF pageSize = fLayout.PageSize();
+    const QRectF pageBand = fLayout.PageRect(pageNo);
+    painter.save();
+    painter.scale(scale, scale);
+    painter.setClipRect(QRectF(QPointF(0, 0), pageSize), Qt::IntersectClip);
+
+    // The body: the page's band of the body's layout, moved to the page's origin.
+    const QPointF bodyOrigin = fLayout.PartOrigin(rvdpBody, pageNo);
+    painter.save();
+    painter.translate(bodyOrigin);
+    painter.setClipRect(pageBand, Qt::IntersectClip);
+    fLayout.DrawPart(painter, rvdpBody, pageBand, palette, pageNo);
+    painter.restore();
+
+    QTransform bodyTransform;
+    bodyTransform.scale(scale, scale);
+    bodyTransform.translate(bodyOrigin.x(), bodyOrigin.y());
+
+    // The running header and footer of the page.
+    struct Running
+    {
+        bool Visible;
+        TRVDocPart Part;
+    };
+    const Running running[] = {{fLayout.HeaderVisible(), fLayout.HeaderPartOfPage(pageNo)},
+                               {fLayout.FooterVisible(), fLayout.FooterPartOfPage(pageNo)}};
+    QTransform partTransforms[2];
+    for (int k = 0; k < 2; ++k) {
+        if (!running[k].Visible) {
+            continue;
+        }
+        const QPointF origin = fLayout.PartOrigin(running[k].Part, pageNo);
+        painter.save();
+        painter.translate(origin);
+        fLayout.DrawPart(painter, running[k].Part, QRectF(-origin, pageSize), palette, pageNo);
+        painter.restore();
+        partTransforms[k].scale(scale, scale);
+        partTransforms[k].translate(origin.x(), origin.y());
+    }
+    painter.restore();
+
+    if (fOnCheckpointDrawn || fOnHyperlinkDrawn) {
+        TRVDocument *document = fLayout.Document();
+        ReportItems(document->Body(), pageNo, bodyTransform);
+        for (int k = 0; k < 2; ++k) {
+            if (running[k].Visible) {
+                ReportItems(document->Part(running[k].Part), 0, partTransforms[k]);
+            }
+        }
+    }
+    return true;
+}
+
+void TRVPageRenderer::ReportItems(const TRVData &data, int pageNo, const QTransform &toDevice)
+{
+    const QRectF band = pageNo > 0 ? fLayout.PageRect(pageNo) : QRectF();
+    TRVDocument *document = data.Document();
+    const int count = data.ItemCount();
+    int first = 0;
+    if (pageNo > 0 && !data.IsCell()) {
+        // Start at the page's first item rather than walking every page before it.
+        const int position = fLayout.FirstPositionOfPage(pageNo);
+        if (position >= 0) {
+            first = std::max(
+                0, data.GetFirstParaItem(std::max(0, data.PositionToItem(position).ItemNo)));
+        }
+    }
+    for (int i = first; i < count; ++i) {
+        const int style = data.GetItemStyle(i);
+        if (style == rvsTable) {
+            const TRVTable table = data.GetTable(i);
+            const QRectF tableRect = fLayout.ItemRect(data, i);
+            if (pageNo > 0 && tableRect.top() >= band.bottom()) {
+                break;
+            }
+            if (pageNo > 0 && !tableRect.intersects(band)) {
+                continue;
+            }
+            for (int r = 0; r < table.RowCount(); ++r) {
+                for (int c = 0; c < table.ColCount(); ++c) {
+                    if (table.HasCell(r, c)) {
+                        ReportItems(table.Cell(r, c), pageNo, toDevice);
+                    }
+                }
+            }
+            continue;
+        }
+        const QList<QRectF> rects = fLayout.ItemRects(data, i);
+        if (rects.isEmpty()) {
+            continue;
+        }
+        if (pageNo > 0 && !data.IsCell() && rects.first().top() >= band.bottom()) {
+            break;
+        }
+        const std::optional<TRVCheckpointInfo> checkpoint = data.GetItemCheckpoint(i);
+        if (checkpoint && fOnCheckpointDrawn
+            && (pageNo == 0 || band.contains(rects.first().topLeft()))) {
+            fOnCheckpointDrawn(data, i, *checkpoint, toDevice.mapRect(rects.first()));
+        }
+        const bool jump = document->Style().TextStyle(data.GetItemTextStyle(i)).Jump;
+        if (jump && fOnHyperlinkDrawn) {
+            for (const QRectF &rect : rects) {
+                if (pageNo == 0 || band.contains(rect.topLeft())) {
+                    fOnHyperlinkDrawn(data, i, toDevice.mapRect(rect));
+                }
+            }
+        }
+    }
+}
+
+bool TRVPageRenderer::Print(QPagedPaintDevice &device, int fromPage, int toPage)
+{
+    fError.clear();
+    fErrorCode = 0;
+    const int count = PageCount();
+    if (fromPage <= 0) {
+        fromPage = 1;
+    }
+    if (toPage <= 0 || toPage > count) {
+        toPage = count;
+    }
+    if (fromPage > toPage) {
+        fErrorCode = kErrorNoPages;
+        fError = QStringLiteral("The page range holds no page.");
+        return false;
+    }
+    const QSizeF size = PageSizeMm();
+    const bool landscape = size.width() > size.height();
+    const QPageSize pageSize(landscape ? size.transposed() : size, QPageSize::Millimeter);
+    QPageLayout pageLayout(pageSize, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                           QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    pageLayout.setMode(QPageLayout::FullPageMode);
+    device.setPageLayout(pageLayout);
+    QPainter painter;
+    if (!painter.begin(&device)) {
+        fErrorCode = kErrorDevice;
+        fError = QStringLiteral("The printer or file cannot be drawn on.");
+        return false;
+    }
+    const double dpi = device.logicalDpiX();
+    for (int page = fromPage; page <= toPage; ++page) {
+        if (page > fromPage && !device.newPage()) {
+            fErrorCode = kErrorDevice;
+            fError = QStringLiteral("The printer or file did not take a new page.");
+            painter.end();
+            return false;
+        }
+        DrawPage(painter, page, dpi);
+    }
+    painter.end();
+    return true;
+}

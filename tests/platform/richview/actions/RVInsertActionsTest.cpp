@@ -1,0 +1,289 @@
+#include "platform/richview/actions/RVInsertActions.h"
+
+#include "ActionTestSupport.h"
+#include "common/QtPrinters.h"
+#include "platform/richview/actions/RVTableActions.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTextTable>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The item styles of the body in order.
+QList<int> ItemStyles(TRVDocument &document)
+{
+    QList<int> styles;
+    TRVData body = document.Body();
+    for (int i = 0; i < body.ItemCount(); ++i) {
+        styles.append(body.GetItemStyle(i));
+    }
+    return styles;
+}
+
+} // namespace
+
+TEST(TrvActionInsertPicture, ChosenFileBecomesAPictureItemAndBadFilesAreRefused)
+{
+    ActionFixture f;
+    f.SetText(QStringLiteral("ab"));
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("dot.png"));
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(png));
+    const QString bad = dir.filePath(QStringLiteral("bad.png"));
+    QFile file(bad);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a picture");
+    file.close();
+
+    QObject owner;
+    TrvActionInsertPicture picture(&owner);
+    QTextCursor cursor = f.editor->textCursor();
+    cursor.setPosition(1);
+    f.editor->setTextCursor(cursor);
+    f.ui.FileAnswers.push_back({png, 1});
+    f.panel.UpdateActions();
+    ASSERT_TRUE(picture.Execute());
+    EXPECT_EQ(ItemStyles(f.document), (QList<int>{0, rvsPicture, 0}));
+    const std::unique_ptr<TCustomRVItemInfo> item = f.document.Body().GetItem(1);
+    const auto *graphic = dynamic_cast<const TRVGraphicItemInfo *>(item.get());
+    ASSERT_NE(graphic, nullptr);
+    EXPECT_EQ(graphic->Image.size(), QSize(4, 3));
+    EXPECT_EQ(picture.FileName(), png);
+    // The next dialog starts with the last file.
+    f.ui.FileAnswers.push_back({bad, 1});
+    picture.Execute();
+    EXPECT_EQ(f.ui.FileRequests.last().FileName, png);
+    ASSERT_EQ(f.ui.Messages.size(), 1);
+    EXPECT_EQ(f.ui.MessageFlags.first(), rvmbOK | rvmbIconWarning);
+    EXPECT_EQ(ItemStyles(f.document).count(rvsPicture), 1);
+
+    // The inserting event may drop the picture.
+    picture.SetOnInserting(
+        [](TrvAction *, QTextEdit *, QImage &img, const QString &) { img = QImage(); });
+    f.ui.FileAnswers.push_back({png, 1});
+    picture.Execute();
+    EXPECT_EQ(ItemStyles(f.document).count(rvsPicture), 1);
+}
+
+TEST(TrvInsertActions, FieldsSymbolAndEquationGoInAtTheCaretInItsStyle)
+{
+    ActionFixture f;
+    f.editor->setHtml(QStringLiteral("<p><b>Page </b></p>"));
+    f.editor->moveCursor(QTextCursor::End);
+    QObject owner;
+    TrvActionInsertPageNumber pageNumber(&owner);
+    TrvActionInsertPageCount pageCount(&owner);
+    pageCount.SetNumberType(rvpntUpperRoman);
+    f.panel.UpdateActions();
+    ASSERT_TRUE(pageNumber.Execute());
+    ASSERT_TRUE(pageCount.Execute());
+    TRVData body = f.document.Body();
+    ASSERT_EQ(ItemStyles(f.document),
+              (QList<int>{body.GetItemStyle(0), rvsPageNumber, rvsPageCount}));
+    const int boldStyle = body.GetItemStyle(0);
+    EXPECT_TRUE(f.document.Style().TextStyle(boldStyle).Bold);
+    EXPECT_EQ(body.GetItemTextStyle(1), boldStyle);
+    const std::unique_ptr<TCustomRVItemInfo> count = body.GetItem(2);
+    EXPECT_EQ(dynamic_cast<TRVPageNumberItemInfo &>(*count).NumberType, rvpntUpperRoman);
+
+    TrvActionInsertEquation equation(&owner);
+    equation.SetUserInterface(false);
+    equation.SetExpression(QStringLiteral("x^2"));
+    f.panel.UpdateActions();
+    ASSERT_TRUE(equation.Execute());
+    const std::unique_ptr<TCustomRVItemInfo> math = f.document.Body().GetItem(3);
+    ASSERT_EQ(math->StyleNo, rvsEquation);
+    EXPECT_EQ(dynamic_cast<TRVMathItemInfo &>(*math).LaTeX, QStringLiteral("x^2"));
+
+    // The symbol takes its font; typing afterwards goes on in the caret's own style.
+    TrvActionInsertSymbol::InsertSymbol(f.editor.get(), U'\u263A', QStringLiteral("DejaVu Sans"));
+    const int symbolStyle = f.document.Body().GetItemStyle(4);
+    EXPECT_EQ(f.document.Style().TextStyle(symbolStyle).FontName, QStringLiteral("DejaVu Sans"));
+    EXPECT_TRUE(f.document.Style().TextStyle(symbolStyle).Bold);
+    EXPECT_NE(f.editor->currentCharFormat().fontFamilies().toStringList().value(0),
+              QStringLiteral("DejaVu Sans"));
+}
+
+TEST(TrvActionInsertHyperlink, InsertsChangesAndFollowsLinks)
+{
+    ActionFixture f;
+    f.SetText(QStringLiteral("see "));
+    f.editor->moveCursor(QTextCursor::End);
+    QObject owner;
+    TrvActionInsertHyperlink link(&owner);
+    f.panel.UpdateActions();
+    EXPECT_FALSE(link.isEnabled()); // neither dialog nor form handler yet
+    QList<bool> newLinks;
+    link.SetOnHyperlinkForm([&](TrvAction *, bool newLink, QString &text, QString &target) {
+        newLinks.append(newLink);
+        if (newLink) {
+            text = QStringLiteral("site");
+            target = QStringLiteral("https://example.org/");
+        } else {
+            target = QStringLiteral("#top");
+        }
+        return true;
+    });
+    f.panel.UpdateActions();
+    ASSERT_TRUE(link.Execute());
+    TRVData body = f.document.Body();
+    ASSERT_EQ(body.ItemCount(), 2);
+    EXPECT_EQ(body.GetItemText(1), QStringLiteral("site"));
+    EXPECT_TRUE(f.document.Style().TextStyle(body.GetItemStyle(1)).Jump);
+    EXPECT_EQ(body.GetItemTag(1), QStringLiteral("https://example.org/"));
+    EXPECT_FALSE(f.document.Style()
+                     .TextStyle(f.document.TextStyleOfFormat(f.editor->currentCharFormat()))
+                     .Jump);
+
+    // With the caret in the link its target changes.
+    QTextCursor cursor = f.editor->textCursor();
+    cursor.setPosition(6);
+    f.editor->setTextCursor(cursor);
+    QString text;
+    QString target;
+    ASSERT_TRUE(TrvActionInsertHyperlink::GetHyperlinkAtCaret(f.editor.get(), text, target));
+    EXPECT_EQ(text, QStringLiteral("site"));
+    ASSERT_TRUE(link.Execute());
+    EXPECT_EQ(newLinks, (QList<bool>{true, false}));
+    EXPECT_EQ(f.document.Body().GetItemTag(1), QStringLiteral("#top"));
+
+    // Following: a checkpoint by name; nothing but web and mail addresses leaves the program.
+    ASSERT_TRUE(f.document.Body().SetItemCheckpoint(0, {QStringLiteral("top"), QString()}));
+    f.editor->moveCursor(QTextCursor::End);
+    EXPECT_TRUE(TrvActionInsertHyperlink::GoToLink(f.editor.get(), QStringLiteral("#top")));
+    EXPECT_EQ(f.editor->textCursor().position(), 0);
+    EXPECT_FALSE(TrvActionInsertHyperlink::GoToLink(f.editor.get(), QStringLiteral("#none")));
+    EXPECT_FALSE(
+        TrvActionInsertHyperlink::GoToLink(f.editor.get(), QStringLiteral("file:///bin/sh")));
+}
+
+TEST(TrvActionVAlign, ChangesTheAlignmentOfThePictureAtTheCaret)
+{
+    ActionFixture f;
+    f.SetText(QString());
+    TRVGraphicItemInfo picture;
+    picture.Image = QImage(2, 2, QImage::Format_RGB32);
+    f.document.Body().Clear();
+    f.document.Body().AddItem(picture, 0);
+    QObject owner;
+    TrvActionVAlign valign(&owner);
+    valign.SetOnDialog([](TrvAction *action, QTextEdit *) {
+        static_cast<TrvActionVAlign *>(action)->VAlign = rvvaMiddle;
+        return true;
+    });
+    f.editor->moveCursor(QTextCursor::Start);
+    f.panel.UpdateActions();
+    ASSERT_TRUE(valign.Execute());
+    const std::unique_ptr<TCustomRVItemInfo> item = f.document.Body().GetItem(0);
+    EXPECT_EQ(dynamic_cast<TRVGraphicItemInfo &>(*item).VAlign, rvvaMiddle);
+    // Text at the caret: nothing to align.
+    f.document.Body().AddText(QStringLiteral(" words"), 0);
+    f.editor->moveCursor(QTextCursor::End);
+    f.panel.UpdateActions();
+    EXPECT_FALSE(valign.isEnabled());
+}
+
+TEST(TrvTableActions, InsertSelectAndConvertATable)
+{
+    ActionFixture f;
+    f.SetText(QStringLiteral("before"));
+    f.editor->moveCursor(QTextCursor::End);
+    QObject owner;
+    TrvActionInsertTable insertTable(&owner);
+    insertTable.RowCount = 2;
+    insertTable.ColCount = 3;
+    TrvActionTableSelectRows selectRows(&owner);
+    TrvActionTableSelectCols selectCols(&owner);
+    TrvActionTableSelectTable selectTable(&owner);
+    TrvActionTableToText toText(&owner);
+    f.panel.UpdateActions();
+    EXPECT_FALSE(selectRows.isEnabled());
+    ASSERT_TRUE(insertTable.Execute());
+    ASSERT_TRUE(ItemStyles(f.document).contains(rvsTable));
+
+    // Fill the cells and put the caret into row 1, column 1.
+    QTextTable *table = nullptr;
+    for (QTextFrame *frame : f.editor->document()->rootFrame()->childFrames()) {
+        table = qobject_cast<QTextTable *>(frame);
+    }
+    ASSERT_NE(table, nullptr);
+    for (int r = 0; r < 2; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            QTextCursor cell = table->cellAt(r, c).firstCursorPosition();
+            cell.insertText(QStringLiteral("%1%2").arg(QChar(u'a' + r)).arg(c));
+        }
+    }
+    f.editor->setTextCursor(table->cellAt(1, 1).firstCursorPosition());
+    f.panel.UpdateActions();
+    ASSERT_TRUE(selectRows.Execute());
+    int row = 0, rows = 0, col = 0, cols = 0;
+    f.editor->textCursor().selectedTableCells(&row, &rows, &col, &cols);
+    EXPECT_EQ((QList<int>{row, rows, col, cols}), (QList<int>{1, 1, 0, 3}));
+    f.editor->setTextCursor(table->cellAt(1, 1).firstCursorPosition());
+    ASSERT_TRUE(selectCols.Execute());
+    f.editor->textCursor().selectedTableCells(&row, &rows, &col, &cols);
+    EXPECT_EQ((QList<int>{row, rows, col, cols}), (QList<int>{0, 2, 1, 1}));
+    ASSERT_TRUE(selectTable.Execute());
+    f.editor->textCursor().selectedTableCells(&row, &rows, &col, &cols);
+    EXPECT_EQ((QList<int>{row, rows, col, cols}), (QList<int>{0, 2, 0, 3}));
+
+    f.editor->setTextCursor(table->cellAt(0, 0).firstCursorPosition());
+    toText.Separator = QStringLiteral("; ");
+    f.panel.UpdateActions();
+    ASSERT_TRUE(toText.Execute());
+    EXPECT_FALSE(ItemStyles(f.document).contains(rvsTable));
+    EXPECT_TRUE(f.editor->toPlainText().contains(QStringLiteral("a0; a1; a2\nb0; b1; b2")));
+}
+
+TEST(TrvActionInsertFile, InsertsTheReadDocumentAtTheCaret)
+{
+    ActionFixture f;
+    f.SetText(QStringLiteral("[]"));
+    f.panel.FileFormats().SetLoader(ffiRTF, [](TRVDocument &document, const QString &, QString &) {
+        document.Body().Clear();
+        document.Body().AddText(QStringLiteral("inner"), 0, 0);
+        return true;
+    });
+    QObject owner;
+    TrvActionInsertFile insertFile(&owner);
+    QTextCursor cursor = f.editor->textCursor();
+    cursor.setPosition(1);
+    f.editor->setTextCursor(cursor);
+    f.ui.FileAnswers.push_back({QStringLiteral("/tmp/x.rtf"), 1});
+    f.panel.UpdateActions();
+    ASSERT_TRUE(insertFile.Execute());
+    EXPECT_EQ(f.editor->toPlainText(), QStringLiteral("[inner]"));
+}
+
+TEST(TrvActionPasteSpecial, PastesTheKindTheDialogChose)
+{
+    ActionFixture f;
+    f.SetText(QString());
+    QObject owner;
+    TrvActionPasteSpecial paste(&owner);
+    auto *data = new QMimeData;
+    data->setText(QStringLiteral("plain"));
+    data->setHtml(QStringLiteral("<b>rich</b>"));
+    QGuiApplication::clipboard()->setMimeData(data);
+    paste.SetOnDialog([](TrvAction *action, QTextEdit *) {
+        static_cast<TrvActionPasteSpecial *>(action)->PasteKind = 4;
+        return true;
+    });
+    f.panel.UpdateActions();
+    ASSERT_TRUE(paste.Execute());
+    EXPECT_EQ(f.editor->toPlainText(), QStringLiteral("plain"));
+    ASSERT_TRUE(paste.PasteAs(f.editor.get(), 7));
+    EXPECT_EQ(f.editor->toPlainText(), QStringLiteral("plainrich"));
+    int custom = 0;
+    paste.SetOnCustomPaste([&](TrvAction *, QTextEdit *, int kind) { custom = kind; });
+    EXPECT_TRUE(paste.PasteAs(f.editor.get(), 10));
+    EXPECT_EQ(custom, 10);
+    EXPECT_FALSE(paste.PasteAs(f.editor.get(), 5)); // no picture on the clipboard
+}

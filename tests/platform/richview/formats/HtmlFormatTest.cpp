@@ -1,0 +1,236 @@
+#include "platform/richview/formats/HtmlFormat.h"
+
+#include "FormatFixture.h"
+#include "common/QtPrinters.h"
+#include "common/TestPaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray WriteHtml(TRVDocument &doc)
+{
+    TRVHtmlWriter writer;
+    writer.SetTitle("Feature <test>");
+    QByteArray data;
+    EXPECT_TRUE(writer.SaveToData(doc, data)) << writer.Error().toStdString();
+    return data;
+}
+
+QStringList TemplateNames(const TRVDocument &doc)
+{
+    QStringList names;
+    for (const TRVStyleTemplate &t : doc.Style().StyleTemplates.Items()) {
+        names.append(t.Name);
+    }
+    return names;
+}
+
+QString WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+    return path;
+}
+
+bool ReadHtml(const QString &fileName, TRVDocument &doc)
+{
+    TRVHtmlReader reader;
+    const bool ok = reader.LoadFromFile(fileName, doc);
+    EXPECT_TRUE(ok) << reader.Error().toStdString();
+    return ok;
+}
+
+} // namespace
+
+TEST(HtmlFormat, WritesStylesAsClassesAndReadsTheSameDocumentBack)
+{
+    TRVDocument original;
+    BuildFeatureDocument(original);
+    const QByteArray html = WriteHtml(original);
+    const QString text = QString::fromUtf8(html);
+    EXPECT_TRUE(text.contains("<title>Feature &lt;test&gt;</title>"));
+    EXPECT_TRUE(text.contains(".rvts0 { font-family: 'Arial'; font-size: 10pt;"));
+    // Templates are classes of their own, carried beside the style classes.
+    EXPECT_TRUE(text.contains("p.heading_1 { "));
+    EXPECT_TRUE(text.contains("span.Emphasis { font-style: italic }"));
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("<h1 class=\"rvps%1 heading_1\">").arg(original.Body().GetItemPara(0))));
+    EXPECT_TRUE(text.contains("class=\"rvts5 Emphasis\">emphasis</span>"));
+    EXPECT_TRUE(text.contains("<a href=\"#chapter1\">"));
+    EXPECT_TRUE(text.contains("<thead><tr><th colspan=\"2\""));
+    EXPECT_TRUE(text.contains("rowspan=\"2\""));
+    EXPECT_TRUE(text.contains("alt=\"A black square\" width=\"48\" height=\"32\""));
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TRVDocument first;
+    ASSERT_TRUE(ReadHtml(WriteFile(dir.filePath("first.html"), html), first));
+    TRVDocument second;
+    ASSERT_TRUE(ReadHtml(WriteFile(dir.filePath("second.html"), WriteHtml(first)), second));
+    // A page keeps the items and their text styles; paragraph layout goes through Qt's
+    // reading of the classes, which keeps less of it.
+    auto withoutParaStyles = [](TRVDocument &doc) {
+        QStringList lines;
+        DumpItems(doc.Body(), lines);
+        lines.replaceInStrings(QRegularExpression(QStringLiteral(" p\\d+")), QString());
+        return lines;
+    };
+    EXPECT_EQ(withoutParaStyles(second), withoutParaStyles(first));
+
+    // What the page shows: every paragraph's text, and the structure around it.
+    QStringList want;
+    QStringList got;
+    CollectParagraphs(original.Body(), want);
+    CollectParagraphs(first.Body(), got);
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(TemplateNames(first), TemplateNames(original));
+    // A page's classes have no parents or following styles.
+    for (int i = 0; i < original.Style().StyleTemplates.Count(); ++i) {
+        TRVStyleTemplate want = original.Style().StyleTemplates.Item(i);
+        want.ParentId = -1;
+        want.NextId = -1;
+        EXPECT_EQ(first.Style().StyleTemplates.Item(i), want) << want.Name.toStdString();
+    }
+    TRVData body = first.Body();
+    EXPECT_EQ(body.GetItemCheckpoint(0)->Name, "chapter1");
+    EXPECT_EQ(first.Style().ParaStyle(body.GetItemPara(0)).OutlineLevel, 1);
+    EXPECT_EQ(body.GetItemTag(9), "https://example.com/page?a=1&b=2");
+    EXPECT_TRUE(first.Style().TextStyle(body.GetItemStyle(9)).Jump);
+    const TFontInfo &fancy = first.Style().TextStyle(body.GetItemStyle(4));
+    EXPECT_EQ(fancy.FontName, "Liberation Mono");
+    EXPECT_EQ(fancy.Size, 10.5);
+    EXPECT_TRUE(fancy.Italic && fancy.Underline && fancy.StrikeOut);
+    EXPECT_EQ(fancy.Color, QColor(0x11, 0x22, 0x33));
+    EXPECT_EQ(fancy.BackColor, QColor(Qt::yellow));
+    int markers = 0;
+    int tables = 0;
+    int pictures = 0;
+    for (int i = 0; i < body.ItemCount(); ++i) {
+        markers += body.GetItemStyle(i) == rvsListMarker ? 1 : 0;
+        pictures += body.GetItemStyle(i) == rvsPicture ? 1 : 0;
+        if (body.GetItemStyle(i) == rvsTable) {
+            ++tables;
+            const TRVTable table = body.GetTable(i);
+            EXPECT_EQ(table.ColSpan(0, 0), 2);
+            EXPECT_EQ(table.RowSpan(1, 2), 2);
+        }
+    }
+    EXPECT_EQ(markers, 5);
+    EXPECT_EQ(tables, 1);
+    EXPECT_EQ(pictures, 1);
+}
+
+TEST(HtmlFormat, StyleTemplatesComeFromClassRules)
+{
+    const QByteArray html = "<html><head><style>\n"
+                            "/* a comment */ body { margin: 0 }\n"
+                            "p.heading_1, h1.heading_1 { font-size: 18pt; font-weight: bold; "
+                            "margin-top: 12px }\n"
+                            ".Quote { font-style: italic; margin-left: 2em; text-align: center }\n"
+                            "span.Strong { font-weight: 700 }\n"
+                            "p.Body_Text { color: rgb(255, 0, 0); line-height: 150% }\n"
+                            ".rvts0 { font-weight: bold }\n"
+                            "div > p.child { color: red }\n"
+                            "@media print { .Printed { color: blue } }\n"
+                            "</style></head><body><p class=\"Quote\">Quoted</p></body></html>";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TRVDocument doc;
+    ASSERT_TRUE(ReadHtml(WriteFile(dir.filePath("page.html"), html), doc));
+    EXPECT_EQ(TemplateNames(doc), (QStringList{"heading 1", "Quote", "Strong", "Body Text"}));
+    const TRVStyleTemplateCollection &t = doc.Style().StyleTemplates;
+    const TRVStyleTemplate *heading = t.FindByName("heading 1");
+    EXPECT_EQ(heading->Kind, rvstkParaText);
+    EXPECT_EQ(heading->TextStyle.Size, 18);
+    EXPECT_TRUE(heading->TextStyle.Bold);
+    EXPECT_EQ(heading->ParaStyle.SpaceBefore, 12);
+    EXPECT_EQ(heading->ParaStyle.OutlineLevel, 1);
+    const TRVStyleTemplate *quote = t.FindByName("Quote");
+    EXPECT_EQ(quote->ParaStyle.LeftIndent, 32);
+    EXPECT_EQ(quote->ParaStyle.Alignment, rvaCenter);
+    EXPECT_TRUE(quote->TextStyle.Italic);
+    EXPECT_EQ(t.FindByName("Strong")->Kind, rvstkText);
+    EXPECT_TRUE(t.FindByName("Strong")->TextStyle.Bold);
+    EXPECT_EQ(t.FindByName("Body Text")->TextStyle.Color, QColor(Qt::red));
+    EXPECT_EQ(t.FindByName("Body Text")->ParaStyle.LineSpacing, 150);
+    // Qt's reader applies the rules to the text.
+    EXPECT_EQ(doc.Body().GetItemText(0), "Quoted");
+    EXPECT_TRUE(doc.Style().TextStyle(doc.Body().GetItemStyle(0)).Italic);
+}
+
+struct ClassNameCase
+{
+    const char *name;
+    const char *templateName;
+    const char *className;
+};
+
+class HtmlClassNames : public testing::TestWithParam<ClassNameCase>
+{
+};
+
+TEST_P(HtmlClassNames, AreValidAndReadBack)
+{
+    EXPECT_EQ(StyleTemplateClassName(GetParam().templateName), QString(GetParam().className));
+    EXPECT_EQ(StyleTemplateNameOfClass(GetParam().className), QString(GetParam().templateName));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, HtmlClassNames,
+    testing::Values(ClassNameCase{"plain", "Normal", "Normal"},
+                    ClassNameCase{"blank", "heading 1", "heading_1"},
+                    ClassNameCase{"blankBeforeHexLetters", "Body CAFE", "Body_0020CAFE"},
+                    ClassNameCase{"underscore", "my_style", "my_005fstyle"},
+                    ClassNameCase{"leadingDigit", "1st", "_0031st"},
+                    ClassNameCase{"accent", "Citation \u00e9", "Citation__00e9"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(HtmlFormat, LinkedStyleSheetsAreReadOnlyFromThePagesFolder)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QDir root(dir.path());
+    ASSERT_TRUE(root.mkpath("site/css"));
+    WriteFile(root.filePath("site/css/near.css"), "p.Near { font-weight: bold }");
+    WriteFile(root.filePath("outside.css"), "p.Outside { font-weight: bold }");
+    const QByteArray html = "<html><head>"
+                            "<link rel=\"stylesheet\" href=\"css/near.css\">"
+                            "<link rel=\"stylesheet\" href=\"../outside.css\">"
+                            "<link rel=\"stylesheet\" href=\""
+                            + QUrl::fromLocalFile(root.filePath("outside.css")).toEncoded()
+                            + "\"><link rel=\"stylesheet\" href=\"http://example.com/x.css\">"
+                              "</head><body><p>Text</p></body></html>";
+    TRVDocument doc;
+    ASSERT_TRUE(ReadHtml(WriteFile(root.filePath("site/page.html"), html), doc));
+    EXPECT_EQ(TemplateNames(doc), QStringList{"Near"});
+}
+
+TEST(HtmlFormat, ReadsFilesAndReportsWhatItCannotOpen)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TRVDocument doc;
+    BuildFeatureDocument(doc);
+    const QStringList before = DumpDocument(doc);
+    TRVHtmlReader reader;
+    EXPECT_FALSE(reader.LoadFromFile(dir.filePath("missing.html"), doc));
+    EXPECT_EQ(reader.ErrorCode(), rvfeCannotOpen);
+    EXPECT_EQ(DumpDocument(doc), before);
+
+    TRVHtmlWriter writer;
+    const QString file = dir.filePath("saved.html");
+    ASSERT_TRUE(writer.SaveToFile(file, doc));
+    TRVDocument read;
+    ASSERT_TRUE(reader.LoadFromFile(file, read)) << reader.Error().toStdString();
+    EXPECT_FALSE(read.IsModified());
+    EXPECT_EQ(read.Body().GetItemText(0), "Chapter One");
+    EXPECT_FALSE(writer.SaveToFile(dir.filePath("no/such/folder/x.html"), doc));
+    EXPECT_EQ(writer.ErrorCode(), rvfeCannotWrite);
+}

@@ -1,0 +1,378 @@
+#include "platform/richview/formats/RVNativeFile.h"
+
+#include "ItemDump.h"
+#include "common/QtPrinters.h"
+#include "platform/richview/model/RVDocument.h"
+#include "platform/richview/model/TVBItemInfo.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <zip.h>
+
+namespace {
+
+QImage TestImage(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    image.setPixel(1, 1, qRgb(10, 20, 30));
+    return image;
+}
+
+// A document that uses every feature of the model.
+void BuildFullDocument(TRVDocument &doc)
+{
+    TRVStyle &style = doc.Style();
+    TFontInfo bold;
+    bold.Bold = true;
+    bold.Color = QColor(200, 0, 0);
+    bold.BackColor = QColor(255, 255, 0);
+    const int boldNo = style.FindOrAddTextStyle(bold);
+    TFontInfo link;
+    link.Underline = true;
+    link.Jump = true;
+    const int linkNo = style.FindOrAddTextStyle(link);
+    TParaInfo heading;
+    heading.OutlineLevel = 1;
+    heading.Alignment = rvaDistribute;
+    heading.Tabs.append({200, rvtaRight, "."});
+    heading.Standard = false;
+    const int headingNo = style.FindOrAddParaStyle(heading);
+    TRVStyleTemplate templ;
+    templ.Name = "heading 1";
+    templ.ParaStyle.OutlineLevel = 1;
+    templ.ValidParaProperties = PropertyBit(rvpiOutlineLevel);
+    style.StyleTemplates.Add(templ);
+    TRVListInfo list;
+    TRVListLevel level;
+    level.ListType = rvlstUpperRoman;
+    level.FormatString = "%0:s)";
+    level.Font.FontName = "Courier New";
+    list.Levels.append(level);
+    const int listNo = style.FindOrAddListStyle(list, "Numbering");
+
+    TRVPageProperties &page = doc.PageProperties();
+    page.PaperFormat = rvpfCustom;
+    page.PageWidth = 280.5;
+    page.Landscape = true;
+    page.TitlePage = true;
+    page.FacingPages = true;
+    page.PageNumbersStart = 3;
+    page.HeaderVisible = false;
+
+    TRVData body = doc.Body();
+    body.Clear();
+    body.AddText("Heading", boldNo, headingNo);
+    body.SetItemCheckpoint(0, {"tvbToc1", "cptag"});
+    TTVBTextItemInfo run(0);
+    run.ItemText = "  lead <&> \u2801\u2803 \U0001D11E \f";
+    run.LouisTable.Init(".\\tables\\en-us-g2.ctb", "a,b", "x y");
+    run.PrintPageNo = 12;
+    run.GraphicRes = 1;
+    run.NewTag = "2";
+    run.Tag = "tag \"quoted\"";
+    body.AddItem(run, 0);
+    body.AddTab(boldNo);
+    body.AddText("link", linkNo);
+    body.SetItemTag(body.ItemCount() - 1, "#tvbToc1");
+    body.SetAddParagraphMode(false);
+    body.AddText("second line", 0, 0);
+    body.SetAddParagraphMode(true);
+    body.AddText("hidden", boldNo);
+    body.SetItemHidden(body.ItemCount() - 1, true);
+
+    TTVBPageNumberItemInfo number;
+    number.NumberType = rvpntLowerRoman;
+    number.PrintPageNo = 4;
+    number.LouisTable.Init("t.ctb", "", "");
+    number.TextStyleNo = boldNo;
+    body.AddItem(number, 0);
+    body.SetPageBreakBefore(body.ItemCount() - 1, true);
+    body.AddItem(TTVBPageCountItemInfo());
+    TTVBMusicItemInfo music;
+    music.Text = "Score";
+    music.ItemText
+        = "<?xml version=\"1.0\"?>\r\n<score-partwise>\r\n  <part/>\r\n</score-partwise>\r\n";
+    music.Profile = "jazz.profile";
+    music.Hidden = true;
+    music.Tag = "m";
+    body.AddItem(music);
+    TTVBGraphicItemInfo graphic(TestImage(6, 5), rvvaMiddle);
+    graphic.GraphicRes = 2;
+    graphic.AltText = "map";
+    body.AddItem(graphic);
+    TRVGraphicItemInfo picture;
+    picture.Image = TestImage(3, 2);
+    picture.Width = 30;
+    picture.Height = 20;
+    body.AddItem(picture);
+    TRVMathItemInfo math;
+    math.LaTeX = "\\frac{a}{b}";
+    body.AddItem(math);
+    body.SetItemCheckpoint(body.ItemCount() - 1, {"<tvbMath>", QString()});
+
+    for (int i = 0; i < 3; ++i) {
+        TRVMarkerItemInfo marker;
+        marker.ListNo = listNo;
+        marker.Reset = i == 2;
+        marker.StartFrom = 7;
+        marker.Tag = i == 0 ? "firstListItem" : QString();
+        body.AddItem(marker, 0);
+        if (i == 1) {
+            body.SetItemCheckpoint(body.ItemCount() - 1, {"<tvbMusic", "x"});
+        }
+        body.AddText(i == 1 ? QString() : QStringLiteral("item %1").arg(i), 0);
+    }
+    TRVBreakItemInfo rule;
+    rule.Color = Qt::blue;
+    rule.LineWidth = 3;
+    rule.Tag = "rule";
+    body.AddItem(rule, 0);
+    body.AddText(QString(), boldNo, 0);
+
+    TRVTable table = body.AddTable(3, 3, headingNo);
+    const int tableNo = body.ItemCount() - 1;
+    body.SetItemCheckpoint(tableNo, {"tbl", QString()});
+    body.SetPageBreakBefore(tableNo, true);
+    table.SetTag("2");
+    TRVTable::Properties props;
+    props.BorderWidth = 2;
+    props.CellPadding = 5;
+    props.BestWidth = -80;
+    props.Color = Qt::gray;
+    props.HeadingRowCount = 1;
+    table.SetProperties(props);
+    table.MergeCells(0, 0, 1, 2);
+    table.MergeCells(1, 2, 2, 1);
+    TRVTable::RowProperties row;
+    row.KeepTogether = true;
+    row.MinHeight = 40;
+    table.SetRowProperties(2, row);
+    TRVTable::CellProperties cell;
+    cell.BestWidth = 150;
+    cell.Color = Qt::green;
+    cell.VAlign = 1;
+    cell.VisibleBorders = 5;
+    table.SetCellProperties(1, 2, cell);
+    table.Cell(0, 0).Clear();
+    table.Cell(0, 0).AddText("head", boldNo, 0);
+    table.Cell(0, 0).AddText("more", 0, headingNo);
+    table.Cell(1, 0).Clear();
+    TRVTable inner = table.Cell(1, 0).AddTable(1, 2);
+    inner.Cell(0, 1).Clear();
+    inner.Cell(0, 1).AddText("deep", 0, 0);
+    table.Cell(2, 1).Clear();
+    body.AddText("after table", 0, 0);
+
+    TRVData header = doc.Part(rvdpHeader);
+    header.Clear();
+    header.AddText("Header ", 0, 0);
+    header.AddItem(TTVBPageNumberItemInfo());
+    TRVData footer = doc.Part(rvdpEvenPageFooter);
+    footer.Clear();
+    footer.AddItem(TTVBPageCountItemInfo(), 0);
+}
+
+QStringList DumpAll(TRVDocument &doc)
+{
+    QStringList lines;
+    for (int part = 0; part < rvdpCount; ++part) {
+        lines.append(QStringLiteral("== part %1").arg(part));
+        DumpItems(doc.Part(TRVDocPart(part)), lines);
+    }
+    return lines;
+}
+
+void WriteZip(const QString &path, const QList<QPair<QString, QByteArray>> &entries)
+{
+    int code = 0;
+    zip_t *archive
+        = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    ASSERT_NE(archive, nullptr);
+    QList<QByteArray> keep;
+    for (const auto &[name, data] : entries) {
+        keep.append(data);
+        zip_source_t *source
+            = zip_source_buffer(archive, keep.last().constData(), keep.last().size(), 0);
+        zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_OVERWRITE);
+    }
+    ASSERT_EQ(zip_close(archive), 0);
+}
+
+} // namespace
+
+TEST(RVNativeFile, RoundTripKeepsEveryItemStyleAndSetting)
+{
+    TRVDocument doc;
+    BuildFullDocument(doc);
+    const QStringList before = DumpAll(doc);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("full.tvb");
+    TRVNativeFile file;
+    ASSERT_TRUE(file.Save(path, doc)) << file.Error().toStdString();
+
+    TRVDocument loaded;
+    ASSERT_TRUE(file.Load(path, loaded)) << file.Error().toStdString();
+    EXPECT_EQ(DumpAll(loaded), before);
+    EXPECT_EQ(loaded.Style().TextStyles, doc.Style().TextStyles);
+    EXPECT_EQ(loaded.Style().ParaStyles, doc.Style().ParaStyles);
+    EXPECT_EQ(loaded.Style().ListStyles, doc.Style().ListStyles);
+    EXPECT_EQ(loaded.Style().StyleTemplates, doc.Style().StyleTemplates);
+    EXPECT_EQ(loaded.PageProperties(), doc.PageProperties());
+    EXPECT_FALSE(loaded.IsModified());
+
+    // Spot checks of data the dump shows only in part.
+    TRVData body = loaded.Body();
+    auto run = body.GetItem(1);
+    EXPECT_EQ(run->Tag, "tag \"quoted\"");
+    EXPECT_EQ(static_cast<TTVBTextItemInfo &>(*run).GraphicRes, 1);
+    for (int i = 0; i < body.ItemCount(); ++i) {
+        auto item = body.GetItem(i);
+        if (auto *music = dynamic_cast<TTVBMusicItemInfo *>(item.get())) {
+            EXPECT_TRUE(music->ItemText.contains("\r\n  <part/>\r\n"));
+        }
+        if (auto *picture = dynamic_cast<TRVGraphicItemInfo *>(item.get());
+            picture && picture->StyleNo == rvsPicture) {
+            EXPECT_EQ(picture->Image.pixel(1, 1), qRgb(10, 20, 30));
+            EXPECT_EQ(picture->Width, 30);
+        }
+        if (auto *field = dynamic_cast<TTVBPageNumberItemInfo *>(item.get());
+            field && field->StyleNo == rvsPageNumber) {
+            EXPECT_EQ(field->NumberType, rvpntLowerRoman) << "the roman number type is kept";
+        }
+    }
+    const TRVTable table = body.GetTable(body.FindCheckpointByName("tbl"));
+    ASSERT_TRUE(table.IsValid());
+    EXPECT_EQ(table.GetProperties().BestWidth, -80);
+    EXPECT_EQ(table.GetProperties().HeadingRowCount, 1);
+    EXPECT_EQ(table.GetRowProperties(2).MinHeight, 40);
+    EXPECT_EQ(table.GetCellProperties(1, 2).VisibleBorders, 5);
+
+    // Saving the loaded document again gives the same document.
+    const QString again = dir.filePath("again.tvb");
+    ASSERT_TRUE(file.Save(again, loaded));
+    TRVDocument third;
+    ASSERT_TRUE(file.Load(again, third));
+    EXPECT_EQ(DumpAll(third), before);
+}
+
+TEST(RVNativeFile, SavingReplacesTheOldFileAndLeavesNoTemporaryFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("doc.tvd");
+    TRVDocument doc;
+    doc.Body().AddText("first", 0);
+    TRVNativeFile file;
+    ASSERT_TRUE(file.Save(path, doc));
+    doc.Body().Clear();
+    doc.Body().AddText("second", 0, 0);
+    ASSERT_TRUE(file.Save(path, doc));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"doc.tvd"});
+    TRVDocument loaded;
+    ASSERT_TRUE(file.Load(path, loaded));
+    EXPECT_EQ(loaded.Body().GetItemText(0), "second");
+
+    EXPECT_FALSE(file.Save(dir.filePath("missing-folder/doc.tvd"), doc));
+    EXPECT_EQ(file.ErrorCode(), rvfeCannotWrite);
+}
+
+struct BadFileCase
+{
+    const char *name;
+    QList<QPair<QString, QByteArray>> entries; // empty: the raw bytes below are the file
+    QByteArray raw;
+    TRVFileError code;
+};
+
+class RVNativeFileErrors : public testing::TestWithParam<BadFileCase>
+{
+};
+
+namespace {
+
+const QByteArray GoodStyles = "<tvbStyles version=\"1\"><textStyles><font/></textStyles>"
+                              "<paraStyles><para/></paraStyles></tvbStyles>";
+
+QList<QPair<QString, QByteArray>> Entries(const QByteArray &document,
+                                          const QByteArray &styles = GoodStyles)
+{
+    return {{"mimetype", "application/x-tvb-document"},
+            {"styles.xml", styles},
+            {"document.xml", document}};
+}
+
+} // namespace
+
+TEST_P(RVNativeFileErrors, AreRejectedAndLeaveTheDocumentAlone)
+{
+    const BadFileCase &c = GetParam();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("bad.tvd");
+    if (c.entries.isEmpty()) {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(c.raw);
+    } else {
+        WriteZip(path, c.entries);
+    }
+    TRVDocument doc;
+    BuildFullDocument(doc);
+    const QStringList before = DumpAll(doc);
+    TRVNativeFile file;
+    EXPECT_FALSE(file.Load(path, doc));
+    EXPECT_EQ(file.ErrorCode(), c.code) << file.Error().toStdString();
+    EXPECT_FALSE(file.Error().isEmpty());
+    EXPECT_EQ(DumpAll(doc), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RVNativeFileErrors,
+    testing::Values(
+        BadFileCase{"plainText", {}, "just some text", rvfeNotOurFormat},
+        BadFileCase{"otherZip", {{"word/document.xml", "<w/>"}}, {}, rvfeNotOurFormat},
+        BadFileCase{
+            "truncatedZip", {}, QByteArray("PK\x03\x04\x14\x00\x00\x00", 8), rvfeNotOurFormat},
+        BadFileCase{"newerVersion", Entries("<tvbDocument version=\"2\"/>"), {}, rvfeNewerVersion},
+        BadFileCase{"brokenXml", Entries("<tvbDocument version=\"1\"><part"), {}, rvfeDamaged},
+        BadFileCase{
+            "noBody", Entries("<tvbDocument version=\"1\"><page/></tvbDocument>"), {}, rvfeDamaged},
+        BadFileCase{"styleOutOfRange",
+                    Entries("<tvbDocument version=\"1\"><page/><part name=\"body\"><p para=\"0\">"
+                            "<t style=\"5\">x</t></p></part></tvbDocument>"),
+                    {},
+                    rvfeDamaged},
+        BadFileCase{
+            "badExtraProperty",
+            Entries("<tvbDocument version=\"1\"><page/><part name=\"body\"><p para=\"0\">"
+                    "<obj kind=\"-401\" style=\"0\"><extra name=\"GraphicRes\" value=\"x\"/>"
+                    "</obj></p></part></tvbDocument>"),
+            {},
+            rvfeDamaged},
+        BadFileCase{"unknownItemKind",
+                    Entries("<tvbDocument version=\"1\"><page/><part name=\"body\"><p para=\"0\">"
+                            "<obj kind=\"-77\" style=\"0\"/></p></part></tvbDocument>"),
+                    {},
+                    rvfeDamaged},
+        BadFileCase{"missingPicture",
+                    Entries("<tvbDocument version=\"1\"><page/><part name=\"body\"><p para=\"0\">"
+                            "<obj kind=\"-3\" style=\"0\" media=\"media/none.png\"/></p></part>"
+                            "</tvbDocument>"),
+                    {},
+                    rvfeDamaged},
+        BadFileCase{
+            "badTableSpan",
+            Entries("<tvbDocument version=\"1\"><page/><part name=\"body\"><table para=\"0\" "
+                    "rows=\"1\" cols=\"1\"><row><cell col=\"0\" colSpan=\"3\"/></row></table>"
+                    "</part></tvbDocument>"),
+            {},
+            rvfeDamaged}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(RVNativeFile, MissingFileIsReported)
+{
+    TRVDocument doc;
+    TRVNativeFile file;
+    EXPECT_FALSE(file.Load("/nonexistent/folder/doc.tvd", doc));
+    EXPECT_EQ(file.ErrorCode(), rvfeCannotOpen);
+}
