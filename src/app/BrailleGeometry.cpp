@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
-
 #include <cmath>
 
 namespace {
@@ -55,15 +54,14 @@ void MeasureBrailleCell(const QString &fontName, int pointSize, float &width, fl
     QFont font(fontName);
     font.setPointSize(pointSize);
     const QFontMetrics metrics(font, &canvas);
-    const TCellSize cell =
-        CellSizeFromPixels(metrics.horizontalAdvance(QLatin1Char('a')), metrics.height(), ppi);
+    const TCellSize cell
+        = CellSizeFromPixels(metrics.horizontalAdvance(QLatin1Char('a')), metrics.height(), ppi);
     width = cell.width;
     height = cell.height;
 }
 
-TBraillePageGeometry ComputeBraillePageGeometry(TCellSize cell, int cellsPerLine,
-                                                int linesPerPage, int headerLines,
-                                                int footerLines)
+TBraillePageGeometry ComputeBraillePageGeometry(TCellSize cell, int cellsPerLine, int linesPerPage,
+                                                int headerLines, int footerLines)
 {
     TBraillePageGeometry g;
     g.leftMargin = kPageMargin;
@@ -84,6 +82,5 @@ TBraillePageGeometry BraillePageGeometry(int cellsPerLine, int linesPerPage, int
     TCellSize cell;
     MeasureBrailleCell(QString::fromLatin1(kBrailleScreenFontFamily), kGeometryPointSize,
                        cell.width, cell.height);
-    return ComputeBraillePageGeometry(cell, cellsPerLine, linesPerPage, headerLines,
-                                      footerLines);
+    return ComputeBraillePageGeometry(cell, cellsPerLine, linesPerPage, headerLines, footerLines);
 }

@@ -36,9 +36,8 @@ struct TBraillePageGeometry
 
 // Page geometry of cellsPerLine × linesPerPage cells of the given size, with headerLines and
 // footerLines of the page taken by header and footer.
-TBraillePageGeometry ComputeBraillePageGeometry(TCellSize cell, int cellsPerLine,
-                                                int linesPerPage, int headerLines,
-                                                int footerLines);
+TBraillePageGeometry ComputeBraillePageGeometry(TCellSize cell, int cellsPerLine, int linesPerPage,
+                                                int headerLines, int footerLines);
 
 // The same for a cell of the Braille screen font at 20 points, measured on this screen.
 TBraillePageGeometry BraillePageGeometry(int cellsPerLine, int linesPerPage, int headerLines,

@@ -13,9 +13,11 @@ class TCreator
 {
 public:
     TCreator(QObject *owner, TRVAControlPanel *panel, TRVActionList *list, TMainActions &actions)
-        : fOwner(owner), fPanel(panel), fList(list), fActions(actions)
-    {
-    }
+        : fOwner(owner)
+        , fPanel(panel)
+        , fList(list)
+        , fActions(actions)
+    {}
 
     // One action with its name, image and shortcut, placed in the action list.
     template <typename T>
@@ -113,9 +115,9 @@ TMainActions CreateMainActions(QObject *owner, TRVAControlPanel *panel, TRVActio
     a.tvbSaveAsFile = c.Make<TTVBActionSaveAs>("tvbSaveAsFile", tiSaveAs);
     a.tvbSaveFile->SetActionSaveAs(a.tvbSaveAsFile);
     a.tvbSaveFile->SetDisableWhenUnmodified(true);
-    a.tvbSaveFile->SetLostFormatWarning(a.tvbSaveFile->LostFormatWarning()
-                                        & ~(RVFilterBit(ffeTextANSI) | RVFilterBit(ffeCustom)
-                                            | RVFilterBit(ffeHTMLCSS)));
+    a.tvbSaveFile->SetLostFormatWarning(
+        a.tvbSaveFile->LostFormatWarning()
+        & ~(RVFilterBit(ffeTextANSI) | RVFilterBit(ffeCustom) | RVFilterBit(ffeHTMLCSS)));
     a.tvbSaveAsFile->SetActionSave(a.tvbSaveFile);
     a.tvbSaveAsFile->SetInitialDir(folders.LastFolder);
 
@@ -138,11 +140,12 @@ TMainActions CreateMainActions(QObject *owner, TRVAControlPanel *panel, TRVActio
 
     a.tvbFind = c.Make<TTVBActionFind>("tvbFind", tiFind, Keys("Ctrl+F"));
     a.tvbFindNext = c.Make<TTVBActionFindNext>("tvbFindNext", tiFindNext, Keys("F3"));
-    a.tvbFindPrevious = c.Make<TTVBActionFindPrevious>("tvbFindPrevious", tiFindNext, Keys("Shift+F3"));
+    a.tvbFindPrevious
+        = c.Make<TTVBActionFindPrevious>("tvbFindPrevious", tiFindNext, Keys("Shift+F3"));
     a.tvbReplace = c.Make<TTVBActionReplace>("tvbReplace", tiReplace, Keys("Ctrl+H"));
 
-    a.tvbInsMusicXML =
-        c.Make<TTVBActionInsertMusicXML>("tvbInsMusicXML", tiMusicalNote, Keys("Ctrl+Shift+M"));
+    a.tvbInsMusicXML
+        = c.Make<TTVBActionInsertMusicXML>("tvbInsMusicXML", tiMusicalNote, Keys("Ctrl+Shift+M"));
     a.tvbInsMusicXML->SetInitialDir(folders.MusicFolder);
     a.tvbInsMusicXML->SetMuseScoreApp(config.ThirdPartyApps().MuseScoreApp);
     a.tvbInsPicFile = c.Make<TTVBActionInsertPicture>("tvbInsPicFile", tiInsertImage);
@@ -172,16 +175,17 @@ TMainActions CreateMainActions(QObject *owner, TRVAControlPanel *panel, TRVActio
     a.tvbNavMode = c.Make<TTVBActionNavMode>("tvbNavMode", -1, Keys("Shift+F5"));
     a.tvbNavMode->SetMathBrailleCode(config.MathOptions().BrailleCode);
 
-    a.tvbPasteSpecial =
-        c.Make<TTVBActionPasteSpecial>("tvbPasteSpecial", tiPasteSpecial, Keys("Ctrl+Shift+V"));
+    a.tvbPasteSpecial
+        = c.Make<TTVBActionPasteSpecial>("tvbPasteSpecial", tiPasteSpecial, Keys("Ctrl+Shift+V"));
     a.tvbInsCaption = c.Make<TTVBActionInsertCaption>("tvbInsCaption", tiObjectCaption);
-    a.tvbInsHyperlink =
-        c.Make<TTVBActionInsertHyperlink>("tvbInsHyperlink", tiInsertHyperlink, Keys("Ctrl+K"));
+    a.tvbInsHyperlink
+        = c.Make<TTVBActionInsertHyperlink>("tvbInsHyperlink", tiInsertHyperlink, Keys("Ctrl+K"));
     a.tvbInsBookmark = c.Make<TTVBActionInsertBookmark>("tvbInsBookmark", tiBookmark);
     a.tvbInsSymbol = c.Make<TTVBActionInsertSymbol>("tvbInsSymbol", tiInsertSymbol);
-    a.tvbInsEquation =
-        c.Make<TTVBActionInsertEquation>("tvbInsEquation", tiInsertFormula, Keys("Ctrl+Shift+Q"));
-    a.tvbChangeBackground = c.Make<TTVBActionBackground>("tvbChangeBackground", tiBackgroundSettings);
+    a.tvbInsEquation
+        = c.Make<TTVBActionInsertEquation>("tvbInsEquation", tiInsertFormula, Keys("Ctrl+Shift+Q"));
+    a.tvbChangeBackground
+        = c.Make<TTVBActionBackground>("tvbChangeBackground", tiBackgroundSettings);
     a.tvbObjPosition = c.Make<TTVBActionVAlign>("tvbObjPosition", tiObjectPosition);
     a.tvbItemProp = c.Make<TTVBActionItemProperties>("tvbItemProp", tiObjectSettings,
                                                      QKeySequence(Qt::ALT | Qt::Key_Return));
@@ -189,12 +193,12 @@ TMainActions CreateMainActions(QObject *owner, TRVAControlPanel *panel, TRVActio
     a.tvbInsTable = c.Make<TTVBActionInsertTable>("tvbInsTable", tiInsertTable);
     a.tvbTableToText = c.Make<TTVBActionTableToText>("tvbTableToText", tiTableToText);
     a.tvbTableSort = c.Make<TTVBActionTableSort>("tvbTableSort", tiSort);
-    a.tvbStyleTemplates =
-        c.Make<TTVBActionStyleTemplates>("tvbStyleTemplates", tiFontStyle, Keys("Ctrl+Alt+Shift+S"));
+    a.tvbStyleTemplates = c.Make<TTVBActionStyleTemplates>("tvbStyleTemplates", tiFontStyle,
+                                                           Keys("Ctrl+Alt+Shift+S"));
     a.tvbFontEx = c.Make<TTVBActionFontEx>("tvbFontEx", tiFontSetup, Keys("Ctrl+Shift+F"));
     a.tvbParaBorder = c.Make<TTVBActionParaBorder>("tvbParaBorder", tiParagraphColor);
-    a.tvbParagraph =
-        c.Make<TTVBActionParagraph>("tvbParagraph", tiParagraphSettings, Keys("Ctrl+Shift+P"));
+    a.tvbParagraph
+        = c.Make<TTVBActionParagraph>("tvbParagraph", tiParagraphSettings, Keys("Ctrl+Shift+P"));
     a.tvbParaList = c.Make<TTVBActionParaList>("tvbParaList", tiListSettings);
     a.tvbToEquation = c.Make<TTVBActionToEquation>("tvbToEquation", tiInsertFormula,
                                                    QKeySequence(Qt::ALT | Qt::Key_Backslash));

@@ -8,11 +8,11 @@
 #include "app/ProgramStart.h"
 #include "app/ProgressModel.h"
 #include "app/ProgressTone.h"
+#include "app/SpokenUIStrings.h"
 #include "app/TVBActions.h"
 #include "app/ToolbarImages.h"
 #include "app/internal/AppLog.h"
 #include "app/internal/TextFormat.h"
-#include "app/SpokenUIStrings.h"
 #include "editor/EmbosserProfile.h"
 #include "editor/MultiTabEditor.h"
 #include "editor/TabEditor.h"
@@ -20,8 +20,8 @@
 #include "platform/os/PathHelper.h"
 #include "platform/richview/actions/RVActions.h"
 #include "platform/richview/actions/RVControlPanel.h"
-#include "platform/richview/model/RVDocument.h"
 #include "platform/richview/actions/RVStyleCombos.h"
+#include "platform/richview/model/RVDocument.h"
 #include "platform/richview/view/SRichViewEdit.h"
 #include "settings/AppConfig.h"
 #include "settings/JNSpeaker.h"
@@ -44,7 +44,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-
 #include <chrono>
 
 namespace {
@@ -88,8 +87,8 @@ void ApplyHint(QAction *action, const QString &hint)
 
 } // namespace
 
-TfrmMain::TfrmMain(TProgramStart &start, const TCommandLine &commandLine,
-                   TUserMessageSink messages, QWidget *parent)
+TfrmMain::TfrmMain(TProgramStart &start, const TCommandLine &commandLine, TUserMessageSink messages,
+                   QWidget *parent)
     : QMainWindow(parent)
     , fStart(start)
     , fCommandLine(commandLine)
@@ -155,8 +154,8 @@ void TfrmMain::FormCreate()
     RebuildRecentFilesMenu();
     BuildTranslationTablesMenu();
     // Insert commands that stay in the menu tree without being shown.
-    for (const char *hidden : {"mnuInsEditNote", "mnuInsFootNote", "mnuInsEndNote",
-                               "mnuInsSideNote", "mnuInsNumber"}) {
+    for (const char *hidden :
+         {"mnuInsEditNote", "mnuInsFootNote", "mnuInsEndNote", "mnuInsSideNote", "mnuInsNumber"}) {
         if (QAction *item = MenuItem(QLatin1String(hidden))) {
             item->setVisible(false);
         }
@@ -164,8 +163,8 @@ void TfrmMain::FormCreate()
     UpdateMenusForDocType(dtNone);
 
     int resolution = 1;
-    AppConfig->TactileOptions().MaxWidth =
-        GraphicMaxWidthFromProfile(EmbosserProfileFile(), resolution);
+    AppConfig->TactileOptions().MaxWidth
+        = GraphicMaxWidthFromProfile(EmbosserProfileFile(), resolution);
     translator = std::make_unique<TLouisTranslator>();
     translator->SetGraphicRes(resolution);
     translator->SetBrailleOutput(braille.OutputCode);
@@ -341,8 +340,8 @@ void TfrmMain::CreateToolbars()
                                         {QStringLiteral("tbrTable"), 18},
                                         {QStringLiteral("tbrFormat"), 15}};
     QHash<QString, QToolBar *> bars;
-    for (const QString &name : {QStringLiteral("tbrFile"), QStringLiteral("tbrTable"),
-                                QStringLiteral("tbrFormat")}) {
+    for (const QString &name :
+         {QStringLiteral("tbrFile"), QStringLiteral("tbrTable"), QStringLiteral("tbrFormat")}) {
         auto *bar = addToolBar(QString());
         bar->setObjectName(name);
         bar->setIconSize(QSize(16, 16));
@@ -458,20 +457,18 @@ void TfrmMain::CreateStatusBar()
 void TfrmMain::CreateProgress()
 {
     // The tone sink is handed the player when it exists; until then tones are not heard.
-    TProgressModel::TToneSink tone{
-        [this] {
-            if (playSine) {
-                MakeProgressToneSink(*playSine).open();
-            }
-        },
-        [this](int frequency) {
-            if (playSine) {
-                MakeProgressToneSink(*playSine).play(frequency);
-            }
-        }};
+    TProgressModel::TToneSink tone{[this] {
+                                       if (playSine) {
+                                           MakeProgressToneSink(*playSine).open();
+                                       }
+                                   },
+                                   [this](int frequency) {
+                                       if (playSine) {
+                                           MakeProgressToneSink(*playSine).play(frequency);
+                                       }
+                                   }};
     fProgress = std::make_unique<TProgressModel>(
-        &TickCount, std::move(tone),
-        [](const QString &text) { ScreenReader().SpeakText(text); },
+        &TickCount, std::move(tone), [](const QString &text) { ScreenReader().SpeakText(text); },
         [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; });
     fProgress->SetOnGaugeChanged([this](const TGaugeState &gauge) {
         pnlGauge->SetGaugeWidth(pnlGauge->width() / 3);
@@ -738,9 +735,8 @@ void TfrmMain::SetCommandState(const QString &name, bool visible, bool value)
 
 void TfrmMain::UpdateMenusForDocType(int docType)
 {
-    for (const TMenuStateChange &change :
-         MenuStateForDocType(docType, MenuItem(QStringLiteral("mnuTranslationBar"))->isChecked(),
-                             QString(), 0)) {
+    for (const TMenuStateChange &change : MenuStateForDocType(
+             docType, MenuItem(QStringLiteral("mnuTranslationBar"))->isChecked(), QString(), 0)) {
         SetCommandState(change.Name, change.Property == TMenuStateChange::Visible, change.Value);
     }
 }
@@ -858,8 +854,8 @@ void TfrmMain::LocalizeMainWindow()
     cboStyles->Localize();
     txtTransBar->setAccessibleName(
         StripAccelerator(GetLocalizedText(QStringLiteral("tvam_menu_TranslationBar"))));
-    pnlGauge->setAccessibleName(StripAccelerator(GetLocalizedText(
-        QStringLiteral("tvam_acc_Progress"), QStringLiteral("Progress"))));
+    pnlGauge->setAccessibleName(StripAccelerator(
+        GetLocalizedText(QStringLiteral("tvam_acc_Progress"), QStringLiteral("Progress"))));
 
     // The tables submenu: its caption, the two fixed items, then the tables in catalogue
     // order for as many items as there are.
@@ -892,8 +888,8 @@ void TfrmMain::UpdateStatusBar()
     if (!editor) {
         return;
     }
-    fStatusPanels[1]->setText(editor->Modified() ? GetLocalizedText(QStringLiteral("tvam_msg_Modified"))
-                                                 : QString());
+    fStatusPanels[1]->setText(
+        editor->Modified() ? GetLocalizedText(QStringLiteral("tvam_msg_Modified")) : QString());
     int line = 0;
     int column = 0;
     editor->GetCaretLineCol(line, column);
@@ -902,7 +898,9 @@ void TfrmMain::UpdateStatusBar()
                                    QString::number(editor->CurrentPage()),
                                    QString::number(editor->PageCount())});
     if (KindKeepsBraillePaper(editor->DocType())) {
-        position += QStringLiteral(" - %1x%2").arg(editor->BraillePaper().cpl).arg(editor->BraillePaper().lpp);
+        position += QStringLiteral(" - %1x%2")
+                        .arg(editor->BraillePaper().cpl)
+                        .arg(editor->BraillePaper().lpp);
         position += QStringLiteral(" - %1").arg(editor->BrailleUnicode() ? QStringLiteral("Unicode")
                                                                          : QStringLiteral("ASCII"));
     }
@@ -938,13 +936,16 @@ void TfrmMain::FormShow()
     // The start-up notices run once the window is on screen and the event loop runs.
     const TGeneralOptions &general = AppConfig->GeneralOptions();
     if (general.AutoCheckUpdate) {
-        QMetaObject::invokeMethod(this, [this] { AppNotice(0); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { AppNotice(0); }, Qt::QueuedConnection);
     }
     if ((general.InstallAddOn & 1) == 0 && ScreenReader().IsNVDARunning()) {
-        QMetaObject::invokeMethod(this, [this] { AppNotice(1); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { AppNotice(1); }, Qt::QueuedConnection);
     }
     if ((general.InstallAddOn & 2) == 0 && ScreenReader().IsJawsRunning()) {
-        QMetaObject::invokeMethod(this, [this] { AppNotice(2); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { AppNotice(2); }, Qt::QueuedConnection);
     }
 }
 

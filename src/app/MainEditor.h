@@ -10,7 +10,6 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
-
 #include <memory>
 
 class QLabel;
@@ -129,13 +128,13 @@ private:
     TBraillePaper braillePaper;
     int saveActiveIndex = -1;
 
-    QHash<QString, QAction *> fMenuItems;     // every menu entry by name, submenus included
-    QHash<QString, QMenu *> fMenus;           // the submenus by name
+    QHash<QString, QAction *> fMenuItems; // every menu entry by name, submenus included
+    QHash<QString, QMenu *> fMenus;       // the submenus by name
     QHash<QString, QWidget *> fToolbarControls;
-    QHash<QString, QAction *> fToolbarSlots;  // the tool bars' places of the controls
-    QHash<QString, bool> fHandled;            // commands whose handlers exist, by name
-    QHash<QString, QAction *> fProxies;       // menu items of their own that show an action
-    QHash<QString, bool> fDocEnabled;         // the document kind's enabled rule, by name
+    QHash<QString, QAction *> fToolbarSlots; // the tool bars' places of the controls
+    QHash<QString, bool> fHandled;           // commands whose handlers exist, by name
+    QHash<QString, QAction *> fProxies;      // menu items of their own that show an action
+    QHash<QString, bool> fDocEnabled;        // the document kind's enabled rule, by name
     int fLongOperations = 0;
     bool fActionsEnabledBefore = true;
     QList<QPointer<QObject>> fLockedCommands; // enabled commands switched off meanwhile
@@ -169,7 +168,11 @@ private:
 class TLongOperationScope
 {
 public:
-    explicit TLongOperationScope(TfrmMain &window) : fWindow(window) { fWindow.BeginLongOperation(); }
+    explicit TLongOperationScope(TfrmMain &window)
+        : fWindow(window)
+    {
+        fWindow.BeginLongOperation();
+    }
     ~TLongOperationScope() { fWindow.EndLongOperation(); }
     TLongOperationScope(const TLongOperationScope &) = delete;
     TLongOperationScope &operator=(const TLongOperationScope &) = delete;

@@ -10,8 +10,7 @@ TMainKeyFilter::TMainKeyFilter(QWidget *window, TStateQuery state, TExecute exec
     , fWindow(window)
     , fState(std::move(state))
     , fExecute(std::move(execute))
-{
-}
+{}
 
 bool TMainKeyFilter::eventFilter(QObject *watched, QEvent *event)
 {
@@ -30,8 +29,8 @@ bool TMainKeyFilter::eventFilter(QObject *watched, QEvent *event)
     if (!firstReceiver || widget->window() != fWindow) {
         return false;
     }
-    const TKeyUpAction action =
-        MainWindowKeyUp(keyEvent->key(), keyEvent->modifiers(), fState ? fState() : TKeyUpState());
+    const TKeyUpAction action = MainWindowKeyUp(keyEvent->key(), keyEvent->modifiers(),
+                                                fState ? fState() : TKeyUpState());
     if (action.command == TKeyUpCommand::None) {
         return false;
     }

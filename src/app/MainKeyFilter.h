@@ -4,7 +4,6 @@
 
 #include <QObject>
 #include <QPointer>
-
 #include <functional>
 
 class QWidget;
@@ -20,8 +19,7 @@ public:
     using TStateQuery = std::function<TKeyUpState()>;
     using TExecute = std::function<void(const TKeyUpAction &action)>;
 
-    TMainKeyFilter(QWidget *window, TStateQuery state, TExecute execute,
-                   QObject *parent = nullptr);
+    TMainKeyFilter(QWidget *window, TStateQuery state, TExecute execute, QObject *parent = nullptr);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -17,8 +17,8 @@ constexpr int kMsgAlignRight = 1104;
 constexpr int kMsgAlignCentered = 1105;
 constexpr int kMsgAlignJustify = 1106;
 
-constexpr Qt::KeyboardModifiers kModifierMask =
-    Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+constexpr Qt::KeyboardModifiers kModifierMask
+    = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
 
 TKeyUpAction Speak(const char *key)
 {

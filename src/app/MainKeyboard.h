@@ -6,9 +6,9 @@
 // What the main window knows when a key is released, as far as its key handler asks.
 struct TKeyUpState
 {
-    bool hasDocument = false;  // a document tab is active
-    int activeDocKind = -1;    // document kind of the active tab; 4 is a Braille view
-    bool boldDown = false;     // the tool buttons' states after the command ran
+    bool hasDocument = false; // a document tab is active
+    int activeDocKind = -1;   // document kind of the active tab; 4 is a Braille view
+    bool boldDown = false;    // the tool buttons' states after the command ran
     bool italicDown = false;
     bool underlineDown = false;
     bool fontCanFocus = false; // cboFont, cboFontSize, cboStyles can take the focus
@@ -20,8 +20,7 @@ struct TKeyUpState
     bool inSubEditor = false;  // the caret is in a header, footer or note
 };
 
-enum class TKeyUpCommand
-{
+enum class TKeyUpCommand {
     None,
     SpeakText,          // speak the text of textKey
     SpeakMessage,       // speak the rich-text message messageNumber
@@ -34,9 +33,9 @@ enum class TKeyUpCommand
     FocusStyles,
     FocusTransBar,
     FocusDocument,
-    LeaveBrailleView,   // remove the view tab and bring the window back (Esc)
-    LeavePrintPreview,  // back to the normal view at 125 % zoom
-    ReturnToMainText,   // leave header, footer or note for the main text
+    LeaveBrailleView,  // remove the view tab and bring the window back (Esc)
+    LeavePrintPreview, // back to the normal view at 125 % zoom
+    ReturnToMainText,  // leave header, footer or note for the main text
 };
 
 // What the window does on a key release. consumeKey: the key goes no further.

@@ -31,10 +31,12 @@ enum {
 class TBuilder
 {
 public:
-    explicit TBuilder(QList<TMainMenuEntry> &entries) : fEntries(entries) {}
+    explicit TBuilder(QList<TMainMenuEntry> &entries)
+        : fEntries(entries)
+    {}
 
-    TBuilder &Menu(const QString &parent, const QString &name, const QString &key,
-                   int message = 0, const QString &hint = QString())
+    TBuilder &Menu(const QString &parent, const QString &name, const QString &key, int message = 0,
+                   const QString &hint = QString())
     {
         TMainMenuEntry entry = Make(name, parent, K::Submenu);
         entry.CaptionKey = key;
@@ -44,8 +46,8 @@ public:
     }
     // A command whose caption and hint come from program keys (hint key = caption key + "H"
     // when `withHint`).
-    TBuilder &Keyed(const QString &parent, const QString &name, const QString &key,
-                    bool withHint, K kind = K::Item, const QString &action = QString())
+    TBuilder &Keyed(const QString &parent, const QString &name, const QString &key, bool withHint,
+                    K kind = K::Item, const QString &action = QString())
     {
         TMainMenuEntry entry = Make(name, parent, kind);
         entry.CaptionKey = key;
@@ -134,10 +136,12 @@ QList<TMainMenuEntry> BuildEntries()
     b.Menu(top, file, {}, msgFile)
         .Menu(file, newFile, QStringLiteral("tvam_menu_New"))
         .Bound(newFile, QStringLiteral("mnuNew"), QStringLiteral("rvaNew"))
-        .Keyed(newFile, QStringLiteral("mnuNewBraille"), QStringLiteral("tvam_menu_NewBraille"), false)
+        .Keyed(newFile, QStringLiteral("mnuNewBraille"), QStringLiteral("tvam_menu_NewBraille"),
+               false)
         .WithShortcut(QStringLiteral("Ctrl+Shift+N"))
-        .Keyed(newFile, QStringLiteral("mnuNewWithTemp"), QStringLiteral("tvam_menu_NewPrintWithTemp"),
-               false, K::Item, QStringLiteral("tvbNewWithTemp"))
+        .Keyed(newFile, QStringLiteral("mnuNewWithTemp"),
+               QStringLiteral("tvam_menu_NewPrintWithTemp"), false, K::Item,
+               QStringLiteral("tvbNewWithTemp"))
         .Keyed(newFile, QStringLiteral("mnuNewBrailleWithTemp"),
                QStringLiteral("tvam_menu_NewBrailleWithTemp"), false, K::Item,
                QStringLiteral("tvbNewWithTemp"))
@@ -182,16 +186,17 @@ QList<TMainMenuEntry> BuildEntries()
     // View
     const QString view = QStringLiteral("mnuView");
     b.Menu(top, view, {}, msgView)
-        .Keyed(view, QStringLiteral("mnuHeaderFooter"), QStringLiteral("tvam_menu_HeaderFooter"), true)
-        .Keyed(view, QStringLiteral("mnuFirstPageHeader"), QStringLiteral("tvam_menu_FirstPageHeader"),
-               true, K::CheckItem)
-        .Keyed(view, QStringLiteral("mnuEvenPageHeader"), QStringLiteral("tvam_menu_EvenPageHeader"),
-               true, K::CheckItem)
+        .Keyed(view, QStringLiteral("mnuHeaderFooter"), QStringLiteral("tvam_menu_HeaderFooter"),
+               true)
+        .Keyed(view, QStringLiteral("mnuFirstPageHeader"),
+               QStringLiteral("tvam_menu_FirstPageHeader"), true, K::CheckItem)
+        .Keyed(view, QStringLiteral("mnuEvenPageHeader"),
+               QStringLiteral("tvam_menu_EvenPageHeader"), true, K::CheckItem)
         .Separator(view)
         .Keyed(view, QStringLiteral("mnuMathMusicObjects"),
                QStringLiteral("tvam_menu_MathMusicObjects"), true, K::CheckItem)
-        .Keyed(view, QStringLiteral("mnuTranslationBar"), QStringLiteral("tvam_menu_TranslationBar"),
-               true, K::CheckItem)
+        .Keyed(view, QStringLiteral("mnuTranslationBar"),
+               QStringLiteral("tvam_menu_TranslationBar"), true, K::CheckItem)
         .Separator(view)
         .Keyed(view, QStringLiteral("mnuViewBRF"), QStringLiteral("tvam_menu_ViewBRF"), true)
         .WithShortcut(QStringLiteral("F8"))
@@ -242,8 +247,8 @@ QList<TMainMenuEntry> BuildEntries()
         .Bound(format, QStringLiteral("mnuIndentInc"), QStringLiteral("rvaIndentInc"))
         .Bound(format, QStringLiteral("mnuIndentDec"), QStringLiteral("rvaIndentDec"))
         .Menu(format, QStringLiteral("mnuLineSpacing"), QStringLiteral("tvam_menu_LineSpacing"))
-        .Keyed(format, QStringLiteral("mnuTextDirection"), QStringLiteral("tvam_menu_RTLText"), true,
-               K::CheckItem)
+        .Keyed(format, QStringLiteral("mnuTextDirection"), QStringLiteral("tvam_menu_RTLText"),
+               true, K::CheckItem)
         .Separator(format)
         .Bound(format, QStringLiteral("mnuClearFormat"), QStringLiteral("rvaClearFormat"))
         .Bound(format, QStringLiteral("mnuRemoveHyperlinks"), QStringLiteral("rvaRemoveHyperlinks"))
@@ -251,7 +256,8 @@ QList<TMainMenuEntry> BuildEntries()
         .Bound(format, QStringLiteral("mnuObjPosition"), QStringLiteral("tvbObjPosition"))
         .Bound(format, QStringLiteral("mnuObjProperties"), QStringLiteral("tvbItemProp"))
         .Separator(format)
-        .Keyed(format, QStringLiteral("mnuSplitDoc"), QStringLiteral("tvam_menu_SplitVolumes"), true);
+        .Keyed(format, QStringLiteral("mnuSplitDoc"), QStringLiteral("tvam_menu_SplitVolumes"),
+               true);
 
     // Table
     const QString table = QStringLiteral("mnuTable");
@@ -335,8 +341,8 @@ QList<TMainMenuEntry> BuildEntries()
         .Keyed(help, QStringLiteral("mnuTutorial"), QStringLiteral("tvam_menu_Tutorial"), true)
         .Keyed(help, QStringLiteral("mnuWhatsnew"), QStringLiteral("tvam_menu_Whatnew"), true)
         .Separator(help)
-        .Keyed(help, QStringLiteral("mnuCheckForUpdate"), QStringLiteral("tvam_menu_CheckForUpdate"),
-               true)
+        .Keyed(help, QStringLiteral("mnuCheckForUpdate"),
+               QStringLiteral("tvam_menu_CheckForUpdate"), true)
         .Keyed(help, QStringLiteral("mnuAbout"), QStringLiteral("tvam_menu_About"), true);
     return entries;
 }

@@ -57,7 +57,8 @@ QList<TTableMenuItem> TranslationTableMenuItems(const TBrailleTables &tables);
 
 // "%d. %s" captions of the recent files, most recent first, numbered from 1; each path
 // shortened for a menu to at most `maxWidth` pixels of `font` with an ellipsis in the middle.
-QStringList RecentFileCaptions(const QStringList &recentFiles, const QFont &font, int maxWidth = 200);
+QStringList RecentFileCaptions(const QStringList &recentFiles, const QFont &font,
+                               int maxWidth = 200);
 
 // The widest tactile graphic the embosser's selected paper allows, in dots, and the profile's
 // tactile resolution index (0, 1, 2: 1.6, 2.0 and 2.5 mm between dots). The paper width is

@@ -40,8 +40,7 @@ TProgramStart::TProgramStart(TProgramEnvironment environment, TSpeakerFactory sp
     : fEnvironment(std::move(environment))
     , fSpeakerFactory(std::move(speakerFactory))
     , fMessages(std::move(messages))
-{
-}
+{}
 
 TProgramStart::~TProgramStart()
 {
@@ -143,7 +142,8 @@ void TProgramStart::CopyFirstRunFolders()
         || !QFileInfo(JoinPath(fEnvironment.ProgramFolder, musicProfiles)).isDir()) {
         return;
     }
-    for (const QString &folder : {musicProfiles, QStringLiteral("HunSpell"), QStringLiteral("OCR")}) {
+    for (const QString &folder :
+         {musicProfiles, QStringLiteral("HunSpell"), QStringLiteral("OCR")}) {
         const QString source = JoinPath(fEnvironment.ProgramFolder, folder);
         if (QFileInfo(source).isDir() && !CopyFolder(source, JoinPath(DataFolder(), folder))) {
             qCWarning(lcApp) << "first-run copy incomplete:" << folder;
@@ -203,8 +203,8 @@ void TProgramStart::ApplyForcedDefaults()
     if (music.Profile.isEmpty()) {
         music.Profile = kShippedMusicProfile;
     } else if (!QFileInfo::exists(ResolvePath(music.Profile, fEnvironment.ProgramFolder))) {
-        music.Profile = JoinPath(DataFolder(), fEnvironment.UserName + QLatin1Char('_')
-                                                   + kShippedMusicProfile);
+        music.Profile = JoinPath(DataFolder(),
+                                 fEnvironment.UserName + QLatin1Char('_') + kShippedMusicProfile);
     }
     TGeneralOptions &general = AppConfig->GeneralOptions();
     if (general.UILanguage.isEmpty()) {
@@ -239,8 +239,8 @@ void TProgramStart::FillRecentFolders()
     TRecentFolders &folders = AppConfig->RecentFolders();
     if (folders.LastFolder.isEmpty()) {
         const QStringList &recent = AppConfig->RecentFiles();
-        folders.LastFolder =
-            recent.isEmpty() ? QStringLiteral(".\\") : ExtractFileFolder(recent.first());
+        folders.LastFolder
+            = recent.isEmpty() ? QStringLiteral(".\\") : ExtractFileFolder(recent.first());
     }
     if (folders.PicFolder.isEmpty()) {
         folders.PicFolder = folders.LastFolder;

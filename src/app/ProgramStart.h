@@ -3,7 +3,6 @@
 #include "app/UserMessages.h"
 
 #include <QString>
-
 #include <functional>
 #include <memory>
 

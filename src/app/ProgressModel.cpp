@@ -23,8 +23,7 @@ TProgressModel::TProgressModel(TClock clock, TToneSink tone, TSpeaker speaker,
     , fTone(std::move(tone))
     , fSpeaker(std::move(speaker))
     , fAppActive(std::move(appActive))
-{
-}
+{}
 
 qint64 TProgressModel::Percentage(qint64 completed, qint64 total)
 {
@@ -52,9 +51,8 @@ void TProgressModel::ShowProgress(TProgressSender sender, const QString &msg, qi
     value = std::clamp<qint64>(value, 0, 100);
 
     fGauge.value = int(value);
-    fGauge.text = msg.isEmpty()
-                      ? QStringLiteral("%1%").arg(value)
-                      : QStringLiteral("%1 %2%").arg(msg, QString::number(value));
+    fGauge.text = msg.isEmpty() ? QStringLiteral("%1%").arg(value)
+                                : QStringLiteral("%1 %2%").arg(msg, QString::number(value));
     if (value == 100) {
         fGauge.visible = false;
     } else if (value == 0) {

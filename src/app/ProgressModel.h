@@ -1,13 +1,11 @@
 #pragma once
 
 #include <QString>
-
 #include <functional>
 
 // Who reports: the music library object reports the steps of one score inside an outer
 // operation; every other sender reports an operation of its own.
-enum class TProgressSender
-{
+enum class TProgressSender {
     Other,
     MusicBridge,
 };
@@ -45,7 +43,10 @@ public:
     TProgressModel(TClock clock, TToneSink tone, TSpeaker speaker, TActiveFlag appActive);
 
     // Called after the gauge has changed and before the tone; the window paints it here.
-    void SetOnGaugeChanged(TGaugeEvent onGaugeChanged) { fOnGaugeChanged = std::move(onGaugeChanged); }
+    void SetOnGaugeChanged(TGaugeEvent onGaugeChanged)
+    {
+        fOnGaugeChanged = std::move(onGaugeChanged);
+    }
     // Called at the end of every report; the window lets the application process events.
     void SetPumpEvents(TPumpEvents pumpEvents) { fPumpEvents = std::move(pumpEvents); }
 

@@ -81,23 +81,23 @@ const QList<TSpokenUIStringField> &SpokenUIStringFields()
         {"BottomColumn", &TUIStrings::stBottomColumn, 0},
         {"RowToRow", &TUIStrings::stRowToRow, 0},
         {"ColToCol", &TUIStrings::stColToCol, 0},
-        {"Bold", &TUIStrings::stBold, 1077}, // rvam_sd_Bold
-        {"Italic", &TUIStrings::stItalic, 1079}, // rvam_sd_Italic
-        {"Underline", &TUIStrings::stUnderline, 1081}, // rvam_sd_Underlined
-        {"StrikeOut", &TUIStrings::stStrikeOut, 1084}, // rvam_sd_StruckOut
-        {"AlignLeft", &TUIStrings::stAlignLeft, 1103}, // rvam_sd_al_Left
-        {"AlignRight", &TUIStrings::stAlignRight, 1104}, // rvam_sd_al_Right
-        {"AlignCenter", &TUIStrings::stAlignCenter, 1105}, // rvam_sd_al_Centered
+        {"Bold", &TUIStrings::stBold, 1077},                 // rvam_sd_Bold
+        {"Italic", &TUIStrings::stItalic, 1079},             // rvam_sd_Italic
+        {"Underline", &TUIStrings::stUnderline, 1081},       // rvam_sd_Underlined
+        {"StrikeOut", &TUIStrings::stStrikeOut, 1084},       // rvam_sd_StruckOut
+        {"AlignLeft", &TUIStrings::stAlignLeft, 1103},       // rvam_sd_al_Left
+        {"AlignRight", &TUIStrings::stAlignRight, 1104},     // rvam_sd_al_Right
+        {"AlignCenter", &TUIStrings::stAlignCenter, 1105},   // rvam_sd_al_Centered
         {"AlignJustify", &TUIStrings::stAlignJustify, 1106}, // rvam_sd_al_Justify
-        {"UnitInches", &TUIStrings::stUnitInches, 1}, // rvam_unit_Inches
-        {"UnitMM", &TUIStrings::stUnitMM, 3}, // rvam_unit_MM
-        {"UnitCM", &TUIStrings::stUnitCM, 2}, // rvam_unit_CM
-        {"UnitPicas", &TUIStrings::stUnitPicas, 4}, // rvam_unit_Picas
-        {"UnitPixels", &TUIStrings::stUnitPixels, 5}, // rvam_unit_Pixels
-        {"UnitPoints", &TUIStrings::stUnitPoints, 6}, // rvam_unit_Points
-        {"FirstIndent", &TUIStrings::stFirstIndent, 1129}, // rvam_sd_FirstLineIndent
-        {"LeftIndent", &TUIStrings::stLeftIndent, 1130}, // rvam_sd_LeftIndent
-        {"RightIndent", &TUIStrings::stRightIndent, 1131}, // rvam_sd_RightIndent
+        {"UnitInches", &TUIStrings::stUnitInches, 1},        // rvam_unit_Inches
+        {"UnitMM", &TUIStrings::stUnitMM, 3},                // rvam_unit_MM
+        {"UnitCM", &TUIStrings::stUnitCM, 2},                // rvam_unit_CM
+        {"UnitPicas", &TUIStrings::stUnitPicas, 4},          // rvam_unit_Picas
+        {"UnitPixels", &TUIStrings::stUnitPixels, 5},        // rvam_unit_Pixels
+        {"UnitPoints", &TUIStrings::stUnitPoints, 6},        // rvam_unit_Points
+        {"FirstIndent", &TUIStrings::stFirstIndent, 1129},   // rvam_sd_FirstLineIndent
+        {"LeftIndent", &TUIStrings::stLeftIndent, 1130},     // rvam_sd_LeftIndent
+        {"RightIndent", &TUIStrings::stRightIndent, 1131},   // rvam_sd_RightIndent
     };
     return fields;
 }
@@ -106,10 +106,10 @@ TUIStrings LoadSpokenUIStrings()
 {
     TUIStrings strings;
     for (const TSpokenUIStringField &f : SpokenUIStringFields()) {
-        strings.*f.field = f.messageNumber != 0
-                               ? GetLocalizedMessage(f.messageNumber)
-                               : GetLocalizedText(QStringLiteral("tvam_msg_")
-                                                  + QLatin1String(f.name));
+        strings.*f.field
+            = f.messageNumber != 0
+                  ? GetLocalizedMessage(f.messageNumber)
+                  : GetLocalizedText(QStringLiteral("tvam_msg_") + QLatin1String(f.name));
     }
     return strings;
 }

@@ -2,13 +2,11 @@
 
 TTVBActionSave::TTVBActionSave(QObject *parent, TRVAControlPanel *panel)
     : TrvActionSave(parent, panel)
-{
-}
+{}
 
 TTVBActionSaveAs::TTVBActionSaveAs(QObject *parent, TRVAControlPanel *panel)
     : TrvActionSaveAs(parent, panel)
-{
-}
+{}
 
 TTVBActionClose::TTVBActionClose(QObject *parent, TRVAControlPanel *panel)
     : TrvCustomEditAction(parent, panel)
@@ -33,18 +31,15 @@ TTVBActionCloseAll::TTVBActionCloseAll(QObject *parent, TRVAControlPanel *panel)
 
 TTVBActionOpen::TTVBActionOpen(QObject *parent, TRVAControlPanel *panel)
     : TrvActionOpen(parent, panel)
-{
-}
+{}
 
 TTVBActionNewWithTemplate::TTVBActionNewWithTemplate(QObject *parent, TRVAControlPanel *panel)
     : TrvActionNew(parent, panel)
-{
-}
+{}
 
 TTVBActionFind::TTVBActionFind(QObject *parent, TRVAControlPanel *panel)
     : TrvAction(parent, panel)
-{
-}
+{}
 
 void TTVBActionFind::ExecuteTarget(QTextEdit *target)
 {
@@ -55,8 +50,7 @@ void TTVBActionFind::ExecuteTarget(QTextEdit *target)
 
 TTVBActionFindNext::TTVBActionFindNext(QObject *parent, TRVAControlPanel *panel)
     : TrvAction(parent, panel)
-{
-}
+{}
 
 void TTVBActionFindNext::ExecuteTarget(QTextEdit *target)
 {
@@ -67,13 +61,11 @@ void TTVBActionFindNext::ExecuteTarget(QTextEdit *target)
 
 TTVBActionFindPrevious::TTVBActionFindPrevious(QObject *parent, TRVAControlPanel *panel)
     : TTVBActionFindNext(parent, panel)
-{
-}
+{}
 
 TTVBActionReplace::TTVBActionReplace(QObject *parent, TRVAControlPanel *panel)
     : TTVBActionFind(parent, panel)
-{
-}
+{}
 
 TTVBActionInsertMusicXML::TTVBActionInsertMusicXML(QObject *parent, TRVAControlPanel *panel)
     : TrvActionInsertFile(parent, panel)
@@ -84,38 +76,31 @@ TTVBActionInsertMusicXML::TTVBActionInsertMusicXML(QObject *parent, TRVAControlP
 
 TTVBActionInsertPicture::TTVBActionInsertPicture(QObject *parent, TRVAControlPanel *panel)
     : TrvActionInsertPicture(parent, panel)
-{
-}
+{}
 
 TTVBActionInsertPageNumber::TTVBActionInsertPageNumber(QObject *parent, TRVAControlPanel *panel)
     : TrvActionInsertPageNumber(parent, panel)
-{
-}
+{}
 
 TTVBActionInsertPageCount::TTVBActionInsertPageCount(QObject *parent, TRVAControlPanel *panel)
     : TrvActionInsertPageCount(parent, panel)
-{
-}
+{}
 
 TTVBActionBrailleConverter::TTVBActionBrailleConverter(QObject *parent, TRVAControlPanel *panel)
     : TrvActionCopy(parent, panel)
-{
-}
+{}
 
 TTVBActionPageSetup::TTVBActionPageSetup(QObject *parent, TRVAControlPanel *panel)
     : TsrvActionPageSetup(parent, panel)
-{
-}
+{}
 
 TTVBActionPrint::TTVBActionPrint(QObject *parent, TRVAControlPanel *panel)
     : TrvActionPrint(parent, panel)
-{
-}
+{}
 
 TTVBActionPrintBraille::TTVBActionPrintBraille(QObject *parent, TRVAControlPanel *panel)
     : TrvCustomPrintAction(parent, panel)
-{
-}
+{}
 
 void TTVBActionPrintBraille::ExecuteTarget(QTextEdit *target)
 {
@@ -127,8 +112,10 @@ void TTVBActionPrintBraille::ExecuteTarget(QTextEdit *target)
 TTVBActionTableAsRowList::TTVBActionTableAsRowList(QObject *parent, TRVAControlPanel *panel)
     : TrvActionTableCell(parent, panel)
 {
-    SetCaptionKey(QStringLiteral("tvam_act_TableAsRowList"), QStringLiteral("&Row per paragraph"),
-                  QStringLiteral("Row per paragraph|Lays the table out in Braille with one paragraph per row"));
+    SetCaptionKey(
+        QStringLiteral("tvam_act_TableAsRowList"), QStringLiteral("&Row per paragraph"),
+        QStringLiteral(
+            "Row per paragraph|Lays the table out in Braille with one paragraph per row"));
 }
 
 bool TTVBActionTableAsRowList::CanApplyToTable(const TRVTable &table) const
@@ -149,8 +136,10 @@ bool TTVBActionTableAsRowList::ApplyToTable(QTextEdit *editor, TRVTable &table)
 TTVBActionTableAsCellList::TTVBActionTableAsCellList(QObject *parent, TRVAControlPanel *panel)
     : TTVBActionTableAsRowList(parent, panel)
 {
-    SetCaptionKey(QStringLiteral("tvam_act_TableAsCellList"), QStringLiteral("&Cell per paragraph"),
-                  QStringLiteral("Cell per paragraph|Lays the table out in Braille with one paragraph per cell"));
+    SetCaptionKey(
+        QStringLiteral("tvam_act_TableAsCellList"), QStringLiteral("&Cell per paragraph"),
+        QStringLiteral(
+            "Cell per paragraph|Lays the table out in Braille with one paragraph per cell"));
 }
 
 TTVBActionTableAsColumn::TTVBActionTableAsColumn(QObject *parent, TRVAControlPanel *panel)
@@ -176,93 +165,75 @@ void TTVBActionNavMode::ExecuteTarget(QTextEdit *target)
 
 TTVBActionPasteSpecial::TTVBActionPasteSpecial(QObject *parent, TRVAControlPanel *panel)
     : TrvActionPasteSpecial(parent, panel)
-{
-}
+{}
 
 TTVBActionInsertCaption::TTVBActionInsertCaption(QObject *parent, TRVAControlPanel *panel)
     : TrvActionInsertCaption(parent, panel)
-{
-}
+{}
 
 TTVBActionInsertHyperlink::TTVBActionInsertHyperlink(QObject *parent, TRVAControlPanel *panel)
     : TrvActionInsertHyperlink(parent, panel)
-{
-}
+{}
 
 TTVBActionInsertBookmark::TTVBActionInsertBookmark(QObject *parent, TRVAControlPanel *panel)
     : TrvActionBookmarks(parent, panel)
-{
-}
+{}
 
 TTVBActionInsertSymbol::TTVBActionInsertSymbol(QObject *parent, TRVAControlPanel *panel)
     : TrvActionInsertSymbol(parent, panel)
-{
-}
+{}
 
 TTVBActionInsertEquation::TTVBActionInsertEquation(QObject *parent, TRVAControlPanel *panel)
     : TrvActionInsertEquation(parent, panel)
-{
-}
+{}
 
 TTVBActionBackground::TTVBActionBackground(QObject *parent, TRVAControlPanel *panel)
     : TrvActionBackground(parent, panel)
-{
-}
+{}
 
 TTVBActionVAlign::TTVBActionVAlign(QObject *parent, TRVAControlPanel *panel)
     : TrvActionVAlign(parent, panel)
-{
-}
+{}
 
 TTVBActionItemProperties::TTVBActionItemProperties(QObject *parent, TRVAControlPanel *panel)
     : TrvActionItemProperties(parent, panel)
-{
-}
+{}
 
 TTVBActionTableSplitCells::TTVBActionTableSplitCells(QObject *parent, TRVAControlPanel *panel)
     : TrvActionTableSplitCells(parent, panel)
-{
-}
+{}
 
 TTVBActionInsertTable::TTVBActionInsertTable(QObject *parent, TRVAControlPanel *panel)
     : TrvActionInsertTable(parent, panel)
-{
-}
+{}
 
 TTVBActionTableToText::TTVBActionTableToText(QObject *parent, TRVAControlPanel *panel)
     : TrvActionTableToText(parent, panel)
-{
-}
+{}
 
 TTVBActionTableSort::TTVBActionTableSort(QObject *parent, TRVAControlPanel *panel)
     : TrvActionTableSort(parent, panel)
-{
-}
+{}
 
 TTVBActionStyleTemplates::TTVBActionStyleTemplates(QObject *parent, TRVAControlPanel *panel)
     : TrvActionStyleTemplates(parent, panel)
-{
-}
+{}
 
 TTVBActionFontEx::TTVBActionFontEx(QObject *parent, TRVAControlPanel *panel)
     : TrvActionFontEx(parent, panel)
-{
-}
+{}
 
 TTVBActionParaBorder::TTVBActionParaBorder(QObject *parent, TRVAControlPanel *panel)
     : TrvActionParaBorder(parent, panel)
-{
-}
+{}
 
 TTVBActionParagraph::TTVBActionParagraph(QObject *parent, TRVAControlPanel *panel)
     : TrvActionParagraph(parent, panel)
-{
-}
+{}
 
 TTVBActionParaList::TTVBActionParaList(QObject *parent, TRVAControlPanel *panel)
     : TrvActionParaList(parent, panel)
-{
-}
+{}
 
 TTVBActionToEquation::TTVBActionToEquation(QObject *parent, TRVAControlPanel *panel)
     : TrvCustomEditAction(parent, panel)
@@ -287,13 +258,11 @@ TTVBActionOpenMathEditor::TTVBActionOpenMathEditor(QObject *parent, TRVAControlP
 
 TTVBActionFillColor::TTVBActionFillColor(QObject *parent, TRVAControlPanel *panel)
     : TrvActionFillColor(parent, panel)
-{
-}
+{}
 
 TTVBActionTableProperties::TTVBActionTableProperties(QObject *parent, TRVAControlPanel *panel)
     : TrvActionTableProperties(parent, panel)
-{
-}
+{}
 
 TTVBActionGoto::TTVBActionGoto(QObject *parent, TRVAControlPanel *panel)
     : TrvAction(parent, panel)
@@ -312,8 +281,10 @@ void TTVBActionGoto::ExecuteTarget(QTextEdit *target)
 TTVBActionScoreInfo::TTVBActionScoreInfo(QObject *parent, TRVAControlPanel *panel)
     : TrvAction(parent, panel)
 {
-    SetCaptionKey(QStringLiteral("tvam_act_ScoreInfo"), QStringLiteral("&Score information..."),
-                  QStringLiteral("Score information|Shows and changes the information of the score at the caret"));
+    SetCaptionKey(
+        QStringLiteral("tvam_act_ScoreInfo"), QStringLiteral("&Score information..."),
+        QStringLiteral(
+            "Score information|Shows and changes the information of the score at the caret"));
 }
 
 void TTVBActionScoreInfo::ExecuteTarget(QTextEdit *target)
@@ -326,8 +297,10 @@ void TTVBActionScoreInfo::ExecuteTarget(QTextEdit *target)
 TTVBActionAI::TTVBActionAI(QObject *parent, TRVAControlPanel *panel)
     : TrvAction(parent, panel)
 {
-    SetCaptionKey(QStringLiteral("tvam_act_AI"), QStringLiteral("&AI assistant..."),
-                  QStringLiteral("AI assistant|Describes pictures and checks the spelling with an AI service"));
+    SetCaptionKey(
+        QStringLiteral("tvam_act_AI"), QStringLiteral("&AI assistant..."),
+        QStringLiteral(
+            "AI assistant|Describes pictures and checks the spelling with an AI service"));
 }
 
 void TTVBActionAI::ExecuteTarget(QTextEdit *target)

@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
-
 #include <functional>
 
 namespace {
@@ -215,173 +214,273 @@ void Arrow(QPainter &p, bool forward)
 const QHash<int, QPair<QString, TDraw>> &Drawings()
 {
     static const QHash<int, QPair<QString, TDraw>> drawings = {
-        {tiNew, {"new", [](QPainter &p) { Page(p); Badge(p, kGreen, "+"); }}},
+        {tiNew,
+         {"new",
+          [](QPainter &p) {
+              Page(p);
+              Badge(p, kGreen, "+");
+          }}},
         {tiOpen, {"folder-open", [](QPainter &p) { Folder(p, true); }}},
         {tiSave, {"save", [](QPainter &p) { Disk(p); }}},
-        {tiSaveAs, {"save-as", [](QPainter &p) { Disk(p); Badge(p, kYellow.darker(130), "…"); }}},
-        {tiClose, {"folder-close", [](QPainter &p) { Folder(p, false); Badge(p, kRed, "×"); }}},
+        {tiSaveAs,
+         {"save-as",
+          [](QPainter &p) {
+              Disk(p);
+              Badge(p, kYellow.darker(130), "…");
+          }}},
+        {tiClose,
+         {"folder-close",
+          [](QPainter &p) {
+              Folder(p, false);
+              Badge(p, kRed, "×");
+          }}},
         {tiPrint, {"print", [](QPainter &p) { Printer(p); }}},
-        {tiPageSize, {"page-size", [](QPainter &p) {
-             Page(p);
-             p.setPen(Pen(kBlue, 1));
-             p.drawLine(QPointF(5, 12.5), QPointF(11, 12.5));
-             p.drawLine(QPointF(5, 4), QPointF(5, 12.5));
-         }}},
-        {tiBookmark, {"bookmark", [](QPainter &p) {
-             p.setPen(Pen(kInk, 1));
-             p.setBrush(kRed);
-             p.drawPolygon(QPolygonF{{4, 1.5}, {12, 1.5}, {12, 14.5}, {8, 11}, {4, 14.5}});
-         }}},
-        {tiInsertTable, {"insert-table", [](QPainter &p) { Grid(p, QRectF(1.5, 2.5, 13, 11), 3, 3); }}},
-        {tiInsertImage, {"insert-image", [](QPainter &p) {
-             p.setPen(Pen(kInk, 1));
-             p.setBrush(QColor(0xD8, 0xEC, 0xFF));
-             p.drawRect(QRectF(1.5, 2.5, 13, 11));
-             p.setBrush(kGreen);
-             p.drawPolygon(QPolygonF{{2, 13}, {6, 7}, {9, 11}, {11, 9}, {14, 13}});
-             p.setBrush(kYellow);
-             p.drawEllipse(QPointF(11, 5.5), 1.5, 1.5);
-         }}},
-        {tiInsertSymbol, {"insert-symbol", [](QPainter &p) { Letter(p, "Ω", kBlue, true, false, QRectF(0, 0, 16, 16), 14); }}},
-        {tiInsertHyperlink, {"insert-hyperlink", [](QPainter &p) {
-             p.setPen(Pen(kBlue, 1.8));
-             p.setBrush(Qt::NoBrush);
-             p.drawRoundedRect(QRectF(1.5, 5.5, 7, 5), 2.5, 2.5);
-             p.drawRoundedRect(QRectF(7.5, 5.5, 7, 5), 2.5, 2.5);
-         }}},
-        {tiCut, {"cut", [](QPainter &p) {
-             p.setPen(Pen(kInk, 1.3));
-             p.drawLine(QPointF(5, 2), QPointF(10, 10));
-             p.drawLine(QPointF(11, 2), QPointF(6, 10));
-             p.setBrush(Qt::NoBrush);
-             p.drawEllipse(QPointF(4.5, 12), 2.2, 2.2);
-             p.drawEllipse(QPointF(11.5, 12), 2.2, 2.2);
-         }}},
-        {tiCopy, {"copy", [](QPainter &p) {
-             Page(p, QRectF(1.5, 1.5, 8.5, 10.5));
-             Page(p, QRectF(6, 4, 8.5, 10.5));
-         }}},
-        {tiPaste, {"paste", [](QPainter &p) {
-             p.setPen(Pen(kInk, 1));
-             p.setBrush(kYellow.darker(120));
-             p.drawRoundedRect(QRectF(2, 2.5, 10, 12), 1, 1);
-             Page(p, QRectF(6.5, 5.5, 8, 9));
-         }}},
+        {tiPageSize,
+         {"page-size",
+          [](QPainter &p) {
+              Page(p);
+              p.setPen(Pen(kBlue, 1));
+              p.drawLine(QPointF(5, 12.5), QPointF(11, 12.5));
+              p.drawLine(QPointF(5, 4), QPointF(5, 12.5));
+          }}},
+        {tiBookmark,
+         {"bookmark",
+          [](QPainter &p) {
+              p.setPen(Pen(kInk, 1));
+              p.setBrush(kRed);
+              p.drawPolygon(QPolygonF{{4, 1.5}, {12, 1.5}, {12, 14.5}, {8, 11}, {4, 14.5}});
+          }}},
+        {tiInsertTable,
+         {"insert-table", [](QPainter &p) { Grid(p, QRectF(1.5, 2.5, 13, 11), 3, 3); }}},
+        {tiInsertImage,
+         {"insert-image",
+          [](QPainter &p) {
+              p.setPen(Pen(kInk, 1));
+              p.setBrush(QColor(0xD8, 0xEC, 0xFF));
+              p.drawRect(QRectF(1.5, 2.5, 13, 11));
+              p.setBrush(kGreen);
+              p.drawPolygon(QPolygonF{{2, 13}, {6, 7}, {9, 11}, {11, 9}, {14, 13}});
+              p.setBrush(kYellow);
+              p.drawEllipse(QPointF(11, 5.5), 1.5, 1.5);
+          }}},
+        {tiInsertSymbol,
+         {"insert-symbol",
+          [](QPainter &p) { Letter(p, "Ω", kBlue, true, false, QRectF(0, 0, 16, 16), 14); }}},
+        {tiInsertHyperlink,
+         {"insert-hyperlink",
+          [](QPainter &p) {
+              p.setPen(Pen(kBlue, 1.8));
+              p.setBrush(Qt::NoBrush);
+              p.drawRoundedRect(QRectF(1.5, 5.5, 7, 5), 2.5, 2.5);
+              p.drawRoundedRect(QRectF(7.5, 5.5, 7, 5), 2.5, 2.5);
+          }}},
+        {tiCut,
+         {"cut",
+          [](QPainter &p) {
+              p.setPen(Pen(kInk, 1.3));
+              p.drawLine(QPointF(5, 2), QPointF(10, 10));
+              p.drawLine(QPointF(11, 2), QPointF(6, 10));
+              p.setBrush(Qt::NoBrush);
+              p.drawEllipse(QPointF(4.5, 12), 2.2, 2.2);
+              p.drawEllipse(QPointF(11.5, 12), 2.2, 2.2);
+          }}},
+        {tiCopy,
+         {"copy",
+          [](QPainter &p) {
+              Page(p, QRectF(1.5, 1.5, 8.5, 10.5));
+              Page(p, QRectF(6, 4, 8.5, 10.5));
+          }}},
+        {tiPaste,
+         {"paste",
+          [](QPainter &p) {
+              p.setPen(Pen(kInk, 1));
+              p.setBrush(kYellow.darker(120));
+              p.drawRoundedRect(QRectF(2, 2.5, 10, 12), 1, 1);
+              Page(p, QRectF(6.5, 5.5, 8, 9));
+          }}},
         {tiUndo, {"undo", [](QPainter &p) { Arrow(p, false); }}},
         {tiRedo, {"redo", [](QPainter &p) { Arrow(p, true); }}},
-        {tiFontStyle, {"font-style", [](QPainter &p) {
-             Letter(p, "A", kInk, true, false, QRectF(0, 0, 11, 14), 12);
-             Lines(p, 10, 6, 5, 3, 3);
-         }}},
-        {tiPasteSpecial, {"paste-special", [](QPainter &p) {
-             p.setPen(Pen(kInk, 1));
-             p.setBrush(kYellow.darker(120));
-             p.drawRoundedRect(QRectF(2, 2.5, 10, 12), 1, 1);
-             Page(p, QRectF(6.5, 5.5, 8, 9));
-             Badge(p, kBlue, "?");
-         }}},
+        {tiFontStyle,
+         {"font-style",
+          [](QPainter &p) {
+              Letter(p, "A", kInk, true, false, QRectF(0, 0, 11, 14), 12);
+              Lines(p, 10, 6, 5, 3, 3);
+          }}},
+        {tiPasteSpecial,
+         {"paste-special",
+          [](QPainter &p) {
+              p.setPen(Pen(kInk, 1));
+              p.setBrush(kYellow.darker(120));
+              p.drawRoundedRect(QRectF(2, 2.5, 10, 12), 1, 1);
+              Page(p, QRectF(6.5, 5.5, 8, 9));
+              Badge(p, kBlue, "?");
+          }}},
         {tiTextColor, {"text-color", [](QPainter &p) { ColourBar(p, "A", kRed, false); }}},
         {tiBackColor, {"back-color", [](QPainter &p) { ColourBar(p, "A", kYellow, true); }}},
-        {tiFontSetup, {"font-setup", [](QPainter &p) {
-             Letter(p, "A", kInk, true, false, QRectF(0, 0, 10, 16), 13);
-             Letter(p, "a", kBlue, false, true, QRectF(7, 3, 9, 13), 10);
-         }}},
+        {tiFontSetup,
+         {"font-setup",
+          [](QPainter &p) {
+              Letter(p, "A", kInk, true, false, QRectF(0, 0, 10, 16), 13);
+              Letter(p, "a", kBlue, false, true, QRectF(7, 3, 9, 13), 10);
+          }}},
         {tiBold, {"bold", [](QPainter &p) { Letter(p, "B", kInk, true); }}},
         {tiItalic, {"italic", [](QPainter &p) { Letter(p, "I", kInk, false, true); }}},
-        {tiUnderline, {"underline", [](QPainter &p) {
-             Letter(p, "U", kInk, false, false, QRectF(0, 0, 16, 13), 11);
-             p.setPen(Pen(kInk, 1.2));
-             p.drawLine(QPointF(3.5, 14), QPointF(12.5, 14));
-         }}},
+        {tiUnderline,
+         {"underline",
+          [](QPainter &p) {
+              Letter(p, "U", kInk, false, false, QRectF(0, 0, 16, 13), 11);
+              p.setPen(Pen(kInk, 1.2));
+              p.drawLine(QPointF(3.5, 14), QPointF(12.5, 14));
+          }}},
         {tiAlignLeft, {"align-left", [](QPainter &p) { Align(p, 0); }}},
         {tiAlignCenter, {"align-center", [](QPainter &p) { Align(p, 1); }}},
         {tiAlignRight, {"align-right", [](QPainter &p) { Align(p, 2); }}},
         {tiJustify, {"align-justify", [](QPainter &p) { Align(p, 3); }}},
-        {tiParagraphSettings, {"paragraph-settings", [](QPainter &p) { Letter(p, "¶", kInk, true, false, QRectF(0, 0, 16, 16), 14); }}},
-        {tiParagraphColor, {"paragraph-color", [](QPainter &p) {
-             p.fillRect(QRectF(1.5, 1.5, 13, 13), kBlue.lighter(160));
-             p.setPen(Pen(kBlue, 1));
-             p.setBrush(Qt::NoBrush);
-             p.drawRect(QRectF(1.5, 1.5, 13, 13));
-             Letter(p, "¶", kInk, true, false, QRectF(0, 0, 16, 16), 11);
-         }}},
+        {tiParagraphSettings,
+         {"paragraph-settings",
+          [](QPainter &p) { Letter(p, "¶", kInk, true, false, QRectF(0, 0, 16, 16), 14); }}},
+        {tiParagraphColor,
+         {"paragraph-color",
+          [](QPainter &p) {
+              p.fillRect(QRectF(1.5, 1.5, 13, 13), kBlue.lighter(160));
+              p.setPen(Pen(kBlue, 1));
+              p.setBrush(Qt::NoBrush);
+              p.drawRect(QRectF(1.5, 1.5, 13, 13));
+              Letter(p, "¶", kInk, true, false, QRectF(0, 0, 16, 16), 11);
+          }}},
         {tiBullets, {"list-bullets", [](QPainter &p) { ListLines(p, false); }}},
         {tiNumbering, {"list-numbers", [](QPainter &p) { ListLines(p, true); }}},
         {tiIndentDec, {"indent-decrease", [](QPainter &p) { Indent(p, false); }}},
         {tiIndentInc, {"indent-increase", [](QPainter &p) { Indent(p, true); }}},
-        {tiObjectPosition, {"object-position", [](QPainter &p) {
-             Lines(p, 2, 3, 12, 2, 2.5);
-             p.setPen(Pen(kInk, 1));
-             p.setBrush(kBlue.lighter(150));
-             p.drawRect(QRectF(2, 8, 6, 6));
-             Lines(p, 9.5, 11, 4.5, 2, 2.5);
-         }}},
-        {tiObjectSettings, {"object-settings", [](QPainter &p) {
-             p.setPen(Pen(kInk, 1));
-             p.setBrush(kBlue.lighter(150));
-             p.drawRect(QRectF(2, 2, 9, 9));
-             Badge(p, kGrey.darker(130), "⚙");
-         }}},
-        {tiListSettings, {"list-settings", [](QPainter &p) { ListLines(p, true); Badge(p, kGrey.darker(130), "⚙"); }}},
+        {tiObjectPosition,
+         {"object-position",
+          [](QPainter &p) {
+              Lines(p, 2, 3, 12, 2, 2.5);
+              p.setPen(Pen(kInk, 1));
+              p.setBrush(kBlue.lighter(150));
+              p.drawRect(QRectF(2, 8, 6, 6));
+              Lines(p, 9.5, 11, 4.5, 2, 2.5);
+          }}},
+        {tiObjectSettings,
+         {"object-settings",
+          [](QPainter &p) {
+              p.setPen(Pen(kInk, 1));
+              p.setBrush(kBlue.lighter(150));
+              p.drawRect(QRectF(2, 2, 9, 9));
+              Badge(p, kGrey.darker(130), "⚙");
+          }}},
+        {tiListSettings,
+         {"list-settings",
+          [](QPainter &p) {
+              ListLines(p, true);
+              Badge(p, kGrey.darker(130), "⚙");
+          }}},
         {tiFind, {"find", [](QPainter &p) { Magnifier(p); }}},
-        {tiFindNext, {"find-next", [](QPainter &p) { Magnifier(p); Badge(p, kGreen, "›"); }}},
-        {tiReplace, {"text-replace", [](QPainter &p) {
-             Letter(p, "a", kInk, true, false, QRectF(0, 0, 8, 9), 9);
-             Letter(p, "b", kBlue, true, false, QRectF(8, 7, 8, 9), 9);
-             p.setPen(Pen(kGreen, 1.2));
-             p.drawLine(QPointF(4, 10), QPointF(4, 13));
-             p.drawLine(QPointF(4, 13), QPointF(8, 13));
-         }}},
-        {tiBackgroundSettings, {"background-settings", [](QPainter &p) {
-             Page(p);
-             p.fillRect(QRectF(4, 5, 8, 9), kBlue.lighter(160));
-         }}},
-        {tiFillColor, {"fill-color", [](QPainter &p) {
-             p.setPen(Pen(kInk, 1));
-             p.setBrush(kPaper);
-             p.drawPolygon(QPolygonF{{3, 6}, {8, 1.5}, {13, 6}, {8, 10.5}});
-             p.fillRect(QRectF(2, 12, 12, 3), kGreen);
-         }}},
-        {tiTableToText, {"table-to-text", [](QPainter &p) {
-             Grid(p, QRectF(1.5, 1.5, 8, 7), 2, 2);
-             Lines(p, 6, 11, 8.5, 2, 2.5);
-         }}},
-        {tiTableSplitCells, {"table-split-cells", [](QPainter &p) {
-             Grid(p, QRectF(1.5, 2.5, 13, 11), 2, 1);
-             p.setPen(Pen(kRed, 1.2));
-             p.drawLine(QPointF(8, 4), QPointF(8, 12));
-         }}},
-        {tiTableSettings, {"table-settings", [](QPainter &p) {
-             Grid(p, QRectF(1.5, 1.5, 11, 10), 3, 3);
-             Badge(p, kGrey.darker(130), "⚙");
-         }}},
-        {tiSort, {"sort", [](QPainter &p) {
-             Letter(p, "A", kInk, true, false, QRectF(0, 0, 9, 8), 7);
-             Letter(p, "Z", kInk, true, false, QRectF(0, 8, 9, 8), 7);
-             p.setPen(Pen(kBlue, 1.4));
-             p.drawLine(QPointF(12, 2), QPointF(12, 14));
-             p.drawLine(QPointF(12, 14), QPointF(10, 11.5));
-             p.drawLine(QPointF(12, 14), QPointF(14, 11.5));
-         }}},
-        {tiLanguage, {"language", [](QPainter &p) {
-             p.setPen(Pen(kBlue, 1.1));
-             p.setBrush(Qt::NoBrush);
-             p.drawEllipse(QRectF(2, 2, 12, 12));
-             p.drawEllipse(QRectF(5.5, 2, 5, 12));
-             p.drawLine(QPointF(2, 8), QPointF(14, 8));
-         }}},
-        {tiObjectCaption, {"object-caption", [](QPainter &p) {
-             p.setPen(Pen(kInk, 1));
-             p.setBrush(kBlue.lighter(150));
-             p.drawRect(QRectF(3, 1.5, 10, 8));
-             Lines(p, 3, 12, 10, 2, 2.5);
-         }}},
-        {tiPageNumber, {"page-number", [](QPainter &p) { Page(p); Letter(p, "#", kBlue, true, false, QRectF(3, 4, 10, 10), 9); }}},
-        {tiPageCount, {"page-count", [](QPainter &p) { Page(p); Letter(p, "Σ", kBlue, true, false, QRectF(3, 4, 10, 10), 9); }}},
-        {tiInsertFormula, {"insert-formula", [](QPainter &p) { Letter(p, "√x", kBlue, true, false, QRectF(0, 0, 16, 16), 10); }}},
-        {tiMusicalNote, {"MusicalNote", [](QPainter &p) { Letter(p, "♪", kInk, true, false, QRectF(0, 0, 16, 16), 15); }}},
-        {tiModified, {"modified", [](QPainter &p) { Page(p); Badge(p, kRed, "*"); }}},
-        {tiSaved, {"saved", [](QPainter &p) { Page(p); Lines(p, 5, 6, 6, 3); }}},
+        {tiFindNext,
+         {"find-next",
+          [](QPainter &p) {
+              Magnifier(p);
+              Badge(p, kGreen, "›");
+          }}},
+        {tiReplace,
+         {"text-replace",
+          [](QPainter &p) {
+              Letter(p, "a", kInk, true, false, QRectF(0, 0, 8, 9), 9);
+              Letter(p, "b", kBlue, true, false, QRectF(8, 7, 8, 9), 9);
+              p.setPen(Pen(kGreen, 1.2));
+              p.drawLine(QPointF(4, 10), QPointF(4, 13));
+              p.drawLine(QPointF(4, 13), QPointF(8, 13));
+          }}},
+        {tiBackgroundSettings,
+         {"background-settings",
+          [](QPainter &p) {
+              Page(p);
+              p.fillRect(QRectF(4, 5, 8, 9), kBlue.lighter(160));
+          }}},
+        {tiFillColor,
+         {"fill-color",
+          [](QPainter &p) {
+              p.setPen(Pen(kInk, 1));
+              p.setBrush(kPaper);
+              p.drawPolygon(QPolygonF{{3, 6}, {8, 1.5}, {13, 6}, {8, 10.5}});
+              p.fillRect(QRectF(2, 12, 12, 3), kGreen);
+          }}},
+        {tiTableToText,
+         {"table-to-text",
+          [](QPainter &p) {
+              Grid(p, QRectF(1.5, 1.5, 8, 7), 2, 2);
+              Lines(p, 6, 11, 8.5, 2, 2.5);
+          }}},
+        {tiTableSplitCells,
+         {"table-split-cells",
+          [](QPainter &p) {
+              Grid(p, QRectF(1.5, 2.5, 13, 11), 2, 1);
+              p.setPen(Pen(kRed, 1.2));
+              p.drawLine(QPointF(8, 4), QPointF(8, 12));
+          }}},
+        {tiTableSettings,
+         {"table-settings",
+          [](QPainter &p) {
+              Grid(p, QRectF(1.5, 1.5, 11, 10), 3, 3);
+              Badge(p, kGrey.darker(130), "⚙");
+          }}},
+        {tiSort,
+         {"sort",
+          [](QPainter &p) {
+              Letter(p, "A", kInk, true, false, QRectF(0, 0, 9, 8), 7);
+              Letter(p, "Z", kInk, true, false, QRectF(0, 8, 9, 8), 7);
+              p.setPen(Pen(kBlue, 1.4));
+              p.drawLine(QPointF(12, 2), QPointF(12, 14));
+              p.drawLine(QPointF(12, 14), QPointF(10, 11.5));
+              p.drawLine(QPointF(12, 14), QPointF(14, 11.5));
+          }}},
+        {tiLanguage,
+         {"language",
+          [](QPainter &p) {
+              p.setPen(Pen(kBlue, 1.1));
+              p.setBrush(Qt::NoBrush);
+              p.drawEllipse(QRectF(2, 2, 12, 12));
+              p.drawEllipse(QRectF(5.5, 2, 5, 12));
+              p.drawLine(QPointF(2, 8), QPointF(14, 8));
+          }}},
+        {tiObjectCaption,
+         {"object-caption",
+          [](QPainter &p) {
+              p.setPen(Pen(kInk, 1));
+              p.setBrush(kBlue.lighter(150));
+              p.drawRect(QRectF(3, 1.5, 10, 8));
+              Lines(p, 3, 12, 10, 2, 2.5);
+          }}},
+        {tiPageNumber,
+         {"page-number",
+          [](QPainter &p) {
+              Page(p);
+              Letter(p, "#", kBlue, true, false, QRectF(3, 4, 10, 10), 9);
+          }}},
+        {tiPageCount,
+         {"page-count",
+          [](QPainter &p) {
+              Page(p);
+              Letter(p, "Σ", kBlue, true, false, QRectF(3, 4, 10, 10), 9);
+          }}},
+        {tiInsertFormula,
+         {"insert-formula",
+          [](QPainter &p) { Letter(p, "√x", kBlue, true, false, QRectF(0, 0, 16, 16), 10); }}},
+        {tiMusicalNote,
+         {"MusicalNote",
+          [](QPainter &p) { Letter(p, "♪", kInk, true, false, QRectF(0, 0, 16, 16), 15); }}},
+        {tiModified,
+         {"modified",
+          [](QPainter &p) {
+              Page(p);
+              Badge(p, kRed, "*");
+          }}},
+        {tiSaved,
+         {"saved",
+          [](QPainter &p) {
+              Page(p);
+              Lines(p, 5, 6, 6, 3);
+          }}},
     };
     return drawings;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <functional>
 
 // A message for the user that a part without a window of its own has to give: the window

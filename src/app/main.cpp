@@ -14,8 +14,8 @@ int main(int argc, char **argv)
 
     // Relative paths on the command line mean the folder the program was started in; the
     // start-up below makes the program folder the current directory.
-    const TCommandLine commandLine =
-        ParseCommandLine(QApplication::arguments().mid(1), QDir::currentPath());
+    const TCommandLine commandLine
+        = ParseCommandLine(QApplication::arguments().mid(1), QDir::currentPath());
 
     const TUserMessageSink messages = [](const TUserMessage &message) {
         ShowUserMessage(QApplication::activeWindow(), message);

@@ -174,8 +174,8 @@ bool TSixKeyFilter::KeyPress(QWidget *widget, QKeyEvent *event)
 {
     Q_UNUSED(widget);
     if (!event->isAutoRepeat()) {
-        const quint32 id = event->nativeScanCode() != 0 ? event->nativeScanCode()
-                                                         : quint32(event->key());
+        const quint32 id
+            = event->nativeScanCode() != 0 ? event->nativeScanCode() : quint32(event->key());
         fHeld.insert(id, event->key());
         const Qt::KeyboardModifiers chordBlockers
             = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
@@ -194,8 +194,8 @@ void TSixKeyFilter::KeyRelease(QWidget *widget, QKeyEvent *event)
     if (event->isAutoRepeat()) {
         return;
     }
-    const quint32 id = event->nativeScanCode() != 0 ? event->nativeScanCode()
-                                                     : quint32(event->key());
+    const quint32 id
+        = event->nativeScanCode() != 0 ? event->nativeScanCode() : quint32(event->key());
     fHeld.remove(id);
     if (fPending.isNull()) {
         return;
@@ -238,7 +238,7 @@ TSixKeyFilter *SixKeyInputFilter(const QWidget *control)
         return nullptr;
     }
     return control->findChild<TSixKeyFilter *>(QLatin1String(SixKeyFilterName),
-                                                 Qt::FindDirectChildrenOnly);
+                                               Qt::FindDirectChildrenOnly);
 }
 
 // Compiled here so that builds made before this file had its Q_OBJECT class pick it up too.

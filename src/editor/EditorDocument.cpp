@@ -2,8 +2,8 @@
 
 #include "editor/UIStrings.h"
 #include "editor/internal/EditorLog.h"
-#include "platform/richview/model/RVDocument.h"
 #include "platform/richview/formats/RVStyleSheetFile.h"
+#include "platform/richview/model/RVDocument.h"
 #include "translation/TocBuilder.h"
 
 bool KindKeepsBraillePaper(int docType)
@@ -153,8 +153,7 @@ bool PrepareTocSelection(const TRVData &data, TRVItemPos &from, TRVItemPos &to)
     return true;
 }
 
-bool DeleteTocRange(const TRVData &data, TRVItemPos from, TRVItemPos to,
-                    bool removeHeadingAnchors)
+bool DeleteTocRange(const TRVData &data, TRVItemPos from, TRVItemPos to, bool removeHeadingAnchors)
 {
     TRVData list = data;
     if (!list.IsValid() || from.ItemNo < 0 || to.ItemNo >= list.ItemCount()) {
@@ -163,10 +162,9 @@ bool DeleteTocRange(const TRVData &data, TRVItemPos from, TRVItemPos to,
     // Deleting whole paragraphs up to the start of the next one joins that paragraph to the
     // emptied first one, which would give it the first one's style: a heading after the
     // table of contents would stop being a heading. It keeps its own.
-    const bool keepNextPara = list.IsParaStart(from.ItemNo)
-                              && from.Offset == list.GetOffsBeforeItem(from.ItemNo)
-                              && list.IsParaStart(to.ItemNo)
-                              && to.Offset == list.GetOffsBeforeItem(to.ItemNo);
+    const bool keepNextPara
+        = list.IsParaStart(from.ItemNo) && from.Offset == list.GetOffsBeforeItem(from.ItemNo)
+          && list.IsParaStart(to.ItemNo) && to.Offset == list.GetOffsBeforeItem(to.ItemNo);
     const int nextPara = keepNextPara ? list.GetItemPara(to.ItemNo) : -1;
     if (!list.DeleteRange(from, to)) {
         return false;
@@ -232,10 +230,9 @@ bool PrepareMSWTocSelection(const TRVData &data, TRVItemPos &from, TRVItemPos &t
 
 const QString &RichTextWordDelimiters()
 {
-    static const QString delimiters = QStringLiteral(" .;,:(){}\"/\\<>!?[]")
-                                      + QChar(0x2013) + QChar(0x2014) + QChar(0x2018)
-                                      + QChar(0x2019) + QChar(0x201C) + QChar(0x201D)
-                                      + QChar(0x00AB) + QChar(0x00BB);
+    static const QString delimiters
+        = QStringLiteral(" .;,:(){}\"/\\<>!?[]") + QChar(0x2013) + QChar(0x2014) + QChar(0x2018)
+          + QChar(0x2019) + QChar(0x201C) + QChar(0x201D) + QChar(0x00AB) + QChar(0x00BB);
     return delimiters;
 }
 

@@ -140,8 +140,7 @@ bool PrepareTocSelection(const TRVData &data, TRVItemPos &from, TRVItemPos &to);
 // follows whole deleted paragraphs keeps its own style. With removeHeadingAnchors, then
 // removes the checkpoint of every item in a heading paragraph (outline level above 0): the
 // link targets of the deleted entries.
-bool DeleteTocRange(const TRVData &data, TRVItemPos from, TRVItemPos to,
-                    bool removeHeadingAnchors);
+bool DeleteTocRange(const TRVData &data, TRVItemPos from, TRVItemPos to, bool removeHeadingAnchors);
 
 // ----- tables of contents made by a word processor (entries link to "#_Toc..." targets)
 

@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
-
 #include <cmath>
 
 namespace {
@@ -61,8 +60,8 @@ void TSclRVRuler::SetEditor(TSRichViewEdit *editor)
     disconnect(fTextConnection);
     fEditor = editor;
     if (editor) {
-        fCursorConnection = connect(editor, &QTextEdit::cursorPositionChanged, this,
-                                    &TSclRVRuler::EditorChanged);
+        fCursorConnection
+            = connect(editor, &QTextEdit::cursorPositionChanged, this, &TSclRVRuler::EditorChanged);
         fTextConnection
             = connect(editor, &QTextEdit::textChanged, this, &TSclRVRuler::EditorChanged);
     }
@@ -155,8 +154,8 @@ double TSclRVRuler::MarkerPos(const Geometry &g, TMarker marker) const
 
 double TSclRVRuler::Snap(const Geometry &g, TMarker marker, double pos) const
 {
-    const bool indent = marker == mkFirstIndent || marker == mkLeftIndent
-                        || marker == mkRightIndent;
+    const bool indent
+        = marker == mkFirstIndent || marker == mkLeftIndent || marker == mkRightIndent;
     const int flag = indent ? rsIndents : rsMargins;
     if (!(fSnap & flag)) {
         return pos;
@@ -173,9 +172,9 @@ void TSclRVRuler::Apply(const Geometry &g, TMarker marker, double pos)
     }
     if (marker == mkStartMargin || marker == mkEndMargin) {
         TRVPageProperties page = doc->PageProperties();
-        const double mm = std::max(0.0, marker == mkStartMargin
-                                            ? (pos - g.Origin) / g.PerMm
-                                            : (g.Origin + g.Length - pos) / g.PerMm);
+        const double mm
+            = std::max(0.0, marker == mkStartMargin ? (pos - g.Origin) / g.PerMm
+                                                    : (g.Origin + g.Length - pos) / g.PerMm);
         if (fType == rtHorizontal) {
             (marker == mkStartMargin ? page.LeftMargin : page.RightMargin) = mm;
         } else {
@@ -308,8 +307,8 @@ void TSclRVRuler::paintEvent(QPaintEvent *)
     for (int i = 0; i <= steps; ++i) {
         const double at = g.Origin + i * stepMm * g.PerMm;
         const bool label = i % numbered == 0;
-        const int tick = label ? thickness / 2
-                               : (i % (numbered / 2) == 0 ? thickness / 3 : thickness / 6);
+        const int tick
+            = label ? thickness / 2 : (i % (numbered / 2) == 0 ? thickness / 3 : thickness / 6);
         if (horizontal) {
             p.drawLine(QPointF(at, thickness - tick), QPointF(at, thickness - 1));
             if (label && i > 0) {

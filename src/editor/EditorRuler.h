@@ -57,16 +57,15 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    enum TMarker { mkNone, mkFirstIndent, mkLeftIndent, mkRightIndent, mkStartMargin,
-                   mkEndMargin };
+    enum TMarker { mkNone, mkFirstIndent, mkLeftIndent, mkRightIndent, mkStartMargin, mkEndMargin };
     // Where the page and its markers lie along this ruler, in the ruler's pixels.
     struct Geometry
     {
         bool Valid = false;
-        double Origin = 0;   // the page's edge
-        double PerMm = 1;    // ruler pixels per millimetre
-        double Zoom = 1;     // ruler pixels per document pixel
-        double Length = 0;   // of the page
+        double Origin = 0; // the page's edge
+        double PerMm = 1;  // ruler pixels per millimetre
+        double Zoom = 1;   // ruler pixels per document pixel
+        double Length = 0; // of the page
         double TextStart = 0, TextEnd = 0;
         double First = 0, Left = 0, Right = 0; // indents of the caret's paragraph
     };

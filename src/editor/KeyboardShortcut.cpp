@@ -4,9 +4,8 @@
 
 TShortCut ShortCutOfKeyEvent(const QKeyEvent &event)
 {
-    const Qt::KeyboardModifiers kept = event.modifiers()
-                                       & (Qt::ShiftModifier | Qt::ControlModifier
-                                          | Qt::AltModifier);
+    const Qt::KeyboardModifiers kept
+        = event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     return QKeyCombination(kept, Qt::Key(event.key()));
 }
 

@@ -19,15 +19,15 @@ namespace {
 // either.
 QString NameWithoutFolder(const QString &fileName)
 {
-    const qsizetype slash = std::max(fileName.lastIndexOf(QLatin1Char('/')),
-                                     fileName.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype slash
+        = std::max(fileName.lastIndexOf(QLatin1Char('/')), fileName.lastIndexOf(QLatin1Char('\\')));
     return fileName.mid(slash + 1);
 }
 
 QString WithoutExtension(const QString &fileName)
 {
-    const qsizetype slash = std::max(fileName.lastIndexOf(QLatin1Char('/')),
-                                     fileName.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype slash
+        = std::max(fileName.lastIndexOf(QLatin1Char('/')), fileName.lastIndexOf(QLatin1Char('\\')));
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
     return dot > slash ? fileName.left(dot) : fileName;
 }
@@ -138,8 +138,8 @@ TSRichViewEditor *TMultiTabEditor::GetEditor(int index) const
     return index >= 0 && index < listEditors.size() ? listEditors.at(index) : nullptr;
 }
 
-TSRichViewEditor *TMultiTabEditor::AddEditor(const QString &fileName, int addMode,
-                                             int imageIndex, int docType, int bidiMode)
+TSRichViewEditor *TMultiTabEditor::AddEditor(const QString &fileName, int addMode, int imageIndex,
+                                             int docType, int bidiMode)
 {
     int index = 0;
     {

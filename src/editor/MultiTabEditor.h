@@ -15,10 +15,10 @@ class TSRichViewEditor;
 
 // How AddEditor advances the naming counters.
 enum TAddEditorMode {
-    aemNone = 0,          // no counter changes
-    aemNewDocument = 1,   // new documents (print and Braille share the counter)
+    aemNone = 0,           // no counter changes
+    aemNewDocument = 1,    // new documents (print and Braille share the counter)
     aemBackTranslated = 2, // back-translations into print
-    aemTranslated = 3     // translations into Braille
+    aemTranslated = 3      // translations into Braille
 };
 
 // The client area of the main window: a row of closable, movable tabs, a horizontal and a
@@ -45,8 +45,8 @@ public:
     // its folder and image imageIndex of Images(); the editor is named "srv<n>", read-only
     // for kind 4, and for kinds 3 and 4 has the one text style "Normal" in the Braille font.
     // addMode (TAddEditorMode) says which naming counter advances.
-    TSRichViewEditor *AddEditor(const QString &fileName, int addMode, int imageIndex,
-                                int docType, int bidiMode = 0);
+    TSRichViewEditor *AddEditor(const QString &fileName, int addMode, int imageIndex, int docType,
+                                int bidiMode = 0);
     // Closes a tab without asking; a negative index does nothing, an index at or beyond the
     // tab count closes the selected tab. When the last tab goes, the counters start again.
     void RemoveEditor(int index);

@@ -9,7 +9,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
-
 #include <algorithm>
 
 QChar KeyChar(const QKeyEvent &event)

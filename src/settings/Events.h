@@ -3,7 +3,6 @@
 #include "platform/richview/formats/RVProgress.h"
 
 #include <QString>
-
 #include <functional>
 
 class QObject;
@@ -21,8 +20,8 @@ using TNotifyEvent = std::function<void(QObject *sender)>;
 // Progress of long work: `msg` to show, `completed` of `total` done. The translator's
 // OnTranslating (TTranslateEvent) and the music library object's OnTranslating
 // (TProgressEvent) are one type, so that one handler serves both.
-using TProgressEvent =
-    std::function<void(QObject *sender, const QString &msg, int completed, int total)>;
+using TProgressEvent
+    = std::function<void(QObject *sender, const QString &msg, int completed, int total)>;
 using TTranslateEvent = TProgressEvent;
 
 // Turns an error code of the raiser into a text; an empty text means "use your own".
@@ -33,18 +32,16 @@ using TSpeakTextEvent = std::function<void(QObject *sender, const QString &text)
 
 // Asked before a document tab closes; `canClose` is true on entry and the tab closes only when
 // it is still true afterwards.
-using TCloseTabEvent =
-    std::function<void(QObject *sender, TSRichViewEditor *srv, bool &canClose)>;
+using TCloseTabEvent = std::function<void(QObject *sender, TSRichViewEditor *srv, bool &canClose)>;
 
 // Asked by the editor's spoken descriptions for an equation (OnGetMathExpr) or a music item
 // (OnGetMusicNavMode): mode 2 returns the text to speak, mode 3 opens the navigation window
 // and returns an empty text.
-using TOnGetMathExpr =
-    std::function<QString(QObject *sender, const QString &text, int mode)>;
+using TOnGetMathExpr = std::function<QString(QObject *sender, const QString &text, int mode)>;
 
 // The translation of a page-number, page-count or list-marker text with the item's table.
 using TTranslateNumberEvent = std::function<QString(const QString &number, const QString &table)>;
 
 // Progress of a document editor's long operation, `percentDone` from 0 to 100.
-using TEditorProgressEvent = std::function<void(
-    QObject *sender, TRVLongOperation operation, TRVProgressStage stage, int percentDone)>;
+using TEditorProgressEvent = std::function<void(QObject *sender, TRVLongOperation operation,
+                                                TRVProgressStage stage, int percentDone)>;

@@ -7,8 +7,7 @@
 
 TOfficeRadioGroup::TOfficeRadioGroup(QWidget *parent)
     : TOfficeRadioGroup(QString(), parent)
-{
-}
+{}
 
 TOfficeRadioGroup::TOfficeRadioGroup(const QString &title, QWidget *parent)
     : QGroupBox(title, parent)

@@ -18,8 +18,7 @@ std::unique_ptr<TJawsNVDASpeaker> &InstalledSpeaker()
 TJawsNVDASpeaker::TJawsNVDASpeaker(std::unique_ptr<ISpeechBackend> backend, QObject *parent)
     : QObject(parent)
     , fBackend(std::move(backend))
-{
-}
+{}
 
 TJawsNVDASpeaker::~TJawsNVDASpeaker() = default;
 
@@ -27,8 +26,8 @@ QString TJawsNVDASpeaker::SpokenForm(const QString &text)
 {
     // One character may be a surrogate pair: count code points, not UTF-16 units.
     const QList<uint> codePoints = text.toUcs4();
-    if (codePoints.size() == 1 && QChar::category(char32_t(codePoints.front()))
-                                      == QChar::Letter_Uppercase) {
+    if (codePoints.size() == 1
+        && QChar::category(char32_t(codePoints.front())) == QChar::Letter_Uppercase) {
         return QStringLiteral("cap ") + text;
     }
     return text;

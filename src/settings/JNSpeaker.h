@@ -4,7 +4,6 @@
 
 #include <QObject>
 #include <QString>
-
 #include <memory>
 
 class ISpeechBackend;
@@ -19,8 +18,7 @@ class TJawsNVDASpeaker : public QObject
 
 public:
     // Takes ownership of `backend`; nullptr gives a silent speaker.
-    explicit TJawsNVDASpeaker(std::unique_ptr<ISpeechBackend> backend,
-                              QObject *parent = nullptr);
+    explicit TJawsNVDASpeaker(std::unique_ptr<ISpeechBackend> backend, QObject *parent = nullptr);
     ~TJawsNVDASpeaker() override;
 
     // The two Windows screen readers the program was first made for never run here; speech

@@ -3,7 +3,6 @@
 #include <QColor>
 #include <QList>
 #include <QString>
-
 #include <array>
 
 // The 40 named colours that every colour list of the program offers, in their order. Each

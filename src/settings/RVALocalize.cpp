@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QLoggingCategory>
-
 #include <algorithm>
 #include <iterator>
 
@@ -25,14 +24,14 @@ constexpr QLatin1String kMessageList("TRVAMessageID.msg");
 constexpr QLatin1String kSRVMessageList("SRVAMessageID.msg");
 
 // Message numbers of the document editor's pack used by the composed texts.
-constexpr int kMsgUnitFirst = 1;        // rvam_unit_Inches ... rvam_unit_Points
-constexpr int kMsgUnitNFirst = 7;       // rvam_unitN_Inches ... rvam_unitN_Points
+constexpr int kMsgUnitFirst = 1;  // rvam_unit_Inches ... rvam_unit_Points
+constexpr int kMsgUnitNFirst = 7; // rvam_unitN_Inches ... rvam_unitN_Points
 constexpr int kUnitCount = 6;
-constexpr int kMsgRVF = 340;            // rvam_RVF
-constexpr int kMsgPsRTF = 714;          // rvam_ps_RTF
-constexpr int kMsgPsHTML = 715;         // rvam_ps_HTML
-constexpr int kMsgPrintStart = 1219;    // rvam_msg_PrintStart
-constexpr int kMsgPrinting = 1220;      // rvam_msg_Printing
+constexpr int kMsgRVF = 340;         // rvam_RVF
+constexpr int kMsgPsRTF = 714;       // rvam_ps_RTF
+constexpr int kMsgPsHTML = 715;      // rvam_ps_HTML
+constexpr int kMsgPrintStart = 1219; // rvam_msg_PrintStart
+constexpr int kMsgPrinting = 1220;   // rvam_msg_Printing
 constexpr int kMsgConvertFromRTF = 1221;
 constexpr int kMsgConvertToRTF = 1222;
 constexpr int kMsgReadingFmt = 1223;
@@ -173,8 +172,7 @@ QString StrLowerCase(const QString &text)
 TRVALocalizer::TRVALocalizer(const QString &programFolder)
     : fProgramFolder(programFolder)
     , fLanguageFile(std::make_unique<TIniFile>())
-{
-}
+{}
 
 TRVALocalizer::~TRVALocalizer()
 {
@@ -382,9 +380,9 @@ void TRVALocalizer::LoadLanguageList()
     fCurrentLanguageIndex = -1;
 
     const QDir folder(JoinPath(fProgramFolder, QStringLiteral("Lang")));
-    const QStringList names =
-        folder.entryList({QStringLiteral("TVB.*")}, QDir::Files | QDir::Hidden | QDir::System,
-                         QDir::Name | QDir::IgnoreCase);
+    const QStringList names
+        = folder.entryList({QStringLiteral("TVB.*")}, QDir::Files | QDir::Hidden | QDir::System,
+                           QDir::Name | QDir::IgnoreCase);
     auto addLanguage = [this](const QString &path, const QString &langFile) {
         TIniFile ini;
         ini.Load(path);
@@ -562,9 +560,8 @@ QString TRVALocalizer::GetLanguageComma() const
     }
     switch (language->Charset) {
     case kCharsetDefault:
-        return language->LanguageNameEnglish == QLatin1String("Armenian")
-                   ? QString(QChar(0x055D))
-                   : QStringLiteral(",");
+        return language->LanguageNameEnglish == QLatin1String("Armenian") ? QString(QChar(0x055D))
+                                                                          : QStringLiteral(",");
     case kCharsetChineseSimplified:
     case kCharsetChineseTraditional:
         return QString(QChar(0xFF0C));
@@ -600,8 +597,7 @@ std::unique_ptr<TRVALocalizer> InstallLocalizer(std::unique_ptr<TRVALocalizer> l
     return previous;
 }
 
-bool StartLocalization(const QString &programFolder, const QString &overlayFolder,
-                       QString *error)
+bool StartLocalization(const QString &programFolder, const QString &overlayFolder, QString *error)
 {
     if (!QDir::setCurrent(programFolder)) {
         qCWarning(lcLocalize) << "cannot enter the program folder" << programFolder;
@@ -645,10 +641,10 @@ QString MathMessageKey(int messageNumber)
 {
     const auto *begin = std::begin(kMathMessageKeys);
     const auto *end = std::end(kMathMessageKeys);
-    const auto *it = std::lower_bound(begin, end, messageNumber,
-                                      [](const TMathMessageKey &entry, int number) {
-                                          return entry.number < number;
-                                      });
+    const auto *it
+        = std::lower_bound(begin, end, messageNumber, [](const TMathMessageKey &entry, int number) {
+              return entry.number < number;
+          });
     return it != end && it->number == messageNumber ? QString::fromLatin1(it->key) : QString();
 }
 

@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <memory>
 #include <optional>
 #include <vector>
@@ -193,16 +192,37 @@ QString GetLanguageComma();
 // Text helpers of the dialogs.
 // The text without its first single "&"; a doubled "&&" stays.
 QString StripAccelerator(const QString &text);
-inline QString MsgToControlText(const QString &text) { return text; }
-inline QString StrToControlText(const QString &text) { return text; }
-inline QString ControlTextToStr(const QString &text) { return text; }
-inline QString StrToControlTextFor(const QString &text) { return text; }
-inline QString StrToSearchText(const QString &text) { return text; }
-inline QString CheckpointNameToStr(const QString &text) { return text; }
+inline QString MsgToControlText(const QString &text)
+{
+    return text;
+}
+inline QString StrToControlText(const QString &text)
+{
+    return text;
+}
+inline QString ControlTextToStr(const QString &text)
+{
+    return text;
+}
+inline QString StrToControlTextFor(const QString &text)
+{
+    return text;
+}
+inline QString StrToSearchText(const QString &text)
+{
+    return text;
+}
+inline QString CheckpointNameToStr(const QString &text)
+{
+    return text;
+}
 // Lower case by the user's locale.
 QString StrLowerCase(const QString &text);
 // UTF-16 code units.
-inline int StrLength(const QString &text) { return int(text.size()); }
+inline int StrLength(const QString &text)
+{
+    return int(text.size());
+}
 
 // The text a missing key gets: its part after the last "_", split into words before capitals
 // and digit runs ("DocAlreadyToView" gives "Doc Already To View").

@@ -58,8 +58,8 @@ public:
     // else soft lines the editor rewraps. brMode is a TBrailleCopyMode; encoding 1 or 2 passes
     // every block through this translator's BrailleTable and EncodingTable. BrailleTable is
     // "<NoTranslate>" afterwards. See BraillePlainText.h.
-    void BraillePlainText(TRVDocument &rveFrom, TRVDocument &rveTo, TCaretPos &caretPos,
-                          bool wrap, int brMode, int encoding);
+    void BraillePlainText(TRVDocument &rveFrom, TRVDocument &rveTo, TCaretPos &caretPos, bool wrap,
+                          int brMode, int encoding);
     // Translates items itNo1 to itNo2 of an item list, each text run with its own table
     // (else BrailleTable), from offset offs1 of the first item to offset offs2 of the last
     // (offsets as the item list counts them: 1 before a run's first character). Other items

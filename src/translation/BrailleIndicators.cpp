@@ -52,8 +52,8 @@ const TParaStyle *ParaStyleOrNormal(const TAppConfig &config, const QString &nam
     return config.SearchParaStyle(QStringLiteral("Normal"));
 }
 
-QString AddEmphasisSymbols(const TAppConfig &config, const QString &text,
-                           const TEmphasis &emphasis, const QString &styleName)
+QString AddEmphasisSymbols(const TAppConfig &config, const QString &text, const TEmphasis &emphasis,
+                           const QString &styleName)
 {
     if (text.isEmpty() || styleName == u"Hyperlink") {
         return text;

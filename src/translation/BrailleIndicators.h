@@ -20,8 +20,8 @@ struct TEmphasis
 // wrapping the result of the one before: a letter, word or phrase indicator by the trimmed
 // text's length and word count. Headings and titles get only symbols shown always; a link
 // ("Hyperlink") gets none.
-QString AddEmphasisSymbols(const TAppConfig &config, const QString &text,
-                           const TEmphasis &emphasis, const QString &styleName);
+QString AddEmphasisSymbols(const TAppConfig &config, const QString &text, const TEmphasis &emphasis,
+                           const QString &styleName);
 
 // A link run: with a target, the text, a space and the target between the begin and end
 // symbols of the "Hyperlink" style (else "Normal"); without one the text between them.

@@ -186,7 +186,8 @@ void TBraillePaginator::AddBlock(const QString &input)
     }
     if (fNewPage) {
         fNewPage = false;
-        if (fOptions.HardLines && fOptions.BrMode != 7 && fOptions.BrMode != 8 && !lines.isEmpty()) {
+        if (fOptions.HardLines && fOptions.BrMode != 7 && fOptions.BrMode != 8
+            && !lines.isEmpty()) {
             lines[0].prepend(BrailleMark::FormFeed);
             if (caretPiece == 0) {
                 ++fCaretColumn;
@@ -198,10 +199,10 @@ void TBraillePaginator::AddBlock(const QString &input)
         line.Text = lines[i];
         if (i < pieces.size()) {
             const QString &piece = pieces[i];
-            line.DisplayLines = std::max<int>(
-                int(piece.count(BrailleMark::SoftLineEnd))
-                    + (piece.endsWith(BrailleMark::SoftLineEnd) ? 0 : 1),
-                1);
+            line.DisplayLines
+                = std::max<int>(int(piece.count(BrailleMark::SoftLineEnd))
+                                    + (piece.endsWith(BrailleMark::SoftLineEnd) ? 0 : 1),
+                                1);
         }
         fLines.push_back(line);
     }

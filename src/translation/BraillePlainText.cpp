@@ -12,8 +12,8 @@
 #include "translation/BrailleToc.h"
 #include "translation/DocMarkers.h"
 #include "translation/DocTranslator.h"
-#include "translation/TocBuilder.h"
 #include "translation/QtgGraphic.h"
+#include "translation/TocBuilder.h"
 #include "translation/internal/TranslationLog.h"
 
 #include <QImage>
@@ -63,8 +63,7 @@ public:
 
 private:
     // Reading paragraphs.
-    QString GetParagraphText(const TRVData &data, int itemNo, int &next, bool body,
-                             bool caretHere);
+    QString GetParagraphText(const TRVData &data, int itemNo, int &next, bool body, bool caretHere);
     QString GetCellText(const TRVData &cell, bool caretHere);
     QString LayoutTable(const TRVData &data, int itemNo);
     QString GraphicLines(const TCustomRVItemInfo &item);
@@ -345,8 +344,8 @@ QString TLayoutRun::LayoutTable(const TRVData &data, int itemNo)
         return QString();
     }
     const TTableOptions &options = fConfig.TableOptions();
-    const bool caretTable = !data.IsCell() && data.Part() == rvdpBody
-                            && fCaret.TableItemNo == itemNo;
+    const bool caretTable
+        = !data.IsCell() && data.Part() == rvdpBody && fCaret.TableItemNo == itemNo;
     TLayoutGrid grid(table.RowCount(), table.ColCount());
     for (int r = 0; r < table.RowCount(); ++r) {
         for (int c = 0; c < table.ColCount(); ++c) {
@@ -355,8 +354,8 @@ QString TLayoutRun::LayoutTable(const TRVData &data, int itemNo)
             }
             const bool caretCell = caretTable && fCaret.Row == r && fCaret.Col == c;
             TLayoutCell cell;
-            cell.Text = CellTextOrBlank(GetCellText(table.Cell(r, c), caretCell),
-                                        options.BlankCellDot);
+            cell.Text
+                = CellTextOrBlank(GetCellText(table.Cell(r, c), caretCell), options.BlankCellDot);
             cell.RowSpan = table.RowSpan(r, c);
             cell.ColSpan = table.ColSpan(r, c);
             cell.Width = table.CellWidth(r, c);
@@ -406,8 +405,8 @@ QString TLayoutRun::GetParagraphText(const TRVData &data, int itemNo, int &next,
                 run = MarkCaret(run, fCaret.Offset);
             }
             const TFontInfo &font = sheet.TextStyle(styleNo);
-            run = AddEmphasisSymbols(fConfig, run, TEmphasis{font.Bold, font.Italic, font.Underline},
-                                     styleName);
+            run = AddEmphasisSymbols(fConfig, run,
+                                     TEmphasis{font.Bold, font.Italic, font.Underline}, styleName);
             if (styleName == u"Hyperlink") {
                 run = FormatHyperlink(fConfig, run, data.GetItemTag(i));
             }
@@ -605,9 +604,9 @@ void TLayoutRun::LayoutParagraph(int &index)
             heading = fTocAnchors.value(checkpoint->Name, -1);
         }
         if (heading >= 1) {
-            fToc.SetHeadingPage(pages.Page(), heading,
-                                [this](int page) { return TranslatePage(page); },
-                                fConfig.TOCOptions().BraillePrefix);
+            fToc.SetHeadingPage(
+                pages.Page(), heading, [this](int page) { return TranslatePage(page); },
+                fConfig.TOCOptions().BraillePrefix);
         }
     }
 
@@ -641,9 +640,10 @@ void TLayoutRun::LayoutParagraph(int &index)
                         stored[mark] = pages.HiddenChar();
                     }
                 }
-                fToc.UpdateTocEntry(stored, entryNumber, entryLevel,
-                                    [this](int page) { return TranslatePage(page); },
-                                    fConfig.TOCOptions().BraillePrefix);
+                fToc.UpdateTocEntry(
+                    stored, entryNumber, entryLevel,
+                    [this](int page) { return TranslatePage(page); },
+                    fConfig.TOCOptions().BraillePrefix);
                 if (entryNumber == 1) {
                     fTocFirstLine = pages.LineCount();
                 }
@@ -749,7 +749,8 @@ void TLayoutRun::FinishToc()
         }
     }
     // A table that starts a page keeps the page's form feed.
-    if (line2 == 1 && !built.isEmpty() && lines[fTocFirstLine].Text.startsWith(BrailleMark::FormFeed)
+    if (line2 == 1 && !built.isEmpty()
+        && lines[fTocFirstLine].Text.startsWith(BrailleMark::FormFeed)
         && !built[0].startsWith(BrailleMark::FormFeed)) {
         built[0].prepend(BrailleMark::FormFeed);
     }
@@ -808,8 +809,8 @@ std::vector<TBrailleLine> TLayoutRun::Run()
     fTocAnchors = CollectTocAnchors(body);
     const int count = body.ItemCount();
     fProgressStep = count <= 500 ? 20 : count >= 1000 ? 15 : 10;
-    fProgressText = GetLocalizedText(QStringLiteral("tvam_msg_Translating"),
-                                     QStringLiteral("Translating"));
+    fProgressText
+        = GetLocalizedText(QStringLiteral("tvam_msg_Translating"), QStringLiteral("Translating"));
     if (fTranslator.OnTranslating()) {
         fTranslator.OnTranslating()(&fTranslator, fProgressText, 0, count);
     }

@@ -24,8 +24,8 @@ struct TCaretPos
 // What a plain Braille copy is made for; it decides running heads and form feeds.
 enum TBrailleCopyMode {
     bcmBRF = 6,
-    bcmBRA = 7,  // no form feeds in the body
-    bcmBRL = 8,  // no running heads, no form feeds in the body
+    bcmBRA = 7, // no form feeds in the body
+    bcmBRL = 8, // no running heads, no form feeds in the body
     bcmPEF = 9,
     bcmPrint = 20, // printing, embossing and the Braille file view
 };

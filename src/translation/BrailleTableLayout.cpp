@@ -26,8 +26,7 @@ const TParaStyle &StyleOr(const TAppConfig &config, const QString &name, const Q
 }
 
 // The style's blank lines before, the wrapped text, its line end and the blank lines after.
-QString WrapStyled(const TTableLayoutContext &context, const TParaStyle &style,
-                   const QString &text)
+QString WrapStyled(const TTableLayoutContext &context, const TParaStyle &style, const QString &text)
 {
     return RepeatString(BrailleMark::LineEnd, style.LineBefore)
            + WrapBrailleText(context.Wrap, style, baLeft, -1, text, context.CPL, context.LineBreak)
@@ -339,10 +338,9 @@ QString LayoutColumnTable(const TTableLayoutContext &context, const TLayoutGrid 
                 fill = print.GuideDot;
             }
             const bool continues = coveredAbove ? i != r0 + cell->RowSpan - 1 : cell->RowSpan > 1;
-            const QString text = coveredAbove
-                                     ? RepeatFirstChar(fill, w)
-                                     : FitCellToColumn(cell->Text, fill, w,
-                                                       context.CaretTakesNoCell);
+            const QString text
+                = coveredAbove ? RepeatFirstChar(fill, w)
+                               : FitCellToColumn(cell->Text, fill, w, context.CaretTakesNoCell);
             const QStringList parts = text.split(BrailleMark::LineEnd);
             if (widths.isEmpty()) {
                 lines = parts;
@@ -374,9 +372,9 @@ QString LayoutColumnTable(const TTableLayoutContext &context, const TLayoutGrid 
             if (headerDone && !lastRow && !headerLine.isEmpty()) {
                 QStringList parts;
                 for (const int w : widths) {
-                    parts << (print.HeaderRow ? headerLine.at(0) + QString(std::max(w - 1, 0),
-                                                                          headerLine.at(1))
-                                              : QString(w, headerLine.at(1)));
+                    parts << (print.HeaderRow
+                                  ? headerLine.at(0) + QString(std::max(w - 1, 0), headerLine.at(1))
+                                  : QString(w, headerLine.at(1)));
                 }
                 result += BrailleMark::RowLine + parts.join(gap).trimmed() + BrailleMark::LineEnd;
             }

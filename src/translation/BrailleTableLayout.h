@@ -49,7 +49,7 @@ struct TTableLayoutContext
     const TAppConfig *Config = nullptr; // table options and paragraph styles
     TWrapContext Wrap;
     int CPL = 0;
-    QString LineBreak; // CR LF with hard lines, the soft line end with soft lines
+    QString LineBreak;             // CR LF with hard lines, the soft line end with soft lines
     bool CaretTakesNoCell = false; // the caret mark hides no character (it ends a run)
 };
 

@@ -39,8 +39,8 @@ QString RepeatFirstChar(const QString &text, int n);
 // What the line wrapping needs besides the paragraph: the page layout's settings and state.
 struct TWrapContext
 {
-    bool HardLines = true;  // false: soft lines (the break given is kept between the lines)
-    QChar Hyphen;           // null: no hyphenation
+    bool HardLines = true;     // false: soft lines (the break given is kept between the lines)
+    QChar Hyphen;              // null: no hyphenation
     int DeepestListLevel = -1; // deepest level of the current list run, -1 when none
     int TocRightIndent = 0;
     int TocListIndent = 0;

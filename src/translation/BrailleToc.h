@@ -60,11 +60,11 @@ private:
 struct TTocLayoutContext
 {
     TWrapContext Wrap;
-    TParaStyle Style;     // the page layout's current style
+    TParaStyle Style; // the page layout's current style
     int Alignment = 0;
     int CPL = 0;
     int LPP = 0;
-    int EntryWidth = 0;   // CPL less the room of the page numbers
+    int EntryWidth = 0; // CPL less the room of the page numbers
     QString BraillePrefix;
     bool HardLines = true;
     std::function<TPageHeadFoot(int page)> HeadFoot;

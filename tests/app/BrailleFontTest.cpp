@@ -8,16 +8,14 @@
 #include <QFontDatabase>
 #include <QPainterPath>
 #include <QRawFont>
-
-#include <gtest/gtest.h>
-
 #include <bit>
+#include <gtest/gtest.h>
 
 namespace {
 
 // The North American Braille ASCII cells of U+2800 to U+283F, in code point order.
-const QString kBrailleAscii =
-    QStringLiteral(" A1B'K2L@CIF/MSP\"E3H9O6R^DJG>NTQ,*5<-U8V.%[$+X!&;:4\\0Z7(_?W]#Y)=");
+const QString kBrailleAscii
+    = QStringLiteral(" A1B'K2L@CIF/MSP\"E3H9O6R^DJG>NTQ,*5<-U8V.%[$+X!&;:4\\0Z7(_?W]#Y)=");
 
 class BrailleFontTest : public testing::Test
 {

@@ -1,6 +1,6 @@
 #include "app/BrailleGeometry.h"
-#include "app/UserName.h"
 
+#include "app/UserName.h"
 #include "common/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +20,9 @@ void PrintTo(const CellCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class CellFormula : public testing::TestWithParam<CellCase> {};
+class CellFormula : public testing::TestWithParam<CellCase>
+{
+};
 
 // A cell whose "a" measures 13 by 20 pixels.
 TEST_P(CellFormula, CorrectsForThePixelDensity)

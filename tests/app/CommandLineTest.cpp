@@ -14,7 +14,9 @@ struct CommandLineCase
     QString fileName;
 };
 
-class CommandLineTest : public testing::TestWithParam<CommandLineCase> {};
+class CommandLineTest : public testing::TestWithParam<CommandLineCase>
+{
+};
 
 TEST_P(CommandLineTest, NamesWhatToOpenAsAnAbsolutePath)
 {
@@ -29,17 +31,19 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         CommandLineCase{"none", {}, TCommandLine::clNone, {}},
         CommandLineCase{"emptyFirst", {"", "b.tvd"}, TCommandLine::clNone, {}},
-        CommandLineCase{"relativeFile", {"docs/a.tvd"}, TCommandLine::clOpenFile,
-                        "/work/start/docs/a.tvd"},
+        CommandLineCase{
+            "relativeFile", {"docs/a.tvd"}, TCommandLine::clOpenFile, "/work/start/docs/a.tvd"},
         CommandLineCase{"parentFolder", {"../a.brf"}, TCommandLine::clOpenFile, "/work/a.brf"},
-        CommandLineCase{"absoluteFile", {"/tmp/x.tvb", "ignored"}, TCommandLine::clOpenFile,
-                        "/tmp/x.tvb"},
-        CommandLineCase{"newWithTemplate", {"new", "t/letter.tvdt"},
-                        TCommandLine::clNewFromTemplate, "/work/start/t/letter.tvdt"},
+        CommandLineCase{
+            "absoluteFile", {"/tmp/x.tvb", "ignored"}, TCommandLine::clOpenFile, "/tmp/x.tvb"},
+        CommandLineCase{"newWithTemplate",
+                        {"new", "t/letter.tvdt"},
+                        TCommandLine::clNewFromTemplate,
+                        "/work/start/t/letter.tvdt"},
         CommandLineCase{"newWithoutTemplate", {"new"}, TCommandLine::clNewFromTemplate, {}},
         // Only "new" in lower case asks for a template; other spellings are file names.
-        CommandLineCase{"upperCaseNew", {"NEW", "t.tvdt"}, TCommandLine::clOpenFile,
-                        "/work/start/NEW"},
+        CommandLineCase{
+            "upperCaseNew", {"NEW", "t.tvdt"}, TCommandLine::clOpenFile, "/work/start/NEW"},
         CommandLineCase{"capitalNew", {"New"}, TCommandLine::clOpenFile, "/work/start/New"}),
     [](const auto &info) { return std::string(info.param.name); });
 

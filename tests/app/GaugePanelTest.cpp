@@ -4,7 +4,6 @@
 
 #include <QLabel>
 #include <QProgressBar>
-
 #include <gtest/gtest.h>
 
 TEST(GaugePanel, PropertiesReachTheChildControls)

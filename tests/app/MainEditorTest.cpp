@@ -16,7 +16,6 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -58,7 +57,8 @@ TEST_F(MainEditorTest, StartsToAShownLocalizedWindowAndStoresItsPlaceOnClose)
         }
         if (!entry.CaptionKey.isEmpty() || entry.CaptionMessage != 0) {
             const QString caption = Expected(english, entry.CaptionKey, entry.CaptionMessage);
-            EXPECT_FALSE(caption.isEmpty()) << entry.Name.toStdString() << " has no English caption";
+            EXPECT_FALSE(caption.isEmpty())
+                << entry.Name.toStdString() << " has no English caption";
             EXPECT_EQ(item->text(), caption) << entry.Name.toStdString();
             ++checked;
         }
@@ -109,7 +109,10 @@ TEST_F(MainEditorTest, StartsToAShownLocalizedWindowAndStoresItsPlaceOnClose)
     ASSERT_TRUE(Stop());
     EXPECT_TRUE(ReadBytes(DataPath("TVB.config"))
                     .contains(QStringLiteral("<WindowPos value=\"%1,%2,%3,%4\"/>")
-                                  .arg(pos.Left).arg(pos.Top).arg(pos.Right).arg(pos.Bottom)
+                                  .arg(pos.Left)
+                                  .arg(pos.Top)
+                                  .arg(pos.Right)
+                                  .arg(pos.Bottom)
                                   .toUtf8()));
 }
 

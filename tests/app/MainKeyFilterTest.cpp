@@ -7,9 +7,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QWidget>
-
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace {

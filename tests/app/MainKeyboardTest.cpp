@@ -37,7 +37,9 @@ void PrintTo(const KeyCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class KeyTable : public testing::TestWithParam<KeyCase> {};
+class KeyTable : public testing::TestWithParam<KeyCase>
+{
+};
 
 TEST_P(KeyTable, ActsOnTheRowThatMatchesExactly)
 {
@@ -83,7 +85,11 @@ using C = TKeyUpCommand;
 INSTANTIATE_TEST_SUITE_P(
     Speech, KeyTable,
     testing::Values(
-        KeyCase{"altBackspaceUndo", Qt::Key_Backspace, Qt::AltModifier, {}, C::SpeakText,
+        KeyCase{"altBackspaceUndo",
+                Qt::Key_Backspace,
+                Qt::AltModifier,
+                {},
+                C::SpeakText,
                 "tvam_msg_Undo"},
         KeyCase{"backspaceAlone", Qt::Key_Backspace, kNone, {}, C::None},
         KeyCase{"ctrlA", Qt::Key_A, kCtrl, {}, C::SpeakText, "tvam_msg_SelectAll"},
@@ -110,32 +116,27 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Focus, KeyTable,
-    testing::Values(
-        KeyCase{"ctrlD", Qt::Key_D, kCtrl, Focusable(), C::FocusFont},
-        KeyCase{"ctrlDUnfocusable", Qt::Key_D, kCtrl, {}, C::None},
-        KeyCase{"ctrlQ", Qt::Key_Q, kCtrl, Focusable(), C::FocusFontSize},
-        KeyCase{"ctrlShiftS", Qt::Key_S, kCtrlShift, Focusable(), C::FocusStyles},
-        KeyCase{"ctrlSNothing", Qt::Key_S, kCtrl, Focusable(), C::None},
-        KeyCase{"f11ToBar",
-                Qt::Key_F11,
-                Qt::ShiftModifier,
-                [] {
-                    TKeyUpState s = WithDocument();
-                    s.transBarCanFocus = true;
-                    return s;
-                }(),
-                C::FocusTransBar},
-        KeyCase{"f11BackToDocument",
-                Qt::Key_F11,
-                kNone,
-                [] {
-                    TKeyUpState s = WithDocument();
-                    s.transBarCanFocus = s.transBarHasFocus = true;
-                    return s;
-                }(),
-                C::FocusDocument},
-        KeyCase{"f11BarHidden", Qt::Key_F11, kNone, WithDocument(), C::FocusDocument},
-        KeyCase{"f11NothingAtAll", Qt::Key_F11, kNone, {}, C::None}),
+    testing::Values(KeyCase{"ctrlD", Qt::Key_D, kCtrl, Focusable(), C::FocusFont},
+                    KeyCase{"ctrlDUnfocusable", Qt::Key_D, kCtrl, {}, C::None},
+                    KeyCase{"ctrlQ", Qt::Key_Q, kCtrl, Focusable(), C::FocusFontSize},
+                    KeyCase{"ctrlShiftS", Qt::Key_S, kCtrlShift, Focusable(), C::FocusStyles},
+                    KeyCase{"ctrlSNothing", Qt::Key_S, kCtrl, Focusable(), C::None},
+                    KeyCase{"f11ToBar", Qt::Key_F11, Qt::ShiftModifier,
+                            [] {
+                                TKeyUpState s = WithDocument();
+                                s.transBarCanFocus = true;
+                                return s;
+                            }(),
+                            C::FocusTransBar},
+                    KeyCase{"f11BackToDocument", Qt::Key_F11, kNone,
+                            [] {
+                                TKeyUpState s = WithDocument();
+                                s.transBarCanFocus = s.transBarHasFocus = true;
+                                return s;
+                            }(),
+                            C::FocusDocument},
+                    KeyCase{"f11BarHidden", Qt::Key_F11, kNone, WithDocument(), C::FocusDocument},
+                    KeyCase{"f11NothingAtAll", Qt::Key_F11, kNone, {}, C::None}),
     [](const auto &info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -146,10 +147,15 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"ctrlShiftTabPrior", Qt::Key_Backtab, kCtrlShift, WithDocument(), C::PriorTab},
         KeyCase{"ctrlTabInBrailleView", Qt::Key_Tab, kCtrl, WithDocument(4), C::ClearCaption},
         KeyCase{"tabAloneClearsCaption", Qt::Key_Tab, kNone, WithDocument(), C::ClearCaption},
-        KeyCase{"ctrlAltTabClearsCaption", Qt::Key_Tab, kCtrlAlt, WithDocument(),
-                C::ClearCaption},
+        KeyCase{"ctrlAltTabClearsCaption", Qt::Key_Tab, kCtrlAlt, WithDocument(), C::ClearCaption},
         KeyCase{"tabWithoutDocument", Qt::Key_Tab, kCtrl, {}, C::None},
-        KeyCase{"heading3", Qt::Key_3, kCtrlAlt, WithDocument(), C::ApplyStyleTemplate, {}, 0,
+        KeyCase{"heading3",
+                Qt::Key_3,
+                kCtrlAlt,
+                WithDocument(),
+                C::ApplyStyleTemplate,
+                {},
+                0,
                 "heading 3"},
         KeyCase{"digit0NoTemplate", Qt::Key_0, kCtrlAlt, WithDocument(), C::ApplyStyleTemplate},
         KeyCase{"headingWithoutDocument", Qt::Key_3, kCtrlAlt, {}, C::None},
@@ -169,18 +175,24 @@ TKeyUpState EscState(int kind, bool preview, bool sub, bool barFocus)
 
 INSTANTIATE_TEST_SUITE_P(
     EscChain, KeyTable,
-    testing::Values(
-        KeyCase{"brailleViewFirstAndConsumed", Qt::Key_Escape, kNone,
-                EscState(4, true, true, true), C::LeaveBrailleView, {}, 0, {}, true},
-        KeyCase{"previewBeforeSubEditor", Qt::Key_Escape, kNone, EscState(0, true, true, true),
-                C::LeavePrintPreview},
-        KeyCase{"subEditor", Qt::Key_Escape, Qt::ShiftModifier, EscState(2, false, true, true),
-                C::ReturnToMainText},
-        KeyCase{"barFocus", Qt::Key_Escape, kNone, EscState(0, false, false, true),
-                C::FocusDocument},
-        KeyCase{"plainDocument", Qt::Key_Escape, kNone, EscState(0, false, false, false),
-                C::None},
-        KeyCase{"noDocument", Qt::Key_Escape, kNone, {}, C::None}),
+    testing::Values(KeyCase{"brailleViewFirstAndConsumed",
+                            Qt::Key_Escape,
+                            kNone,
+                            EscState(4, true, true, true),
+                            C::LeaveBrailleView,
+                            {},
+                            0,
+                            {},
+                            true},
+                    KeyCase{"previewBeforeSubEditor", Qt::Key_Escape, kNone,
+                            EscState(0, true, true, true), C::LeavePrintPreview},
+                    KeyCase{"subEditor", Qt::Key_Escape, Qt::ShiftModifier,
+                            EscState(2, false, true, true), C::ReturnToMainText},
+                    KeyCase{"barFocus", Qt::Key_Escape, kNone, EscState(0, false, false, true),
+                            C::FocusDocument},
+                    KeyCase{"plainDocument", Qt::Key_Escape, kNone,
+                            EscState(0, false, false, false), C::None},
+                    KeyCase{"noDocument", Qt::Key_Escape, kNone, {}, C::None}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

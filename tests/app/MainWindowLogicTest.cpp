@@ -7,7 +7,6 @@
 
 #include <QFont>
 #include <QImage>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -35,7 +34,9 @@ struct KindCase
     bool expected;
 };
 
-class MenuStateTest : public testing::TestWithParam<KindCase> {};
+class MenuStateTest : public testing::TestWithParam<KindCase>
+{
+};
 
 TEST_P(MenuStateTest, ShowsTheCommandsOfTheDocumentKind)
 {
@@ -52,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"noDocumentNoObjectsItem", -1, {}, "mnuMathMusicObjects", P::Visible, false},
         KindCase{"noDocumentNoTranslationBar", -1, {}, "txtTransBar", P::Visible, false},
         KindCase{"noDocumentNoTables", -1, {}, "mnuTransTables", P::Enabled, false},
-        KindCase{"brailleRichShowsObjectsItem", 2, "a.tvb", "mnuMathMusicObjects", P::Visible, true},
+        KindCase{"brailleRichShowsObjectsItem", 2, "a.tvb", "mnuMathMusicObjects", P::Visible,
+                 true},
         KindCase{"printHidesObjectsItem", 0, "a.tvd", "mnuMathMusicObjects", P::Visible, false},
         KindCase{"plainPefHasProperties", 3, "a.pef", "mnuProperties", P::Enabled, true},
         KindCase{"plainBrfHasNoProperties", 3, "a.brf", "mnuProperties", P::Enabled, false},
@@ -72,7 +74,8 @@ TEST(MainWindowLogic, TablesMenuListsTheUsedTablesWithTheirFlatIndex)
     TBrailleTables tables;
     for (int l = 0; l < 2; ++l) {
         auto language = std::make_unique<TLouisLanguage>();
-        language->Value = l == 0 ? QStringLiteral("tvam_tables_Thai") : QStringLiteral("tvam_tables_Welsh");
+        language->Value
+            = l == 0 ? QStringLiteral("tvam_tables_Thai") : QStringLiteral("tvam_tables_Welsh");
         for (int t = 0; t < 3; ++t) {
             auto table = std::make_unique<TLouisTable>();
             table->Name = QStringLiteral("tvam_tables_Grade1Uncontracted");
@@ -134,8 +137,8 @@ TEST(MainWindowLogic, RecentFilesAreNumberedAndShortened)
 {
     const QString longPath = QStringLiteral("/home/reader/") + QString(200, QLatin1Char('x'))
                              + QStringLiteral("/letter.tvd");
-    const QStringList captions =
-        RecentFileCaptions({QStringLiteral("/a.tvd"), longPath}, QFont(), 200);
+    const QStringList captions
+        = RecentFileCaptions({QStringLiteral("/a.tvd"), longPath}, QFont(), 200);
     ASSERT_EQ(captions.size(), 2);
     EXPECT_EQ(captions[0], QString("1. /a.tvd"));
     EXPECT_TRUE(captions[1].startsWith("2. /home"));

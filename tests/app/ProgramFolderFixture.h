@@ -10,9 +10,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
-
 #include <memory>
 
 inline QByteArray ReadBytes(const QString &path)
@@ -25,7 +23,8 @@ inline bool WriteBytes(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+           && file.write(bytes) == bytes.size();
 }
 
 // The [CONTROLS] texts of the shipped English language file, by key.
@@ -61,9 +60,9 @@ protected:
         fProgram = fRoot.filePath("program");
         fHome = fRoot.filePath("home");
         QDir().mkpath(fHome);
-        for (const char *file : {"TVB.config", "TVB.newconfig", "Lang/TVB.English",
-                                 "TRVAMessageID.msg", "SRVAMessageID.msg", "Embossers.profile",
-                                 "fonts/TVBraille6.ttf"}) {
+        for (const char *file :
+             {"TVB.config", "TVB.newconfig", "Lang/TVB.English", "TRVAMessageID.msg",
+              "SRVAMessageID.msg", "Embossers.profile", "fonts/TVBraille6.ttf"}) {
             ASSERT_TRUE(WriteBytes(ProgramPath(file), ReadBytes(ShippedDataPath(file)))) << file;
         }
         ASSERT_TRUE(WriteBytes(ProgramPath("Music.profile"), "<Music/>"));

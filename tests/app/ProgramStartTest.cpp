@@ -30,9 +30,9 @@ TEST_F(ProgramStartTest, InstalledRunCopiesTheShippedDataOnlyOnce)
     EXPECT_EQ(EmbosserProfileFile(), DataPath("Embossers.profile"));
     // Localization made the program folder the current directory.
     EXPECT_EQ(QDir::current().canonicalPath(), QDir(fProgram).canonicalPath());
-    for (const char *copied : {"TVB.config", "Math.custom", "reader_Music.profile",
-                               "Embossers.profile", "MusicProfiles/Standard.profile",
-                               "HunSpell/en_US.dic", "OCR/eng.traineddata"}) {
+    for (const char *copied :
+         {"TVB.config", "Math.custom", "reader_Music.profile", "Embossers.profile",
+          "MusicProfiles/Standard.profile", "HunSpell/en_US.dic", "OCR/eng.traineddata"}) {
         EXPECT_TRUE(QFileInfo::exists(DataPath(copied))) << copied;
     }
     AppConfig->BrailleOptions().CPL = 38; // the user's own value

@@ -3,7 +3,6 @@
 #include "common/QtPrinters.h"
 
 #include <gtest/gtest.h>
-
 #include <limits>
 #include <vector>
 
@@ -22,10 +21,10 @@ struct ProgressRig
     TProgressModel model;
 
     ProgressRig()
-        : model([this] { return now; },
-                TProgressModel::TToneSink{[this] { ++opens; },
-                                          [this](int hz) { tones.push_back(hz); }},
-                [this](const QString &text) { spoken << text; }, [this] { return active; })
+        : model(
+            [this] { return now; },
+            TProgressModel::TToneSink{[this] { ++opens; }, [this](int hz) { tones.push_back(hz); }},
+            [this](const QString &text) { spoken << text; }, [this] { return active; })
     {
         model.SetOnGaugeChanged([this](const TGaugeState &g) { gauges.push_back(g); });
         model.SetPumpEvents([this] { ++pumps; });
@@ -133,7 +132,9 @@ void PrintTo(const PercentCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class ProgressPercent : public testing::TestWithParam<PercentCase> {};
+class ProgressPercent : public testing::TestWithParam<PercentCase>
+{
+};
 
 TEST_P(ProgressPercent, RoundsHalfToEvenAndClamps)
 {
@@ -147,21 +148,21 @@ TEST_P(ProgressPercent, RoundsHalfToEvenAndClamps)
 
 constexpr qint32 kMax = std::numeric_limits<qint32>::max();
 
-INSTANTIATE_TEST_SUITE_P(
-    Reports, ProgressPercent,
-    testing::Values(PercentCase{"oneThird", 1, 3, 33}, PercentCase{"twoThirds", 2, 3, 67},
-                    PercentCase{"oneEighthHalfDown", 1, 8, 12},
-                    PercentCase{"threeEighthsHalfUp", 3, 8, 38},
-                    PercentCase{"completedAboveTotalClamps", 150, 100, 100},
-                    PercentCase{"negativeClampsToZero", -5, 100, 0},
-                    // completed × 100 needs more than 32 bits here
-                    PercentCase{"productBeyond32Bits", kMax - 1, kMax, 100},
-                    PercentCase{"largeFraction", kMax / 2, kMax, 50},
-                    PercentCase{"hugeCompletedOfOne", kMax, 1, 100},
-                    // no fraction: nothing left to do
-                    PercentCase{"totalZero", 0, 0, 100},
-                    PercentCase{"totalNegative", 3, -1, 100}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Reports, ProgressPercent,
+                         testing::Values(PercentCase{"oneThird", 1, 3, 33},
+                                         PercentCase{"twoThirds", 2, 3, 67},
+                                         PercentCase{"oneEighthHalfDown", 1, 8, 12},
+                                         PercentCase{"threeEighthsHalfUp", 3, 8, 38},
+                                         PercentCase{"completedAboveTotalClamps", 150, 100, 100},
+                                         PercentCase{"negativeClampsToZero", -5, 100, 0},
+                                         // completed × 100 needs more than 32 bits here
+                                         PercentCase{"productBeyond32Bits", kMax - 1, kMax, 100},
+                                         PercentCase{"largeFraction", kMax / 2, kMax, 50},
+                                         PercentCase{"hugeCompletedOfOne", kMax, 1, 100},
+                                         // no fraction: nothing left to do
+                                         PercentCase{"totalZero", 0, 0, 100},
+                                         PercentCase{"totalNegative", 3, -1, 100}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ProgressModel, MusicReportIsAStepOfTheOuterOperation)
 {

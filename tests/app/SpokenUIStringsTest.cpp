@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QHash>
 #include <QSet>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -80,18 +79,23 @@ TEST(SpokenUIStrings, EnglishFileSpeaksTheBuiltInWords)
             EXPECT_EQ(english.value(key), builtIn.*f.field) << key.toStdString();
         }
     }
-    const QHash<QString, QString> messages{
-        {"rvam_sd_Bold", builtIn.stBold},           {"rvam_sd_Italic", builtIn.stItalic},
-        {"rvam_sd_Underlined", builtIn.stUnderline}, {"rvam_sd_StruckOut", builtIn.stStrikeOut},
-        {"rvam_sd_al_Left", builtIn.stAlignLeft},   {"rvam_sd_al_Right", builtIn.stAlignRight},
-        {"rvam_sd_al_Centered", builtIn.stAlignCenter},
-        {"rvam_sd_al_Justify", builtIn.stAlignJustify},
-        {"rvam_unit_Inches", builtIn.stUnitInches}, {"rvam_unit_CM", builtIn.stUnitCM},
-        {"rvam_unit_MM", builtIn.stUnitMM},         {"rvam_unit_Picas", builtIn.stUnitPicas},
-        {"rvam_unit_Pixels", builtIn.stUnitPixels}, {"rvam_unit_Points", builtIn.stUnitPoints},
-        {"rvam_sd_FirstLineIndent", builtIn.stFirstIndent},
-        {"rvam_sd_LeftIndent", builtIn.stLeftIndent},
-        {"rvam_sd_RightIndent", builtIn.stRightIndent}};
+    const QHash<QString, QString> messages{{"rvam_sd_Bold", builtIn.stBold},
+                                           {"rvam_sd_Italic", builtIn.stItalic},
+                                           {"rvam_sd_Underlined", builtIn.stUnderline},
+                                           {"rvam_sd_StruckOut", builtIn.stStrikeOut},
+                                           {"rvam_sd_al_Left", builtIn.stAlignLeft},
+                                           {"rvam_sd_al_Right", builtIn.stAlignRight},
+                                           {"rvam_sd_al_Centered", builtIn.stAlignCenter},
+                                           {"rvam_sd_al_Justify", builtIn.stAlignJustify},
+                                           {"rvam_unit_Inches", builtIn.stUnitInches},
+                                           {"rvam_unit_CM", builtIn.stUnitCM},
+                                           {"rvam_unit_MM", builtIn.stUnitMM},
+                                           {"rvam_unit_Picas", builtIn.stUnitPicas},
+                                           {"rvam_unit_Pixels", builtIn.stUnitPixels},
+                                           {"rvam_unit_Points", builtIn.stUnitPoints},
+                                           {"rvam_sd_FirstLineIndent", builtIn.stFirstIndent},
+                                           {"rvam_sd_LeftIndent", builtIn.stLeftIndent},
+                                           {"rvam_sd_RightIndent", builtIn.stRightIndent}};
     for (auto it = messages.cbegin(); it != messages.cend(); ++it) {
         EXPECT_EQ(english.value(it.key()), it.value()) << it.key().toStdString();
     }

@@ -3,7 +3,6 @@
 #include "settings/Events.h"
 
 #include <QString>
-
 #include <map>
 #include <vector>
 
@@ -62,7 +61,9 @@ private:
 class TErrorRecorder
 {
 public:
-    explicit TErrorRecorder(std::map<int, QString> texts = {}) : fTexts(std::move(texts)) {}
+    explicit TErrorRecorder(std::map<int, QString> texts = {})
+        : fTexts(std::move(texts))
+    {}
     TErrorEvent Handler()
     {
         return [this](QObject *, int errCode) {
@@ -114,7 +115,9 @@ private:
 class TCloseTabRecorder
 {
 public:
-    explicit TCloseTabRecorder(bool answer = true) : fAnswer(answer) {}
+    explicit TCloseTabRecorder(bool answer = true)
+        : fAnswer(answer)
+    {}
     TCloseTabEvent Handler()
     {
         return [this](QObject *, TSRichViewEditor *srv, bool &canClose) {
@@ -144,7 +147,9 @@ struct TRecordedExprQuery
 class TGetMathExprRecorder
 {
 public:
-    explicit TGetMathExprRecorder(QString spoken = QString()) : fSpoken(std::move(spoken)) {}
+    explicit TGetMathExprRecorder(QString spoken = QString())
+        : fSpoken(std::move(spoken))
+    {}
     TOnGetMathExpr Handler()
     {
         return [this](QObject *sender, const QString &text, int mode) {
@@ -171,8 +176,7 @@ class TTranslateNumberRecorder
 public:
     explicit TTranslateNumberRecorder(QString prefix = QStringLiteral("#"))
         : fPrefix(std::move(prefix))
-    {
-    }
+    {}
     TTranslateNumberEvent Handler()
     {
         return [this](const QString &number, const QString &table) {

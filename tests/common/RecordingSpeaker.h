@@ -4,7 +4,6 @@
 #include "settings/JNSpeaker.h"
 
 #include <QStringList>
-
 #include <memory>
 
 // Makes a speaker over a recording backend the global ScreenReader() for the lifetime of this

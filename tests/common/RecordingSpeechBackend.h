@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <memory>
 
 // A speech backend that speaks nothing and records every call in order: "cancel" for Cancel,
@@ -13,7 +12,9 @@
 class TRecordingSpeechBackend : public ISpeechBackend
 {
 public:
-    TRecordingSpeechBackend() : fLog(std::make_shared<QStringList>()) {}
+    TRecordingSpeechBackend()
+        : fLog(std::make_shared<QStringList>())
+    {}
 
     void Cancel() override { fLog->append(QStringLiteral("cancel")); }
     void Say(const QString &text) override { fLog->append(QStringLiteral("say:") + text); }

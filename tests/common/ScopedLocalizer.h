@@ -10,12 +10,13 @@
 class TScopedLocalizer
 {
 public:
-    TScopedLocalizer() : fPrevious(InstallLocalizer(TRVALocalizer::CreateBuiltIn())) {}
+    TScopedLocalizer()
+        : fPrevious(InstallLocalizer(TRVALocalizer::CreateBuiltIn()))
+    {}
     // Installs `localizer` instead (a test's own program folder, say).
     explicit TScopedLocalizer(std::unique_ptr<TRVALocalizer> localizer)
         : fPrevious(InstallLocalizer(std::move(localizer)))
-    {
-    }
+    {}
     ~TScopedLocalizer() { InstallLocalizer(std::move(fPrevious)); }
     TScopedLocalizer(const TScopedLocalizer &) = delete;
     TScopedLocalizer &operator=(const TScopedLocalizer &) = delete;

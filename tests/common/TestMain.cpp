@@ -1,5 +1,4 @@
 #include <QApplication>
-
 #include <gtest/gtest.h>
 
 // Every test program runs inside a QApplication so that widgets, fonts and the event loop

@@ -66,7 +66,8 @@ struct ChordCase
 };
 
 class SixKeyChordTest : public testing::TestWithParam<ChordCase>
-{};
+{
+};
 
 TEST_P(SixKeyChordTest, AChordTypesOneCellOnItsFirstRelease)
 {
@@ -91,16 +92,22 @@ INSTANTIATE_TEST_SUITE_P(
         ChordCase{"mode1_FD_ascii", 1, false, {Qt::Key_F, Qt::Key_D}, "b"},
         ChordCase{"mode1_FD_unicode", 1, true, {Qt::Key_F, Qt::Key_D}, Cell(0x2803)},
         ChordCase{"mode2_VCcomma_ascii", 2, false, {Qt::Key_V, Qt::Key_C, Qt::Key_Comma}, "h"},
-        ChordCase{"mode2_VCcomma_unicode", 2, true, {Qt::Key_V, Qt::Key_C, Qt::Key_Comma},
-                  Cell(0x2813)},
-        ChordCase{"mode2_commaPeriod_dots56", 2, true, {Qt::Key_Comma, Qt::Key_Period},
-                  Cell(0x2830)},
+        ChordCase{
+            "mode2_VCcomma_unicode", 2, true, {Qt::Key_V, Qt::Key_C, Qt::Key_Comma}, Cell(0x2813)},
+        ChordCase{
+            "mode2_commaPeriod_dots56", 2, true, {Qt::Key_Comma, Qt::Key_Period}, Cell(0x2830)},
         ChordCase{"mode1_FJ_dots14", 1, true, {Qt::Key_F, Qt::Key_J}, Cell(0x2809)},
-        ChordCase{"mode1_allSix_ascii", 1, false,
-                  {Qt::Key_F, Qt::Key_D, Qt::Key_S, Qt::Key_J, Qt::Key_K, Qt::Key_L}, "="},
+        ChordCase{"mode1_allSix_ascii",
+                  1,
+                  false,
+                  {Qt::Key_F, Qt::Key_D, Qt::Key_S, Qt::Key_J, Qt::Key_K, Qt::Key_L},
+                  "="},
         // dots 1 2 4 5 6 is "]" in the Braille ASCII of the dot conversions
-        ChordCase{"mode1_dots12456_ascii", 1, false,
-                  {Qt::Key_F, Qt::Key_D, Qt::Key_J, Qt::Key_K, Qt::Key_L}, "]"},
+        ChordCase{"mode1_dots12456_ascii",
+                  1,
+                  false,
+                  {Qt::Key_F, Qt::Key_D, Qt::Key_J, Qt::Key_K, Qt::Key_L},
+                  "]"},
         // a key outside the mode adds no dot to the chord
         ChordCase{"mode1_FwithQ", 1, false, {Qt::Key_F, Qt::Key_Q}, "a"},
         ChordCase{"mode2_ignoresMode1Keys", 2, false, {Qt::Key_F, Qt::Key_V}, "a"}),
@@ -236,7 +243,8 @@ struct PassCase
 };
 
 class SixKeyPassTest : public testing::TestWithParam<PassCase>
-{};
+{
+};
 
 TEST_P(SixKeyPassTest, DecidesWhichKeysReachTheControl)
 {

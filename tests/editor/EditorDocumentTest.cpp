@@ -2,8 +2,8 @@
 
 #include "common/QtPrinters.h"
 #include "editor/UIStrings.h"
-#include "platform/richview/model/RVDocument.h"
 #include "platform/richview/formats/RVStyleSheetFile.h"
+#include "platform/richview/model/RVDocument.h"
 #include "translation/TocBuilder.h"
 
 #include <QTemporaryDir>
@@ -19,7 +19,8 @@ struct KindCase
 };
 
 class EditorKindTest : public testing::TestWithParam<KindCase>
-{};
+{
+};
 
 TEST_P(EditorKindTest, RulesOfTheKind)
 {
@@ -84,7 +85,8 @@ TEST_F(MergeStylesTest, BraillePlainGetsTheBrailleFontAndNoFirstIndent)
     const TRVStyleTemplateCollection &t = doc.Style().StyleTemplates;
     ASSERT_EQ(t.Count(), 2);
     for (const TRVStyleTemplate &templ : t.Items()) {
-        EXPECT_EQ(templ.TextStyle.FontName, QString("TVBraille 6 dots")) << templ.Name.toStdString();
+        EXPECT_EQ(templ.TextStyle.FontName, QString("TVBraille 6 dots"))
+            << templ.Name.toStdString();
         EXPECT_TRUE(templ.DefinesText(rvfiFontName));
     }
     EXPECT_EQ(t.Item(0).ParaStyle.FirstIndent, 0);
@@ -149,11 +151,11 @@ protected:
         heading = doc.Style().FindOrAddParaStyle(h1);
         TRVData body = doc.Body();
         body.Clear();
-        body.AddText("Intro", 0, 0);                  // 0
-        body.AddText("Contents", 0, 0);               // 1 <tvbToc
-        body.AddText("Chapter", 0, 0);                // 2 tvbToc>
-        body.AddText("Chapter", 0, heading);          // 3
-        body.AddText("Body text", 0, 0);              // 4
+        body.AddText("Intro", 0, 0);         // 0
+        body.AddText("Contents", 0, 0);      // 1 <tvbToc
+        body.AddText("Chapter", 0, 0);       // 2 tvbToc>
+        body.AddText("Chapter", 0, heading); // 3
+        body.AddText("Body text", 0, 0);     // 4
         body.SetItemCheckpoint(1, {"<tvbToc", ""});
         body.SetItemTag(2, "#tvbToc1");
         body.SetItemCheckpoint(2, {"tvbToc>", ""});
@@ -229,13 +231,13 @@ TEST(MSWToc, EntriesFoundWithoutRegardToCaseAndEndBeforeTheNextPage)
     TRVDocument doc;
     TRVData body = doc.Body();
     body.Clear();
-    body.AddText("Title", 0, 0);    // 0
-    body.AddText("One", 0, 0);      // 1
-    body.AddText("Two", 0, 0);      // 2
-    body.AddText("Three", 0, 0);    // 3
-    body.AddText("", 0, 0);         // 4
-    body.AddText("Chapter", 0, 0);  // 5, on a new page
-    body.AddText("#_Toc1", 0, 0);   // 6: a later link, not an entry
+    body.AddText("Title", 0, 0);   // 0
+    body.AddText("One", 0, 0);     // 1
+    body.AddText("Two", 0, 0);     // 2
+    body.AddText("Three", 0, 0);   // 3
+    body.AddText("", 0, 0);        // 4
+    body.AddText("Chapter", 0, 0); // 5, on a new page
+    body.AddText("#_Toc1", 0, 0);  // 6: a later link, not an entry
     body.SetItemTag(1, "#_Toc100");
     body.SetItemTag(2, "#_TOC200");
     body.SetItemTag(3, "#_toc300");
@@ -283,15 +285,15 @@ TEST(EditorDocument, CharNamesComeFromTheSpokenWords)
     TUIStrings s;
     s.stMultiplication = "times";
     const std::pair<char16_t, QString> names[] = {
-        {0x0000, s.stNewLine}, {0x000D, s.stNewLine}, {0x0009, s.stTab},
-        {0x0020, s.stSpace},   {u'!', s.stExcMrk},    {u'"', s.stQuotMrk},
+        {0x0000, s.stNewLine},   {0x000D, s.stNewLine},    {0x0009, s.stTab},
+        {0x0020, s.stSpace},     {u'!', s.stExcMrk},       {u'"', s.stQuotMrk},
         {u'\'', s.stApostrophe}, {u'(', s.stLParenthesis}, {u')', s.stRParenthesis},
-        {u'*', s.stAsterisk},  {u',', s.stComma},     {u'-', s.stMinus},
-        {u'.', s.stDot},       {u'/', s.stSlash},     {u':', s.stColon},
-        {u';', s.stSemicolon}, {u'?', s.stQuesMrk},   {0x00A2, s.stCent},
-        {0x00A3, s.stPound},   {0x00A5, s.stYen},     {0x00A7, s.stSection},
+        {u'*', s.stAsterisk},    {u',', s.stComma},        {u'-', s.stMinus},
+        {u'.', s.stDot},         {u'/', s.stSlash},        {u':', s.stColon},
+        {u';', s.stSemicolon},   {u'?', s.stQuesMrk},      {0x00A2, s.stCent},
+        {0x00A3, s.stPound},     {0x00A5, s.stYen},        {0x00A7, s.stSection},
         {0x00A9, s.stCopyright}, {0x00AE, s.stRegistered}, {0x00D7, QString("times")},
-        {0x00F7, s.stDivision}, {u'a', QString("a")}, {0x2801, QString(QChar(0x2801))},
+        {0x00F7, s.stDivision},  {u'a', QString("a")},     {0x2801, QString(QChar(0x2801))},
     };
     for (const auto &[ch, name] : names) {
         EXPECT_EQ(CharName(s, QChar(ch)), name) << int(ch);

@@ -25,8 +25,8 @@ protected:
 
     TSRichViewEditor *AddNew(int kind = dtPrintRich)
     {
-        const QString name = kind == dtPrintRich ? tabs.DefaultFileName()
-                                                 : tabs.DefaultBrailleFileName();
+        const QString name
+            = kind == dtPrintRich ? tabs.DefaultFileName() : tabs.DefaultBrailleFileName();
         return tabs.AddEditor(name, aemNewDocument, -1, kind);
     }
 
@@ -49,8 +49,8 @@ TEST_F(TabSet, NewDocumentsAreNumberedAndCountersStartAgainWhenAllTabsAreGone)
     AddNew();
     AddNew();
     AddNew(dtBrailleRich);
-    EXPECT_EQ(Names(), (QStringList{"Document1.tvd", "Document2.tvd", "Document3.tvd",
-                                    "Braille4.tvb"}));
+    EXPECT_EQ(Names(),
+              (QStringList{"Document1.tvd", "Document2.tvd", "Document3.tvd", "Braille4.tvb"}));
     EXPECT_EQ(tabs.GetEditor(3)->objectName(), QString("srv4"));
     EXPECT_EQ(tabs.ActiveIndex(), 3);
     EXPECT_EQ(tabs.ActiveEditor(), tabs.GetEditor(3));
@@ -69,8 +69,8 @@ TEST_F(TabSet, TranslatedNamesFollowTheirOwnCounters)
 {
     EXPECT_EQ(tabs.GetDefaultTranslatedFileName("/home/u/report.docx", 2),
               QString("/home/u/report-1.tvb"));
-    tabs.AddEditor(tabs.GetDefaultTranslatedFileName("/home/u/report.docx", 2), aemTranslated,
-                   -1, dtBrailleRich);
+    tabs.AddEditor(tabs.GetDefaultTranslatedFileName("/home/u/report.docx", 2), aemTranslated, -1,
+                   dtBrailleRich);
     EXPECT_EQ(tabs.GetDefaultTranslatedFileName("/home/u/report.docx", 2),
               QString("/home/u/report-2.tvb"));
     EXPECT_EQ(tabs.GetDefaultTranslatedFileName("report.tvb", 0), QString("report-1.tvd"));
@@ -93,7 +93,8 @@ struct RemoveCase
 };
 
 class TabSetRemove : public TabSet, public testing::WithParamInterface<RemoveCase>
-{};
+{
+};
 
 TEST_P(TabSetRemove, SelectsAgainByTheRule)
 {
@@ -111,14 +112,14 @@ TEST_P(TabSetRemove, SelectsAgainByTheRule)
     EXPECT_TRUE(tabs.ActiveEditor()->isVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Removal, TabSetRemove,
-    testing::Values(RemoveCase{"afterSelected", 0, 1, 0, "Document1.tvd"},
-                    RemoveCase{"beforeSelected", 2, 0, 1, "Document3.tvd"},
-                    RemoveCase{"selectedLast", 2, 2, 1, "Document2.tvd"},
-                    RemoveCase{"selectedFirst", 0, 0, 0, "Document2.tvd"},
-                    RemoveCase{"beyondCountMeansSelected", 1, 7, 1, "Document3.tvd"}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Removal, TabSetRemove,
+                         testing::Values(RemoveCase{"afterSelected", 0, 1, 0, "Document1.tvd"},
+                                         RemoveCase{"beforeSelected", 2, 0, 1, "Document3.tvd"},
+                                         RemoveCase{"selectedLast", 2, 2, 1, "Document2.tvd"},
+                                         RemoveCase{"selectedFirst", 0, 0, 0, "Document2.tvd"},
+                                         RemoveCase{"beyondCountMeansSelected", 1, 7, 1,
+                                                    "Document3.tvd"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(TabSet, NegativeIndexesAndClosingVetoedTabsChangeNothing)
 {

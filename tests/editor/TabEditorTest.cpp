@@ -2,8 +2,8 @@
 
 #include "common/QtPrinters.h"
 #include "editor/BrailleSixKeys.h"
-#include "platform/richview/model/RVDocument.h"
 #include "platform/richview/formats/RVStyleSheetFile.h"
+#include "platform/richview/model/RVDocument.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,16 +1,14 @@
-#include "settings/ColorCombo.h"
-#include "settings/GroupBox.h"
-
 #include "common/QtPrinters.h"
 #include "common/RecordingEvents.h"
 #include "common/ScopedLocalizer.h"
+#include "settings/ColorCombo.h"
+#include "settings/GroupBox.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
 #include <QVBoxLayout>
-
 #include <gtest/gtest.h>
 
 TEST(ColorCombo, ControlTextNamesTheChosenColour)

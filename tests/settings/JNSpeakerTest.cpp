@@ -14,7 +14,9 @@ struct CapCase
     friend void PrintTo(const CapCase &c, std::ostream *os) { *os << c.name; }
 };
 
-class JNSpeakerCapRule : public testing::TestWithParam<CapCase> {};
+class JNSpeakerCapRule : public testing::TestWithParam<CapCase>
+{
+};
 
 TEST_P(JNSpeakerCapRule, SpeaksTheTextAsExpected)
 {
@@ -28,20 +30,17 @@ TEST_P(JNSpeakerCapRule, SpeaksTheTextAsExpected)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, JNSpeakerCapRule,
-    testing::Values(CapCase{"latinCapital", "A", "cap A"},
-                    CapCase{"accentedCapital", QString::fromUtf8("\u00C9"),
-                            QString::fromUtf8("cap \u00C9")},
-                    CapCase{"greekCapital", QString::fromUtf8("\u03A9"),
-                            QString::fromUtf8("cap \u03A9")},
-                    // One letter outside the basic plane is two UTF-16 units.
-                    CapCase{"mathBoldCapital", QString::fromUcs4(U"\U0001D400"),
-                            QStringLiteral("cap ") + QString::fromUcs4(U"\U0001D400")},
-                    CapCase{"smallLetter", "a", "a"},
-                    CapCase{"digit", "1", "1"},
-                    CapCase{"twoCapitals", "AB", "AB"},
-                    // Title case is not upper case.
-                    CapCase{"titleCaseLetter", QString::fromUtf8("\u01C5"),
-                            QString::fromUtf8("\u01C5")}),
+    testing::Values(
+        CapCase{"latinCapital", "A", "cap A"},
+        CapCase{"accentedCapital", QString::fromUtf8("\u00C9"), QString::fromUtf8("cap \u00C9")},
+        CapCase{"greekCapital", QString::fromUtf8("\u03A9"), QString::fromUtf8("cap \u03A9")},
+        // One letter outside the basic plane is two UTF-16 units.
+        CapCase{"mathBoldCapital", QString::fromUcs4(U"\U0001D400"),
+                QStringLiteral("cap ") + QString::fromUcs4(U"\U0001D400")},
+        CapCase{"smallLetter", "a", "a"}, CapCase{"digit", "1", "1"},
+        CapCase{"twoCapitals", "AB", "AB"},
+        // Title case is not upper case.
+        CapCase{"titleCaseLetter", QString::fromUtf8("\u01C5"), QString::fromUtf8("\u01C5")}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(JNSpeaker, EachTextCutsOffTheOneBeforeAndIsReported)

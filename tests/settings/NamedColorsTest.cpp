@@ -4,7 +4,6 @@
 #include "common/ScopedLocalizer.h"
 
 #include <QSet>
-
 #include <gtest/gtest.h>
 
 struct ComboTextCase
@@ -17,7 +16,9 @@ struct ComboTextCase
     friend void PrintTo(const ComboTextCase &c, std::ostream *os) { *os << c.name; }
 };
 
-class ColorComboTextRule : public testing::TestWithParam<ComboTextCase> {};
+class ColorComboTextRule : public testing::TestWithParam<ComboTextCase>
+{
+};
 
 TEST_P(ColorComboTextRule, CaptionBlankAndColourName)
 {
@@ -29,16 +30,17 @@ TEST_P(ColorComboTextRule, CaptionBlankAndColourName)
 
 INSTANTIATE_TEST_SUITE_P(
     Colors, ColorComboTextRule,
-    testing::Values(
-        ComboTextCase{"namedColour", QColor(0xFF, 0, 0), QColor(), true, "Color Red"},
-        ComboTextCase{"otherColour", QColor(18, 52, 86), QColor(), true, "Color R: 18, G: 52, B: 86"},
-        ComboTextCase{"noNamesGivesNumbers", QColor(0xFF, 0, 0), QColor(), false,
-                      "Color R: 255, G: 0, B: 0"},
-        // The automatic colour is unnamed even when a named colour has the same value.
-        ComboTextCase{"automaticColour", QColor(0, 0, 0), QColor(0, 0, 0), true, "Color "},
-        ComboTextCase{"noColour", QColor(), QColor(0, 0, 0), true, "Color "},
-        ComboTextCase{"alphaIgnored", QColor(0xFF, 0xFF, 0xFF, 0x80), QColor(), true,
-                      "Color White"}),
+    testing::Values(ComboTextCase{"namedColour", QColor(0xFF, 0, 0), QColor(), true, "Color Red"},
+                    ComboTextCase{"otherColour", QColor(18, 52, 86), QColor(), true,
+                                  "Color R: 18, G: 52, B: 86"},
+                    ComboTextCase{"noNamesGivesNumbers", QColor(0xFF, 0, 0), QColor(), false,
+                                  "Color R: 255, G: 0, B: 0"},
+                    // The automatic colour is unnamed even when a named colour has the same value.
+                    ComboTextCase{"automaticColour", QColor(0, 0, 0), QColor(0, 0, 0), true,
+                                  "Color "},
+                    ComboTextCase{"noColour", QColor(), QColor(0, 0, 0), true, "Color "},
+                    ComboTextCase{"alphaIgnored", QColor(0xFF, 0xFF, 0xFF, 0x80), QColor(), true,
+                                  "Color White"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(NamedColors, FortyDistinctColoursNamedByMessages377To416)

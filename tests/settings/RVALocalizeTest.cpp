@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -50,9 +49,8 @@ protected:
         WriteAll(LangPath(fileName),
                  "\xEF\xBB\xBF[LANGUAGE]\r\nEnglishLanguageName=" + english.toUtf8()
                      + "\r\nNativeLanguageName=" + native.toUtf8()
-                     + "\r\nCharset=" + QByteArray::number(charset)
-                     + "\r\nBidiMode=1\r\nHelpFile=" + english.toUtf8()
-                     + ".chm\r\n\r\n[CONTROLS]\r\n" + controls);
+                     + "\r\nCharset=" + QByteArray::number(charset) + "\r\nBidiMode=1\r\nHelpFile="
+                     + english.toUtf8() + ".chm\r\n\r\n[CONTROLS]\r\n" + controls);
     }
 
     std::unique_ptr<TRVALocalizer> Started()
@@ -133,7 +131,9 @@ struct DerivedCase
     friend void PrintTo(const DerivedCase &c, std::ostream *os) { *os << c.name; }
 };
 
-class DerivedText : public testing::TestWithParam<DerivedCase> {};
+class DerivedText : public testing::TestWithParam<DerivedCase>
+{
+};
 
 TEST_P(DerivedText, SplitsThePartAfterTheLastUnderscore)
 {
@@ -281,10 +281,12 @@ TEST_F(LocalizeTest, ListCommaFollowsTheCharacterSet)
     WriteLanguage("TVB.Russian", "Russian", "Russkiy", QByteArray(), 204);
     WriteLanguage("TVB.English", "English (US)", "English (US)", QByteArray(), 1);
     auto loc = Started();
-    const std::pair<const char *, QString> cases[] = {
-        {"Armenian", QString(QChar(0x055D))}, {"Chinese", QString(QChar(0xFF0C))},
-        {"Chinese (Taiwan)", QString(QChar(0xFF0C))}, {"Arabic", QString(QChar(0x060C))},
-        {"Russian", ","}, {"English (US)", ","}};
+    const std::pair<const char *, QString> cases[] = {{"Armenian", QString(QChar(0x055D))},
+                                                      {"Chinese", QString(QChar(0xFF0C))},
+                                                      {"Chinese (Taiwan)", QString(QChar(0xFF0C))},
+                                                      {"Arabic", QString(QChar(0x060C))},
+                                                      {"Russian", ","},
+                                                      {"English (US)", ","}};
     for (const auto &[name, comma] : cases) {
         ASSERT_TRUE(loc->SelectUILanguage(name));
         ASSERT_EQ(loc->GetLanguageEnglishName(), QString(name));
@@ -337,8 +339,7 @@ TEST_F(LocalizeTest, WithAnOverlayFolderAdditionsGoThereAndTheShippedFileStaysAs
     }
     EXPECT_EQ(ReadAll(LangPath("TVB.English")), shipped);
     EXPECT_EQ(ControlsValue(data + "/Lang/TVB.English", "tvam_msg_NewKey"), QString("New Key"));
-    EXPECT_EQ(ControlsValue(data + "/Lang/TVB.English", "rvam_btn_OK"),
-              QString("<untranslated>"));
+    EXPECT_EQ(ControlsValue(data + "/Lang/TVB.English", "rvam_btn_OK"), QString("<untranslated>"));
     EXPECT_EQ(ControlsValue(data + "/Lang/TVB.English", "tvam_msg_Shipped"), QString("(absent)"));
 }
 
@@ -354,7 +355,8 @@ TEST_F(LocalizeTest, AFreshOverlayIsCreatedInTheShippedFilesEncoding)
         EXPECT_EQ(loc->GetLocalizedText("k"), QString::fromUtf8("caf\u00E9"));
         loc->GetLocalizedText("tvam_msg_Added");
     }
-    EXPECT_EQ(ReadAll(data + "/Lang/TVB.Ansi"), QByteArray("[CONTROLS]\r\ntvam_msg_Added=Added\r\n"));
+    EXPECT_EQ(ReadAll(data + "/Lang/TVB.Ansi"),
+              QByteArray("[CONTROLS]\r\ntvam_msg_Added=Added\r\n"));
 }
 
 TEST_F(LocalizeTest, AnOverlayFolderThatIsTheProgramFolderWritesIntoTheShippedFile)
@@ -409,24 +411,25 @@ struct StripCase
     friend void PrintTo(const StripCase &c, std::ostream *os) { *os << c.name; }
 };
 
-class StripAcceleratorCases : public testing::TestWithParam<StripCase> {};
+class StripAcceleratorCases : public testing::TestWithParam<StripCase>
+{
+};
 
 TEST_P(StripAcceleratorCases, RemovesOnlyTheFirstSingleAmpersand)
 {
     EXPECT_EQ(StripAccelerator(GetParam().text), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, StripAcceleratorCases,
-    testing::Values(StripCase{"leading", "&Save", "Save"},
-                    StripCase{"doubledStays", "Save && Exit", "Save && Exit"},
-                    StripCase{"afterADoubled", "A&&B &C", "A&&B C"},
-                    StripCase{"onlyTheFirst", "&a&b", "a&b"},
-                    StripCase{"trailing", "Save&", "Save"},
-                    StripCase{"tripledStays", "a&&&b", "a&&&b"},
-                    StripCase{"none", "Save", "Save"},
-                    StripCase{"empty", "", ""}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, StripAcceleratorCases,
+                         testing::Values(StripCase{"leading", "&Save", "Save"},
+                                         StripCase{"doubledStays", "Save && Exit", "Save && Exit"},
+                                         StripCase{"afterADoubled", "A&&B &C", "A&&B C"},
+                                         StripCase{"onlyTheFirst", "&a&b", "a&b"},
+                                         StripCase{"trailing", "Save&", "Save"},
+                                         StripCase{"tripledStays", "a&&&b", "a&&&b"},
+                                         StripCase{"none", "Save", "Save"},
+                                         StripCase{"empty", "", ""}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ComposedTexts, UseTheShippedEnglishTexts)
 {

@@ -59,8 +59,8 @@ TEST(BraillePaginator, PageNumberHeaderAndASplitParagraph)
     heads.TranslateNumber = FakeNumber;
     TBraillePaginator paginator(Options(5), [&](int page) { return heads.ForPage(page); });
     PlaceAll(paginator, {"a\r\n", "b\r\n", "c1\r\nc2\r\nc3\r\nc4\r\n"});
-    EXPECT_EQ(Texts(paginator), QStringList({"    #1", "", "a", "b", "c1", "\f    #2", "", "c2",
-                                             "c3", "c4"}));
+    EXPECT_EQ(Texts(paginator),
+              QStringList({"    #1", "", "a", "b", "c1", "\f    #2", "", "c2", "c3", "c4"}));
 }
 
 TEST(BraillePaginator, ExactPageFillTakesTheFooterAtOnce)
@@ -207,9 +207,8 @@ TEST(BraillePaginator, CaretMarkGivesLineAndColumnAndRestoresTheCharacter)
 
 TEST(BraillePaginator, BlocksPassThroughTheConversion)
 {
-    TBraillePaginator paginator(Options(5), {}, [](const QString &block) {
-        return block.toUpper();
-    });
+    TBraillePaginator paginator(Options(5), {},
+                                [](const QString &block) { return block.toUpper(); });
     PlaceAll(paginator, {"ab\r\ncd\r\n"});
     EXPECT_EQ(Texts(paginator), QStringList({"AB", "CD"}));
 }

@@ -132,8 +132,8 @@ TEST_F(BraillePlainTextTest, PageNumberHeaderOnEveryPage)
     AddPara("a");
     AddPara("b");
     AddPara("aaaaaaaa bbbbbbbb cccccccc dddddddd");
-    EXPECT_EQ(Layout(), QStringList({"    1", "", "a", "b", "aaaaaaaa", "\f    2", "",
-                                     "bbbbbbbb", "cccccccc", "dddddddd"}));
+    EXPECT_EQ(Layout(), QStringList({"    1", "", "a", "b", "aaaaaaaa", "\f    2", "", "bbbbbbbb",
+                                     "cccccccc", "dddddddd"}));
 }
 
 TEST_F(BraillePlainTextTest, BrlCopyHasNoHeadsAndBraCopyNoFormFeeds)
@@ -144,8 +144,7 @@ TEST_F(BraillePlainTextTest, BrlCopyHasNoHeadsAndBraCopyNoFormFeeds)
     fConfig.BrailleOptions().CPL = 3;
     EXPECT_EQ(Layout(true, bcmBRL), QStringList({"a b", "c d", "e f", "g h", "i j"}));
     EXPECT_EQ(Layout(true, bcmBRA), QStringList({" 1", "a b", "c d", "e f", "g h", " 2", "i j"}));
-    EXPECT_EQ(Layout(true, bcmBRF),
-              QStringList({" 1", "a b", "c d", "e f", "g h", "\f 2", "i j"}));
+    EXPECT_EQ(Layout(true, bcmBRF), QStringList({" 1", "a b", "c d", "e f", "g h", "\f 2", "i j"}));
 }
 
 TEST_F(BraillePlainTextTest, SoftLinesMakeOneTargetParagraphPerSourceParagraph)
@@ -224,7 +223,8 @@ TEST_F(BraillePlainTextTest, TableOfContentsShowsTheBraillePagesOfItsHeadings)
     body.SetItemCheckpoint(body.ItemCount() - 1, {"tvbToc>", QString()});
     for (int n = 1; n <= 2; ++n) {
         AddPara(QStringLiteral("Chap %1").arg(n));
-        body.SetItemCheckpoint(body.ItemCount() - 1, {QStringLiteral("tvbToc%1").arg(n), QString()});
+        body.SetItemCheckpoint(body.ItemCount() - 1,
+                               {QStringLiteral("tvbToc%1").arg(n), QString()});
         body.SetPageBreakBefore(body.ItemCount() - 1, true);
         AddPara("text");
     }

@@ -16,7 +16,9 @@ struct FitCase
     QString expected;
 };
 
-class FitCellToColumnTest : public testing::TestWithParam<FitCase> {};
+class FitCellToColumnTest : public testing::TestWithParam<FitCase>
+{
+};
 
 TEST_P(FitCellToColumnTest, Fits)
 {
@@ -137,11 +139,11 @@ TEST_F(BrailleTableLayoutTest, RowListWithIndicatorsAndRules)
     fConfig.TableOptions().MidLine = "-";
     fContext.CPL = 32;
     const QString text = LayoutRowList(fContext, Grid({{"x", "y", "z"}, {"only", "", ""}}));
-    EXPECT_EQ(text, QString(32, u'3') + "\r\n"
-                        "x1  y2  z\r\n"
-                        "tvbRow\r\n"
-                        + QString(32, u'-') + "\r\n"
-                        + "only1  2\r\n")
+    EXPECT_EQ(text, QString(32, u'3')
+                        + "\r\n"
+                          "x1  y2  z\r\n"
+                          "tvbRow\r\n"
+                        + QString(32, u'-') + "\r\n" + "only1  2\r\n")
         << text.toStdString();
 }
 

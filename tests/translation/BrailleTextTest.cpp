@@ -33,7 +33,9 @@ struct WrapCase
     int deepest = -1;
 };
 
-class WrapBrailleTextTest : public testing::TestWithParam<WrapCase> {};
+class WrapBrailleTextTest : public testing::TestWithParam<WrapCase>
+{
+};
 
 TEST_P(WrapBrailleTextTest, LaysOutTheLines)
 {
@@ -76,8 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                  QStringLiteral("\u27FFaaa bbb ccc"), 8, "aaa bbb\r\n  ccc"},
         WrapCase{"verbatimPassesUnindented", Style(4, 2), -1, baCenter,
                  QStringLiteral("\u27FDab\r\ncd\r\n"), 1 << 30, "ab\r\ncd\r\n"},
-        WrapCase{"centredWithinTheReducedWidth", Style(0, 0, 2), -1, baCenter, "ab", 10,
-                 "   ab"},
+        WrapCase{"centredWithinTheReducedWidth", Style(0, 0, 2), -1, baCenter, "ab", 10, "   ab"},
         WrapCase{"rightAligned", Style(0), -1, baRight, "ab", 6, "    ab"},
         WrapCase{"listItemsAreNeverCentred", Style(0, 0, 0, 0), 0, baCenter, "ab", 10, "ab",
                  QChar(), true, 0},
@@ -89,17 +90,16 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"customListStyleUsesItsIndents", Style(1, 3, 0, 1), 0, baLeft, "aa bb cc", 8,
                  " aa bb\r\n   cc", QChar(), true, 0},
         // An indentation as wide as the line would never reach the text: dropped.
-        WrapCase{"furtherIndentNotNarrowerThanWidth", Style(0, 10), -1, baLeft,
-                 "aaaa bbbb cccc", 10, "aaaa bbbb\r\ncccc"},
+        WrapCase{"furtherIndentNotNarrowerThanWidth", Style(0, 10), -1, baLeft, "aaaa bbbb cccc",
+                 10, "aaaa bbbb\r\ncccc"},
         WrapCase{"firstIndentWiderThanWidth", Style(12), -1, baLeft, "ab", 10,
                  "          \r\n  ab"},
         WrapCase{"narrowLineWithHyphenEnds", Style(0), -1, baLeft, "abc", 1, "a\r\nb\r\nc",
                  QChar(u'-')},
-        WrapCase{"doubleSpaceAfterAFullLine", Style(0), -1, baLeft, "abcde  fg", 5,
-                 "abcde\r\nfg"},
+        WrapCase{"doubleSpaceAfterAFullLine", Style(0), -1, baLeft, "abcde  fg", 5, "abcde\r\nfg"},
         WrapCase{"tocTopLevelLeader", Style(0), 100, baLeft, "Intro\t", 12, "Intro       "},
-        WrapCase{"tocWrappedTitleIndentsRunover", Style(0), 102, baLeft, "aaaa bbbb cccc\t",
-                 12, "  aaaa bbbb\r\n  cccc gggg "}),
+        WrapCase{"tocWrappedTitleIndentsRunover", Style(0), 102, baLeft, "aaaa bbbb cccc\t", 12,
+                 "  aaaa bbbb\r\n  cccc gggg "}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct LeaderCase
@@ -111,7 +111,9 @@ struct LeaderCase
     QString expected;
 };
 
-class FillTocLeaderTest : public testing::TestWithParam<LeaderCase> {};
+class FillTocLeaderTest : public testing::TestWithParam<LeaderCase>
+{
+};
 
 TEST_P(FillTocLeaderTest, FillsTheWidth)
 {

@@ -95,8 +95,8 @@ TEST(BrailleToc, GrownEntriesGetFooterHeaderAndFormFeedAtThePageBreak)
     }
     // Lines 1 and 2 of page 1 are taken; pages of headings after page 1 move by one.
     const QStringList lines = BuildTocLines(context, list, 1, 3, 1);
-    EXPECT_EQ(lines, QStringList({"E1               #1", "E2               #3", "F",
-                                  "\fH2", "E3               #4", "E4               #5"}));
+    EXPECT_EQ(lines, QStringList({"E1               #1", "E2               #3", "F", "\fH2",
+                                  "E3               #4", "E4               #5"}));
 }
 
 TEST(BrailleToc, EntryWithoutTabIsAPlainLineAndLevelsIndent)

@@ -1,7 +1,6 @@
 #include "platform/audio/PlaySineWave.h"
 
 #include <QtEndian>
-
 #include <cmath>
 #include <numbers>
 

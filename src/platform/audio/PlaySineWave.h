@@ -24,8 +24,7 @@ public:
     bool PlaySine();
 
     // The samples of one tone at the current sample rate, as 32-bit little-endian integers.
-    void GenerateSineSamples(QByteArray &stream, int frequency, int duration,
-                             int amplitude) const;
+    void GenerateSineSamples(QByteArray &stream, int frequency, int duration, int amplitude) const;
 
 private:
     int fAmplitude = 20;

@@ -41,8 +41,8 @@ TRiffError ReadWaveData(const QByteArray &file, TWaveData &wave)
     if (file.size() < kCanonicalHeaderSize) {
         return TRiffError::TooShort;
     }
-    const TWaveFormat format = MakePcmFormat(ReadU16(file, 22), ReadU16(file, 34),
-                                             int(ReadU32(file, 24)));
+    const TWaveFormat format
+        = MakePcmFormat(ReadU16(file, 22), ReadU16(file, 34), int(ReadU32(file, 24)));
     // 64-bit offsets: a chunk size near 4 GiB must not wrap around to an earlier position.
     qint64 pos = kFirstChunkAfterFormat;
     while (pos + kChunkHeaderSize <= file.size()) {

@@ -5,8 +5,7 @@
 #include <QByteArray>
 
 // Why a wave file could not be read.
-enum class TRiffError
-{
+enum class TRiffError {
     None,
     NotRiff,     // the file does not begin with "RIFF"
     TooShort,    // shorter than the 44 bytes of the canonical header

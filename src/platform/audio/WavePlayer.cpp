@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QPointer>
 #include <QTimer>
-
 #include <cmath>
 
 namespace {
@@ -178,8 +177,8 @@ bool TWavePlayer::Play(const QByteArray &stream)
         Stop();
     }
     if (!fIsOpened || !fHwo->Write(stream)) {
-        const QString reason = fIsOpened ? fHwo->ErrorText()
-                                         : QStringLiteral("The wave output device is not open.");
+        const QString reason
+            = fIsOpened ? fHwo->ErrorText() : QStringLiteral("The wave output device is not open.");
         Stop();
         StoreError(reason);
         return false;

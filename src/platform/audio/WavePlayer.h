@@ -6,15 +6,13 @@
 #include <QList>
 #include <QObject>
 #include <QString>
-
 #include <functional>
 #include <memory>
 
 class QEventLoop;
 
 // The state of a wave device; the numbers are those the rest of the program stores.
-enum class TState
-{
+enum class TState {
     Recording = 0,
     Playing = 1,
     Pausing = 2,

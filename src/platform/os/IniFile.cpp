@@ -82,8 +82,8 @@ void TIniFile::LoadFromBytes(const QByteArray &bytes)
     const QString text = Decode(bytes, fEncoding);
 
     const qsizetype firstBreak = text.indexOf(QLatin1Char('\n'));
-    const bool crlf = firstBreak < 0
-                      || (firstBreak > 0 && text.at(firstBreak - 1) == QLatin1Char('\r'));
+    const bool crlf
+        = firstBreak < 0 || (firstBreak > 0 && text.at(firstBreak - 1) == QLatin1Char('\r'));
     fLineBreak = crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
 
     QStringList lines = text.split(QLatin1Char('\n'));
@@ -204,8 +204,7 @@ QStringList TIniFile::Keys(const QString &sectionName) const
         return keys;
     }
     for (const TLine &line : section->lines) {
-        if (!line.key.isEmpty()
-            && !keys.contains(line.key, Qt::CaseInsensitive)) {
+        if (!line.key.isEmpty() && !keys.contains(line.key, Qt::CaseInsensitive)) {
             keys.append(line.key);
         }
     }

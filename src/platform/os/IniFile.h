@@ -3,7 +3,6 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
-
 #include <vector>
 
 // The text encodings an INI file can have. A file with a byte-order mark is UTF-8 or UTF-16;
@@ -85,7 +84,7 @@ private:
     };
     struct TSection
     {
-        QString name;     // empty for the lines before the first section header
+        QString name; // empty for the lines before the first section header
         bool hasHeader = false;
         std::vector<TLine> lines;
         // Case-folded key -> value of its first line, so that a read never walks the lines.

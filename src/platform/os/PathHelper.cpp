@@ -42,8 +42,8 @@ QString FindEntry(const QString &folder, const QString &name)
     if (dir.exists(name)) {
         return name;
     }
-    const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                              | QDir::NoDotAndDotDot);
+    const QStringList entries
+        = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString &entry : entries) {
         if (entry.compare(name, Qt::CaseInsensitive) == 0) {
             return entry;
@@ -69,8 +69,8 @@ QString ResolvePath(const QString &storedPath, const QString &baseFolder)
     const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     QString resolved = absolute ? QStringLiteral("/") : QString();
     for (qsizetype i = 0; i < parts.size(); ++i) {
-        const QString entry = FindEntry(resolved.isEmpty() ? QStringLiteral(".") : resolved,
-                                        parts.at(i));
+        const QString entry
+            = FindEntry(resolved.isEmpty() ? QStringLiteral(".") : resolved, parts.at(i));
         if (entry.isEmpty()) {
             return path;
         }

@@ -2,13 +2,11 @@
 
 #include <QByteArray>
 #include <QLoggingCategory>
-
 #include <condition_variable>
+#include <libspeechd.h>
 #include <mutex>
 #include <optional>
 #include <thread>
-
-#include <libspeechd.h>
 
 namespace {
 Q_LOGGING_CATEGORY(lcSpeech, "tvb.speech", QtWarningMsg)
@@ -75,8 +73,7 @@ struct TSpeechDispatcherBackend::TWorker
     {
         char *error = nullptr;
         SPDConnection *connection = spd_open2(clientName.constData(), "main", nullptr,
-                                              SPD_MODE_SINGLE, nullptr, autoSpawn ? 1 : 0,
-                                              &error);
+                                              SPD_MODE_SINGLE, nullptr, autoSpawn ? 1 : 0, &error);
         if (!connection) {
             qCDebug(lcSpeech) << "no speech-dispatcher connection:" << (error ? error : "");
         }

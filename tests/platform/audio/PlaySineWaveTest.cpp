@@ -7,10 +7,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtEndian>
-
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -159,8 +157,9 @@ void PrintTo(const VolumeCase &c, std::ostream *os)
     *os << c.name;
 }
 
-
-class VolumeMapping : public testing::TestWithParam<VolumeCase> {};
+class VolumeMapping : public testing::TestWithParam<VolumeCase>
+{
+};
 
 TEST_P(VolumeMapping, PercentToChannelAndBack)
 {
@@ -218,10 +217,9 @@ TEST(WavePlayer, PlaysAWaveFileInItsOwnFormatAndWaits)
     ASSERT_TRUE(dir.isValid());
     // 16-bit stereo at 8000 Hz: 8000 blocks of 4 bytes last 250 ms.
     const QByteArray data(8000 / 4 * 4, '\0');
-    const QByteArray file = QByteArray("RIFF") + Le32(36 + data.size()) + "WAVE" + "fmt "
-                            + Le32(16) + Le16(1) + Le16(2) + Le32(8000) + Le32(32000) + Le16(4)
-                            + Le16(16) + "LIST" + Le32(4) + "INFO" + "data" + Le32(data.size())
-                            + data;
+    const QByteArray file = QByteArray("RIFF") + Le32(36 + data.size()) + "WAVE" + "fmt " + Le32(16)
+                            + Le16(1) + Le16(2) + Le32(8000) + Le32(32000) + Le16(4) + Le16(16)
+                            + "LIST" + Le32(4) + "INFO" + "data" + Le32(data.size()) + data;
     const QString path = dir.filePath("tone.wav");
     ASSERT_TRUE(WriteFile(path, file));
     TWavePlayer player(CreateSilentAudioBackend());

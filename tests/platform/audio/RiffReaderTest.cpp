@@ -3,7 +3,6 @@
 #include "common/QtPrinters.h"
 
 #include <QtEndian>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -31,8 +30,8 @@ QByteArray Chunk(const QByteArray &id, const QByteArray &content)
 QByteArray Head(quint16 channels, quint32 rate, quint16 bits)
 {
     const quint16 align = quint16(channels * bits / 8);
-    const QByteArray fmt = U16(1) + U16(channels) + U32(rate) + U32(rate * align) + U16(align)
-                           + U16(bits);
+    const QByteArray fmt
+        = U16(1) + U16(channels) + U32(rate) + U32(rate * align) + U16(align) + U16(bits);
     return QByteArray("RIFF") + U32(0) + QByteArray("WAVE") + Chunk("fmt ", fmt);
 }
 
@@ -50,8 +49,9 @@ void PrintTo(const RiffCase &c, std::ostream *os)
     *os << c.name;
 }
 
-
-class RiffReaderTest : public testing::TestWithParam<RiffCase> {};
+class RiffReaderTest : public testing::TestWithParam<RiffCase>
+{
+};
 
 TEST_P(RiffReaderTest, ReadsOrRefuses)
 {
@@ -74,20 +74,29 @@ INSTANTIATE_TEST_SUITE_P(
                  kHead + Chunk("LIST", QByteArray("INFOabcd")) + Chunk("data", kSamples),
                  TRiffError::None, kSamples},
         RiffCase{"emptyDataChunk", kHead + Chunk("data", {}), TRiffError::None, {}},
-        RiffCase{"notRiff", QByteArray("RIFX") + kHead.mid(4) + Chunk("data", kSamples),
-                 TRiffError::NotRiff, {}},
+        RiffCase{"notRiff",
+                 QByteArray("RIFX") + kHead.mid(4) + Chunk("data", kSamples),
+                 TRiffError::NotRiff,
+                 {}},
         RiffCase{"emptyFile", {}, TRiffError::NotRiff, {}},
         RiffCase{"shorterThanTheHeader", kHead.left(30), TRiffError::TooShort, {}},
         RiffCase{"dataLongerThanTheFile",
-                 kHead + QByteArray("data") + U32(1000) + kSamples, TRiffError::Truncated, {}},
+                 kHead + QByteArray("data") + U32(1000) + kSamples,
+                 TRiffError::Truncated,
+                 {}},
         // A size near 4 GiB must not wrap the position back into the file.
         RiffCase{"hugeChunkBeforeData",
                  kHead + QByteArray("LIST") + U32(0xFFFFFFF8u) + Chunk("data", kSamples),
-                 TRiffError::Truncated, {}},
-        RiffCase{"chunkHeaderCutOff", kHead + Chunk("LIST", "abcd") + QByteArray("da"),
-                 TRiffError::NoDataChunk, {}},
-        RiffCase{"noDataChunk", kHead + Chunk("LIST", "abcd") + Chunk("fact", "wxyz"),
-                 TRiffError::NoDataChunk, {}}),
+                 TRiffError::Truncated,
+                 {}},
+        RiffCase{"chunkHeaderCutOff",
+                 kHead + Chunk("LIST", "abcd") + QByteArray("da"),
+                 TRiffError::NoDataChunk,
+                 {}},
+        RiffCase{"noDataChunk",
+                 kHead + Chunk("LIST", "abcd") + Chunk("fact", "wxyz"),
+                 TRiffError::NoDataChunk,
+                 {}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(RiffReader, TakesTheFormatFromTheCanonicalHeader)

@@ -24,8 +24,8 @@ TEST(CodePage, HighBytesAreTheWindowsCharacters)
 TEST(CodePage, CharactersOutsideTheCodePageBecomeOneQuestionMarkEach)
 {
     bool lossless = true;
-    EXPECT_EQ(UnicodeToAnsi(QString::fromUtf8("a\u03A9") + QString::fromUcs4(U"\U0001D400"),
-                            &lossless),
-              QByteArray("a??"));
+    EXPECT_EQ(
+        UnicodeToAnsi(QString::fromUtf8("a\u03A9") + QString::fromUcs4(U"\U0001D400"), &lossless),
+        QByteArray("a??"));
     EXPECT_FALSE(lossless);
 }

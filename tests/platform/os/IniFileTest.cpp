@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -44,7 +43,9 @@ struct EncodingCase
     friend void PrintTo(const EncodingCase &c, std::ostream *os) { *os << c.name; }
 };
 
-class IniFileEncoding : public testing::TestWithParam<EncodingCase> {};
+class IniFileEncoding : public testing::TestWithParam<EncodingCase>
+{
+};
 
 TEST_P(IniFileEncoding, ReadsAndWritesBackInTheSameEncoding)
 {
@@ -77,16 +78,16 @@ TEST_P(IniFileEncoding, ReadsAndWritesBackInTheSameEncoding)
 
 INSTANTIATE_TEST_SUITE_P(
     Files, IniFileEncoding,
-    testing::Values(
-        EncodingCase{"utf8WithBom", TIniEncoding::Utf8, "\xEF\xBB\xBF",
-                     QString::fromUtf8("\u00C9t\u00E9 \u03A9 \u2800")},
-        EncodingCase{"utf16LeWithBom", TIniEncoding::Utf16LE, "\xFF\xFE",
-                     QString::fromUtf8("\u00C9t\u00E9 \u03A9 ") + QString::fromUcs4(U"\U0001D400")},
-        EncodingCase{"utf16BeWithBom", TIniEncoding::Utf16BE, "\xFE\xFF",
-                     QString::fromUtf8("\u00C9t\u00E9 \u03A9")},
-        // Without a byte-order mark the file is the ANSI code page.
-        EncodingCase{"ansiWithoutBom", TIniEncoding::Ansi, "[",
-                     QString::fromUtf8("\u00C9t\u00E9 \u20AC")}),
+    testing::Values(EncodingCase{"utf8WithBom", TIniEncoding::Utf8, "\xEF\xBB\xBF",
+                                 QString::fromUtf8("\u00C9t\u00E9 \u03A9 \u2800")},
+                    EncodingCase{"utf16LeWithBom", TIniEncoding::Utf16LE, "\xFF\xFE",
+                                 QString::fromUtf8("\u00C9t\u00E9 \u03A9 ")
+                                     + QString::fromUcs4(U"\U0001D400")},
+                    EncodingCase{"utf16BeWithBom", TIniEncoding::Utf16BE, "\xFE\xFF",
+                                 QString::fromUtf8("\u00C9t\u00E9 \u03A9")},
+                    // Without a byte-order mark the file is the ANSI code page.
+                    EncodingCase{"ansiWithoutBom", TIniEncoding::Ansi, "[",
+                                 QString::fromUtf8("\u00C9t\u00E9 \u20AC")}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(IniFile, AnAnsiFileThatWouldLoseATextIsWrittenAsUtf8)

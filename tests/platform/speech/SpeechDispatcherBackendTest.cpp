@@ -1,7 +1,6 @@
 #include "platform/speech/SpeechDispatcherBackend.h"
 
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 // With no service at the address (as on a build machine), the backend must neither block nor

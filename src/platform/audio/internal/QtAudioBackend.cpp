@@ -9,7 +9,6 @@
 #include <QElapsedTimer>
 #include <QMediaDevices>
 #include <QTimer>
-
 #include <algorithm>
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include "platform/richview/actions/RVActionTexts.h"
 #include "platform/richview/actions/RVActionUI.h"
-#include "platform/richview/model/RVDocument.h"
 #include "platform/richview/actions/internal/ActionEdit.h"
+#include "platform/richview/model/RVDocument.h"
 
 #include <QFileInfo>
 #include <QLoggingCategory>

@@ -3,8 +3,8 @@
 #include "platform/richview/actions/RVActionTexts.h"
 #include "platform/richview/actions/RVActionUI.h"
 #include "platform/richview/actions/RVControlPanel.h"
-#include "platform/richview/model/RVDocument.h"
 #include "platform/richview/actions/internal/ActionEdit.h"
+#include "platform/richview/model/RVDocument.h"
 #include "platform/richview/model/internal/FormatProps.h"
 #include "platform/richview/model/internal/Formats.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/richview/actions/RVActions.h"
-#include "platform/richview/model/RVData.h"
 #include "platform/richview/actions/RVFileActions.h"
+#include "platform/richview/model/RVData.h"
 #include "platform/richview/model/RVItem.h"
 
 #include <QColor>

@@ -2,9 +2,9 @@
 
 #include "platform/richview/actions/RVActionTexts.h"
 #include "platform/richview/actions/RVControlPanel.h"
-#include "platform/richview/model/RVDocument.h"
 #include "platform/richview/actions/RVFormatActions.h"
 #include "platform/richview/actions/internal/ActionEdit.h"
+#include "platform/richview/model/RVDocument.h"
 #include "platform/richview/model/internal/Formats.h"
 
 #include <QDoubleValidator>

@@ -1,7 +1,7 @@
 #include "platform/richview/actions/RVTableActions.h"
 
-#include "platform/richview/model/RVDocument.h"
 #include "platform/richview/actions/internal/ActionEdit.h"
+#include "platform/richview/model/RVDocument.h"
 
 #include <QTextCursor>
 #include <QTextEdit>

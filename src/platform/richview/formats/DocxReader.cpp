@@ -1,11 +1,11 @@
 #include "platform/richview/formats/DocxReader.h"
 
-#include "platform/richview/model/RVData.h"
-#include "platform/richview/model/RVDocument.h"
-#include "platform/richview/model/TVBItemInfo.h"
 #include "platform/richview/formats/internal/MemoryZip.h"
 #include "platform/richview/formats/internal/Ooxml.h"
 #include "platform/richview/formats/internal/PropSet.h"
+#include "platform/richview/model/RVData.h"
+#include "platform/richview/model/RVDocument.h"
+#include "platform/richview/model/TVBItemInfo.h"
 
 #include <QFile>
 #include <QHash>

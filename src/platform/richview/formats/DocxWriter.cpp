@@ -1,12 +1,12 @@
 #include "platform/richview/formats/DocxWriter.h"
 
-#include "platform/richview/model/RVData.h"
-#include "platform/richview/model/RVDocument.h"
-#include "platform/richview/model/TVBItemInfo.h"
 #include "platform/richview/formats/internal/MemoryZip.h"
 #include "platform/richview/formats/internal/Ooxml.h"
 #include "platform/richview/formats/internal/PropSet.h"
 #include "platform/richview/formats/internal/XmlOut.h"
+#include "platform/richview/model/RVData.h"
+#include "platform/richview/model/RVDocument.h"
+#include "platform/richview/model/TVBItemInfo.h"
 
 #include <QBuffer>
 #include <QHash>

@@ -1,11 +1,11 @@
 #include "platform/richview/formats/HtmlFormat.h"
 
-#include "platform/richview/model/RVData.h"
-#include "platform/richview/model/RVDocument.h"
 #include "platform/richview/formats/RVHtmlFile.h"
-#include "platform/richview/model/TVBItemInfo.h"
 #include "platform/richview/formats/internal/Css.h"
 #include "platform/richview/formats/internal/PropSet.h"
+#include "platform/richview/model/RVData.h"
+#include "platform/richview/model/RVDocument.h"
+#include "platform/richview/model/TVBItemInfo.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "platform/richview/formats/RVDocumentFormats.h"
 
+#include "platform/richview/actions/RVFileFormatRegistry.h"
 #include "platform/richview/formats/DocxReader.h"
 #include "platform/richview/formats/DocxWriter.h"
 #include "platform/richview/formats/HtmlFormat.h"
-#include "platform/richview/actions/RVFileFormatRegistry.h"
 #include "platform/richview/formats/RtfReader.h"
 #include "platform/richview/formats/RtfWriter.h"
 

@@ -1,7 +1,6 @@
 #include "platform/richview/formats/RVFileFormats.h"
 
 #include <QFile>
-
 #include <algorithm>
 
 void TRVFileFormatBase::BeginProgress(TRVLongOperation operation, qint64 size)

@@ -1,9 +1,9 @@
 #include "platform/richview/formats/RVNativeFile.h"
 
-#include "platform/richview/model/RVDocument.h"
-#include "platform/richview/model/TVBItemInfo.h"
 #include "platform/richview/formats/internal/StyleXml.h"
 #include "platform/richview/formats/internal/ZipArchive.h"
+#include "platform/richview/model/RVDocument.h"
+#include "platform/richview/model/TVBItemInfo.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/richview/model/RVData.h"
 #include "platform/richview/formats/RVFileError.h"
+#include "platform/richview/model/RVData.h"
 
 #include <QByteArray>
 #include <QString>

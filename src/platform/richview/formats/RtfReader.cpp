@@ -1,10 +1,10 @@
 #include "platform/richview/formats/RtfReader.h"
 
+#include "platform/richview/formats/internal/PropSet.h"
+#include "platform/richview/formats/internal/RtfCommon.h"
 #include "platform/richview/model/RVData.h"
 #include "platform/richview/model/RVDocument.h"
 #include "platform/richview/model/TVBItemInfo.h"
-#include "platform/richview/formats/internal/PropSet.h"
-#include "platform/richview/formats/internal/RtfCommon.h"
 
 #include <QFile>
 #include <QHash>

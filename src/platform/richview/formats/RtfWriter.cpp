@@ -1,11 +1,11 @@
 #include "platform/richview/formats/RtfWriter.h"
 
 #include "platform/os/CodePage.h"
+#include "platform/richview/formats/internal/PropSet.h"
+#include "platform/richview/formats/internal/RtfCommon.h"
 #include "platform/richview/model/RVData.h"
 #include "platform/richview/model/RVDocument.h"
 #include "platform/richview/model/TVBItemInfo.h"
-#include "platform/richview/formats/internal/PropSet.h"
-#include "platform/richview/formats/internal/RtfCommon.h"
 
 #include <QBuffer>
 #include <QHash>

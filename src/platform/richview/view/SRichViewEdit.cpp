@@ -1,8 +1,8 @@
 #include "platform/richview/view/SRichViewEdit.h"
 
+#include "platform/richview/model/internal/FormatProps.h"
 #include "platform/richview/view/RVPageRenderer.h"
 #include "platform/richview/view/RVSpell.h"
-#include "platform/richview/model/internal/FormatProps.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDesktopServices>

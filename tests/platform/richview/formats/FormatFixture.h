@@ -2,10 +2,10 @@
 
 #include "ItemDump.h"
 #include "PandocRunner.h"
-#include "platform/richview/model/RVDocument.h"
 #include "platform/richview/formats/RVFileFormats.h"
-#include "platform/richview/model/TVBItemInfo.h"
 #include "platform/richview/formats/internal/MemoryZip.h"
+#include "platform/richview/model/RVDocument.h"
+#include "platform/richview/model/TVBItemInfo.h"
 
 #include <QDir>
 #include <QDirIterator>

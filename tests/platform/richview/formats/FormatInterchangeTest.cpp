@@ -1,10 +1,10 @@
 #include "FormatFixture.h"
 #include "common/QtPrinters.h"
 #include "common/TestPaths.h"
+#include "platform/richview/actions/RVFileFormatRegistry.h"
 #include "platform/richview/formats/DocxReader.h"
 #include "platform/richview/formats/DocxWriter.h"
 #include "platform/richview/formats/RVDocumentFormats.h"
-#include "platform/richview/actions/RVFileFormatRegistry.h"
 #include "platform/richview/formats/RtfReader.h"
 #include "platform/richview/formats/RtfWriter.h"
 

@@ -2,8 +2,8 @@
 
 #include "ItemDump.h"
 #include "common/QtPrinters.h"
-#include "platform/richview/model/RVDocument.h"
 #include "platform/richview/formats/RVHtmlFile.h"
+#include "platform/richview/model/RVDocument.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -3,8 +3,8 @@
 #include "ItemDump.h"
 #include "common/QtPrinters.h"
 #include "common/TestPaths.h"
-#include "platform/richview/model/RVDocument.h"
 #include "platform/richview/formats/RVStyleSheetFile.h"
+#include "platform/richview/model/RVDocument.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -2,8 +2,8 @@
 
 #include "common/QtPrinters.h"
 #include "platform/richview/model/RVDocument.h"
-#include "platform/richview/view/RVPageRenderer.h"
 #include "platform/richview/model/TVBItemInfo.h"
+#include "platform/richview/view/RVPageRenderer.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>

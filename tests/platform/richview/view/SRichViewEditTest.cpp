@@ -1,10 +1,10 @@
 #include "platform/richview/view/SRichViewEdit.h"
 
 #include "common/QtPrinters.h"
-#include "platform/richview/model/RVDocument.h"
 #include "platform/richview/formats/RVNativeFile.h"
-#include "platform/richview/view/RVPageRenderer.h"
+#include "platform/richview/model/RVDocument.h"
 #include "platform/richview/model/TVBItemInfo.h"
+#include "platform/richview/view/RVPageRenderer.h"
 
 #include <QAccessible>
 #include <QAccessibleTextInterface>

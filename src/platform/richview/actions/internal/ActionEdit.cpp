@@ -3,9 +3,9 @@
 #include "platform/richview/actions/RVActions.h"
 #include "platform/richview/model/RVDocument.h"
 #include "platform/richview/model/RVItem.h"
-#include "platform/richview/view/SRichViewEdit.h"
 #include "platform/richview/model/internal/FormatProps.h"
 #include "platform/richview/model/internal/Formats.h"
+#include "platform/richview/view/SRichViewEdit.h"
 
 #include <QFile>
 #include <QFileInfo>
