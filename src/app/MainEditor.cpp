@@ -12,12 +12,12 @@
 #include "app/TVBActions.h"
 #include "app/ToolbarImages.h"
 #include "app/internal/AppLog.h"
-#include "app/internal/TextFormat.h"
 #include "editor/EmbosserProfile.h"
 #include "editor/MultiTabEditor.h"
 #include "editor/TabEditor.h"
 #include "platform/audio/PlaySineWave.h"
 #include "platform/os/PathHelper.h"
+#include "platform/os/TextFill.h"
 #include "platform/richview/actions/RVActions.h"
 #include "platform/richview/actions/RVControlPanel.h"
 #include "platform/richview/actions/RVStyleCombos.h"
@@ -893,10 +893,10 @@ void TfrmMain::UpdateStatusBar()
     int line = 0;
     int column = 0;
     editor->GetCaretLineCol(line, column);
-    QString position = FormatText(GetLocalizedText(QStringLiteral("tvam_statusbar_LineCol")),
-                                  {QString::number(line), QString::number(column),
-                                   QString::number(editor->CurrentPage()),
-                                   QString::number(editor->PageCount())});
+    QString position
+        = FillText(GetLocalizedText(QStringLiteral("tvam_statusbar_LineCol")),
+                   {QString::number(line), QString::number(column),
+                    QString::number(editor->CurrentPage()), QString::number(editor->PageCount())});
     if (KindKeepsBraillePaper(editor->DocType())) {
         position += QStringLiteral(" - %1x%2")
                         .arg(editor->BraillePaper().cpl)

@@ -3,9 +3,9 @@
 #include "app/UserName.h"
 #include "app/internal/AppLog.h"
 #include "app/internal/FileCopy.h"
-#include "app/internal/TextFormat.h"
 #include "editor/EmbosserProfile.h"
 #include "platform/os/PathHelper.h"
+#include "platform/os/TextFill.h"
 #include "settings/AppConfig.h"
 #include "settings/JNSpeaker.h"
 #include "settings/RVALocalize.h"
@@ -188,12 +188,12 @@ void TProgramStart::LoadSettingsFile()
     }
     AppConfig->SetLoaded(false);
     Report(TUserMessage::umWarning,
-           FormatText(GetLocalizedText(QStringLiteral("tvam_msg_SettingsNotLoaded"),
-                                       QStringLiteral("The settings could not be read. %s "
-                                                      "The program starts with its default "
-                                                      "settings and does not save them over "
-                                                      "the settings file.")),
-                      {reason}),
+           FillText(GetLocalizedText(QStringLiteral("tvam_msg_SettingsNotLoaded"),
+                                     QStringLiteral("The settings could not be read. %s "
+                                                    "The program starts with its default "
+                                                    "settings and does not save them over "
+                                                    "the settings file.")),
+                    {reason}),
            WarningCaption());
 }
 
@@ -226,10 +226,10 @@ void TProgramStart::SelectLanguage()
         return;
     }
     Report(TUserMessage::umWarning,
-           FormatText(GetLocalizedText(QStringLiteral("tvam_msg_UILanguageNotFound"),
-                                       QStringLiteral("The user-interface language %s is not "
-                                                      "installed. %s is used instead.")),
-                      {requested, used->LanguageNameEnglish}),
+           FillText(GetLocalizedText(QStringLiteral("tvam_msg_UILanguageNotFound"),
+                                     QStringLiteral("The user-interface language %s is not "
+                                                    "installed. %s is used instead.")),
+                    {requested, used->LanguageNameEnglish}),
            WarningCaption());
     general.UILanguage = used->LanguageNameEnglish;
 }
@@ -258,9 +258,9 @@ bool TProgramStart::SaveSettings()
     const bool saved = AppConfig->SaveSettings();
     if (!saved) {
         Report(TUserMessage::umError,
-               FormatText(GetLocalizedText(QStringLiteral("tvam_msg_SettingsNotSaved"),
-                                           QStringLiteral("The settings could not be saved. %s")),
-                          {AppConfig->Error()}),
+               FillText(GetLocalizedText(QStringLiteral("tvam_msg_SettingsNotSaved"),
+                                         QStringLiteral("The settings could not be saved. %s")),
+                        {AppConfig->Error()}),
                ErrorCaption());
     }
     // Written (or reported) once: the settings unit's end must not try again.

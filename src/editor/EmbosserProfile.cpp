@@ -1,6 +1,7 @@
 #include "editor/EmbosserProfile.h"
 
 #include "platform/os/PathHelper.h"
+#include "platform/os/TextFill.h"
 #include "settings/RVALocalize.h"
 #include "settings/XMLConfig.h"
 
@@ -14,18 +15,10 @@ namespace {
 const char ProfileFileName[] = "Embossers.profile";
 constexpr int MaxProfiles = 255;
 
-// Fills the "%s" placeholders of a language-file text in order.
+// The language file's text of `key`, its placeholders filled with `args`.
 QString Localized(const char *key, const char *defaultText, const QStringList &args = {})
 {
-    QString text = GetLocalizedText(QLatin1String(key), QString::fromUtf8(defaultText));
-    for (const QString &arg : args) {
-        const qsizetype at = text.indexOf(QLatin1String("%s"));
-        if (at < 0) {
-            break;
-        }
-        text.replace(at, 2, arg);
-    }
-    return text;
+    return FillText(GetLocalizedText(QLatin1String(key), QString::fromUtf8(defaultText)), args);
 }
 
 // ---- reading the tree; the same rules as the store's own reads ----

@@ -4,6 +4,7 @@
 #include "editor/EditorRuler.h"
 #include "editor/TabEditor.h"
 #include "editor/internal/EditorLog.h"
+#include "platform/os/TextFill.h"
 #include "platform/richview/model/RVDocument.h"
 #include "settings/RVALocalize.h"
 
@@ -32,16 +33,11 @@ QString WithoutExtension(const QString &fileName)
     return dot > slash ? fileName.left(dot) : fileName;
 }
 
-// A name pattern with one %d: the number goes in its place. The pattern is a user setting,
-// so it is never used as a format string.
+// A name pattern from the settings: the number goes in place of its "%d"; a "%s" is part of
+// the name.
 QString FormatName(const QString &pattern, int number)
 {
-    QString name = pattern;
-    const qsizetype at = name.indexOf(QLatin1String("%d"));
-    if (at >= 0) {
-        name.replace(at, 2, QString::number(number));
-    }
-    return name;
+    return FillText(pattern, {QString::number(number)}, TFillPlaceholders::NumberOnly);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "settings/AppConfig.h"
 
-#include "settings/SettingsLog.h"
 #include "settings/XMLConfig.h"
+#include "settings/internal/SettingsLog.h"
 #include "settings/internal/SettingsText.h"
 
 #include <QCoreApplication>

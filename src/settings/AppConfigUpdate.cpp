@@ -1,8 +1,8 @@
 // The migration chain that brings an older settings file, and the settings in memory, up to
 // the current version.
 #include "settings/AppConfig.h"
-#include "settings/SettingsLog.h"
 #include "settings/XMLConfig.h"
+#include "settings/internal/SettingsLog.h"
 #include "settings/internal/SettingsText.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "settings/AppOptions.h"
 
-#include "settings/SettingsLog.h"
+#include "settings/internal/SettingsLog.h"
 
 namespace {
 

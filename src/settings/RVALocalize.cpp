@@ -2,18 +2,17 @@
 
 #include "platform/os/IniFile.h"
 #include "platform/os/PathHelper.h"
+#include "platform/os/TextFill.h"
+#include "settings/internal/SettingsLog.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QLoggingCategory>
 #include <algorithm>
 #include <iterator>
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcLocalize, "tvb.settings.localize", QtWarningMsg)
 
 constexpr QLatin1String kControls("CONTROLS");
 constexpr QLatin1String kLanguage("LANGUAGE");
@@ -72,34 +71,6 @@ QString EscapeLineBreaks(QString text)
     text.replace(QLatin1Char('\r'), QLatin1String("\\n"));
     text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
     return text;
-}
-
-// Fills the first "%s" or "%d" of a message with `arg`; "%%" stands for "%". A text without a
-// placeholder stays as it is.
-QString FormatMessage(const QString &pattern, const QString &arg)
-{
-    QString result;
-    result.reserve(pattern.size() + arg.size());
-    bool filled = false;
-    for (qsizetype i = 0; i < pattern.size(); ++i) {
-        const QChar c = pattern.at(i);
-        if (c == QLatin1Char('%') && i + 1 < pattern.size()) {
-            const QChar next = pattern.at(i + 1);
-            if (next == QLatin1Char('%')) {
-                result += c;
-                ++i;
-                continue;
-            }
-            if (!filled && (next == QLatin1Char('s') || next == QLatin1Char('d'))) {
-                result += arg;
-                filled = true;
-                ++i;
-                continue;
-            }
-        }
-        result += c;
-    }
-    return result;
 }
 
 bool IsResource(const QString &path)
@@ -177,7 +148,7 @@ TRVALocalizer::TRVALocalizer(const QString &programFolder)
 TRVALocalizer::~TRVALocalizer()
 {
     if (!SaveLanguageFile()) {
-        qCWarning(lcLocalize) << "language file not written back:" << fError;
+        qCWarning(lcSettings) << "language file not written back:" << fError;
     }
 }
 
@@ -207,11 +178,11 @@ bool TRVALocalizer::LoadMessageList(const QString &fileName, QStringList &names)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         AddError(MessageListMissing,
-                 FormatMessage(GetLocalizedText(QStringLiteral("tvam_msg_MessageListMissing"),
-                                                QStringLiteral("The message list %s is missing. "
-                                                               "The built-in English texts are "
-                                                               "used instead.")),
-                               QDir::toNativeSeparators(path)));
+                 FillText(GetLocalizedText(QStringLiteral("tvam_msg_MessageListMissing"),
+                                           QStringLiteral("The message list %s is missing. "
+                                                          "The built-in English texts are "
+                                                          "used instead.")),
+                          {QDir::toNativeSeparators(path)}));
         file.setFileName(JoinPath(kBuiltInFolder, fileName));
         if (!file.open(QIODevice::ReadOnly)) {
             return false;
@@ -269,7 +240,7 @@ void TRVALocalizer::OpenLanguage(int index)
     const TRVALanguageInfo &language = fLanguageList.at(index);
     auto file = std::make_unique<TIniFile>();
     if (!file->Load(LanguagePath(language))) {
-        qCWarning(lcLocalize) << "language file not readable:" << file->Error();
+        qCWarning(lcSettings) << "language file not readable:" << file->Error();
     }
     std::unique_ptr<TIniFile> overlay;
     const QString overlayPath = OverlayPath(language);
@@ -277,7 +248,7 @@ void TRVALocalizer::OpenLanguage(int index)
         overlay = std::make_unique<TIniFile>();
         const bool existed = QFileInfo::exists(overlayPath);
         if (!overlay->Load(overlayPath)) {
-            qCWarning(lcLocalize) << "language overlay not readable:" << overlay->Error();
+            qCWarning(lcSettings) << "language overlay not readable:" << overlay->Error();
         }
         if (!existed) {
             overlay->SetEncoding(file->Encoding());
@@ -401,11 +372,11 @@ void TRVALocalizer::LoadLanguageList()
     if (fLanguageList.empty()) {
         const QString builtIn = JoinPath(kBuiltInFolder, QStringLiteral("Lang/TVB.English"));
         AddError(LanguageFolderEmpty,
-                 FormatMessage(GetLocalizedText(QStringLiteral("tvam_msg_NoLanguageFiles"),
-                                                QStringLiteral("No language file was found in "
-                                                               "%s. The built-in English texts "
-                                                               "are used instead.")),
-                               QDir::toNativeSeparators(folder.absolutePath())));
+                 FillText(GetLocalizedText(QStringLiteral("tvam_msg_NoLanguageFiles"),
+                                           QStringLiteral("No language file was found in "
+                                                          "%s. The built-in English texts "
+                                                          "are used instead.")),
+                          {QDir::toNativeSeparators(folder.absolutePath())}));
         addLanguage(builtIn, builtIn);
     }
 
@@ -439,9 +410,9 @@ bool TRVALocalizer::SelectUILanguage(const QString &name)
     }
     if (chosen < 0) {
         AddError(InvalidLanguage,
-                 FormatMessage(GetLocalizedText(QStringLiteral("tvam_msg_InvalidLanguage"),
-                                                QStringLiteral("Invalid language: %s")),
-                               name));
+                 FillText(GetLocalizedText(QStringLiteral("tvam_msg_InvalidLanguage"),
+                                           QStringLiteral("Invalid language: %s")),
+                          {name}));
         return false;
     }
     SaveLanguageFile();
@@ -477,9 +448,9 @@ bool TRVALocalizer::DeleteLanguage(const QString &englishName)
                                  });
     if (it == fLanguageList.end()) {
         AddError(InvalidLanguage,
-                 FormatMessage(GetLocalizedText(QStringLiteral("tvam_msg_InvalidLanguage"),
-                                                QStringLiteral("Invalid language: %s")),
-                               englishName));
+                 FillText(GetLocalizedText(QStringLiteral("tvam_msg_InvalidLanguage"),
+                                           QStringLiteral("Invalid language: %s")),
+                          {englishName}));
         return false;
     }
     const int index = int(std::distance(fLanguageList.begin(), it));
@@ -504,10 +475,10 @@ bool TRVALocalizer::DeleteLanguage(const QString &englishName)
             && !QFile::remove(path)) {
             removed = false;
             AddError(LanguageNotDeleted,
-                     FormatMessage(GetLocalizedText(QStringLiteral("tvam_msg_FileNotDeleted"),
-                                                    QStringLiteral("The file %s could not be "
-                                                                   "deleted.")),
-                                   QDir::toNativeSeparators(path)));
+                     FillText(GetLocalizedText(QStringLiteral("tvam_msg_FileNotDeleted"),
+                                               QStringLiteral("The file %s could not be "
+                                                              "deleted.")),
+                              {QDir::toNativeSeparators(path)}));
         }
     }
     return removed;
@@ -576,7 +547,7 @@ void TRVALocalizer::AddError(int code, const QString &text)
 {
     fErrorCode = code;
     fError = fError.isEmpty() ? text : fError + QLatin1Char('\n') + text;
-    qCDebug(lcLocalize) << text;
+    qCDebug(lcSettings) << text;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -600,7 +571,7 @@ std::unique_ptr<TRVALocalizer> InstallLocalizer(std::unique_ptr<TRVALocalizer> l
 bool StartLocalization(const QString &programFolder, const QString &overlayFolder, QString *error)
 {
     if (!QDir::setCurrent(programFolder)) {
-        qCWarning(lcLocalize) << "cannot enter the program folder" << programFolder;
+        qCWarning(lcSettings) << "cannot enter the program folder" << programFolder;
     }
     auto localizer = std::make_unique<TRVALocalizer>(programFolder);
     localizer->SetOverlayFolder(overlayFolder);
@@ -688,7 +659,7 @@ QString PrintingProgressText(int pageNumber, int step)
     case 0:
         return GetLocalizedMessage(kMsgPrintStart);
     case 1:
-        return FormatMessage(GetLocalizedMessage(kMsgPrinting), QString::number(pageNumber));
+        return FillText(GetLocalizedMessage(kMsgPrinting), {QString::number(pageNumber)});
     default:
         return QString();
     }
@@ -731,8 +702,7 @@ QString FileProgressText(TRVLongOperation operation)
         return QString();
     }
     const bool reading = (int(operation) % 2) == 0;
-    return FormatMessage(GetLocalizedMessage(reading ? kMsgReadingFmt : kMsgWritingFmt),
-                         formatName);
+    return FillText(GetLocalizedMessage(reading ? kMsgReadingFmt : kMsgWritingFmt), {formatName});
 }
 
 void LoadLanguageList()

@@ -1,6 +1,6 @@
 #include "settings/XMLConfig.h"
 
-#include "settings/SettingsLog.h"
+#include "settings/internal/SettingsLog.h"
 #include "settings/internal/SettingsText.h"
 
 #include <QDir>

@@ -1,6 +1,7 @@
 #include "translation/LibLouis.h"
 
 #include "platform/os/PathHelper.h"
+#include "platform/os/TextFill.h"
 #include "settings/RVALocalize.h"
 #include "translation/internal/TranslationLog.h"
 
@@ -61,17 +62,6 @@ void EnsureLogCallback()
     Q_UNUSED(registered);
 }
 
-// Fills the first "%s" of a language-file text.
-QString FormatText(const QString &pattern, const QString &arg)
-{
-    QString text = pattern;
-    const qsizetype at = text.indexOf(QLatin1String("%s"));
-    if (at >= 0) {
-        text.replace(at, 2, arg);
-    }
-    return text;
-}
-
 void SetError(TLouisErrorCode code, const QString &text)
 {
     TBridgeState &state = State();
@@ -124,9 +114,9 @@ QString Translate(const QString &tableList, const QString &text, bool back)
     if (!ResolveLouisTableList(tableList, tables, &missing)) {
         SetError(
             louisTableNotFound,
-            FormatText(GetLocalizedText(QStringLiteral("tvam_msg_LouisTableNotFound"),
-                                        QStringLiteral("The Braille table \"%s\" was not found.")),
-                       missing));
+            FillText(GetLocalizedText(QStringLiteral("tvam_msg_LouisTableNotFound"),
+                                      QStringLiteral("The Braille table \"%s\" was not found.")),
+                     {missing}));
         return {};
     }
 
@@ -159,11 +149,11 @@ QString Translate(const QString &tableList, const QString &text, bool back)
                                          output.data(), &outLength, nullptr, nullptr, 0);
         if (!done) {
             SetError(louisTranslationFailed,
-                     FormatText(GetLocalizedText(
-                                    QStringLiteral("tvam_msg_LouisTranslationFailed"),
-                                    QStringLiteral(
-                                        "The Braille translation with the tables \"%s\" failed.")),
-                                tableList));
+                     FillText(GetLocalizedText(
+                                  QStringLiteral("tvam_msg_LouisTranslationFailed"),
+                                  QStringLiteral(
+                                      "The Braille translation with the tables \"%s\" failed.")),
+                              {tableList}));
             return {};
         }
         if (inLength >= inputLength && outLength < capacity) {

@@ -1,5 +1,6 @@
 #include "translation/QtgGraphic.h"
 
+#include "platform/os/TextFill.h"
 #include "settings/RVALocalize.h"
 #include "translation/BitmapThreshold.h"
 
@@ -114,11 +115,7 @@ void TQtgGraphic::SetError(int code, const QString &key, const QString &defaultT
                            const QString &fileName)
 {
     fErrorCode = code;
-    fError = GetLocalizedText(key, defaultText);
-    const qsizetype at = fError.indexOf(QLatin1String("%s"));
-    if (at >= 0) {
-        fError.replace(at, 2, fileName);
-    }
+    fError = FillText(GetLocalizedText(key, defaultText), {fileName});
 }
 
 QString TQtgGraphic::BitmapToString(const QImage &bmp) const

@@ -1,17 +1,15 @@
 #include "platform/os/IniFile.h"
 
 #include "platform/os/CodePage.h"
+#include "platform/os/internal/OsLog.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcIni, "tvb.os.ini", QtWarningMsg)
 
 enum TIniError { NoFileName = 1, ReadFailed = 2, WriteFailed = 3 };
 
@@ -50,7 +48,7 @@ QString Folded(const QString &key)
 TIniFile::~TIniFile()
 {
     if (fAutoSave && fModified && !Save()) {
-        qCWarning(lcIni) << "could not write back" << fFileName << ":" << fError;
+        qCWarning(lcOs) << "could not write back" << fFileName << ":" << fError;
     }
 }
 

@@ -1,16 +1,13 @@
 #include "platform/speech/SpeechDispatcherBackend.h"
 
+#include "platform/speech/internal/SpeechLog.h"
+
 #include <QByteArray>
-#include <QLoggingCategory>
 #include <condition_variable>
 #include <libspeechd.h>
 #include <mutex>
 #include <optional>
 #include <thread>
-
-namespace {
-Q_LOGGING_CATEGORY(lcSpeech, "tvb.speech", QtWarningMsg)
-}
 
 struct TSpeechDispatcherBackend::TWorker
 {

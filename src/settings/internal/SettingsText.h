@@ -3,10 +3,6 @@
 #include <QString>
 #include <QStringList>
 
-// Fills the "%s" and "%d" placeholders of a language-file text in order, the form the
-// language files use for their patterns.
-QString FillPlaceholders(const QString &pattern, const QStringList &args);
-
 // Equal texts when ASCII letters are compared without case; other characters must match.
 bool EqualsIgnoringAsciiCase(const QString &a, const QString &b);
 

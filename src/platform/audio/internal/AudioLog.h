@@ -2,4 +2,5 @@
 
 #include <QLoggingCategory>
 
+// The logging category of the audio library ("tvb.audio"); quiet below warnings by default.
 Q_DECLARE_LOGGING_CATEGORY(lcAudio)

@@ -41,28 +41,3 @@ QString StripMenuCaption(const QString &caption)
     result.remove(QStringLiteral("..."));
     return result;
 }
-
-QString RVFormatText(const QString &pattern, const QStringList &args)
-{
-    QString result;
-    result.reserve(pattern.size());
-    qsizetype next = 0;
-    for (qsizetype i = 0; i < pattern.size(); ++i) {
-        const QChar c = pattern.at(i);
-        if (c == QLatin1Char('%') && i + 1 < pattern.size()) {
-            const QChar kind = pattern.at(i + 1);
-            if (kind == QLatin1Char('%')) {
-                result += QLatin1Char('%');
-                ++i;
-                continue;
-            }
-            if ((kind == QLatin1Char('s') || kind == QLatin1Char('d')) && next < args.size()) {
-                result += args.at(next++);
-                ++i;
-                continue;
-            }
-        }
-        result += c;
-    }
-    return result;
-}

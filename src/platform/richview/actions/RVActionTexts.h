@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 #include <functional>
 
 // The texts of the rich-text actions, dialogs' file filters and prompts come from the
@@ -25,7 +24,3 @@ QString RVLongHint(const QString &hint);
 
 // A menu caption made fit for a dialog title: every "&" and every "..." removed.
 QString StripMenuCaption(const QString &caption);
-
-// The pattern with each "%s" and "%d" replaced by the next argument, in order ("%%" gives
-// "%"); placeholders beyond the arguments stay as they are.
-QString RVFormatText(const QString &pattern, const QStringList &args);

@@ -1,17 +1,16 @@
 #include "platform/richview/actions/RVFileActions.h"
 
+#include "platform/os/TextFill.h"
 #include "platform/richview/actions/RVActionTexts.h"
 #include "platform/richview/actions/RVActionUI.h"
 #include "platform/richview/actions/internal/ActionEdit.h"
 #include "platform/richview/model/RVDocument.h"
+#include "platform/richview/model/internal/RichViewLog.h"
 
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
-
-Q_DECLARE_LOGGING_CATEGORY(lcRichView)
 
 namespace {
 
@@ -34,7 +33,7 @@ void ShowFileError(TRVAControlPanel *panel, QTextEdit *editor, const char *key,
         return;
     }
     panel->UI().MessageBox(TrvAction::DialogOwner(editor),
-                           RVFormatText(Text(key, defaultText), {fileName}),
+                           FillText(Text(key, defaultText), {fileName}),
                            Text("rvam_err_Title", "Error"), rvmbOK | rvmbIconError);
 }
 
@@ -184,10 +183,10 @@ bool TrvActionSave::AskLostFormat(QTextEdit *rve, TrvaDocumentInfo &doc, bool su
     }
     const int answer = ControlPanel()->UI().MessageBox(
         DialogOwner(rve),
-        RVFormatText(Text("rvam_LostFormat",
-                          "%s may hold formatting that the chosen format cannot keep. Save the "
-                          "document in this format?"),
-                     {FileNameWithoutFolder(doc.FileName)}),
+        FillText(Text("rvam_LostFormat",
+                      "%s may hold formatting that the chosen format cannot keep. Save the "
+                      "document in this format?"),
+                 {FileNameWithoutFolder(doc.FileName)}),
         Text("rvam_Confirm", "Confirm"), rvmbYesNo | rvmbIconQuestion);
     if (answer != rvmrYes) {
         return false;
@@ -239,7 +238,7 @@ bool TrvActionSave::CanCloseDoc(QTextEdit *rve)
     const QString name
         = doc ? FileNameWithoutFolder(doc->FileName) : ControlPanel()->DefaultFileName();
     const int answer = ControlPanel()->UI().MessageBox(
-        DialogOwner(rve), RVFormatText(Text("rvam_SaveChanges", "Save changes to %s?"), {name}),
+        DialogOwner(rve), FillText(Text("rvam_SaveChanges", "Save changes to %s?"), {name}),
         Text("rvam_Confirm", "Confirm"), rvmbYesNoCancel | rvmbIconQuestion);
     if (answer == rvmrNo) {
         return true;
@@ -347,10 +346,10 @@ bool TrvActionSaveAs::SaveDocAs(QTextEdit *editor)
     if (format <= 15 && RVFilterHas(save->LostFormatWarning(), format)) {
         const int answer = panel->UI().MessageBox(
             request.Owner,
-            RVFormatText(Text("rvam_LostFormat",
-                              "%s may hold formatting that the chosen format cannot keep. Save "
-                              "the document in this format?"),
-                         {FileNameWithoutFolder(fileName)}),
+            FillText(Text("rvam_LostFormat",
+                          "%s may hold formatting that the chosen format cannot keep. Save "
+                          "the document in this format?"),
+                     {FileNameWithoutFolder(fileName)}),
             Text("rvam_Confirm", "Confirm"), rvmbYesNo | rvmbIconQuestion);
         if (answer != rvmrYes) {
             return false;

@@ -1,5 +1,6 @@
 #include "platform/richview/actions/RVInsertActions.h"
 
+#include "platform/os/TextFill.h"
 #include "platform/richview/actions/RVActionTexts.h"
 #include "platform/richview/actions/RVActionUI.h"
 #include "platform/richview/actions/RVControlPanel.h"
@@ -7,6 +8,7 @@
 #include "platform/richview/model/RVDocument.h"
 #include "platform/richview/model/internal/FormatProps.h"
 #include "platform/richview/model/internal/Formats.h"
+#include "platform/richview/model/internal/RichViewLog.h"
 #include "platform/richview/view/SRichViewEdit.h"
 
 #include <QClipboard>
@@ -14,15 +16,12 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImageReader>
-#include <QLoggingCategory>
 #include <QMimeData>
 #include <QTemporaryFile>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QUrl>
-
-Q_DECLARE_LOGGING_CATEGORY(lcRichView)
 
 namespace {
 
@@ -144,8 +143,8 @@ bool TrvActionInsertFile::InsertFile(QTextEdit *editor, const QString &fileName,
     if (!success) {
         panel->UI().MessageBox(
             DialogOwner(editor),
-            RVFormatText(Text("rvam_err_ErrorLoadingFile", "The file %s could not be read."),
-                         {fileName}),
+            FillText(Text("rvam_err_ErrorLoadingFile", "The file %s could not be read."),
+                     {fileName}),
             Text("rvam_err_Title", "Error"), rvmbOK | rvmbIconError);
         return false;
     }

@@ -3,14 +3,12 @@
 #include "platform/richview/actions/RVActionTexts.h"
 #include "platform/richview/actions/RVActionUI.h"
 #include "platform/richview/actions/RVControlPanel.h"
+#include "platform/richview/model/internal/RichViewLog.h"
 #include "platform/richview/view/RVPageLayout.h"
 #include "platform/richview/view/RVPageRenderer.h"
 
-#include <QLoggingCategory>
 #include <QPrinter>
 #include <QTextEdit>
-
-Q_DECLARE_LOGGING_CATEGORY(lcRichView)
 
 namespace {
 

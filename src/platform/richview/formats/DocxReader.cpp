@@ -6,17 +6,15 @@
 #include "platform/richview/model/RVData.h"
 #include "platform/richview/model/RVDocument.h"
 #include "platform/richview/model/TVBItemInfo.h"
+#include "platform/richview/model/internal/RichViewLog.h"
 
 #include <QFile>
 #include <QHash>
 #include <QImage>
-#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
 #include <vector>
-
-Q_DECLARE_LOGGING_CATEGORY(lcRichView)
 
 using namespace Ooxml;
 

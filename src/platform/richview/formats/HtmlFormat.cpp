@@ -13,7 +13,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QImage>
-#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -24,8 +23,6 @@
 #include <QTextList>
 #include <QTextTable>
 #include <QUrl>
-
-Q_DECLARE_LOGGING_CATEGORY(lcRichView)
 
 // ----- template class names
 

@@ -5,18 +5,16 @@
 #include "platform/richview/model/RVData.h"
 #include "platform/richview/model/RVDocument.h"
 #include "platform/richview/model/TVBItemInfo.h"
+#include "platform/richview/model/internal/RichViewLog.h"
 
 #include <QFile>
 #include <QHash>
 #include <QImage>
-#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QSet>
 #include <map>
 #include <memory>
 #include <vector>
-
-Q_DECLARE_LOGGING_CATEGORY(lcRichView)
 
 namespace {
 

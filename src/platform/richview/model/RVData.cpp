@@ -5,8 +5,8 @@
 #include "platform/richview/model/internal/FormatProps.h"
 #include "platform/richview/model/internal/Formats.h"
 #include "platform/richview/model/internal/ItemCache.h"
+#include "platform/richview/model/internal/RichViewLog.h"
 
-#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -16,8 +16,6 @@
 #include <QTextList>
 #include <QTextTable>
 #include <algorithm>
-
-Q_DECLARE_LOGGING_CATEGORY(lcRichView)
 
 namespace {
 

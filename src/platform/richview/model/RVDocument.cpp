@@ -6,7 +6,6 @@
 #include "platform/richview/model/internal/ObjectHandler.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QLoggingCategory>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -14,8 +13,6 @@
 #include <QTextFrame>
 #include <QTextList>
 #include <QTextTable>
-
-Q_LOGGING_CATEGORY(lcRichView, "tvb.richview", QtWarningMsg)
 
 namespace {
 

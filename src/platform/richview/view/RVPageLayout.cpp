@@ -4,7 +4,6 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QAbstractUndoItem>
-#include <QLoggingCategory>
 #include <QPainter>
 #include <QPalette>
 #include <QScopedValueRollback>
@@ -16,8 +15,6 @@
 #include <QTextTable>
 #include <algorithm>
 #include <cmath>
-
-Q_DECLARE_LOGGING_CATEGORY(lcRichView)
 
 // Stands in front of the model's object handler in the layouts of all parts. Page fields ask
 // the paginator for their page while a layout measures or draws them; laying anything out

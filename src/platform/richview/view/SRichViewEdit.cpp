@@ -7,7 +7,6 @@
 #include <QAbstractTextDocumentLayout>
 #include <QDesktopServices>
 #include <QKeyEvent>
-#include <QLoggingCategory>
 #include <QMimeData>
 #include <QPainter>
 #include <QRegularExpression>
@@ -22,8 +21,6 @@
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
-
-Q_DECLARE_LOGGING_CATEGORY(lcRichView)
 
 namespace {
 

@@ -1,3 +1,3 @@
-#include "settings/SettingsLog.h"
+#include "settings/internal/SettingsLog.h"
 
 Q_LOGGING_CATEGORY(lcSettings, "tvb.settings", QtWarningMsg)

@@ -1,0 +1,3 @@
+#include "platform/richview/model/internal/RichViewLog.h"
+
+Q_LOGGING_CATEGORY(lcRichView, "tvb.richview", QtWarningMsg)
