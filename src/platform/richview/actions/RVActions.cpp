@@ -283,6 +283,11 @@ bool TrvDialogAction::ShowDialog(QTextEdit *editor)
     return fOnDialog && fOnDialog(this, editor);
 }
 
+void TrvDialogAction::ExecuteTarget(QTextEdit *target)
+{
+    ShowDialog(target);
+}
+
 void TrvDialogAction::UpdateTarget(QTextEdit *target)
 {
     setEnabled(CanEdit(target) && CanShowDialog());

@@ -190,6 +190,8 @@ public:
     // Runs the hook; false without one or when the user cancels.
     bool ShowDialog(QTextEdit *editor);
 
+    // By default the dialog does the whole work: the action only runs the hook.
+    void ExecuteTarget(QTextEdit *target) override;
     void UpdateTarget(QTextEdit *target) override;
 
 private:

@@ -19,41 +19,6 @@
 
 namespace {
 
-// Text-run fragments of the selection: the run's format with the selected part of it.
-struct TRun
-{
-    int From;
-    int To;
-    QTextCharFormat Format;
-    QString Text;
-};
-
-QList<TRun> SelectedRuns(QTextEdit *editor)
-{
-    QList<TRun> runs;
-    const QTextCursor selection = editor->textCursor();
-    if (!selection.hasSelection()) {
-        return runs;
-    }
-    const int first = selection.selectionStart();
-    const int last = selection.selectionEnd();
-    QTextDocument *doc = editor->document();
-    for (QTextBlock block = doc->findBlock(first); block.isValid() && block.position() <= last;
-         block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            const int a = std::max(first, fragment.position());
-            const int b = std::min(last, fragment.position() + fragment.length());
-            if (a >= b || fragment.text().contains(QChar::ObjectReplacementCharacter)) {
-                continue;
-            }
-            runs.append(
-                {a, b, fragment.charFormat(), fragment.text().mid(a - fragment.position(), b - a)});
-        }
-    }
-    return runs;
-}
-
 TRVSubSuperScript SubSuperOf(const QTextCharFormat &format)
 {
     switch (format.verticalAlignment()) {
@@ -227,7 +192,7 @@ TRVFontProperties RVFontPropertiesOfSelection(QTextEdit *editor)
 {
     TRVFontProperties result;
     QList<QTextCharFormat> formats;
-    for (const TRun &run : SelectedRuns(editor)) {
+    for (const TRVSelectedRun &run : SelectedRuns(editor)) {
         formats.append(run.Format);
     }
     if (formats.isEmpty()) {
@@ -442,9 +407,9 @@ QString TrvActionCharCase::NextCase(const QString &text)
 
 void TrvActionCharCase::ExecuteTarget(QTextEdit *target)
 {
-    const QList<TRun> runs = SelectedRuns(target);
+    const QList<TRVSelectedRun> runs = SelectedRuns(target);
     QString all;
-    for (const TRun &run : runs) {
+    for (const TRVSelectedRun &run : runs) {
         all += run.Text;
     }
     const QString changed = NextCase(all);
@@ -456,7 +421,7 @@ void TrvActionCharCase::ExecuteTarget(QTextEdit *target)
     const int position = target->textCursor().position();
     cursor.beginEditBlock();
     qsizetype offset = 0;
-    for (const TRun &run : runs) {
+    for (const TRVSelectedRun &run : runs) {
         const QString replacement = changed.mid(offset, run.Text.size());
         offset += run.Text.size();
         if (replacement == run.Text) {
@@ -629,73 +594,19 @@ TrvActionParaColorAndPadding::TrvActionParaColorAndPadding(QObject *parent, TRVA
 // ----- font dialog
 
 TrvActionFontEx::TrvActionFontEx(QObject *parent, TRVAControlPanel *panel)
-    : TrvDialogAction(parent, panel)
+    : TrvFontDialogAction(parent, panel)
 {
     SetCaptionKey(QStringLiteral("rvam_act_FontEx"), QStringLiteral("&Font..."),
                   QStringLiteral("Font|Changes the font of the selected text"));
 }
 
-void TrvActionFontEx::GetFromEditor(QTextEdit *editor)
-{
-    fProperties = RVFontPropertiesOfSelection(editor);
-}
-
-void TrvActionFontEx::ApplyToEditor(QTextEdit *editor)
-{
-    RVApplyFontProperties(editor, fProperties);
-}
-
-bool TrvActionFontEx::CanShowDialog() const
-{
-    return !fUserInterface || TrvDialogAction::CanShowDialog();
-}
-
-void TrvActionFontEx::ExecuteTarget(QTextEdit *target)
-{
-    if (!fUserInterface) {
-        ApplyToEditor(target);
-        return;
-    }
-    GetFromEditor(target);
-    if (ShowDialog(target)) {
-        ApplyToEditor(target);
-    }
-}
-
 // ----- paragraph dialogs
 
 TrvActionParagraph::TrvActionParagraph(QObject *parent, TRVAControlPanel *panel)
-    : TrvDialogAction(parent, panel)
+    : TrvParaDialogAction(parent, panel)
 {
     SetCaptionKey(QStringLiteral("rvam_act_Paragraph"), QStringLiteral("&Paragraph..."),
                   QStringLiteral("Paragraph|Changes the layout of the selected paragraphs"));
-}
-
-void TrvActionParagraph::GetFromEditor(QTextEdit *editor)
-{
-    fProperties = RVParaPropertiesOfSelection(editor);
-}
-
-void TrvActionParagraph::ApplyToEditor(QTextEdit *editor)
-{
-    RVApplyParaProperties(editor, fProperties);
-}
-
-bool TrvActionParagraph::CanShowDialog() const
-{
-    return !fUserInterface || TrvDialogAction::CanShowDialog();
-}
-
-void TrvActionParagraph::ExecuteTarget(QTextEdit *target)
-{
-    if (!fUserInterface) {
-        ApplyToEditor(target);
-        return;
-    }
-    GetFromEditor(target);
-    if (ShowDialog(target)) {
-        ApplyToEditor(target);
-    }
 }
 
 TrvActionParaBorder::TrvActionParaBorder(QObject *parent, TRVAControlPanel *panel)
@@ -737,11 +648,6 @@ TRVStyle &TrvActionParaList::ModifiedTemplates(int index)
     return *gallery;
 }
 
-void TrvActionParaList::ExecuteTarget(QTextEdit *target)
-{
-    ShowDialog(target);
-}
-
 void TrvActionParaList::UpdateTarget(QTextEdit *target)
 {
     setEnabled(CanEdit(target) && CanShowDialog() && ControlPanel()->UserInterface() != rvauiHTML);
@@ -755,11 +661,6 @@ TrvActionFillColor::TrvActionFillColor(QObject *parent, TRVAControlPanel *panel)
     SetCaptionKey(QStringLiteral("rvam_act_FillColor"), QStringLiteral("&Fill Color..."),
                   QStringLiteral("Fill Color|Changes the background of text, paragraphs, cells "
                                  "or tables"));
-}
-
-void TrvActionFillColor::ExecuteTarget(QTextEdit *target)
-{
-    ShowDialog(target);
 }
 
 // ----- style templates
@@ -777,11 +678,6 @@ void TrvActionStyleTemplates::ApplyStyleTemplates(QTextEdit *editor,
     if (TRVDocument *document = DocumentOf(editor)) {
         document->ChangeStyleTemplates(templates);
     }
-}
-
-void TrvActionStyleTemplates::ExecuteTarget(QTextEdit *target)
-{
-    ShowDialog(target);
 }
 
 // ----- font style switches

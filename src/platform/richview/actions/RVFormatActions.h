@@ -267,48 +267,65 @@ private:
 
 // ----- the dialog actions
 
-// Text properties through the program's font dialog. UserInterface off applies Properties
-// at once (the font boxes of the tool bar work so).
-class TrvActionFontEx : public TrvDialogAction
+// A dialog action over properties of the selection: it reads them from the editor into
+// Properties(), the dialog hook edits them, and they are applied on OK. UserInterface off
+// applies Properties() at once with no dialog and no hook (the font boxes of the tool bar
+// work so).
+template <typename TProperties, TProperties (*ReadSelection)(QTextEdit *),
+          void (*ApplyToSelection)(QTextEdit *, const TProperties &)>
+class TrvPropertiesDialogAction : public TrvDialogAction
+{
+public:
+    using TrvDialogAction::TrvDialogAction;
+
+    TProperties &Properties() { return fProperties; }
+    bool UserInterface() const { return fUserInterface; }
+    void SetUserInterface(bool show) { fUserInterface = show; }
+    // Reads the selection's shared properties into Properties().
+    void GetFromEditor(QTextEdit *editor) { fProperties = ReadSelection(editor); }
+    void ApplyToEditor(QTextEdit *editor) { ApplyToSelection(editor, fProperties); }
+
+    bool CanShowDialog() const override
+    {
+        return !fUserInterface || TrvDialogAction::CanShowDialog();
+    }
+    void ExecuteTarget(QTextEdit *target) override
+    {
+        if (fUserInterface) {
+            GetFromEditor(target);
+            if (!ShowDialog(target)) {
+                return;
+            }
+        }
+        ApplyToEditor(target);
+    }
+
+private:
+    TProperties fProperties;
+    bool fUserInterface = true;
+};
+
+using TrvFontDialogAction
+    = TrvPropertiesDialogAction<TRVFontProperties, RVFontPropertiesOfSelection,
+                                RVApplyFontProperties>;
+using TrvParaDialogAction
+    = TrvPropertiesDialogAction<TRVParaProperties, RVParaPropertiesOfSelection,
+                                RVApplyParaProperties>;
+
+// Text properties through the program's font dialog.
+class TrvActionFontEx : public TrvFontDialogAction
 {
     Q_OBJECT
 public:
     explicit TrvActionFontEx(QObject *parent, TRVAControlPanel *panel = nullptr);
-
-    TRVFontProperties &Properties() { return fProperties; }
-    bool UserInterface() const { return fUserInterface; }
-    void SetUserInterface(bool show) { fUserInterface = show; }
-    // Reads the selection's shared properties into Properties().
-    void GetFromEditor(QTextEdit *editor);
-    void ApplyToEditor(QTextEdit *editor);
-
-    bool CanShowDialog() const override;
-    void ExecuteTarget(QTextEdit *target) override;
-
-private:
-    TRVFontProperties fProperties;
-    bool fUserInterface = true;
 };
 
 // Paragraph properties through the program's paragraph dialog.
-class TrvActionParagraph : public TrvDialogAction
+class TrvActionParagraph : public TrvParaDialogAction
 {
     Q_OBJECT
 public:
     explicit TrvActionParagraph(QObject *parent, TRVAControlPanel *panel = nullptr);
-
-    TRVParaProperties &Properties() { return fProperties; }
-    bool UserInterface() const { return fUserInterface; }
-    void SetUserInterface(bool show) { fUserInterface = show; }
-    void GetFromEditor(QTextEdit *editor);
-    void ApplyToEditor(QTextEdit *editor);
-
-    bool CanShowDialog() const override;
-    void ExecuteTarget(QTextEdit *target) override;
-
-private:
-    TRVParaProperties fProperties;
-    bool fUserInterface = true;
 };
 
 // Paragraph border and background through the program's dialog. The document keeps the
@@ -338,7 +355,6 @@ public:
     // The galleries of the dialog: 0 bullets, 1 numbering; made on first use, owned here.
     TRVStyle &ModifiedTemplates(int index);
 
-    void ExecuteTarget(QTextEdit *target) override;
     void UpdateTarget(QTextEdit *target) override;
 
 private:
@@ -358,8 +374,6 @@ public:
     void SetAllowApplyingTo(int targets) { fAllowApplyingTo = targets; }
     bool Allows(TTarget target) const { return fAllowApplyingTo & (1 << target); }
 
-    void ExecuteTarget(QTextEdit *target) override;
-
 private:
     int fAllowApplyingTo = 0xF;
 };
@@ -375,8 +389,6 @@ public:
     TRVStyleTemplateCollection &StandardStyleTemplates() { return fStandard; }
     // Replaces the document's templates and restyles the text accordingly.
     static void ApplyStyleTemplates(QTextEdit *editor, const TRVStyleTemplateCollection &templates);
-
-    void ExecuteTarget(QTextEdit *target) override;
 
 private:
     TRVStyleTemplateCollection fStandard;

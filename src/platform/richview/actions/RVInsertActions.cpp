@@ -487,11 +487,6 @@ TrvActionInsertCaption::TrvActionInsertCaption(QObject *parent, TRVAControlPanel
                   QStringLiteral("Insert Caption|Inserts a numbered caption"));
 }
 
-void TrvActionInsertCaption::ExecuteTarget(QTextEdit *target)
-{
-    ShowDialog(target);
-}
-
 TrvActionBookmarks::TrvActionBookmarks(QObject *parent, TRVAControlPanel *panel)
     : TrvDialogAction(parent, panel)
 {
@@ -499,21 +494,11 @@ TrvActionBookmarks::TrvActionBookmarks(QObject *parent, TRVAControlPanel *panel)
                   QStringLiteral("Bookmark|Inserts or removes bookmarks"));
 }
 
-void TrvActionBookmarks::ExecuteTarget(QTextEdit *target)
-{
-    ShowDialog(target);
-}
-
 TrvActionBackground::TrvActionBackground(QObject *parent, TRVAControlPanel *panel)
     : TrvDialogAction(parent, panel)
 {
     SetCaptionKey(QStringLiteral("rvam_act_Background"), QStringLiteral("Bac&kground..."),
                   QStringLiteral("Background|Changes the background of the document"));
-}
-
-void TrvActionBackground::ExecuteTarget(QTextEdit *target)
-{
-    ShowDialog(target);
 }
 
 // ----- paste special

@@ -217,7 +217,6 @@ public:
     bool ExcludeLabel = false;
     bool InsertAbove = false;
     bool UseDefaults = true;
-    void ExecuteTarget(QTextEdit *target) override;
 };
 
 // Bookmarks (checkpoints) through the program's dialog, which does the work.
@@ -226,7 +225,6 @@ class TrvActionBookmarks : public TrvDialogAction
     Q_OBJECT
 public:
     explicit TrvActionBookmarks(QObject *parent, TRVAControlPanel *panel = nullptr);
-    void ExecuteTarget(QTextEdit *target) override;
 };
 
 // The document background through the program's dialog.
@@ -235,7 +233,6 @@ class TrvActionBackground : public TrvDialogAction
     Q_OBJECT
 public:
     explicit TrvActionBackground(QObject *parent, TRVAControlPanel *panel = nullptr);
-    void ExecuteTarget(QTextEdit *target) override;
 };
 
 // Pastes the clipboard in a format the user chooses in the program's dialog: the hook sets

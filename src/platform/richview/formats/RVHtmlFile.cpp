@@ -48,24 +48,6 @@ void Apply(QTextDocument *doc, std::vector<Replacement> &replacements)
     }
 }
 
-TRVListType ListTypeOf(QTextListFormat::Style style)
-{
-    switch (style) {
-    case QTextListFormat::ListDecimal:
-        return rvlstDecimal;
-    case QTextListFormat::ListLowerAlpha:
-        return rvlstLowerAlpha;
-    case QTextListFormat::ListUpperAlpha:
-        return rvlstUpperAlpha;
-    case QTextListFormat::ListLowerRoman:
-        return rvlstLowerRoman;
-    case QTextListFormat::ListUpperRoman:
-        return rvlstUpperRoman;
-    default:
-        return rvlstBullet;
-    }
-}
-
 QString BulletOf(QTextListFormat::Style style)
 {
     switch (style) {

@@ -5,11 +5,9 @@
 #include "platform/richview/view/RVSpell.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QDesktopServices>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -17,8 +15,6 @@
 #include <QTextDocumentFragment>
 #include <QTextLayout>
 #include <QTextTable>
-#include <QTimer>
-#include <QUrl>
 #include <algorithm>
 #include <cmath>
 
@@ -279,6 +275,13 @@ void TSRichViewEdit::SetDocument(TRVDocument *document)
     if (document == fDocument) {
         return;
     }
+    DetachDocument();
+    fDocument = document;
+    AttachDocument();
+}
+
+void TSRichViewEdit::DetachDocument()
+{
     fDocContext.reset();
     fSwitching = true;
     setDocument(fEmpty);
@@ -291,8 +294,6 @@ void TSRichViewEdit::SetDocument(TRVDocument *document)
     fSelectionTable = TRVTable();
     fSelectedCells.clear();
     fActivePart = rvdpBody;
-    fDocument = document;
-    AttachDocument();
 }
 
 void TSRichViewEdit::AttachDocument()
@@ -327,14 +328,7 @@ void TSRichViewEdit::AttachDocument()
     }
     connect(fDocument.data(), &QObject::destroyed, context, [this] { DocumentDestroyed(); });
     connect(fDocument.data(), &TRVDocument::StylesChanged, context, [this] { Format(); });
-    if (fSpellChecker) {
-        fSpellMarks = std::make_unique<TRVSpellMarks>(fDocument.data(), fSpellChecker);
-        fSpellMarks->SetOnCheck([this](const QString &word, int styleNo, bool &misspelled) {
-            if (fOnSpellingCheck) {
-                fOnSpellingCheck(word, styleNo, misspelled);
-            }
-        });
-    }
+    CreateSpellMarks();
     fActivePart = rvdpBody;
     SetBiDiMode(fBiDiMode);
     ShowPart(rvdpBody);
@@ -353,19 +347,8 @@ void TSRichViewEdit::AttachDocument()
 void TSRichViewEdit::DocumentDestroyed()
 {
     // The parts are still alive but about to go: stop showing them now.
-    fDocContext.reset();
-    fSwitching = true;
-    setDocument(fEmpty);
-    fSwitching = false;
-    for (auto &part : fParts) {
-        part.reset();
-    }
-    fSpellMarks.reset();
-    fLayout.reset();
-    fSelectionTable = TRVTable();
-    fSelectedCells.clear();
+    DetachDocument();
     fDocument = nullptr;
-    fActivePart = rvdpBody;
 }
 
 void TSRichViewEdit::Format()
@@ -1236,233 +1219,6 @@ bool TSRichViewEdit::IsCellSelected(const TRVTable &table, int row, int col) con
     return fSelectedCells.contains({mainRow, mainCol});
 }
 
-// ----- hyperlinks
-
-bool TSRichViewEdit::IsHyperlink(const TRVData &data, int itemNo) const
-{
-    if (!fDocument || itemNo < 0 || itemNo >= data.ItemCount()) {
-        return false;
-    }
-    return fDocument->Style().TextStyle(data.GetItemTextStyle(itemNo)).Jump;
-}
-
-bool TSRichViewEdit::DetectURL()
-{
-    if (!fDocument || isReadOnly()) {
-        return false;
-    }
-    QTextCursor cursor = textCursor();
-    if (cursor.hasSelection()) {
-        return false;
-    }
-    const QTextBlock block = cursor.block();
-    const QString text = block.text();
-    const int end = cursor.position() - block.position();
-    int start = end;
-    while (start > 0 && !text.at(start - 1).isSpace()
-           && text.at(start - 1) != QChar::ObjectReplacementCharacter) {
-        --start;
-    }
-    QString word = text.mid(start, end - start);
-    // Punctuation that ends a sentence is not part of the address.
-    while (!word.isEmpty() && QStringLiteral(".,;:!?)\"'").contains(word.back())) {
-        word.chop(1);
-    }
-    static const QRegularExpression address(
-        QStringLiteral("^((https?|ftp)://[^\\s/"
-                       "$.?#].[^\\s]*|www\\.[^\\s]+\\.[^\\s]+|mailto:[^\\s@]+@[^\\s]+)$"),
-        QRegularExpression::CaseInsensitiveOption);
-    if (word.isEmpty() || !address.match(word).hasMatch()) {
-        return false;
-    }
-    const int from = block.position() + start;
-    const int to = from + word.size();
-    TRVData data = InnermostData(fActivePart, from);
-    const TRVItemPos a = data.PositionToItem(from);
-    if (a.ItemNo < 0 || IsHyperlink(data, a.ItemNo)) {
-        return false;
-    }
-    // The position inside the word: the end of an earlier run wins at a run boundary.
-    const TRVItemPos startPos = data.PositionToItem(from + 1);
-    const TRVItemPos endPos = data.PositionToItem(to);
-    TFontInfo font = fDocument->Style().TextStyle(data.GetItemTextStyle(startPos.ItemNo));
-    font.Jump = true;
-    font.Underline = true;
-    font.Color = QColor(Qt::blue);
-    const int linkStyle = fDocument->Style().FindOrAddTextStyle(font);
-    QString target = word;
-    if (target.startsWith(QStringLiteral("www."), Qt::CaseInsensitive)) {
-        target.prepend(QStringLiteral("http://"));
-    }
-    QTextCursor group(cursor);
-    group.beginEditBlock();
-    data.ApplyTextStyle({startPos.ItemNo, startPos.Offset - 1}, endPos, linkStyle);
-    const TRVItemPos link = data.PositionToItem(from + 1);
-    if (link.ItemNo >= 0) {
-        data.SetItemTag(link.ItemNo, target);
-    }
-    group.endEditBlock();
-    TerminateHyperlink();
-    return true;
-}
-
-void TSRichViewEdit::TerminateHyperlink()
-{
-    if (!fDocument) {
-        return;
-    }
-    QTextCursor cursor = textCursor();
-    if (cursor.hasSelection()) {
-        return;
-    }
-    const int styleNo = fDocument->TextStyleOfFormat(currentCharFormat());
-    TFontInfo font = fDocument->Style().TextStyle(styleNo);
-    if (!font.Jump) {
-        return;
-    }
-    font.Jump = false;
-    font.Underline = false;
-    font.Color = QColor(Qt::black);
-    const int plain = fDocument->Style().FindOrAddTextStyle(font);
-    setCurrentCharFormat(fDocument->TextStyleFormat(plain));
-}
-
-bool TSRichViewEdit::GoToCheckpoint(const QString &name)
-{
-    if (!fDocument || name.isEmpty()) {
-        return false;
-    }
-    std::function<bool(const TRVData &)> search = [&](const TRVData &data) {
-        const int count = data.ItemCount();
-        for (int i = 0; i < count; ++i) {
-            if (data.GetItemStyle(i) == rvsTable) {
-                const TRVTable table = data.GetTable(i);
-                for (int r = 0; r < table.RowCount(); ++r) {
-                    for (int c = 0; c < table.ColCount(); ++c) {
-                        if (table.HasCell(r, c) && search(table.Cell(r, c))) {
-                            return true;
-                        }
-                    }
-                }
-                continue;
-            }
-            const auto checkpoint = data.GetItemCheckpoint(i);
-            if (checkpoint && checkpoint->Name == name) {
-                const int offset = data.GetOffsBeforeItem(i);
-                SetSelection(data, i, offset, i, offset);
-                ensureCursorVisible();
-                return true;
-            }
-        }
-        return false;
-    };
-    return search(fDocument->Body());
-}
-
-bool TSRichViewEdit::GoToLink(const QString &target)
-{
-    if (target.startsWith(u'#')) {
-        return GoToCheckpoint(target.mid(1));
-    }
-    const QUrl url = QUrl::fromUserInput(target);
-    static const QStringList schemes{QStringLiteral("http"), QStringLiteral("https"),
-                                     QStringLiteral("ftp"), QStringLiteral("mailto")};
-    if (!url.isValid() || !schemes.contains(url.scheme().toLower())) {
-        return false;
-    }
-    return QDesktopServices::openUrl(url);
-}
-
-// ----- spelling
-
-void TSRichViewEdit::SetSpellChecker(TRVSpellChecker *checker)
-{
-    fSpellChecker = checker;
-    fSpellMarks.reset();
-    if (checker && fDocument) {
-        fSpellMarks = std::make_unique<TRVSpellMarks>(fDocument.data(), checker);
-        fSpellMarks->SetOnCheck([this](const QString &word, int styleNo, bool &misspelled) {
-            if (fOnSpellingCheck) {
-                fOnSpellingCheck(word, styleNo, misspelled);
-            }
-        });
-    }
-    UpdateSpellMarks();
-}
-
-bool TSRichViewEdit::GetMisspelling(const TRVData &data, int itemNo, int offset, int &wordOffset,
-                                    int &wordLength) const
-{
-    wordOffset = 0;
-    wordLength = 0;
-    if (!fSpellMarks || itemNo < 0 || itemNo >= data.ItemCount() || data.GetItemStyle(itemNo) < 0) {
-        return false;
-    }
-    const int position = data.ItemPosition(itemNo, offset);
-    const int itemStart = data.ItemPosition(itemNo, data.GetOffsBeforeItem(itemNo));
-    const QTextBlock block = data.TextDocument()->findBlock(position);
-    for (const auto &[start, length] : fSpellMarks->Misspellings(block)) {
-        const int from = block.position() + start;
-        if (position >= from && position < from + length) {
-            const int first = std::max(from, itemStart);
-            const int itemEnd = data.ItemPosition(itemNo, data.GetOffsAfterItem(itemNo));
-            wordOffset = first - itemStart + 1;
-            wordLength = std::min(from + length, itemEnd) - first;
-            return true;
-        }
-    }
-    return false;
-}
-
-bool TSRichViewEdit::IsMisspelled(const TRVData &data, int itemNo, int offset) const
-{
-    int wordOffset = 0;
-    int wordLength = 0;
-    return GetMisspelling(data, itemNo, offset, wordOffset, wordLength);
-}
-
-void TSRichViewEdit::UpdateSpellMarks()
-{
-    if (fSpellUpdatePending) {
-        return;
-    }
-    if (!fSpellMarks && extraSelections().isEmpty()) {
-        return;
-    }
-    fSpellUpdatePending = true;
-    QTimer::singleShot(0, this, [this] {
-        fSpellUpdatePending = false;
-        QList<QTextEdit::ExtraSelection> selections;
-        if (fSpellMarks && fDocument && fViewMode == srvvmNormal) {
-            QTextDocument *doc = document();
-            QAbstractTextDocumentLayout *layout = doc->documentLayout();
-            const double top = verticalScrollBar()->value();
-            const double bottom = top + viewport()->height();
-            int position = layout->hitTest(QPointF(0, top), Qt::FuzzyHit);
-            QTextBlock block = doc->findBlock(std::max(0, position));
-            QTextCharFormat mark;
-            mark.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
-            mark.setUnderlineColor(Qt::red);
-            for (; block.isValid(); block = block.next()) {
-                const QRectF rect = layout->blockBoundingRect(block);
-                if (rect.top() > bottom) {
-                    break;
-                }
-                for (const auto &[start, length] : fSpellMarks->Misspellings(block)) {
-                    QTextEdit::ExtraSelection selection;
-                    selection.cursor = QTextCursor(doc);
-                    selection.cursor.setPosition(block.position() + start);
-                    selection.cursor.setPosition(block.position() + start + length,
-                                                 QTextCursor::KeepAnchor);
-                    selection.format = mark;
-                    selections.append(selection);
-                }
-            }
-        }
-        setExtraSelections(selections);
-    });
-}
-
 // ----- Qt events
 
 void TSRichViewEdit::keyPressEvent(QKeyEvent *e)
@@ -1527,19 +1283,6 @@ void TSRichViewEdit::keyReleaseEvent(QKeyEvent *e)
         }
     }
     QTextEdit::keyReleaseEvent(e);
-}
-
-void TSRichViewEdit::mouseReleaseEvent(QMouseEvent *e)
-{
-    const bool click = !textCursor().hasSelection();
-    QTextEdit::mouseReleaseEvent(e);
-    if (click && (e->modifiers() & Qt::ControlModifier) && fOnJump) {
-        TRVData data;
-        TRVItemPos pos;
-        if (ItemAtPoint(e->position().toPoint(), data, pos) && IsHyperlink(data, pos.ItemNo)) {
-            fOnJump(data, pos.ItemNo);
-        }
-    }
 }
 
 void TSRichViewEdit::scrollContentsBy(int dx, int dy)

@@ -293,6 +293,8 @@ private:
     void SetPartCursor(TRVDocPart part, const QTextCursor &cursor);
     void ShowPart(TRVDocPart part);
     void AttachDocument();
+    // Shows nothing and drops what was made for the document shown; fDocument stays.
+    void DetachDocument();
     void DocumentDestroyed();
     void ContentsChange(TRVDocPart part, int from, int removed, int added);
     void ReportInserted(const TRVData &data, int from, int to);
@@ -302,6 +304,8 @@ private:
     std::vector<CellLevel> CellChain(const TRVData &part, int position) const;
     TRVData InnermostData(TRVDocPart part, int position) const;
     void LayoutFormatted();
+    // The spelling marks of the shown document through the checker (none without either).
+    void CreateSpellMarks();
     void UpdateSpellMarks();
     void PaintPages(QPainter &painter, const QRect &area);
     void PaintPreview(QPainter &painter, const QRect &area);

@@ -9,13 +9,12 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QTextList>
-#include <vector>
+#include <algorithm>
 
 TRVDocPart PartOfEditor(const QTextEdit *editor)
 {
@@ -39,6 +38,33 @@ TRVLocation LocateInEditor(QTextEdit *editor, int position)
     return document->Locate(PartOfEditor(editor), position);
 }
 
+QList<TRVSelectedRun> SelectedRuns(QTextEdit *editor)
+{
+    QList<TRVSelectedRun> runs;
+    const QTextCursor selection = editor->textCursor();
+    if (!selection.hasSelection()) {
+        return runs;
+    }
+    const int first = selection.selectionStart();
+    const int last = selection.selectionEnd();
+    QTextDocument *doc = editor->document();
+    for (QTextBlock block = doc->findBlock(first); block.isValid() && block.position() <= last;
+         block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int a = std::max(first, fragment.position());
+            const int b = std::min(last, fragment.position() + fragment.length());
+            // Pictures and other objects are object characters, with formats of their own.
+            if (a >= b || fragment.text().contains(QChar::ObjectReplacementCharacter)) {
+                continue;
+            }
+            runs.append(
+                {a, b, fragment.charFormat(), fragment.text().mid(a - fragment.position(), b - a)});
+        }
+    }
+    return runs;
+}
+
 void ConvertTextStyles(QTextEdit *editor, const TRVFontConversion &convert)
 {
     TRVDocument *document = TrvAction::DocumentOf(editor);
@@ -55,39 +81,18 @@ void ConvertTextStyles(QTextEdit *editor, const TRVFontConversion &convert)
         editor->setCurrentCharFormat(format);
         return;
     }
-    const int first = selection.selectionStart();
-    const int last = selection.selectionEnd();
-    struct Piece
-    {
-        int From;
-        int To;
-        QTextCharFormat Format;
-    };
-    std::vector<Piece> pieces;
-    QTextDocument *doc = editor->document();
-    for (QTextBlock block = doc->findBlock(first); block.isValid() && block.position() <= last;
-         block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            const int a = std::max(first, fragment.position());
-            const int b = std::min(last, fragment.position() + fragment.length());
-            if (a >= b || fragment.charFormat().isImageFormat()
-                || fragment.text().contains(QChar::ObjectReplacementCharacter)) {
-                continue;
-            }
-            QTextCharFormat format = fragment.charFormat();
-            TFontInfo font = ReadFontInfo(format);
-            convert(font, format);
-            WriteFontInfo(format, font, style.FindOrAddTextStyle(font));
-            pieces.push_back({a, b, format});
-        }
+    QList<TRVSelectedRun> runs = SelectedRuns(editor);
+    for (TRVSelectedRun &run : runs) {
+        TFontInfo font = ReadFontInfo(run.Format);
+        convert(font, run.Format);
+        WriteFontInfo(run.Format, font, style.FindOrAddTextStyle(font));
     }
-    QTextCursor cursor(doc);
+    QTextCursor cursor(editor->document());
     cursor.beginEditBlock();
-    for (const Piece &piece : pieces) {
-        cursor.setPosition(piece.From);
-        cursor.setPosition(piece.To, QTextCursor::KeepAnchor);
-        cursor.setCharFormat(piece.Format);
+    for (const TRVSelectedRun &run : runs) {
+        cursor.setPosition(run.From);
+        cursor.setPosition(run.To, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(run.Format);
     }
     cursor.endEditBlock();
 }
@@ -207,27 +212,6 @@ QList<QTextBlock> SelectedBlocks(QTextEdit *editor)
 
 namespace {
 
-QTextListFormat::Style QtListStyle(const TRVListLevel &level, int levelNo)
-{
-    switch (level.ListType) {
-    case rvlstDecimal:
-        return QTextListFormat::ListDecimal;
-    case rvlstLowerAlpha:
-        return QTextListFormat::ListLowerAlpha;
-    case rvlstUpperAlpha:
-        return QTextListFormat::ListUpperAlpha;
-    case rvlstLowerRoman:
-        return QTextListFormat::ListLowerRoman;
-    case rvlstUpperRoman:
-        return QTextListFormat::ListUpperRoman;
-    case rvlstBullet:
-        break;
-    }
-    static const QTextListFormat::Style bullets[]
-        = {QTextListFormat::ListDisc, QTextListFormat::ListCircle, QTextListFormat::ListSquare};
-    return bullets[levelNo % 3];
-}
-
 void ClearMarker(QTextBlockFormat &format)
 {
     for (int property : {int(RVProp::MarkerListNo), int(RVProp::MarkerLevel),
@@ -243,11 +227,6 @@ void ApplyListToSelection(QTextEdit *editor, int listNo, int level, int startFro
     TRVDocument *document = TrvAction::DocumentOf(editor);
     if (!document || listNo < 0 || listNo >= document->Style().ListStyles.size()) {
         return;
-    }
-    const TRVListInfo &info = document->Style().ListStyles.at(listNo);
-    TRVListLevel levelInfo;
-    if (!info.Levels.isEmpty()) {
-        levelInfo = info.Levels.at(std::clamp(level, 0, int(info.Levels.size()) - 1));
     }
     const QList<QTextBlock> blocks = SelectedBlocks(editor);
     if (blocks.isEmpty()) {
@@ -281,18 +260,7 @@ void ApplyListToSelection(QTextEdit *editor, int listNo, int level, int startFro
             list->add(block);
             continue;
         }
-        QTextListFormat listFormat;
-        listFormat.setStyle(QtListStyle(levelInfo, level));
-        listFormat.setIndent(level + 1);
-        if (levelInfo.IsNumbered()) {
-            static const QRegularExpression placeholder(QStringLiteral("%\\d+:s"));
-            const QStringList parts = levelInfo.FormatString.split(placeholder);
-            listFormat.setNumberPrefix(parts.value(0));
-            listFormat.setNumberSuffix(parts.size() > 1 ? parts.last() : QString());
-        }
-        listFormat.setProperty(RVProp::MarkerListNo, listNo);
-        listFormat.setProperty(RVProp::MarkerLevel, level);
-        list = cursor.createList(listFormat);
+        list = cursor.createList(ListFormatOf(document->Style(), listNo, level));
     }
     cursor.endEditBlock();
 }

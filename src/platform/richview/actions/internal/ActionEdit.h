@@ -6,10 +6,10 @@
 #include <QList>
 #include <QString>
 #include <QTextBlock>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <functional>
 
-class QTextCharFormat;
 class QTextEdit;
 class TCustomRVItemInfo;
 class TRVDocument;
@@ -22,6 +22,18 @@ TRVDocPart PartOfEditor(const QTextEdit *editor);
 
 // The item list and place at a document position of the editor's part (the innermost cell).
 TRVLocation LocateInEditor(QTextEdit *editor, int position);
+
+// A text run of the selection: the part of one fragment that is selected, with the
+// fragment's format. Object characters are no text runs.
+struct TRVSelectedRun
+{
+    int From;
+    int To;
+    QTextCharFormat Format;
+    QString Text;
+};
+// The selection's text runs in document order; none without a selection.
+QList<TRVSelectedRun> SelectedRuns(QTextEdit *editor);
 
 // Rewrites the text style of every text run in the cursor's selection (object characters
 // keep their formats): `convert` changes the style read from the run; the run then gets the

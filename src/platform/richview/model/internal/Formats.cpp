@@ -3,9 +3,11 @@
 #include "platform/richview/model/internal/FormatProps.h"
 
 #include <QFont>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextOption>
+#include <algorithm>
 
 namespace {
 
@@ -236,4 +238,63 @@ QTextCharFormat BlockCharFormat(const QTextBlock &block)
         }
     }
     return format;
+}
+
+namespace {
+
+// The numbered list kinds and the Qt list styles that show them, both ways.
+struct TNumberingStyle
+{
+    TRVListType Type;
+    QTextListFormat::Style QtStyle;
+};
+constexpr TNumberingStyle kNumberingStyles[] = {
+    {rvlstDecimal, QTextListFormat::ListDecimal},
+    {rvlstLowerAlpha, QTextListFormat::ListLowerAlpha},
+    {rvlstUpperAlpha, QTextListFormat::ListUpperAlpha},
+    {rvlstLowerRoman, QTextListFormat::ListLowerRoman},
+    {rvlstUpperRoman, QTextListFormat::ListUpperRoman},
+};
+
+} // namespace
+
+QTextListFormat ListFormatOf(const TRVStyle &style, int listNo, int level)
+{
+    TRVListLevel levelInfo;
+    if (listNo >= 0 && listNo < style.ListStyles.size()
+        && !style.ListStyles.at(listNo).Levels.isEmpty()) {
+        const QList<TRVListLevel> &levels = style.ListStyles.at(listNo).Levels;
+        levelInfo = levels.at(std::clamp(level, 0, int(levels.size()) - 1));
+    }
+    static const QTextListFormat::Style bullets[]
+        = {QTextListFormat::ListDisc, QTextListFormat::ListCircle, QTextListFormat::ListSquare};
+    QTextListFormat::Style qtStyle = bullets[level % 3];
+    for (const TNumberingStyle &numbering : kNumberingStyles) {
+        if (numbering.Type == levelInfo.ListType) {
+            qtStyle = numbering.QtStyle;
+        }
+    }
+    QTextListFormat format;
+    format.setStyle(qtStyle);
+    format.setIndent(level + 1);
+    if (levelInfo.IsNumbered()) {
+        // The level's number text is "prefix%<level>:ssuffix".
+        static const QRegularExpression placeholder(QStringLiteral("%\\d+:s"));
+        const QStringList parts = levelInfo.FormatString.split(placeholder);
+        format.setNumberPrefix(parts.value(0));
+        format.setNumberSuffix(parts.size() > 1 ? parts.last() : QString());
+    }
+    format.setProperty(RVProp::MarkerListNo, listNo);
+    format.setProperty(RVProp::MarkerLevel, level);
+    return format;
+}
+
+TRVListType ListTypeOf(QTextListFormat::Style style)
+{
+    for (const TNumberingStyle &numbering : kNumberingStyles) {
+        if (numbering.QtStyle == style) {
+            return numbering.Type;
+        }
+    }
+    return rvlstBullet;
 }

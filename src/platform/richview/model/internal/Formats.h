@@ -4,6 +4,8 @@
 
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
+#include <QTextListFormat>
+#include <QTextTable>
 
 // Conversion between the style records and Qt's formats. Writing touches only the style's
 // own properties, so the item data kept in the same format survives a restyle.
@@ -13,6 +15,14 @@ void WriteFontInfo(QTextCharFormat &format, const TFontInfo &font, int styleNo);
 
 TParaInfo ReadParaInfo(const QTextBlockFormat &format);
 void WriteParaInfo(QTextBlockFormat &format, const TParaInfo &para, int paraNo);
+
+// The Qt list format that shows `level` of list style listNo of the style sheet: the kind of
+// numbering (bullets by level: disc, circle, square), the indent, and the text around the
+// number of a numbered level. It carries list style and level, so that paragraphs of the same
+// list style and level join one list. An unknown list style shows as a bulleted level.
+QTextListFormat ListFormatOf(const TRVStyle &style, int listNo, int level);
+// The list kind that shows as a Qt list style (every bullet shape is a bullet).
+TRVListType ListTypeOf(QTextListFormat::Style style);
 
 // The checkpoint of a character format (its first anchor name and the tag beside it).
 bool HasCheckpoint(const QTextCharFormat &format);
@@ -28,3 +38,11 @@ void SetBlockCharFormat(QTextCursor &cursor, QTextCharFormat format);
 
 // The character format of a block without the table-cell data a cell's first block carries.
 QTextCharFormat BlockCharFormat(const QTextBlock &block);
+
+// Rewrites a table's own format through `edit`.
+template <typename Edit> void EditTableFormat(QTextTable *table, Edit edit)
+{
+    QTextTableFormat format = table->format();
+    edit(format);
+    table->setFormat(format);
+}
