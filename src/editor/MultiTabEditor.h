@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/Events.h"
+#include "editor/EditorEvents.h"
 
 #include <QIcon>
 #include <QList>

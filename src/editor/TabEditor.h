@@ -1,10 +1,10 @@
 #pragma once
 
 #include "editor/EditorDocument.h"
+#include "editor/EditorEvents.h"
 #include "editor/KeyboardShortcut.h"
 #include "editor/UIStrings.h"
 #include "platform/richview/view/SRichViewEdit.h"
-#include "settings/Events.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "settings/Events.h"
-
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -175,7 +173,6 @@ QString TextWithUnits(const QString &text, int units);
 QString SRVMessageWithUnits(int messageNumber, int units);
 // Step 0: printing starts; step 1: printing page `pageNumber`; other steps: empty.
 QString PrintingProgressText(int pageNumber, int step);
-QString FileProgressText(TRVLongOperation operation);
 
 // Languages (on the localizer in use).
 void LoadLanguageList();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/Events.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -12,11 +14,6 @@ class TRVData;
 
 // The reserved table name of text that is never translated.
 inline constexpr QLatin1String NoTranslateTable("<NoTranslate>");
-
-// Progress of a long translation: the object that reports, the text to show, the work done
-// and the whole. The main window points it at its one progress handler.
-using TTranslateEvent
-    = std::function<void(QObject *sender, const QString &msg, int completed, int total)>;
 
 // Chooses the translation and display tables of a text, builds the table list liblouis gets
 // and passes untranslatable text through. When neither a call nor the properties name a
@@ -37,6 +34,7 @@ public:
     void SetBrailleOutput(int output) { fBrailleOutput = output; }
     int GraphicRes() const { return fGraphicRes; } // tactile resolution index 0, 1 or 2
     void SetGraphicRes(int res) { fGraphicRes = res; }
+    // Progress of a long translation; the main window points it at its one progress handler.
     const TTranslateEvent &OnTranslating() const { return fOnTranslating; }
     void SetOnTranslating(TTranslateEvent handler) { fOnTranslating = std::move(handler); }
 

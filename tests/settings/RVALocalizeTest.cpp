@@ -434,17 +434,6 @@ INSTANTIATE_TEST_SUITE_P(Texts, StripAcceleratorCases,
 TEST(ComposedTexts, UseTheShippedEnglishTexts)
 {
     TScopedLocalizer english;
-    EXPECT_EQ(FileProgressText(rvloRTFRead), QString("Reading RTF..."));
-    EXPECT_EQ(FileProgressText(rvloRVFWrite), QString("Writing document..."));
-    EXPECT_EQ(FileProgressText(rvloHTMLWrite), QString("Writing HTML..."));
-    EXPECT_EQ(FileProgressText(rvloTextRead), QString("Reading text..."));
-    EXPECT_EQ(FileProgressText(rvloDocXWrite), QString("Writing DocX..."));
-    EXPECT_EQ(FileProgressText(rvloMarkdownRead), QString("Reading Markdown..."));
-    EXPECT_EQ(FileProgressText(rvloConvertImport), QString("Converting to RTF..."));
-    EXPECT_EQ(FileProgressText(rvloConvertExport), QString("Converting from RTF..."));
-    EXPECT_EQ(FileProgressText(rvloXMLRead), QString());
-    EXPECT_EQ(FileProgressText(rvloOtherWrite), QString());
-
     EXPECT_EQ(PrintingProgressText(7, 0), QString("Preparing to print..."));
     EXPECT_EQ(PrintingProgressText(7, 1), QString("Printing page 7..."));
     EXPECT_EQ(PrintingProgressText(7, 2), QString());

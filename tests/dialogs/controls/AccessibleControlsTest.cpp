@@ -1,8 +1,8 @@
 #include "common/QtPrinters.h"
 #include "common/RecordingEvents.h"
 #include "common/ScopedLocalizer.h"
-#include "settings/ColorCombo.h"
-#include "settings/GroupBox.h"
+#include "dialogs/controls/ColorCombo.h"
+#include "dialogs/controls/GroupBox.h"
 
 #include <QApplication>
 #include <QLineEdit>

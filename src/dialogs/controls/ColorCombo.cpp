@@ -1,4 +1,4 @@
-#include "settings/ColorCombo.h"
+#include "dialogs/controls/ColorCombo.h"
 
 #include <QIcon>
 #include <QPixmap>

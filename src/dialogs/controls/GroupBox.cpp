@@ -1,4 +1,4 @@
-#include "settings/GroupBox.h"
+#include "dialogs/controls/GroupBox.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
