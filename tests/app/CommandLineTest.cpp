@@ -12,6 +12,7 @@ struct CommandLineCase
     QStringList arguments;
     TCommandLine::TKind kind;
     QString fileName;
+    friend void PrintTo(const CommandLineCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class CommandLineTest : public testing::TestWithParam<CommandLineCase>

@@ -32,6 +32,7 @@ struct KindCase
     const char *item;
     TMenuStateChange::TProperty property;
     bool expected;
+    friend void PrintTo(const KindCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class MenuStateTest : public testing::TestWithParam<KindCase>

@@ -63,6 +63,7 @@ struct ChordCase
     bool unicode;
     std::vector<int> keys;
     QString expected;
+    friend void PrintTo(const ChordCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class SixKeyChordTest : public testing::TestWithParam<ChordCase>
@@ -240,6 +241,7 @@ struct PassCase
     QString text;
     bool inDocument;
     bool inControl;
+    friend void PrintTo(const PassCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class SixKeyPassTest : public testing::TestWithParam<PassCase>

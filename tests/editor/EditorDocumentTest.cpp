@@ -16,6 +16,7 @@ struct KindCase
     const char *name;
     int kind;
     bool paper, brailleFont, brailleStyle, readOnly, toc, sixKey, rulers;
+    friend void PrintTo(const KindCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class EditorKindTest : public testing::TestWithParam<KindCase>

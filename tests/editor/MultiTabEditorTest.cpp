@@ -90,6 +90,7 @@ struct RemoveCase
     int removed;
     int expectedIndex;
     QString expectedName; // of the active tab
+    friend void PrintTo(const RemoveCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class TabSetRemove : public TabSet, public testing::WithParamInterface<RemoveCase>

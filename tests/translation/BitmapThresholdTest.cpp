@@ -9,6 +9,7 @@ struct LightnessCase
     const char *name;
     QRgb color;
     int lightness;
+    friend void PrintTo(const LightnessCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class ColorLightnessTest : public testing::TestWithParam<LightnessCase>
@@ -69,6 +70,7 @@ struct ThresholdCase
     const char *name;
     int threshold;
     std::string expected; // over Colors
+    friend void PrintTo(const ThresholdCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class ThresholdBitmapTest : public testing::TestWithParam<ThresholdCase>

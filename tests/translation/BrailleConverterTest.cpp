@@ -29,6 +29,7 @@ struct TableChoiceCase
     QString encodingTable; // property
     QString disFile;       // settings
     QString expected;
+    friend void PrintTo(const TableChoiceCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class TableChoiceTest : public testing::TestWithParam<TableChoiceCase>
@@ -132,6 +133,7 @@ struct TableListCase
     QString brTable;
     QString display;
     QString expected;
+    friend void PrintTo(const TableListCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class TableListTest : public testing::TestWithParam<TableListCase>

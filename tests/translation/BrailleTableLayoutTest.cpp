@@ -14,6 +14,7 @@ struct FitCase
     QString fill;
     int width;
     QString expected;
+    friend void PrintTo(const FitCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class FitCellToColumnTest : public testing::TestWithParam<FitCase>

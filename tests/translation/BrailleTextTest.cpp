@@ -31,6 +31,7 @@ struct WrapCase
     QChar hyphen = QChar();
     bool hardLines = true;
     int deepest = -1;
+    friend void PrintTo(const WrapCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class WrapBrailleTextTest : public testing::TestWithParam<WrapCase>
@@ -109,6 +110,7 @@ struct LeaderCase
     int level;
     int width;
     QString expected;
+    friend void PrintTo(const LeaderCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class FillTocLeaderTest : public testing::TestWithParam<LeaderCase>

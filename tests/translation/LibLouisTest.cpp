@@ -72,6 +72,7 @@ struct RefusedTableCase
     const char *name;
     QString tableList;
     QString missing;
+    friend void PrintTo(const RefusedTableCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class RefusedTableListTest : public testing::TestWithParam<RefusedTableCase>

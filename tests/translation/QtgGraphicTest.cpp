@@ -102,18 +102,25 @@ TEST(QtgGraphic, DotPictureGivesTheTextOfItsPicture)
     }
 }
 
-class ZoomRoundTripTest : public testing::TestWithParam<int>
+struct ZoomCase
+{
+    const char *name;
+    int res;
+    friend void PrintTo(const ZoomCase &c, std::ostream *os) { *os << c.name; }
+};
+
+class ZoomRoundTripTest : public testing::TestWithParam<ZoomCase>
 {
 };
 
 TEST_P(ZoomRoundTripTest, ZoomOutUndoesZoomIn)
 {
     TQtgGraphic qtg;
-    qtg.SetPicRes(GetParam());
+    qtg.SetPicRes(GetParam().res);
     const QImage picture = Pattern();
     QImage image = picture;
     qtg.ZoomIn(image);
-    EXPECT_EQ(image.size(), picture.size() * GetParam());
+    EXPECT_EQ(image.size(), picture.size() * GetParam().res);
     qtg.ZoomOut(image);
     EXPECT_EQ(Rows(image), Rows(picture));
 
@@ -123,8 +130,12 @@ TEST_P(ZoomRoundTripTest, ZoomOutUndoesZoomIn)
     EXPECT_EQ(Rows(image), Rows(picture));
 }
 
-INSTANTIATE_TEST_SUITE_P(PicRes, ZoomRoundTripTest, testing::Values(2, 5, 6, 7, 9),
-                         [](const auto &info) { return "res" + std::to_string(info.param); });
+// The dot's disc and the point read back both scale with the resolution, rounding down.
+INSTANTIATE_TEST_SUITE_P(PicRes, ZoomRoundTripTest,
+                         testing::Values(ZoomCase{"smallestThatZooms2", 2}, ZoomCase{"default5", 5},
+                                         ZoomCase{"even6", 6}, ZoomCase{"odd7", 7},
+                                         ZoomCase{"largeOdd9", 9}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(QtgGraphic, ZoomsLeaveThePictureAloneBelowTwo)
 {

@@ -58,6 +58,7 @@ struct RangeCase
     bool found;
     int first;
     int last;
+    friend void PrintTo(const RangeCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class FindTocRangeTest : public testing::TestWithParam<RangeCase>

@@ -107,6 +107,7 @@ struct ProgressCase
     const char *name;
     int items;
     std::vector<int> reportedAt; // completed values, the first 0 and the last the item count
+    friend void PrintTo(const ProgressCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class TranslateDocProgress : public TranslateDocTest,
@@ -319,6 +320,7 @@ struct LinkCase
     const char *target;
     const char *brailleTarget; // the print text whose Braille the link keeps; null: as it is
     bool ownAddress;           // the Braille document drops the link
+    friend void PrintTo(const LinkCase &c, std::ostream *os) { *os << c.name; }
 };
 
 // Every document has the style template "Hyperlink" that marks links.
@@ -518,6 +520,7 @@ struct CaretCase
     const char *name;
     int caret;
     int mapped;
+    friend void PrintTo(const CaretCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class TranslateDocCaret : public TranslateDocTest, public testing::WithParamInterface<CaretCase>

@@ -23,6 +23,7 @@ struct EnableCase
     bool copy;
     bool cut;
     bool paste;
+    friend void PrintTo(const EnableCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class ActionEnabling : public testing::TestWithParam<EnableCase>

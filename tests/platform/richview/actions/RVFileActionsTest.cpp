@@ -205,6 +205,7 @@ struct CloseCase
     bool saveSucceeds; // a save dialog answered
     bool canClose;
     bool saved;
+    friend void PrintTo(const CloseCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class CanCloseDoc : public testing::TestWithParam<CloseCase>
@@ -251,6 +252,7 @@ struct OpenCase
     const char *file;
     const char *expected;
     TrvFileSaveFilter savedAs;
+    friend void PrintTo(const OpenCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class OpenFilters : public testing::TestWithParam<OpenCase>

@@ -333,6 +333,7 @@ struct DamagedCase
     const char *name;
     std::function<QByteArray()> make;
     TRVFileError code;
+    friend void PrintTo(const DamagedCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class DocxDamaged : public testing::TestWithParam<DamagedCase>
@@ -429,6 +430,7 @@ struct ZipPathCase
     const char *base;
     const char *target;
     const char *resolved;
+    friend void PrintTo(const ZipPathCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class ZipPaths : public testing::TestWithParam<ZipPathCase>

@@ -170,6 +170,7 @@ struct ClassNameCase
     const char *name;
     const char *templateName;
     const char *className;
+    friend void PrintTo(const ClassNameCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class HtmlClassNames : public testing::TestWithParam<ClassNameCase>

@@ -283,6 +283,7 @@ struct BadFileCase
     QList<QPair<QString, QByteArray>> entries; // empty: the raw bytes below are the file
     QByteArray raw;
     TRVFileError code;
+    friend void PrintTo(const BadFileCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class RVNativeFileErrors : public testing::TestWithParam<BadFileCase>

@@ -36,6 +36,7 @@ struct SniffCase
     const char *name;
     QByteArray bytes;
     bool utf16;
+    friend void PrintTo(const SniffCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class TextFileSniff : public testing::TestWithParam<SniffCase>
@@ -65,6 +66,7 @@ struct DecodeCase
     QByteArray bytes;
     QString text;
     TRVTextEncoding used;
+    friend void PrintTo(const DecodeCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class TextFileDecode : public testing::TestWithParam<DecodeCase>

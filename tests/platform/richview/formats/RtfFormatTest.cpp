@@ -280,6 +280,7 @@ struct DamagedRtfCase
     const char *name;
     std::function<QByteArray()> make;
     TRVFileError code;
+    friend void PrintTo(const DamagedRtfCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class RtfDamaged : public testing::TestWithParam<DamagedRtfCase>

@@ -113,6 +113,7 @@ struct OffsetCase
     int position;   // expected document position
     int backItemNo; // where the position maps back to
     int backOffset;
+    friend void PrintTo(const OffsetCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class RVDataOffsets : public testing::TestWithParam<OffsetCase>

@@ -16,6 +16,7 @@ struct NumberCase
     int number;
     TRVListType type;
     QString expected;
+    friend void PrintTo(const NumberCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class FormatNumbers : public testing::TestWithParam<NumberCase>
@@ -226,6 +227,7 @@ struct BadSheetCase
     const char *name;
     QByteArray content; // empty: no file at all
     TRVFileError code;
+    friend void PrintTo(const BadSheetCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class RVStyleSheetFileErrors : public testing::TestWithParam<BadSheetCase>

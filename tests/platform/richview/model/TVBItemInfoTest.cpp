@@ -14,6 +14,7 @@ struct PropsCase
     int graphicRes;
     QString newTag;
     QString expected;
+    friend void PrintTo(const PropsCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class AdditionalProperties : public testing::TestWithParam<PropsCase>
@@ -73,6 +74,7 @@ struct ReadCase
     QString text;
     TLouisTableInfo table;
     int printPageNo;
+    friend void PrintTo(const ReadCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class ReadAdditionalProperties : public testing::TestWithParam<ReadCase>
@@ -157,6 +159,7 @@ struct PageTextCase
     TRVPageNumberType type;
     int page;
     QString expected;
+    friend void PrintTo(const PageTextCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class PageNumberText : public testing::TestWithParam<PageTextCase>

@@ -66,6 +66,7 @@ struct CaretCase
     const char *name;
     int itemNo;
     int offset;
+    friend void PrintTo(const CaretCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class CaretInItems : public testing::TestWithParam<CaretCase>
