@@ -218,7 +218,8 @@ public:
                           int &colOffs) const;
     bool IsCellSelected(const TRVTable &table, int row, int col) const;
 
-    // ----- hyperlinks (the text style's Jump flag marks a link; the item's tag is its target)
+    // ----- hyperlinks, in SRichViewEditHyperlinks.cpp (the text style's Jump flag marks a link;
+    // the item's tag is its target)
     bool IsHyperlink(const TRVData &data, int itemNo) const;
     // Turns the web address just before the caret into a link; true when it did.
     bool DetectURL();
@@ -229,7 +230,7 @@ public:
     bool GoToLink(const QString &target);
     bool GoToCheckpoint(const QString &name);
 
-    // ----- spelling
+    // ----- spelling, in SRichViewEditSpelling.cpp
     // Live marking of misspelled words through the checker (not owned; null turns it off).
     void SetSpellChecker(TRVSpellChecker *checker);
     TRVSpellChecker *SpellChecker() const { return fSpellChecker; }
