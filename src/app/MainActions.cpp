@@ -123,6 +123,9 @@ TMainActions CreateMainActions(QObject *owner, TRVAControlPanel *panel, TRVActio
 
     a.tvbClose = c.Make<TTVBActionClose>("tvbClose", tiClose, Keys("Ctrl+F4"));
     a.tvbCloseAll = c.Make<TTVBActionCloseAll>("tvbCloseAll", -1, Keys("Shift+F4"));
+    a.tvbClose->SetActionSave(a.tvbSaveFile);
+    a.tvbCloseAll->SetActionSave(a.tvbSaveFile);
+    a.tvbCloseAll->SetActionClose(a.tvbClose);
 
     a.tvbOpenFile = c.Make<TTVBActionOpen>("tvbOpenFile", tiOpen, Keys("Ctrl+O"));
     a.tvbOpenFile->SetInitialDir(folders.LastFolder);
@@ -134,6 +137,7 @@ TMainActions CreateMainActions(QObject *owner, TRVAControlPanel *panel, TRVActio
     a.tvbNewWithTemp = c.Make<TTVBActionNewWithTemplate>("tvbNewWithTemp", tiNew);
     a.tvbNewWithTemp->SetInitialDir(folders.LastFolder);
     a.tvbNewWithTemp->SetActionSave(a.tvbSaveFile);
+    a.tvbNewWithTemp->SetActionOpen(a.tvbOpenFile);
     a.Standard.SetActionSave(a.tvbSaveFile);
     // Shift+F3 searches backwards; the character case keeps no shortcut.
     a.rvaCharCase->setShortcut(QKeySequence());
@@ -211,11 +215,11 @@ TMainActions CreateMainActions(QObject *owner, TRVAControlPanel *panel, TRVActio
     a.tvbAI = c.Make<TTVBActionAI>("tvbAI");
 
     // What each of the program's actions does comes with its command: until then it cannot
-    // run, and neither can the new-document action, which runs the window's own handler.
+    // run. New, open, close and the templates run the window's document handlers.
+    const QList<TrvAction *> built = {a.tvbClose, a.tvbCloseAll, a.tvbOpenFile, a.tvbNewWithTemp};
     for (TrvAction *action : std::as_const(a.Program)) {
-        action->SetDisabled(true);
+        action->SetDisabled(!built.contains(action));
     }
-    a.rvaNew->SetDisabled(true);
     // Shortcuts that would be shared go to the command that dispatches between the actions.
     for (auto it = ShortcutOwners().cbegin(); it != ShortcutOwners().cend(); ++it) {
         a.ByName.value(it.key())->setShortcut(QKeySequence());

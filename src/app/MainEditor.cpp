@@ -1,5 +1,6 @@
 #include "app/MainEditor.h"
 
+#include "app/DocumentRoads.h"
 #include "app/GaugePanel.h"
 #include "app/MainKeyFilter.h"
 #include "app/MainKeyboard.h"
@@ -21,7 +22,9 @@
 #include "platform/richview/actions/RVActions.h"
 #include "platform/richview/actions/RVControlPanel.h"
 #include "platform/richview/actions/RVStyleCombos.h"
+#include "platform/richview/formats/RVDocumentFormats.h"
 #include "platform/richview/model/RVDocument.h"
+#include "platform/richview/view/RVSpell.h"
 #include "platform/richview/view/SRichViewEdit.h"
 #include "settings/AppConfig.h"
 #include "settings/JNSpeaker.h"
@@ -153,6 +156,7 @@ void TfrmMain::FormCreate()
     CreateProgress();
     RebuildRecentFilesMenu();
     BuildTranslationTablesMenu();
+    WireDocumentCommands();
     // Insert commands that stay in the menu tree without being shown.
     for (const char *hidden :
          {"mnuInsEditNote", "mnuInsFootNote", "mnuInsEndNote", "mnuInsSideNote", "mnuInsNumber"}) {
@@ -173,6 +177,7 @@ void TfrmMain::FormCreate()
             ShowProgress(sender, msg, completed, total);
         });
 
+    LoadSpellDictionaries();
     InstallKeyFilter();
     RestoreWindowPosition();
     playSine = std::make_unique<TPlaySineWave>();
@@ -195,6 +200,7 @@ void TfrmMain::CreateActions()
     actList = new TRVActionList(this);
     actList->setObjectName(QStringLiteral("actList"));
     actList->SetImages(fImages);
+    RegisterDocumentFormats(rvaControlPanel->FileFormats());
     fActions = CreateMainActions(this, rvaControlPanel, actList, *AppConfig);
     fActions.rvaExport->SetFilter(fActions.rvaExport->Filter() & ~RVFilterBit(ffeTextANSI));
 }
@@ -302,6 +308,15 @@ void TfrmMain::CreateMenus()
     // Commands that are built here; every other entry stays disabled.
     connect(MenuItem(QStringLiteral("mnuExit")), &QAction::triggered, this,
             &TfrmMain::mnuExitClick);
+    connect(MenuItem(QStringLiteral("mnuHeaderFooter")), &QAction::triggered, this,
+            &TfrmMain::mnuHeaderFooterClick);
+    fHandled.insert(QStringLiteral("mnuHeaderFooter"), true);
+    connect(MenuItem(QStringLiteral("mnuMathMusicObjects")), &QAction::triggered, this,
+            &TfrmMain::mnuMathMusicObjectsClick);
+    fHandled.insert(QStringLiteral("mnuMathMusicObjects"), true);
+    connect(MenuItem(QStringLiteral("mnuKeystrokes")), &QAction::triggered, this,
+            &TfrmMain::mnuKeystrokesClick);
+    fHandled.insert(QStringLiteral("mnuKeystrokes"), true);
     for (auto it = fMenuItems.cbegin(); it != fMenuItems.cend(); ++it) {
         const bool submenu = fMenus.contains(it.key());
         if (qobject_cast<TrvAction *>(it.value())) {
@@ -735,8 +750,10 @@ void TfrmMain::SetCommandState(const QString &name, bool visible, bool value)
 
 void TfrmMain::UpdateMenusForDocType(int docType)
 {
+    const TSRichViewEditor *editor = GetActiveEditor();
     for (const TMenuStateChange &change : MenuStateForDocType(
-             docType, MenuItem(QStringLiteral("mnuTranslationBar"))->isChecked(), QString(), 0)) {
+             docType, MenuItem(QStringLiteral("mnuTranslationBar"))->isChecked(),
+             editor ? editor->FileName() : QString(), multiEditors ? multiEditors->Count() : 0)) {
         SetCommandState(change.Name, change.Property == TMenuStateChange::Visible, change.Value);
     }
 }
@@ -761,8 +778,8 @@ void TfrmMain::RebuildRecentFilesMenu()
         item->setObjectName(QStringLiteral("mnuRecentFile%1").arg(i + 1));
         item->setStatusTip(recent.at(i));
         item->setToolTip(recent.at(i));
-        // Opening a recent file comes with the opening of documents.
-        item->setEnabled(false);
+        connect(item, &QAction::triggered, this,
+                [this, fileName = recent.at(i)] { RecentFileClick(fileName); });
         file->insertAction(before, item);
         fRecentFileItems.append(item);
     }
@@ -797,8 +814,8 @@ void TfrmMain::BuildTranslationTablesMenu()
         item->setData(table.Tag);
         item->setShortcut(table.Shortcut);
         ApplyHint(item, table.Hint);
-        // Marking a selection with a table comes with the editor commands.
-        item->setEnabled(false);
+        connect(item, &QAction::triggered, this,
+                [this, tag = table.Tag] { ApplyTranslationTable(tag); });
     }
 }
 
@@ -922,10 +939,10 @@ void TfrmMain::FormShow()
 
     switch (fCommandLine.Kind) {
     case TCommandLine::clNewFromTemplate:
+        NewFromTemplateFile(fCommandLine.FileName);
+        break;
     case TCommandLine::clOpenFile:
-        // Opening and new-from-template documents come with the document tabs.
-        qCWarning(lcApp) << "document from the command line not opened yet:"
-                         << fCommandLine.FileName;
+        OpenDocumentFile(fCommandLine.FileName);
         break;
     case TCommandLine::clNone:
         break;
@@ -996,6 +1013,7 @@ void TfrmMain::CloseTabQuery(TSRichViewEditor *srv, bool &canClose)
     if (!srv) {
         return;
     }
+    SetSaveListsForKind(srv->DocType());
     canClose = fActions.tvbSaveFile->CanCloseDoc(srv);
     const int entry = canClose ? fActions.tvbSaveFile->FindDoc(srv) : -1;
     if (entry >= 0) {
@@ -1006,17 +1024,6 @@ void TfrmMain::CloseTabQuery(TSRichViewEditor *srv, bool &canClose)
 TSRichViewEditor *TfrmMain::GetActiveEditor() const
 {
     return multiEditors ? multiEditors->ActiveEditor() : nullptr;
-}
-
-void TfrmMain::ActiveTabChanged()
-{
-    TSRichViewEditor *editor = GetActiveEditor();
-    rvaControlPanel->SetDefaultControl(editor);
-    if (editor) {
-        // The reader's words in the current language.
-        editor->SetUIStrings(LoadSpokenUIStrings());
-    }
-    UpdateMenusForDocType(editor ? editor->DocType() : dtNone);
 }
 
 void TfrmMain::ApplyHeadingTemplate(const QString &templateName)
@@ -1079,6 +1086,11 @@ void TfrmMain::FormDestroy()
     if (fKeyFilter) {
         qApp->removeEventFilter(fKeyFilter);
     }
+    // The tabs outlive this object's members: they must not keep the spell checker.
+    for (int index = 0; multiEditors && index < multiEditors->Count(); ++index) {
+        multiEditors->GetEditor(index)->SetSpellChecker(nullptr);
+    }
+    rvHunSpell.reset();
     fProgress.reset();
     playSine.reset();
     translator.reset();

@@ -5,16 +5,20 @@
 #include "app/MainActions.h"
 #include "app/UserMessages.h"
 #include "editor/EditorDocument.h"
+#include "platform/richview/actions/RVControlPanel.h"
+#include "platform/richview/view/SRichViewEdit.h"
 
 #include <QElapsedTimer>
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
+class QTextEdit;
 class QToolBar;
 class QToolButton;
 class TGaugePanel;
@@ -30,6 +34,7 @@ class TRVFontNameComboBox;
 class TRVFontSizeComboBox;
 class TRVStyleTemplateComboBox;
 class TProgramStart;
+class TRVSpellChecker;
 class TProgressModel;
 struct TMainMenuEntry;
 struct TKeyUpAction;
@@ -79,6 +84,29 @@ public:
     // The tab set's events: after the active tab changed, and before a tab closes by its close
     // button (the save, discard or cancel question of a modified document).
     void ActiveTabChanged();
+    // The tabs' events: caret, part being edited, change, page count.
+    void ActiveEditorChanged();
+    void EditorCaretMove();
+    void EditorChange(TSRichViewEditor *editor);
+    void UpdateStatusPosition();
+    // What a tab asks about an equation or a score; empty when there is nothing to say.
+    QString EditorGetMathExpr(QObject *sender, const QString &text, int mode);
+    QString EditorGetMusicNavMode(QObject *sender, const QString &text, int mode);
+    // Live spelling marks only print documents, and speaks the misspelled word.
+    void EditorSpellingCheck(const QString &word, int styleNo, bool &misspelled);
+    void EditorItemAction(TRVItemAction action, const TRVData &data, int itemNo);
+    // Cut and paste work out the caret's texts once, not at every step; a plain Braille
+    // document takes pasted text without its formatting.
+    void rvaPasteExecute(TrvAction *sender);
+    // F2: between header and footer, speaking which one.
+    void mnuHeaderFooterClick();
+    // Marks the selection with a table of the tables submenu (tag -1 default, -2 none).
+    void ApplyTranslationTable(int tag);
+    // Loads the dictionaries the settings name, drops the others, and the user's words.
+    void LoadSpellDictionaries();
+    void mnuMathMusicObjectsClick();
+    // Opens the keystroke help page in the browser.
+    void mnuKeystrokesClick();
     void CloseTabQuery(TSRichViewEditor *srv, bool &canClose);
     // The document of the active tab; null when there is none.
     TSRichViewEditor *GetActiveEditor() const;
@@ -94,8 +122,43 @@ public:
     const TBraillePaper &BraillePaper() const { return braillePaper; }
     TLouisTranslator *Translator() const { return translator.get(); }
     const TCommandLine &CommandLine() const { return fCommandLine; }
+    const TMainActions &Actions() const { return fActions; }
+
+    // ----- document tabs
+    // A new tab wired to the window: its events, pop-up menu, metadata and spoken words.
+    TSRichViewEditor *AddDocumentTab(const QString &name, int addMode, int docType, int bidiMode);
+    // New print (braille false) or Braille document; with a template the user picks one.
+    void NewDocumentExecute(bool braille);
+    void NewWithTemplateExecute(bool braille);
+    // The command line's "new" with a ".tvdt" or ".tvbt" template: an unnamed document.
+    void NewFromTemplateFile(const QString &fileName);
+    // Opens a file by name in a new tab (command line, recent files); null when nothing was
+    // opened. A tab that fails to load is closed again.
+    TSRichViewEditor *OpenDocumentFile(const QString &fileName);
+    // The open command: the file dialog, then a new tab, or the tab that shows the file.
+    void OpenFileExecute();
+    void BeforeOpenFile(QTextEdit *&rve, const QString &fileName, bool &canOpen);
+    void AfterOpenFile(QTextEdit *editor, const QString &fileName, TrvFileImportFilter format,
+                       int customFilterIndex);
+    void OpenFileError(QTextEdit *editor, const QString &fileName);
+    void RecentFileClick(const QString &fileName);
+    void BeforeCloseDocument(QTextEdit *editor);
+    void AfterCloseDocument(QTextEdit *editor, bool canClose);
+    // The one reader and writer of the program's own formats, for the file actions.
+    void rvaControlPanelCustomFileOperation(TrvAction *sender, QTextEdit *edit,
+                                            const QString &fileName, TRVAFileOperation operation,
+                                            TrvFileSaveFilter &saveFormat, int &customFilterIndex,
+                                            bool &success);
+    // Whether documents can be made: a printer (a print queue or a PDF file) is available;
+    // otherwise "tvam_msg_PrinterNotFound" is shown. Tests may replace the check.
+    bool CheckPrinter();
+    void SetPrinterCheck(std::function<bool()> check) { fPrinterCheck = std::move(check); }
+    // The save lists (default extension, save-as formats and custom lines) of a kind.
+    void SetSaveListsForKind(int docType);
 
 protected:
+    // Enter and Esc in the style, font and size boxes send the user back to the document.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -118,6 +181,20 @@ private:
     void LeaveBrailleView();
     void ApplyHeadingTemplate(const QString &templateName);
     void UpdateStatusBar();
+    void SetupFindSixKeyMode(const TSRichViewEditor *editor);
+    void MergeDefaultStyleSheet(TSRichViewEditor *editor);
+    void RemoveDocumentTab(TSRichViewEditor *editor);
+    void RestoreAfterBrailleView();
+    bool PandocMissing(const QString &fileName);
+    void ShowError(const QString &text);
+    bool OpenByDispatcher(TSRichViewEditor *tab, QTextEdit *edit, const QString &fileName,
+                          TrvFileSaveFilter &saveFormat, int &customFilterIndex);
+    bool SaveByDispatcher(TSRichViewEditor *tab, QTextEdit *edit, const QString &fileName);
+    void WireDocumentCommands();
+    void WireEditorEvents(TSRichViewEditor *tab);
+    void UpdateTranslationBar(TSRichViewEditor *editor);
+    QString CaretLineText(const TSRichViewEditor &editor) const;
+    bool IsPlainTextChange(const TSRichViewEditor &editor) const;
 
     TProgramStart &fStart;
     TCommandLine fCommandLine;
@@ -127,6 +204,9 @@ private:
     TBrailleScreenFont fBrailleFont;
     TBraillePaper braillePaper;
     int saveActiveIndex = -1;
+    std::function<bool()> fPrinterCheck;
+    QString fFileError; // the reason the last read or write of the handler failed
+    bool fCaretMoveMuted = false;
 
     QHash<QString, QAction *> fMenuItems; // every menu entry by name, submenus included
     QHash<QString, QMenu *> fMenus;       // the submenus by name
@@ -156,6 +236,7 @@ private:
     std::unique_ptr<TLouisTranslator> translator;
     std::unique_ptr<TPlaySineWave> playSine;
     std::unique_ptr<TProgressModel> fProgress;
+    std::unique_ptr<TRVSpellChecker> rvHunSpell;
     QPointer<TMainKeyFilter> fKeyFilter;
 
     TRVAControlPanel *rvaControlPanel = nullptr;
@@ -163,6 +244,11 @@ private:
     TRVActionList *actList = nullptr;
     TMainActions fActions;
 };
+
+// Lays the tab's pages out to hold cellsPerLine x linesPerPage Braille cells, with header and
+// footer lines taken from the page.
+void SetBraillePageGeometry(TSRichViewEditor &tab, int cellsPerLine, int linesPerPage,
+                            int headerLines, int footerLines);
 
 // Holds the window in a long operation for its lifetime.
 class TLongOperationScope

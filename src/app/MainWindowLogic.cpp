@@ -1,6 +1,9 @@
 #include "app/MainWindowLogic.h"
 
 #include "editor/EmbosserProfile.h"
+#include "platform/richview/model/RVData.h"
+#include "platform/richview/model/RVItem.h"
+#include "platform/richview/model/TVBItemInfo.h"
 #include "settings/AppOptions.h"
 #include "settings/RVALocalize.h"
 
@@ -178,4 +181,85 @@ int GraphicMaxWidthFromProfile(const QString &profileFile, int &resolution)
         }
     }
     return GraphicMaxWidth(paperSize, resolution);
+}
+
+void MarkSelectionTable(const TRVData &data, int firstItem, int lastItem,
+                        const TLouisTableInfo &info)
+{
+    TRVData list = data;
+    for (int item = std::max(firstItem, 0); item <= lastItem && item < list.ItemCount(); ++item) {
+        const int style = list.GetItemStyle(item);
+        if (style == rvsTable) {
+            const TRVTable table = list.GetTable(item);
+            for (int row = 0; row < table.RowCount(); ++row) {
+                for (int col = 0; col < table.ColCount(); ++col) {
+                    if (table.HasCell(row, col)) {
+                        const TRVData cell = table.Cell(row, col);
+                        MarkSelectionTable(cell, 0, cell.ItemCount() - 1, info);
+                    }
+                }
+            }
+            continue;
+        }
+        std::unique_ptr<TCustomRVItemInfo> copy = list.GetItem(item);
+        if (auto *text = dynamic_cast<TTVBTextItemInfo *>(copy.get())) {
+            text->LouisTable = info;
+        } else if (auto *music = dynamic_cast<TTVBMusicItemInfo *>(copy.get())) {
+            music->LouisTable = info;
+        } else if (auto *field = dynamic_cast<TTVBPageNumberItemInfo *>(copy.get())) {
+            field->LouisTable = info; // page counts too
+        } else {
+            continue;
+        }
+        list.SetItem(item, *copy);
+    }
+}
+
+bool SelectionItemRange(const TRVData &data, int startItem, int startOffs, int endItem, int endOffs,
+                        int &firstItem, int &lastItem)
+{
+    firstItem = startItem;
+    lastItem = endItem;
+    if (startItem < 0 || endItem < 0) {
+        return false;
+    }
+    if (startOffs > data.GetOffsBeforeItem(startItem)) {
+        ++firstItem; // the first word is only partly selected
+    }
+    if (firstItem > lastItem) {
+        return false;
+    }
+    const int marker = firstItem - 1;
+    if (marker >= 0 && data.GetItemStyle(marker) == rvsListMarker && data.IsParaStart(marker)
+        && startOffs <= data.GetOffsBeforeItem(startItem) && startItem == firstItem
+        && endOffs >= data.GetOffsAfterItem(endItem)
+        && data.GetLastParaItem(firstItem) == endItem) {
+        firstItem = marker;
+    }
+    return true;
+}
+
+void SetMathMusicItemsHidden(const TRVData &data, bool hidden)
+{
+    TRVData list = data;
+    for (int item = 0; item < list.ItemCount(); ++item) {
+        const int style = list.GetItemStyle(item);
+        if (style == rvsTable) {
+            const TRVTable table = list.GetTable(item);
+            for (int row = 0; row < table.RowCount(); ++row) {
+                for (int col = 0; col < table.ColCount(); ++col) {
+                    if (table.HasCell(row, col)) {
+                        SetMathMusicItemsHidden(table.Cell(row, col), hidden);
+                    }
+                }
+            }
+        } else if (style == rvsEquation || style == rvsMusic) {
+            list.SetItemHidden(item, hidden);
+        }
+    }
+}
+
+QColor ColorOfTableValue(int value)
+{
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QKeySequence>
 #include <QList>
 #include <QString>
@@ -68,3 +69,25 @@ int GraphicMaxWidth(const QString &paperSize, int resolution);
 // The same from the profile file: its selected profile's paper and resolution. Without a
 // readable profile: the 24-inch width at resolution 1.
 int GraphicMaxWidthFromProfile(const QString &profileFile, int &resolution);
+
+class TRVData;
+struct TLouisTableInfo;
+
+// Gives items firstItem to lastItem of the list the translation-table record `info`: text
+// runs, music and page fields; every cell of a table in the range, recursively. Pictures,
+// equations and breaks carry no table and are left alone.
+void MarkSelectionTable(const TRVData &data, int firstItem, int lastItem,
+                        const TLouisTableInfo &info);
+
+// The items a selection marks: from the first item (the next one when the selection starts
+// inside it) to the last; a list marker right before the first item is included when the
+// selection covers its paragraph from the first item's start to the last item's end.
+// False when no whole item remains.
+bool SelectionItemRange(const TRVData &data, int startItem, int startOffs, int endItem, int endOffs,
+                        int &firstItem, int &lastItem);
+
+// Hides or shows every equation and music item of the list, inside tables too.
+void SetMathMusicItemsHidden(const TRVData &data, bool hidden);
+
+// A Delphi colour value ($00BBGGRR) as a colour.
+QColor ColorOfTableValue(int value);

@@ -1,5 +1,12 @@
 #include "app/TVBActions.h"
 
+#include "platform/richview/actions/RVActionUI.h"
+#include "settings/RVALocalize.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTextEdit>
+
 TTVBActionSave::TTVBActionSave(QObject *parent, TRVAControlPanel *panel)
     : TrvActionSave(parent, panel)
 {}
@@ -15,11 +22,45 @@ TTVBActionClose::TTVBActionClose(QObject *parent, TRVAControlPanel *panel)
                   QStringLiteral("Close|Closes the document"));
 }
 
+TrvActionSave *TTVBActionClose::ActionSave() const
+{
+    return FindLinked(fActionSave, parent());
+}
+
+bool TTVBActionClose::CloseDocument(QTextEdit *editor)
+{
+    TrvActionSave *save = ActionSave();
+    QTextEdit *rve = ControlPanel() ? ControlPanel()->RootEditor(editor) : editor;
+    if (!save || save->FindDoc(rve) < 0) {
+        return false;
+    }
+    QPointer<QTextEdit> guard = rve;
+    if (fOnBeforeClose) {
+        fOnBeforeClose(this, rve);
+    }
+    const bool closed = guard && save->CanCloseDoc(rve);
+    if (closed && guard) {
+        const int entry = save->FindDoc(rve);
+        if (entry >= 0) {
+            save->DeleteDoc(entry);
+        }
+    }
+    if (fOnAfterClose && guard) {
+        fOnAfterClose(this, rve, closed);
+    }
+    return closed;
+}
+
 void TTVBActionClose::ExecuteTarget(QTextEdit *target)
 {
-    Q_UNUSED(target);
-    // The command's work comes with its own part of the program; the window keeps the
-    // action disabled until then.
+    CloseDocument(target);
+}
+
+void TTVBActionClose::UpdateTarget(QTextEdit *)
+{
+    const TrvActionSave *save = ActionSave();
+    const int count = save ? save->DocCount() : 0;
+    setEnabled(BaseEnabled() && count >= (qobject_cast<TTVBActionCloseAll *>(this) ? 2 : 1));
 }
 
 TTVBActionCloseAll::TTVBActionCloseAll(QObject *parent, TRVAControlPanel *panel)
@@ -29,6 +70,44 @@ TTVBActionCloseAll::TTVBActionCloseAll(QObject *parent, TRVAControlPanel *panel)
                   QStringLiteral("Close all|Closes every document"));
 }
 
+TTVBActionClose *TTVBActionCloseAll::ActionClose() const
+{
+    if (fActionClose) {
+        return fActionClose.data();
+    }
+    // The first close action of the owner that is not a close-all action.
+    for (TTVBActionClose *close :
+         parent()->findChildren<TTVBActionClose *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!qobject_cast<TTVBActionCloseAll *>(close)) {
+            return close;
+        }
+    }
+    return nullptr;
+}
+
+void TTVBActionCloseAll::ExecuteTarget(QTextEdit *)
+{
+    TrvActionSave *save = ActionSave();
+    TTVBActionClose *close = ActionClose();
+    if (!save || !close) {
+        return;
+    }
+    for (int index = save->DocCount() - 1; index >= 0; --index) {
+        if (index >= save->DocCount()) {
+            continue; // documents closed meanwhile
+        }
+        QPointer<QTextEdit> editor = save->Doc(index).Editor;
+        if (!editor) {
+            continue;
+        }
+        if (ControlPanel()) {
+            ControlPanel()->SetDefaultControl(editor);
+        }
+        close->CloseDocument(editor);
+        QCoreApplication::processEvents();
+    }
+}
+
 TTVBActionOpen::TTVBActionOpen(QObject *parent, TRVAControlPanel *panel)
     : TrvActionOpen(parent, panel)
 {}
@@ -36,6 +115,49 @@ TTVBActionOpen::TTVBActionOpen(QObject *parent, TRVAControlPanel *panel)
 TTVBActionNewWithTemplate::TTVBActionNewWithTemplate(QObject *parent, TRVAControlPanel *panel)
     : TrvActionNew(parent, panel)
 {}
+
+TTVBActionOpen *TTVBActionNewWithTemplate::ActionOpen() const
+{
+    return FindLinked(fActionOpen, parent());
+}
+
+bool TTVBActionNewWithTemplate::CreateFromTemplate(QTextEdit *editor)
+{
+    TRVAControlPanel *panel = ControlPanel();
+    TTVBActionOpen *open = ActionOpen();
+    if (!editor || !panel || !open) {
+        return false;
+    }
+    QPointer<QTextEdit> rve = panel->RootEditor(editor);
+    NewDoc(rve);
+    const bool braille = fDefaultExt == QLatin1String(".tvbt");
+    TRVFileDialogRequest request;
+    request.Owner = DialogOwner(rve);
+    request.Title = GetLocalizedText(QStringLiteral("tvam_act_OpenTemplate"));
+    request.Filters = ParseCustomFilter(GetLocalizedMessage(braille ? 360 : 359), ffiCustom);
+    request.FilterIndex = 1;
+    request.InitialDir = fInitialDir;
+    request.DefaultExt = fDefaultExt;
+    QString fileName;
+    int filterIndex = 1;
+    if (!panel->UI().ChooseFile(request, fileName, filterIndex)) {
+        return false;
+    }
+    fInitialDir = QFileInfo(fileName).absolutePath();
+    // Read as the program's own document file (the custom format's second line).
+    if (!open->LoadFile(rve, fileName, ffiCustom, 2) || !rve) {
+        return false;
+    }
+    if (TrvActionSave *save = ActionSave(); save && save->GetDoc(rve)) {
+        save->AddDoc(rve, panel->DefaultFileName(), ffeCustom, 2, false, false);
+    }
+    return true;
+}
+
+void TTVBActionNewWithTemplate::ExecuteTarget(QTextEdit *target)
+{
+    CreateFromTemplate(target);
+}
 
 TTVBActionFind::TTVBActionFind(QObject *parent, TRVAControlPanel *panel)
     : TrvAction(parent, panel)

@@ -26,19 +26,48 @@ public:
     explicit TTVBActionSaveAs(QObject *parent, TRVAControlPanel *panel = nullptr);
 };
 
+// Closes the target's document after the save action's question (save, discard or cancel).
+// The events carry the document's body editor; the window removes its tab afterwards. An
+// editor the save action does not know is left alone and fires nothing.
 class TTVBActionClose : public TrvCustomEditAction
 {
     Q_OBJECT
 public:
     explicit TTVBActionClose(QObject *parent, TRVAControlPanel *panel = nullptr);
+
+    using TBeforeCloseFile = std::function<void(TrvAction *sender, QTextEdit *editor)>;
+    using TAfterCloseFile = std::function<void(TrvAction *sender, QTextEdit *editor, bool closed)>;
+    void SetOnBeforeClose(TBeforeCloseFile event) { fOnBeforeClose = std::move(event); }
+    void SetOnAfterClose(TAfterCloseFile event) { fOnAfterClose = std::move(event); }
+    TrvActionSave *ActionSave() const;
+    void SetActionSave(TrvActionSave *action) { fActionSave = action; }
+
+    // Closes one document; true when it closed. The editor may be gone afterwards.
+    bool CloseDocument(QTextEdit *editor);
     void ExecuteTarget(QTextEdit *target) override;
+    // Close needs one document, Close all two.
+    void UpdateTarget(QTextEdit *target) override;
+
+protected:
+    TBeforeCloseFile fOnBeforeClose;
+    TAfterCloseFile fOnAfterClose;
+    QPointer<TrvActionSave> fActionSave;
 };
 
+// Closes every document, last to first; one whose question is cancelled stays open and the
+// walk goes on. Runs the linked close action, so its events fire.
 class TTVBActionCloseAll : public TTVBActionClose
 {
     Q_OBJECT
 public:
     explicit TTVBActionCloseAll(QObject *parent, TRVAControlPanel *panel = nullptr);
+    TTVBActionClose *ActionClose() const;
+    void SetActionClose(TTVBActionClose *action) { fActionClose = action; }
+    bool HandlesTarget(QTextEdit *) const override { return true; }
+    void ExecuteTarget(QTextEdit *target) override;
+
+private:
+    QPointer<TTVBActionClose> fActionClose;
 };
 
 class TTVBActionOpen : public TrvActionOpen
@@ -48,11 +77,24 @@ public:
     explicit TTVBActionOpen(QObject *parent, TRVAControlPanel *panel = nullptr);
 };
 
+// Fills an empty document from a template the user picks (".tvdt" print, ".tvbt" Braille);
+// the document stays unnamed, so the next save asks for a name.
 class TTVBActionNewWithTemplate : public TrvActionNew
 {
     Q_OBJECT
 public:
     explicit TTVBActionNewWithTemplate(QObject *parent, TRVAControlPanel *panel = nullptr);
+    const QString &DefaultExt() const { return fDefaultExt; }
+    void SetDefaultExt(const QString &ext) { fDefaultExt = ext; }
+    TTVBActionOpen *ActionOpen() const;
+    void SetActionOpen(TTVBActionOpen *action) { fActionOpen = action; }
+    // The whole command on one editor; false when no template was chosen or read.
+    bool CreateFromTemplate(QTextEdit *editor);
+    void ExecuteTarget(QTextEdit *target) override;
+
+private:
+    QString fDefaultExt = QStringLiteral(".tvdt");
+    QPointer<TTVBActionOpen> fActionOpen;
 };
 
 class TTVBActionFind : public TrvAction

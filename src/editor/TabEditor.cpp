@@ -317,5 +317,44 @@ bool TSRichViewEditor::DeleteMSWTOC()
     return DeleteTocRange(Doc().Body(), from, to, false);
 }
 
+// ----- Braille files, e-books and PDF: their readers and writers are not part of the program
+// yet, so each says so and changes nothing.
+
+bool TSRichViewEditor::FormatNotAvailable()
+{
+    fError = QStringLiteral("This file format is not available yet.");
+    return false;
+}
+
+bool TSRichViewEditor::LoadBRF(const QString &, const TBraillePaper &)
+{
+    return FormatNotAvailable();
+}
+
+bool TSRichViewEditor::LoadPEF(const QString &)
+{
+    return FormatNotAvailable();
+}
+
+bool TSRichViewEditor::SavePEF(const QString &)
+{
+    return FormatNotAvailable();
+}
+
+bool TSRichViewEditor::LoadEpub(const QString &, const QString &)
+{
+    return FormatNotAvailable();
+}
+
+bool TSRichViewEditor::SaveEpub(const QString &, const QString &)
+{
+    return FormatNotAvailable();
+}
+
+bool TSRichViewEditor::ExportToPDF(const QString &)
+{
+    return FormatNotAvailable();
+}
+
 // Compiled here so that builds made before this file had its Q_OBJECT class pick it up too.
 #include "moc_TabEditor.cpp"

@@ -115,7 +115,8 @@ public:
     bool SelectMSWToc();
     bool DeleteMSWTOC();
 
-    // ----- built by the Braille file, e-book, PDF and embossing work
+    // ----- built by the Braille file, e-book, PDF and embossing work; until then each
+    // returns false with Error() saying the format is not available yet.
     bool LoadBRF(const QString &fileName, const TBraillePaper &defBrPaper);
     bool LoadPEF(const QString &fileName);
     bool SavePEF(const QString &fileName);
@@ -130,6 +131,7 @@ public:
 
 private:
     TRVDocument &Doc() const { return *fDocument; }
+    bool FormatNotAvailable();
     bool SelectRange(TRVItemPos from, TRVItemPos to);
 
     std::unique_ptr<TRVDocument> fDocument;

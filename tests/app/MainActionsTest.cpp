@@ -342,9 +342,14 @@ TEST_F(MainActionsTest, TheProgramActionsAreCreatedAsListed)
         for (const QString &name : row.boundTo) {
             EXPECT_TRUE(Shows(name, action)) << name.toStdString();
         }
-        // Nothing it does has been built: it cannot run.
-        EXPECT_TRUE(action->Disabled());
-        EXPECT_FALSE(action->isEnabled());
+        // The document commands run the window's handlers; the others cannot run yet.
+        const bool built
+            = QStringList{"tvbClose", "tvbCloseAll", "tvbOpenFile", "tvbNewWithTemp"}.contains(
+                QLatin1String(row.instance));
+        EXPECT_EQ(action->Disabled(), !built) << row.instance;
+        if (!built) {
+            EXPECT_FALSE(action->isEnabled());
+        }
     }
     EXPECT_EQ(created, 48);
     EXPECT_EQ(classes.size(), 47);
@@ -353,7 +358,9 @@ TEST_F(MainActionsTest, TheProgramActionsAreCreatedAsListed)
 TEST_F(MainActionsTest, RichTextActionsAreChangedAsTheProgramNeeds)
 {
     EXPECT_TRUE(fWindow->Action("rvaCharCase")->shortcut().isEmpty());
-    EXPECT_TRUE(fWindow->Action("rvaNew")->Disabled()); // runs the window's new-document command
+    // New runs the window's new-document command.
+    EXPECT_FALSE(fWindow->Action("rvaNew")->Disabled());
+    EXPECT_TRUE(fWindow->Action("rvaNew")->HasOnExecute());
     EXPECT_TRUE(fWindow->Action("rvaInsertPicture")->shortcut().isEmpty());
     const QList<QPair<const char *, const char *>> shortcuts
         = {{"rvaTableSelectTable", "Shift+Alt+T"}, {"rvaTableSelectRows", "Shift+Alt+R"},

@@ -39,8 +39,11 @@ TEST_F(MainEditorTest, StartsToAShownLocalizedWindowAndStoresItsPlaceOnClose)
     window->show();
     QApplication::processEvents();
     ASSERT_TRUE(window->isVisible());
-    EXPECT_TRUE(fMessages.isEmpty()) << fMessages.value(0).Text.toStdString();
     EXPECT_EQ(window->CommandLine().FileName, QString("/docs/letter.tvd"));
+    // The command line's document does not exist: the one message is that warning.
+    ASSERT_EQ(fMessages.size(), 1);
+    EXPECT_EQ(fMessages.first().Kind, TUserMessage::umWarning);
+    EXPECT_TRUE(fMessages.first().Text.contains("letter.tvd"));
 
     // The caption is spoken once the window shows.
     ASSERT_FALSE(fSpoken->isEmpty());

@@ -48,7 +48,7 @@ void ClearUndo(TRVDocument &document)
 
 bool RVWriteDocumentFile(TrvAction *sender, QTextEdit *editor, const QString &fileName,
                          TrvFileSaveFilter format, int customFilterIndex,
-                         TRVAFileOperation operation, QString &error)
+                         TRVAFileOperation operation, QString &error, int codePage)
 {
     TRVAControlPanel *panel = sender ? sender->ControlPanel() : nullptr;
     TRVDocument *document = TrvAction::DocumentOf(editor);
@@ -68,6 +68,11 @@ bool RVWriteDocumentFile(TrvAction *sender, QTextEdit *editor, const QString &fi
             return false;
         }
         return true;
+    }
+    if (codePage != 0) {
+        if (const TRVCodePageSaver *saver = panel->FileFormats().CodePageSaver(format)) {
+            return (*saver)(*document, fileName, codePage, error);
+        }
     }
     const TRVDocumentSaver *saver = panel->FileFormats().Saver(format);
     if (!saver) {
@@ -217,7 +222,7 @@ bool TrvActionSave::SaveDoc(QTextEdit *rve, bool suppressLFWarn)
     const QString fileName = doc->FileName;
     QString error;
     if (!RVWriteDocumentFile(this, rve, fileName, doc->FileFormat, doc->CustomFilterIndex,
-                             rvafoSave, error)) {
+                             rvafoSave, error, doc->CodePage)) {
         qCInfo(lcRichView) << "saving" << fileName << "failed:" << error;
         ShowFileError(ControlPanel(), rve, "rvam_err_ErrorSavingFile",
                       "The file %s could not be written.", fileName);

@@ -204,7 +204,8 @@ public:
 
 // Writes the document `editor` shows into a file: custom formats through the control panel's
 // handler (with `operation`), the others through the registered writer. False with `error`
-// (an English detail) on failure.
+// (an English detail) on failure. A text read in a code page of its own (`codePage` not 0)
+// is written back in it when the format has a code-page writer.
 bool RVWriteDocumentFile(TrvAction *sender, QTextEdit *editor, const QString &fileName,
                          TrvFileSaveFilter format, int customFilterIndex,
-                         TRVAFileOperation operation, QString &error);
+                         TRVAFileOperation operation, QString &error, int codePage = 0);

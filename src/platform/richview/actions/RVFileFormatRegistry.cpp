@@ -133,6 +133,17 @@ void TRVFileFormatRegistry::SetSaver(TrvFileSaveFilter format, TRVDocumentSaver 
     fSavers[format] = std::move(saver);
 }
 
+void TRVFileFormatRegistry::SetCodePageSaver(TrvFileSaveFilter format, TRVCodePageSaver saver)
+{
+    fCodePageSavers[format] = std::move(saver);
+}
+
+const TRVCodePageSaver *TRVFileFormatRegistry::CodePageSaver(TrvFileSaveFilter format) const
+{
+    const auto it = fCodePageSavers.find(format);
+    return it == fCodePageSavers.end() ? nullptr : &it->second;
+}
+
 const TRVDocumentLoader *TRVFileFormatRegistry::Loader(TrvFileImportFilter format) const
 {
     const auto it = fLoaders.find(format);

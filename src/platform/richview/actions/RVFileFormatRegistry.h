@@ -87,16 +87,23 @@ using TRVDocumentLoader
 using TRVDocumentSaver
     = std::function<bool(TRVDocument &document, const QString &fileName, QString &error)>;
 
+// A writer that saves a text back in the code page it was read in (65001 UTF-8, 1252 ANSI).
+using TRVCodePageSaver = std::function<bool(TRVDocument &document, const QString &fileName,
+                                            int codePage, QString &error)>;
+
 class TRVFileFormatRegistry
 {
 public:
     void SetLoader(TrvFileImportFilter format, TRVDocumentLoader loader);
     void SetSaver(TrvFileSaveFilter format, TRVDocumentSaver saver);
+    void SetCodePageSaver(TrvFileSaveFilter format, TRVCodePageSaver saver);
     // Null when no reader or writer is registered for the format.
     const TRVDocumentLoader *Loader(TrvFileImportFilter format) const;
     const TRVDocumentSaver *Saver(TrvFileSaveFilter format) const;
+    const TRVCodePageSaver *CodePageSaver(TrvFileSaveFilter format) const;
 
 private:
     std::map<int, TRVDocumentLoader> fLoaders;
     std::map<int, TRVDocumentSaver> fSavers;
+    std::map<int, TRVCodePageSaver> fCodePageSavers;
 };

@@ -32,6 +32,17 @@ bool TRVTextFile::IsUTF16(const QByteArray &bytes)
     return false;
 }
 
+TRVTextEncoding TRVTextFile::DetectEncoding(const QByteArray &bytes)
+{
+    if (IsUTF16(bytes)) {
+        return rvteUTF16;
+    }
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    Q_UNUSED(text);
+    return utf8.hasError() ? rvteAnsi : rvteUTF8;
+}
+
 QString TRVTextFile::Decode(const QByteArray &bytes, TRVTextEncoding encoding,
                             TRVTextEncoding *used)
 {

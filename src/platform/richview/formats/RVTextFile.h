@@ -23,6 +23,9 @@ public:
     // mark, else ANSI. A byte-order mark is never part of the text. `used` gets the choice.
     static QString Decode(const QByteArray &bytes, TRVTextEncoding encoding,
                           TRVTextEncoding *used = nullptr);
+    // The encoding a text file of unknown origin is read in: UTF-16 when IsUTF16, else UTF-8
+    // when the bytes are valid UTF-8 (with or without its mark), else ANSI.
+    static TRVTextEncoding DetectEncoding(const QByteArray &bytes);
     // UTF-16 is little-endian. ANSI writes '?' for characters it cannot hold.
     static QByteArray Encode(const QString &text, TRVTextEncoding encoding, bool byteOrderMark);
     // The text of an item list: runs, tabs, list markers (their text and a blank), fields and

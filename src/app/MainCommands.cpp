@@ -1,0 +1,110 @@
+// The main window's commands that follow the document kind and the settings: marking text
+// with a translation table, the spelling dictionaries, showing equations and music in Braille
+// documents, and the keystroke help page.
+
+#include "app/MainEditor.h"
+#include "app/MainWindowLogic.h"
+#include "app/ProgramStart.h"
+#include "app/internal/AppLog.h"
+#include "editor/MultiTabEditor.h"
+#include "editor/TabEditor.h"
+#include "platform/os/PathHelper.h"
+#include "platform/os/TextFill.h"
+#include "platform/richview/actions/RVFormatActions.h"
+#include "platform/richview/model/LouisTableInfo.h"
+#include "platform/richview/model/RVDocument.h"
+#include "platform/richview/view/RVSpell.h"
+#include "settings/AppConfig.h"
+#include "settings/RVALocalize.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QTextCursor>
+#include <QUrl>
+
+void TfrmMain::ApplyTranslationTable(int tag)
+{
+    TSRichViewEditor *editor = GetActiveEditor();
+    TRVInnerEditor *top = editor ? editor->TopLevelEditor() : nullptr;
+    if (!top || !top->SelectionExists()) {
+        return;
+    }
+    TLouisTableInfo info;
+    QColor color; // none: the document's own colour
+    if (tag == kTagNoTranslation) {
+        info.FileName = QStringLiteral("<NoTranslate>");
+        color = QColor(0xFF, 0x99, 0x00);
+    } else if (tag != kTagDefaultTranslation) {
+        const TLouisTable *table = AppConfig->BrailleTables().GetLouisTable(tag);
+        if (!table) {
+            return;
+        }
+        info.Init(table->FileName, table->BeginSymbol, table->EndSymbol);
+        color = ColorOfTableValue(table->Color);
+    }
+    int startItem = -1;
+    int startOffs = 0;
+    int endItem = -1;
+    int endOffs = 0;
+    top->GetSelectionBounds(startItem, startOffs, endItem, endOffs, true);
+    if (auto *fontColor
+        = qobject_cast<TrvActionFontColor *>(Action(QStringLiteral("rvaFontColor")))) {
+        fontColor->ApplyColor(editor, color);
+    }
+    int first = 0;
+    int last = 0;
+    if (SelectionItemRange(top->Data(), startItem, startOffs, endItem, endOffs, first, last)) {
+        MarkSelectionTable(top->Data(), first, last, info);
+    }
+}
+
+void TfrmMain::LoadSpellDictionaries()
+{
+    if (!rvHunSpell) {
+        rvHunSpell = std::make_unique<TRVSpellChecker>();
+    }
+    const TGeneralOptions &general = AppConfig->GeneralOptions();
+    QStringList wanted;
+    for (int index = 0; index < general.SpellDictsCount(); ++index) {
+        wanted.append(QFileInfo(general.GetSpellDicts(index)).completeBaseName());
+    }
+    const QStringList loaded = rvHunSpell->Dictionaries();
+    for (qsizetype index = loaded.size() - 1; index >= 0; --index) {
+        if (wanted.removeAll(loaded.at(index)) == 0) {
+            rvHunSpell->RemoveDictionary(loaded.at(index));
+        }
+    }
+    const QStringList folders = TRVSpellChecker::DictionaryFolders(DataFolder());
+    for (const QString &name : std::as_const(wanted)) {
+        if (!rvHunSpell->AddDictionary(name, folders)) {
+            qCInfo(lcApp).noquote() << "dictionary not loaded:" << rvHunSpell->Error();
+        }
+    }
+    rvHunSpell->SetUserDictionary(TRVSpellChecker::UserDictionaryFile(DataFolder()));
+}
+
+void TfrmMain::mnuMathMusicObjectsClick()
+{
+    TSRichViewEditor *editor = GetActiveEditor();
+    if (!editor) {
+        return;
+    }
+    const bool shown = MenuItem(QStringLiteral("mnuMathMusicObjects"))->isChecked();
+    editor->SetShowHiddenObjects(shown);
+    const QTextCursor caret = editor->textCursor();
+    SetMathMusicItemsHidden(editor->Document()->Part(editor->ActivePart()), !shown);
+    editor->Format();
+    editor->setTextCursor(caret);
+}
+
+void TfrmMain::mnuKeystrokesClick()
+{
+    const QString page
+        = FillText(QStringLiteral("Help/%s"), {QStringLiteral("Keystrokes.eng.htm")});
+    const QString path
+        = QFileInfo(page).isRelative() ? JoinPath(fStart.Environment().ProgramFolder, page) : page;
+    if (!QFileInfo::exists(path) || !QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
+        ShowError(FillText(GetLocalizedText(QStringLiteral("tvam_msg_FileNotFound")), {path}));
+    }
+}
