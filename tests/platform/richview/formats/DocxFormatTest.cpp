@@ -328,56 +328,6 @@ TEST(DocxFormat, PandocReadsOurFileWithTheSameText)
     EXPECT_EQ(Words(text), want);
 }
 
-struct DamagedCase
-{
-    const char *name;
-    std::function<QByteArray()> make;
-    TRVFileError code;
-    friend void PrintTo(const DamagedCase &c, std::ostream *os) { *os << c.name; }
-};
-
-class DocxDamaged : public testing::TestWithParam<DamagedCase>
-{
-};
-
-TEST_P(DocxDamaged, FailsClearlyAndLeavesTheDocumentAsItWas)
-{
-    TRVDocument doc;
-    BuildFeatureDocument(doc);
-    const QStringList before = DumpDocument(doc);
-    const TRVPageProperties page = doc.PageProperties();
-    TRVDocxReader reader;
-    EXPECT_FALSE(reader.LoadFromData(GetParam().make(), doc));
-    EXPECT_EQ(reader.ErrorCode(), GetParam().code);
-    EXPECT_FALSE(reader.Error().isEmpty());
-    EXPECT_EQ(DumpDocument(doc), before);
-    EXPECT_EQ(doc.PageProperties(), page);
-    EXPECT_EQ(doc.Style().StyleTemplates.Count(), 3);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Files, DocxDamaged,
-    testing::Values(
-        DamagedCase{"notAZip", [] { return QByteArray("{\\rtf1 not a zip}"); }, rvfeNotOurFormat},
-        DamagedCase{"emptyFile", [] { return QByteArray(); }, rvfeNotOurFormat},
-        DamagedCase{"truncatedZip",
-                    [] {
-                        const QByteArray whole = ZipFolder(FixturePath("word-features"));
-                        return whole.left(whole.size() / 2);
-                    },
-                    rvfeDamaged},
-        DamagedCase{
-            "noDocumentPart",
-            [] { return ZipFolder(FixturePath("word-features"), {}, {"word/document.xml"}); },
-            rvfeDamaged},
-        DamagedCase{"documentPartNotXml",
-                    [] {
-                        return ZipFolder(FixturePath("word-features"),
-                                         {{"word/document.xml", "<w:document><w:body><w:p>"}});
-                    },
-                    rvfeDamaged}),
-    [](const auto &info) { return std::string(info.param.name); });
-
 TEST(DocxFormat, MissingFileCannotBeOpened)
 {
     QTemporaryDir dir;

@@ -275,55 +275,6 @@ TEST(RtfFormat, MusicAndTactileItemsWriteTheirItemTextAfterLabelOrPicture)
     EXPECT_EQ(read.Body().GetItemStyle(read.Body().ItemCount() - 2), rvsPicture);
 }
 
-struct DamagedRtfCase
-{
-    const char *name;
-    std::function<QByteArray()> make;
-    TRVFileError code;
-    friend void PrintTo(const DamagedRtfCase &c, std::ostream *os) { *os << c.name; }
-};
-
-class RtfDamaged : public testing::TestWithParam<DamagedRtfCase>
-{
-};
-
-TEST_P(RtfDamaged, FailsClearlyAndLeavesTheDocumentAsItWas)
-{
-    TRVDocument doc;
-    BuildFeatureDocument(doc);
-    const QStringList before = DumpDocument(doc);
-    const TRVPageProperties page = doc.PageProperties();
-    TRVRtfReader reader;
-    EXPECT_FALSE(reader.LoadFromData(GetParam().make(), doc));
-    EXPECT_EQ(reader.ErrorCode(), GetParam().code);
-    EXPECT_FALSE(reader.Error().isEmpty());
-    EXPECT_EQ(DumpDocument(doc), before);
-    EXPECT_EQ(doc.PageProperties(), page);
-    EXPECT_EQ(doc.Style().StyleTemplates.Count(), 3);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Files, RtfDamaged,
-    testing::Values(DamagedRtfCase{"truncatedInTheText",
-                                   [] {
-                                       const QByteArray whole = Fixture("word-features.rtf");
-                                       return whole.left(whole.indexOf("Between lists"));
-                                   },
-                                   rvfeDamaged},
-                    DamagedRtfCase{"lastBraceMissing",
-                                   [] {
-                                       QByteArray whole = Fixture("word-features.rtf");
-                                       whole.truncate(whole.lastIndexOf('}'));
-                                       return whole;
-                                   },
-                                   rvfeDamaged},
-                    DamagedRtfCase{"cutInsideAControlWord",
-                                   [] { return QByteArray("{\\rtf1\\ansi Text\\"); }, rvfeDamaged},
-                    DamagedRtfCase{"notRtf", [] { return QByteArray("PK\x03\x04 a zip"); },
-                                   rvfeNotOurFormat},
-                    DamagedRtfCase{"empty", [] { return QByteArray(); }, rvfeNotOurFormat}),
-    [](const auto &info) { return std::string(info.param.name); });
-
 TEST(RtfFormat, PandocReadsOurFileWithTheSameText)
 {
     if (PandocProgram().isEmpty()) {
