@@ -4,6 +4,7 @@
 #include "platform/richview/actions/RVActionTexts.h"
 #include "platform/richview/actions/RVActionUI.h"
 #include "platform/richview/actions/internal/ActionEdit.h"
+#include "platform/richview/formats/RVTextEncoding.h"
 #include "platform/richview/model/RVDocument.h"
 #include "platform/richview/model/internal/RichViewLog.h"
 
@@ -411,7 +412,7 @@ bool TrvActionOpen::LoadFile(QTextEdit *editor, const QString &fileName, TrvFile
         const TRVFileFormatRegistry &formats = panel->FileFormats();
         const TRVDocumentLoader *loader = formats.Loader(format);
         if (format == ffiTextAuto) {
-            const bool utf16 = IsUtf16TextFile(fileName);
+            const bool utf16 = SniffTextFile(fileName).Encoding == rvteUTF16;
             saveFormat = utf16 ? ffeTextUnicode : ffeTextANSI;
             if (!loader) {
                 loader = formats.Loader(utf16 ? ffiTextUnicode : ffiTextANSI);

@@ -5,6 +5,7 @@
 #include "platform/richview/actions/RVActionUI.h"
 #include "platform/richview/actions/RVControlPanel.h"
 #include "platform/richview/actions/internal/ActionEdit.h"
+#include "platform/richview/formats/RVTextEncoding.h"
 #include "platform/richview/model/RVDocument.h"
 #include "platform/richview/model/internal/FormatProps.h"
 #include "platform/richview/model/internal/Formats.h"
@@ -37,7 +38,8 @@ bool LoadStandard(TRVAControlPanel *panel, TRVDocument &scratch, const QString &
     const TRVFileFormatRegistry &formats = panel->FileFormats();
     const TRVDocumentLoader *loader = formats.Loader(format);
     if (!loader && format == ffiTextAuto) {
-        loader = formats.Loader(IsUtf16TextFile(fileName) ? ffiTextUnicode : ffiTextANSI);
+        loader = formats.Loader(SniffTextFile(fileName).Encoding == rvteUTF16 ? ffiTextUnicode
+                                                                              : ffiTextANSI);
     }
     QString error;
     if (!loader || !(*loader)(scratch, fileName, error)) {

@@ -1,12 +1,10 @@
 #include "platform/richview/formats/RVTextFile.h"
 
-#include "platform/os/CodePage.h"
 #include "platform/richview/model/RVDocument.h"
 
 #include <QFile>
 #include <QSaveFile>
-#include <QStringDecoder>
-#include <QStringEncoder>
+#include <algorithm>
 
 bool TRVTextFile::Fail(TRVFileError code, const QString &detail)
 {
@@ -17,84 +15,30 @@ bool TRVTextFile::Fail(TRVFileError code, const QString &detail)
 
 bool TRVTextFile::IsUTF16(const QByteArray &bytes)
 {
-    const bool bom = bytes.size() >= 2
-                     && ((uchar(bytes[0]) == 0xFF && uchar(bytes[1]) == 0xFE)
-                         || (uchar(bytes[0]) == 0xFE && uchar(bytes[1]) == 0xFF));
-    if (bytes.size() % 2 == 0 && bom) {
-        return true;
-    }
-    const qsizetype end = std::min<qsizetype>(bytes.size(), 502);
-    for (qsizetype i = 2; i < end; ++i) {
-        if (bytes[i] == '\0') {
-            return true;
-        }
-    }
-    return false;
+    return SniffTextEncoding(bytes).Encoding == rvteUTF16;
 }
 
 TRVTextEncoding TRVTextFile::DetectEncoding(const QByteArray &bytes)
 {
-    if (IsUTF16(bytes)) {
-        return rvteUTF16;
-    }
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
-    Q_UNUSED(text);
-    return utf8.hasError() ? rvteAnsi : rvteUTF8;
+    const TRVTextEncoding sniffed = SniffTextEncoding(bytes).Encoding;
+    const bool plainAscii
+        = std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
+    return sniffed == rvteAnsi && plainAscii ? rvteUTF8 : sniffed;
 }
 
 QString TRVTextFile::Decode(const QByteArray &bytes, TRVTextEncoding encoding,
                             TRVTextEncoding *used)
 {
-    const bool utf8Bom = bytes.startsWith("\xEF\xBB\xBF");
-    if (encoding == rvteAuto) {
-        encoding = IsUTF16(bytes) ? rvteUTF16 : utf8Bom ? rvteUTF8 : rvteAnsi;
-    }
+    const TRVTextFormat format = TextFormatAs(bytes, encoding);
     if (used) {
-        *used = encoding;
+        *used = format.Encoding;
     }
-    switch (encoding) {
-    case rvteUTF16: {
-        const bool bigEndian
-            = bytes.size() >= 2 && uchar(bytes[0]) == 0xFE && uchar(bytes[1]) == 0xFF;
-        const bool bom
-            = bigEndian
-              || (bytes.size() >= 2 && uchar(bytes[0]) == 0xFF && uchar(bytes[1]) == 0xFE);
-        QStringDecoder decoder(bigEndian ? QStringConverter::Utf16BE : QStringConverter::Utf16LE,
-                               QStringConverter::Flag::Stateless);
-        return decoder.decode(bom ? bytes.mid(2) : bytes);
-    }
-    case rvteUTF8: {
-        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-        return decoder.decode(utf8Bom ? bytes.mid(3) : bytes);
-    }
-    case rvteAnsi:
-    case rvteAuto:
-        break;
-    }
-    return AnsiToUnicode(bytes);
+    return DecodeText(bytes, format);
 }
 
 QByteArray TRVTextFile::Encode(const QString &text, TRVTextEncoding encoding, bool byteOrderMark)
 {
-    switch (encoding) {
-    case rvteUTF16: {
-        QStringEncoder encoder(QStringConverter::Utf16LE, byteOrderMark
-                                                              ? QStringConverter::Flag::WriteBom
-                                                              : QStringConverter::Flag::Default);
-        return encoder.encode(text);
-    }
-    case rvteUTF8: {
-        QStringEncoder encoder(QStringConverter::Utf8, byteOrderMark
-                                                           ? QStringConverter::Flag::WriteBom
-                                                           : QStringConverter::Flag::Default);
-        return encoder.encode(text);
-    }
-    case rvteAnsi:
-    case rvteAuto:
-        break;
-    }
-    return UnicodeToAnsi(text);
+    return EncodeText(text, {encoding, false, byteOrderMark});
 }
 
 namespace {
@@ -173,7 +117,8 @@ bool TRVTextFile::Load(const QString &fileName, TRVData data, int styleNo, int p
     if (file.error() != QFileDevice::NoError) {
         return Fail(rvfeCannotOpen, file.errorString());
     }
-    QString text = Decode(bytes, encoding, &fEncoding);
+    fFormat = TextFormatAs(bytes, encoding);
+    QString text = DecodeText(bytes, fFormat);
     if (text.endsWith(u'\n') || text.endsWith(u'\r')) {
         text.chop(text.endsWith(QLatin1String("\r\n")) ? 2 : 1);
     }
@@ -185,9 +130,14 @@ bool TRVTextFile::Load(const QString &fileName, TRVData data, int styleNo, int p
 bool TRVTextFile::Save(const QString &fileName, const TRVData &data, TRVTextEncoding encoding,
                        bool byteOrderMark)
 {
+    return Save(fileName, data, {encoding, false, byteOrderMark});
+}
+
+bool TRVTextFile::Save(const QString &fileName, const TRVData &data, const TRVTextFormat &format)
+{
     fError.clear();
     fErrorCode = rvfeNone;
-    const QByteArray bytes = Encode(PlainText(data), encoding, byteOrderMark);
+    const QByteArray bytes = EncodeText(PlainText(data), format);
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         return Fail(rvfeCannotWrite, file.errorString());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/richview/formats/RVFileError.h"
+#include "platform/richview/formats/RVTextEncoding.h"
 #include "platform/richview/model/RVData.h"
 
 #include <QByteArray>
@@ -8,23 +9,20 @@
 
 class TRVDocument;
 
-// Encodings of plain text files. "ANSI" is Windows-1252.
-enum TRVTextEncoding { rvteAuto = -1, rvteAnsi = 0, rvteUTF8 = 1, rvteUTF16 = 2 };
-
-// Plain text files: each line a paragraph. Reading decodes by the byte-order mark and the
-// UTF-16 test; writing gives each paragraph (and each line break) a CR LF.
+// Plain text files: each line a paragraph. Reading decodes as SniffTextEncoding tells;
+// writing gives each paragraph (and each line break) a CR LF.
 class TRVTextFile
 {
 public:
-    // UTF-16 as the program has always told it: an even size and a UTF-16 byte-order mark,
-    // or a zero byte among the up to 500 bytes after the first two.
-    static bool IsUTF16(const QByteArray &bytes);
-    // rvteAuto: UTF-16 when IsUTF16 (big-endian only with its mark), UTF-8 with a UTF-8
-    // mark, else ANSI. A byte-order mark is never part of the text. `used` gets the choice.
+    // rvteAuto: as SniffTextEncoding tells. A byte-order mark is never part of the text.
+    // `used` gets the encoding.
     static QString Decode(const QByteArray &bytes, TRVTextEncoding encoding,
                           TRVTextEncoding *used = nullptr);
-    // The encoding a text file of unknown origin is read in: UTF-16 when IsUTF16, else UTF-8
-    // when the bytes are valid UTF-8 (with or without its mark), else ANSI.
+    // Whether SniffTextEncoding finds UTF-16.
+    static bool IsUTF16(const QByteArray &bytes);
+    // The encoding a text file of unknown origin is read in and saved back in: as
+    // SniffTextEncoding tells, except that plain ASCII counts as UTF-8, so that any text
+    // added to it is kept.
     static TRVTextEncoding DetectEncoding(const QByteArray &bytes);
     // UTF-16 is little-endian. ANSI writes '?' for characters it cannot hold.
     static QByteArray Encode(const QString &text, TRVTextEncoding encoding, bool byteOrderMark);
@@ -37,10 +35,13 @@ public:
     // the file cannot be read.
     bool Load(const QString &fileName, TRVData data, int styleNo, int paraNo,
               TRVTextEncoding encoding = rvteAuto);
-    TRVTextEncoding Encoding() const { return fEncoding; } // what the last Load decoded
-    // Written atomically.
+    TRVTextEncoding Encoding() const { return fFormat.Encoding; } // what the last Load decoded
+    // How the last Load found the file written: Save with it writes the file back that way.
+    const TRVTextFormat &Format() const { return fFormat; }
+    // Written atomically. UTF-16 is little-endian.
     bool Save(const QString &fileName, const TRVData &data, TRVTextEncoding encoding,
               bool byteOrderMark = true);
+    bool Save(const QString &fileName, const TRVData &data, const TRVTextFormat &format);
 
     const QString &Error() const { return fError; }
     TRVFileError ErrorCode() const { return fErrorCode; }
@@ -50,5 +51,5 @@ private:
 
     QString fError;
     TRVFileError fErrorCode = rvfeNone;
-    TRVTextEncoding fEncoding = rvteAnsi;
+    TRVTextFormat fFormat;
 };

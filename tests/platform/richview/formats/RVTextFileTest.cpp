@@ -6,6 +6,7 @@
 #include "platform/richview/model/RVDocument.h"
 
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -31,11 +32,17 @@ QByteArray Bytes(std::initializer_list<int> values)
 
 } // namespace
 
+void PrintTo(const TRVTextFormat &format, std::ostream *out)
+{
+    *out << "{encoding " << int(format.Encoding) << (format.BigEndian ? ", big-endian" : "")
+         << (format.ByteOrderMark ? ", mark" : "") << "}";
+}
+
 struct SniffCase
 {
     const char *name;
     QByteArray bytes;
-    bool utf16;
+    TRVTextFormat format;
     friend void PrintTo(const SniffCase &c, std::ostream *os) { *os << c.name; }
 };
 
@@ -43,21 +50,34 @@ class TextFileSniff : public testing::TestWithParam<SniffCase>
 {
 };
 
-TEST_P(TextFileSniff, TellsUTF16FromOtherText)
+TEST_P(TextFileSniff, TellsTheEncodingWithoutLosingText)
 {
-    EXPECT_EQ(TRVTextFile::IsUTF16(GetParam().bytes), GetParam().utf16);
+    EXPECT_EQ(SniffTextEncoding(GetParam().bytes), GetParam().format);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Text, TextFileSniff,
-    testing::Values(SniffCase{"littleEndianMark", Bytes({0xFF, 0xFE, 'a', 0}), true},
-                    SniffCase{"bigEndianMark", Bytes({0xFE, 0xFF, 0, 'a'}), true},
-                    SniffCase{"markWithOddSizeAndNoZero", Bytes({0xFF, 0xFE, 'a'}), false},
-                    SniffCase{"zeroByteWithoutMark", QByteArray("ab\0c", 4), true},
-                    SniffCase{"zeroInFirstTwoBytesOnly", QByteArray("\0bcd", 4), false},
-                    SniffCase{"zeroBeyondTheFirst500", QByteArray(600, 'a') + QByteArray(1, '\0'),
-                              false},
-                    SniffCase{"ansi", QByteArray("caf\xe9"), false}),
+    testing::Values(
+        SniffCase{"utf8WithMark", QByteArray("\xEF\xBB\xBF\xC3\xA9"), {rvteUTF8, false, true}},
+        SniffCase{"utf8WithoutMark", QByteArray("caf\xC3\xA9"), {rvteUTF8, false, false}},
+        SniffCase{"truncatedUtf8IsAnsi", QByteArray("caf\xC3"), {rvteAnsi, false, false}},
+        SniffCase{"plainAsciiIsAnsi", QByteArray("plain"), {rvteAnsi, false, false}},
+        SniffCase{"ansi", QByteArray("caf\xe9"), {rvteAnsi, false, false}},
+        SniffCase{"windows1252", QByteArray("\x80 \xe9"), {rvteAnsi, false, false}},
+        SniffCase{"littleEndianMark", Bytes({0xFF, 0xFE, 'a', 0}), {rvteUTF16, false, true}},
+        SniffCase{"bigEndianMark", Bytes({0xFE, 0xFF, 0, 'a'}), {rvteUTF16, true, true}},
+        SniffCase{"littleEndianWithoutMark", QByteArray("a\0b\0c\0", 6), {rvteUTF16, false, false}},
+        SniffCase{"bigEndianWithoutMark", QByteArray("\0a\0b\0c", 6), {rvteUTF16, true, false}},
+        // Cyrillic letters have no zero byte in UTF-16; the space between the words has.
+        SniffCase{"cyrillicLittleEndianWithoutMark",
+                  Bytes({0x14, 0x04, 0x30, 0x04, 0x20, 0x00, 0x34, 0x04, 0x30, 0x04}),
+                  {rvteUTF16, false, false}},
+        SniffCase{"markWithOddSizeAndNoZero", Bytes({0xFF, 0xFE, 'a'}), {rvteAnsi, false, false}},
+        SniffCase{"zeroByteWithoutMark", QByteArray("ab\0c", 4), {rvteUTF16, true, false}},
+        SniffCase{"zeroInFirstTwoBytesOnly", QByteArray("\0bcd", 4), {rvteAnsi, false, false}},
+        SniffCase{"zeroBeyondTheFirst500",
+                  QByteArray(600, 'a') + QByteArray(1, '\0'),
+                  {rvteAnsi, false, false}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct DecodeCase
@@ -91,6 +111,39 @@ INSTANTIATE_TEST_SUITE_P(
                     DecodeCase{"ansiIsWindows1252", QByteArray("\x80 \xe9"),
                                QString::fromUtf8("\u20ac \u00e9"), rvteAnsi}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST(RVTextFile, CyrillicUtf16FileIsSavedBackUnchanged)
+{
+    QFile fixture(QStringLiteral(FIXTURES_DIR "/cyrillic-utf16.txt"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QByteArray original = fixture.readAll();
+    QTemporaryDir dir;
+    // The file as it is (little-endian with a mark), and in the other ways UTF-16 is written.
+    const QString text = TRVTextFile::Decode(original, rvteAuto);
+    for (const TRVTextFormat &format :
+         {TRVTextFormat{rvteUTF16, false, true}, TRVTextFormat{rvteUTF16, false, false},
+          TRVTextFormat{rvteUTF16, true, true}, TRVTextFormat{rvteUTF16, true, false}}) {
+        SCOPED_TRACE(testing::PrintToString(format));
+        QByteArray bytes = original;
+        if (format != TRVTextFormat{rvteUTF16, false, true}) {
+            QStringEncoder encoder(format.BigEndian ? QStringConverter::Utf16BE
+                                                    : QStringConverter::Utf16LE,
+                                   format.ByteOrderMark ? QStringConverter::Flag::WriteBom
+                                                        : QStringConverter::Flag::Default);
+            bytes = encoder.encode(text);
+        }
+        const QString path = WriteFile(dir, "cyrillic.txt", bytes);
+        TRVDocument doc;
+        TRVTextFile file;
+        ASSERT_TRUE(file.Load(path, doc.Body(), 0, 0));
+        EXPECT_EQ(file.Format(), format);
+        ASSERT_TRUE(file.Save(path, doc.Body(), file.Format()));
+        QFile saved(path);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_EQ(saved.readAll(), bytes);
+    }
+    EXPECT_TRUE(text.startsWith(QString::fromUtf8("Привет, мир!\r\nВторая")));
+}
 
 TEST(RVTextFile, LoadMakesOneParagraphPerLine)
 {

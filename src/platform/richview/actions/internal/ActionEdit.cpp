@@ -7,7 +7,6 @@
 #include "platform/richview/model/internal/Formats.h"
 #include "platform/richview/view/SRichViewEdit.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -170,28 +169,6 @@ QString FolderOfFile(const QString &fileName)
 {
     const QFileInfo info(fileName);
     return fileName.contains(QLatin1Char('/')) ? info.absolutePath() : QString();
-}
-
-bool IsUtf16TextFile(const QString &fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return false;
-    }
-    const QByteArray head = file.read(500);
-    if (head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF")) {
-        return true;
-    }
-    if (head.size() < 2) {
-        return false;
-    }
-    // Latin text in UTF-16 (little endian) has a zero in every second byte.
-    for (qsizetype i = 1; i < head.size(); i += 2) {
-        if (head.at(i) != 0) {
-            return false;
-        }
-    }
-    return true;
 }
 
 QList<QTextBlock> SelectedBlocks(QTextEdit *editor)

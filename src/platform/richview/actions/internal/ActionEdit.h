@@ -59,10 +59,6 @@ bool InsertItemAtCaret(QTextEdit *editor, const TCustomRVItemInfo &item);
 QString FileNameWithoutFolder(const QString &fileName);
 QString FolderOfFile(const QString &fileName);
 
-// Whether the file starts as UTF-16 text: a byte-order mark, or else a zero in every second
-// byte of the first 500 bytes.
-bool IsUtf16TextFile(const QString &fileName);
-
 // Puts the paragraphs the selection touches into a list of the document's list style listNo
 // at `level` (joining the list of the paragraph before when it has the same style and level
 // and no restart is asked); with `restart` the first one restarts at startFrom. One undo step.
