@@ -1,5 +1,6 @@
 #include "platform/richview/formats/DocxReader.h"
 
+#include "platform/richview/formats/internal/FieldInstruction.h"
 #include "platform/richview/formats/internal/MemoryZip.h"
 #include "platform/richview/formats/internal/Ooxml.h"
 #include "platform/richview/formats/internal/PropSet.h"
@@ -69,14 +70,10 @@ QString RelsPathOf(const QString &partPath)
 }
 
 // One field (PAGE, HYPERLINK, ...) being read: its instruction comes first, then its result.
-struct TField
+struct TField : TRVFieldInstruction
 {
-    enum Kind { Other, PageNumber, PageCount, Link };
     QString Instr;
     bool InResult = false;
-    Kind FieldKind = Other;
-    TRVPageNumberType NumberType = rvpntDecimal;
-    QString LinkTag;
     bool PushedLink = false;
     bool Emitted = false;
 };
@@ -1319,57 +1316,6 @@ void TDocxImport::ReadRunContent(const pugi::xml_node &parent, TContainer &c, in
     }
 }
 
-TRVPageNumberType NumberTypeOf(const QString &instr)
-{
-    static const QRegularExpression format(QStringLiteral("\\\\\\*\\s*(\\w+)"));
-    for (auto it = format.globalMatch(instr); it.hasNext();) {
-        const QString name = it.next().captured(1);
-        if (name == QLatin1String("roman")) {
-            return rvpntLowerRoman;
-        }
-        if (name == QLatin1String("ROMAN")) {
-            return rvpntUpperRoman;
-        }
-        if (name == QLatin1String("alphabetic")) {
-            return rvpntLowerAlpha;
-        }
-        if (name == QLatin1String("ALPHABETIC")) {
-            return rvpntUpperAlpha;
-        }
-    }
-    return rvpntDecimal;
-}
-
-// The words of a field instruction: quoted arguments lose their quotes.
-QStringList InstrWords(const QString &instr)
-{
-    QStringList words;
-    QString word;
-    bool quoted = false;
-    bool inWord = false;
-    for (const QChar ch : instr) {
-        if (ch == u'"') {
-            quoted = !quoted;
-            inWord = true;
-            continue;
-        }
-        if (!quoted && ch.isSpace()) {
-            if (inWord) {
-                words.append(word);
-                word.clear();
-                inWord = false;
-            }
-            continue;
-        }
-        word += ch;
-        inWord = true;
-    }
-    if (inWord) {
-        words.append(word);
-    }
-    return words;
-}
-
 void TDocxImport::BeginField(TContainer &c)
 {
     c.Fields.push_back(TField());
@@ -1385,32 +1331,11 @@ void TDocxImport::SeparateField(TContainer &c, int styleNo)
         return;
     }
     field.InResult = true;
-    const QStringList words = InstrWords(field.Instr);
-    const QString name = words.value(0).toUpper();
-    if (name == QLatin1String("PAGE")) {
-        field.FieldKind = TField::PageNumber;
-    } else if (name == QLatin1String("NUMPAGES") || name == QLatin1String("SECTIONPAGES")) {
-        field.FieldKind = TField::PageCount;
-    } else if (name == QLatin1String("HYPERLINK")) {
-        field.FieldKind = TField::Link;
-        QString url;
-        QString anchor;
-        for (int i = 1; i < words.size(); ++i) {
-            if (words.at(i) == QLatin1String("\\l")) {
-                anchor = words.value(++i);
-            } else if (words.at(i).startsWith(u'\\')) {
-                if (words.at(i).size() == 2 && QStringLiteral("otm").contains(words.at(i).at(1))) {
-                    ++i; // a switch with an argument
-                }
-            } else if (url.isEmpty()) {
-                url = words.at(i);
-            }
-        }
-        field.LinkTag = anchor.isEmpty() ? url : url + u'#' + anchor;
-        c.Links.append(field.LinkTag);
+    static_cast<TRVFieldInstruction &>(field) = ParseFieldInstruction(field.Instr);
+    if (field.FieldKind == TField::Link) {
+        c.Links.append(field.LinkTarget);
         field.PushedLink = true;
     }
-    field.NumberType = NumberTypeOf(field.Instr);
     if (styleNo >= 0) {
         EmitField(c, field, styleNo);
     }
@@ -1873,16 +1798,6 @@ bool TDocxImport::Run(QString &error, TRVFileError &code, TRVDocProperties &prop
 
 } // namespace
 
-bool TRVDocxReader::LoadFromFile(const QString &fileName, TRVDocument &document)
-{
-    ClearError();
-    QByteArray data;
-    if (!ReadWholeFile(fileName, data)) {
-        return false;
-    }
-    return LoadFromData(data, document);
-}
-
 bool TRVDocxReader::LoadFromData(const QByteArray &data, TRVDocument &document)
 {
     ClearError();
@@ -1898,8 +1813,7 @@ bool TRVDocxReader::LoadFromData(const QByteArray &data, TRVDocument &document)
     BeginProgress(rvloDocXRead, zip.UnpackedSize());
     TRVDocument fresh;
     fresh.Reset();
-    TDocxImport import(zip, fresh,
-                       [this](qint64 done, qint64 total) { ReportProgress(done, total); });
+    TDocxImport import(zip, fresh, ProgressReporter());
     QString error;
     TRVFileError code = rvfeNone;
     TRVDocProperties properties;

@@ -13,11 +13,10 @@ class TRVDocument;
 // is skipped; text is never dropped. The file is read into a fresh document that replaces
 // the target's content only when the whole file has been read, so a failure leaves the
 // target as it was.
-class TRVDocxReader : public TRVFileFormatBase
+class TRVDocxReader : public TRVDocumentReader
 {
 public:
-    bool LoadFromFile(const QString &fileName, TRVDocument &document);
-    bool LoadFromData(const QByteArray &data, TRVDocument &document);
+    bool LoadFromData(const QByteArray &data, TRVDocument &document) override;
 
     // The core properties of the last file read (title, author and the rest).
     const TRVDocProperties &Properties() const { return fProperties; }

@@ -1,5 +1,6 @@
 #include "platform/richview/formats/DocxWriter.h"
 
+#include "platform/richview/formats/internal/ListOverrides.h"
 #include "platform/richview/formats/internal/MemoryZip.h"
 #include "platform/richview/formats/internal/Ooxml.h"
 #include "platform/richview/formats/internal/PropSet.h"
@@ -12,7 +13,6 @@
 #include <QHash>
 #include <QMap>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 #include <QTextDocument>
 
@@ -80,13 +80,6 @@ QString RelType(const char *name)
     return QLatin1String(kRelBase) + QLatin1String(name);
 }
 
-// A numbering instance: one list style, restarted at some levels.
-struct TNumOut
-{
-    int ListNo = 0;
-    QMap<int, int> StartOverrides;
-};
-
 class TDocxExport
 {
 public:
@@ -116,7 +109,6 @@ private:
                     const TParaInfo &para);
     void WriteBookmark(TXmlOut &x, const QString &name);
     void WriteTable(TXmlOut &x, const TRVTable &table, TPartOut &part);
-    int NumIdFor(const TRVMarkerItemInfo &marker);
 
     // ----- other parts
     QByteArray StylesXml();
@@ -137,9 +129,8 @@ private:
     const TRVDocProperties &fProperties;
     std::function<void(qint64, qint64)> fProgress;
     TZipWriter fZip;
-    QHash<int, QString> fStyleIds;         // template id to style id
-    QList<TNumOut> fNums;                  // numId = index + 1
-    QHash<int, int> fCurrentNum;           // list style to its current numId
+    QHash<int, QString> fStyleIds; // template id to style id
+    TRVListOverrides fListOverrides;
     QHash<QString, QString> fContentTypes; // part path to content type
     int fNextBookmark = 0;
     int fNextPicture = 1;
@@ -624,27 +615,6 @@ void TDocxExport::WriteItem(TXmlOut &x, TRVData data, int itemNo, const TParaInf
     }
 }
 
-int TDocxExport::NumIdFor(const TRVMarkerItemInfo &marker)
-{
-    if (marker.ListNo < 0 || marker.ListNo >= fDoc.Style().ListStyles.size()) {
-        return 0;
-    }
-    if (!marker.Reset) {
-        if (const auto it = fCurrentNum.find(marker.ListNo); it != fCurrentNum.end()) {
-            return *it;
-        }
-        fNums.append(TNumOut{marker.ListNo, {}});
-    } else {
-        TNumOut num;
-        num.ListNo = marker.ListNo;
-        num.StartOverrides.insert(marker.Level, marker.StartFrom);
-        fNums.append(num);
-    }
-    const int numId = int(fNums.size());
-    fCurrentNum.insert(marker.ListNo, numId);
-    return numId;
-}
-
 void TDocxExport::WriteParagraph(TXmlOut &x, TRVData data, int first, int last, TPartOut &part)
 {
     const TParaInfo para = fDoc.Style().ParaStyle(data.GetItemPara(first));
@@ -655,7 +625,7 @@ void TDocxExport::WriteParagraph(TXmlOut &x, TRVData data, int first, int last, 
     if (data.GetItemStyle(first) == rvsListMarker) {
         const std::unique_ptr<TCustomRVItemInfo> item = data.GetItem(first);
         if (auto *marker = dynamic_cast<TRVMarkerItemInfo *>(item.get())) {
-            numId = NumIdFor(*marker);
+            numId = fListOverrides.IdFor(*marker, int(fDoc.Style().ListStyles.size()));
             level = std::clamp(marker->Level, 0, 8);
             markStyleNo = marker->TextStyleNo;
         }
@@ -1108,11 +1078,12 @@ QByteArray TDocxExport::NumberingXml()
         }
         x.End();
     }
-    for (int i = 0; i < fNums.size(); ++i) {
+    const QList<TRVListOverrides::TOverride> &nums = fListOverrides.Overrides();
+    for (int i = 0; i < nums.size(); ++i) {
         x.Start("w:num");
         x.Attr("w:numId", i + 1);
-        x.Val("w:abstractNumId", fNums.at(i).ListNo);
-        for (auto it = fNums.at(i).StartOverrides.begin(); it != fNums.at(i).StartOverrides.end();
+        x.Val("w:abstractNumId", nums.at(i).ListNo);
+        for (auto it = nums.at(i).StartOverrides.begin(); it != nums.at(i).StartOverrides.end();
              ++it) {
             x.Start("w:lvlOverride");
             x.Attr("w:ilvl", it.key());
@@ -1321,12 +1292,8 @@ bool TRVDocxWriter::SaveToData(const TRVDocument &constDocument, QByteArray &dat
     ClearError();
     // Only read: the model reaches its item lists through handles it hands out non-const.
     TRVDocument &document = const_cast<TRVDocument &>(constDocument);
-    BeginProgress(rvloDocXWrite, document.TextDocument(rvdpBody)->characterCount() * 2);
-    TDocxExport out(document, fProperties, [this](qint64 done, qint64 total) {
-        if (total > 0) {
-            ReportProgress(done, total);
-        }
-    });
+    BeginProgress(rvloDocXWrite, ProgressSize(document));
+    TDocxExport out(document, fProperties, ProgressReporter());
     QString error;
     std::optional<QByteArray> bytes = out.Run(error);
     EndProgress();
@@ -1335,19 +1302,5 @@ bool TRVDocxWriter::SaveToData(const TRVDocument &constDocument, QByteArray &dat
                     QStringLiteral("cannot build the Word document: %1").arg(error));
     }
     data = *bytes;
-    return true;
-}
-
-bool TRVDocxWriter::SaveToFile(const QString &fileName, const TRVDocument &document)
-{
-    QByteArray data;
-    if (!SaveToData(document, data)) {
-        return false;
-    }
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        return Fail(rvfeCannotWrite,
-                    QStringLiteral("cannot write \"%1\": %2").arg(fileName, file.errorString()));
-    }
     return true;
 }

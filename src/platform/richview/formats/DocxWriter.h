@@ -11,11 +11,10 @@ class TRVDocument;
 // lists, tables with merged cells, pictures, links, checkpoints as bookmarks, page fields,
 // headers, footers, the page setup and the core properties. Music items write their label
 // and equations their LaTeX source as text. Files are replaced only once completely written.
-class TRVDocxWriter : public TRVFileFormatBase
+class TRVDocxWriter : public TRVDocumentWriter
 {
 public:
-    bool SaveToFile(const QString &fileName, const TRVDocument &document);
-    bool SaveToData(const TRVDocument &document, QByteArray &data);
+    bool SaveToData(const TRVDocument &document, QByteArray &data) override;
 
     // Written into the file's core properties.
     void SetProperties(const TRVDocProperties &properties) { fProperties = properties; }

@@ -14,7 +14,6 @@
 #include <QHash>
 #include <QImage>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -573,45 +572,20 @@ bool TRVHtmlWriter::SaveToData(const TRVDocument &constDocument, QByteArray &dat
     ClearError();
     // Only read: the model reaches its item lists through handles it hands out non-const.
     TRVDocument &document = const_cast<TRVDocument &>(constDocument);
-    BeginProgress(rvloHTMLWrite, document.TextDocument(rvdpBody)->characterCount() * 2);
-    THtmlExport out(document, fTitle, [this](qint64 done, qint64 total) {
-        if (total > 0) {
-            ReportProgress(done, total);
-        }
-    });
+    BeginProgress(rvloHTMLWrite, ProgressSize(document));
+    THtmlExport out(document, fTitle, ProgressReporter());
     data = out.Run();
     EndProgress();
-    return true;
-}
-
-bool TRVHtmlWriter::SaveToFile(const QString &fileName, const TRVDocument &document)
-{
-    QByteArray data;
-    if (!SaveToData(document, data)) {
-        return false;
-    }
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        return Fail(rvfeCannotWrite,
-                    QStringLiteral("cannot write \"%1\": %2").arg(fileName, file.errorString()));
-    }
     return true;
 }
 
 bool TRVHtmlReader::LoadFromFile(const QString &fileName, TRVDocument &document)
 {
     ClearError();
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return Fail(rvfeCannotOpen,
-                    QStringLiteral("cannot open \"%1\": %2").arg(fileName, file.errorString()));
+    QByteArray data;
+    if (!ReadWholeFile(fileName, data)) {
+        return false;
     }
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        return Fail(rvfeCannotOpen,
-                    QStringLiteral("cannot read \"%1\": %2").arg(fileName, file.errorString()));
-    }
-    file.close();
     BeginProgress(rvloHTMLRead, data.size());
     QStringDecoder decoder = QStringDecoder::decoderForHtml(data);
     const QString html = decoder.isValid() ? decoder.decode(data) : QString::fromUtf8(data);

@@ -12,11 +12,10 @@ class TRVDocument;
 // formatted by it carry as well. Links, checkpoints (as anchors), lists, tables with merged
 // cells and pictures (embedded as data) are kept; hidden items are left out. One file,
 // replaced only once written.
-class TRVHtmlWriter : public TRVFileFormatBase
+class TRVHtmlWriter : public TRVDocumentWriter
 {
 public:
-    bool SaveToFile(const QString &fileName, const TRVDocument &document);
-    bool SaveToData(const TRVDocument &document, QByteArray &data);
+    bool SaveToData(const TRVDocument &document, QByteArray &data) override;
 
     void SetTitle(const QString &title) { fTitle = title; }
 

@@ -1,6 +1,9 @@
 #include "platform/richview/formats/RVFileFormats.h"
 
+#include "platform/richview/model/RVDocument.h"
+
 #include <QFile>
+#include <QSaveFile>
 #include <algorithm>
 
 void TRVFileFormatBase::BeginProgress(TRVLongOperation operation, qint64 size)
@@ -45,4 +48,39 @@ bool TRVFileFormatBase::ReadWholeFile(const QString &fileName, QByteArray &data)
                     QStringLiteral("cannot read \"%1\": %2").arg(fileName, file.errorString()));
     }
     return true;
+}
+
+bool TRVFileFormatBase::SaveWholeFile(const QString &fileName, QByteArrayView data)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data.data(), data.size()) != data.size()
+        || !file.commit()) {
+        return Fail(rvfeCannotWrite,
+                    QStringLiteral("cannot write \"%1\": %2").arg(fileName, file.errorString()));
+    }
+    return true;
+}
+
+bool TRVDocumentReader::LoadFromFile(const QString &fileName, TRVDocument &document)
+{
+    ClearError();
+    QByteArray data;
+    if (!ReadWholeFile(fileName, data)) {
+        return false;
+    }
+    return LoadFromData(data, document);
+}
+
+bool TRVDocumentWriter::SaveToFile(const QString &fileName, const TRVDocument &document)
+{
+    QByteArray data;
+    if (!SaveToData(document, data)) {
+        return false;
+    }
+    return SaveWholeFile(fileName, data);
+}
+
+qint64 TRVDocumentWriter::ProgressSize(const TRVDocument &document)
+{
+    return qint64(document.TextDocument(rvdpBody)->characterCount()) * 2;
 }

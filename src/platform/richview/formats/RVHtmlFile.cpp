@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPixmap>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -62,22 +61,14 @@ QString BulletOf(QTextListFormat::Style style)
 
 } // namespace
 
-bool TRVHtmlFile::Fail(TRVFileError code, const QString &detail)
-{
-    fErrorCode = code;
-    fError = detail;
-    return false;
-}
-
 bool TRVHtmlFile::Load(const QString &fileName, TRVDocument &document)
 {
-    fError.clear();
-    fErrorCode = rvfeNone;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return Fail(rvfeCannotOpen, file.errorString());
+    ClearError();
+    QByteArray bytes;
+    if (!ReadWholeFile(fileName, bytes)) {
+        return false;
     }
-    const QByteArray bytes = file.readAll();
+    const TProgressScope progress(*this, rvloHTMLRead, bytes.size());
     QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
     const QString html = decoder.isValid() ? decoder.decode(bytes) : QString::fromUtf8(bytes);
 
@@ -182,8 +173,8 @@ bool TRVHtmlFile::Load(const QString &fileName, TRVDocument &document)
 
 bool TRVHtmlFile::Save(const QString &fileName, const TRVDocument &constDocument)
 {
-    fError.clear();
-    fErrorCode = rvfeNone;
+    ClearError();
+    const TProgressScope progress(*this, rvloHTMLWrite, 0);
     TRVDocument &document = const_cast<TRVDocument &>(constDocument);
     QTextDocument copy;
     {
@@ -252,10 +243,5 @@ bool TRVHtmlFile::Save(const QString &fileName, const TRVDocument &constDocument
         }
     }
     Apply(&copy, replacements);
-    const QByteArray bytes = copy.toHtml().toUtf8();
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        return Fail(rvfeCannotWrite, file.errorString());
-    }
-    return true;
+    return SaveWholeFile(fileName, copy.toHtml().toUtf8());
 }

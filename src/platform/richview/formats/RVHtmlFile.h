@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/richview/formats/RVFileError.h"
+#include "platform/richview/formats/RVFileFormats.h"
 
 #include <QString>
 
@@ -11,20 +11,11 @@ class TRVDocument;
 // markers), horizontal lines (breaks), tables and pictures (written inline as PNG data).
 // Page fields, labels and equations are written as the text they show; hidden items are
 // left out.
-class TRVHtmlFile
+class TRVHtmlFile : public TRVFileFormatBase
 {
 public:
     // Replaces the document's body. Pictures are taken from data URLs and from files beside
     // the HTML file; nothing is fetched from the network. Nothing changes on failure.
     bool Load(const QString &fileName, TRVDocument &document);
     bool Save(const QString &fileName, const TRVDocument &document); // the body; atomically
-
-    const QString &Error() const { return fError; }
-    TRVFileError ErrorCode() const { return fErrorCode; }
-
-private:
-    bool Fail(TRVFileError code, const QString &detail);
-
-    QString fError;
-    TRVFileError fErrorCode = rvfeNone;
 };

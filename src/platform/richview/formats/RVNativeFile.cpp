@@ -639,17 +639,10 @@ bool ReadPage(pugi::xml_node node, TRVPageProperties &p, QString &error)
 
 } // namespace
 
-bool TRVNativeFile::Fail(TRVFileError code, const QString &detail)
-{
-    fErrorCode = code;
-    fError = detail;
-    return false;
-}
-
 bool TRVNativeFile::Save(const QString &fileName, const TRVDocument &constDocument)
 {
-    fError.clear();
-    fErrorCode = rvfeNone;
+    ClearError();
+    const TProgressScope progress(*this, rvloOtherWrite, 0);
     // Reading the item view may add styles for formats made outside the model; the
     // document's content does not change.
     TRVDocument &document = const_cast<TRVDocument &>(constDocument);
@@ -716,11 +709,11 @@ bool TRVNativeFile::Save(const QString &fileName, const TRVDocument &constDocume
 
 bool TRVNativeFile::Load(const QString &fileName, TRVDocument &document)
 {
-    fError.clear();
-    fErrorCode = rvfeNone;
+    ClearError();
     if (!QFileInfo(fileName).isFile()) {
         return Fail(rvfeCannotOpen, QStringLiteral("no such file"));
     }
+    const TProgressScope progress(*this, rvloOtherRead, QFileInfo(fileName).size());
     TZipArchive zip;
     if (!zip.OpenForReading(fileName)) {
         return Fail(zip.IsZip() ? rvfeCannotOpen : rvfeNotOurFormat, zip.Error());

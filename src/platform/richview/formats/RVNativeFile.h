@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/richview/formats/RVFileError.h"
+#include "platform/richview/formats/RVFileFormats.h"
 
 #include <QString>
 
@@ -11,7 +11,7 @@ class TRVDocument;
 // properties) with pictures as PNG files. Saving writes a temporary file and renames it over
 // the target, so a failed save leaves the old file. Loading reads into a scratch document and
 // touches the target only when the whole file has been read.
-class TRVNativeFile
+class TRVNativeFile : public TRVFileFormatBase
 {
 public:
     static constexpr int FormatVersion = 1;
@@ -20,13 +20,4 @@ public:
     // On failure the document is left as it was. On success undo is cleared and the
     // document is unmodified.
     bool Load(const QString &fileName, TRVDocument &document);
-
-    const QString &Error() const { return fError; } // English detail; empty after a success
-    TRVFileError ErrorCode() const { return fErrorCode; }
-
-private:
-    bool Fail(TRVFileError code, const QString &detail);
-
-    QString fError;
-    TRVFileError fErrorCode = rvfeNone;
 };

@@ -2,8 +2,6 @@
 
 #include "platform/richview/formats/internal/StyleXml.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <sstream>
 
 namespace {
@@ -13,22 +11,14 @@ constexpr int FormatVersion = 1;
 
 } // namespace
 
-bool TRVStyleSheetFile::Fail(TRVFileError code, const QString &detail)
-{
-    fErrorCode = code;
-    fError = detail;
-    return false;
-}
-
 bool TRVStyleSheetFile::Load(const QString &fileName, TRVStyleTemplateCollection &templates)
 {
-    fError.clear();
-    fErrorCode = rvfeNone;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return Fail(rvfeCannotOpen, file.errorString());
+    ClearError();
+    QByteArray bytes;
+    if (!ReadWholeFile(fileName, bytes)) {
+        return false;
     }
-    const QByteArray bytes = file.readAll();
+    const TProgressScope progress(*this, rvloOtherRead, bytes.size());
     pugi::xml_document xml;
     if (!xml.load_buffer(bytes.constData(), bytes.size())) {
         return Fail(rvfeNotOurFormat, QStringLiteral("not XML"));
@@ -55,8 +45,8 @@ bool TRVStyleSheetFile::Load(const QString &fileName, TRVStyleTemplateCollection
 
 bool TRVStyleSheetFile::Save(const QString &fileName, const TRVStyleTemplateCollection &templates)
 {
-    fError.clear();
-    fErrorCode = rvfeNone;
+    ClearError();
+    const TProgressScope progress(*this, rvloOtherWrite, 0);
     pugi::xml_document xml;
     pugi::xml_node declaration = xml.append_child(pugi::node_declaration);
     declaration.append_attribute("version").set_value("1.0");
@@ -67,11 +57,5 @@ bool TRVStyleSheetFile::Save(const QString &fileName, const TRVStyleTemplateColl
     std::ostringstream out;
     xml.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
     const std::string text = out.str();
-
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)
-        || file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit()) {
-        return Fail(rvfeCannotWrite, file.errorString());
-    }
-    return true;
+    return SaveWholeFile(fileName, QByteArrayView(text.data(), qsizetype(text.size())));
 }

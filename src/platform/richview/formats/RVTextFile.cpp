@@ -2,16 +2,7 @@
 
 #include "platform/richview/model/RVDocument.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <algorithm>
-
-bool TRVTextFile::Fail(TRVFileError code, const QString &detail)
-{
-    fErrorCode = code;
-    fError = detail;
-    return false;
-}
 
 bool TRVTextFile::IsUTF16(const QByteArray &bytes)
 {
@@ -107,16 +98,12 @@ QString TRVTextFile::PlainText(const TRVData &data)
 bool TRVTextFile::Load(const QString &fileName, TRVData data, int styleNo, int paraNo,
                        TRVTextEncoding encoding)
 {
-    fError.clear();
-    fErrorCode = rvfeNone;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return Fail(rvfeCannotOpen, file.errorString());
+    ClearError();
+    QByteArray bytes;
+    if (!ReadWholeFile(fileName, bytes)) {
+        return false;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        return Fail(rvfeCannotOpen, file.errorString());
-    }
+    const TProgressScope progress(*this, rvloTextRead, bytes.size());
     fFormat = TextFormatAs(bytes, encoding);
     QString text = DecodeText(bytes, fFormat);
     if (text.endsWith(u'\n') || text.endsWith(u'\r')) {
@@ -135,12 +122,7 @@ bool TRVTextFile::Save(const QString &fileName, const TRVData &data, TRVTextEnco
 
 bool TRVTextFile::Save(const QString &fileName, const TRVData &data, const TRVTextFormat &format)
 {
-    fError.clear();
-    fErrorCode = rvfeNone;
-    const QByteArray bytes = EncodeText(PlainText(data), format);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        return Fail(rvfeCannotWrite, file.errorString());
-    }
-    return true;
+    ClearError();
+    const TProgressScope progress(*this, rvloTextWrite, 0);
+    return SaveWholeFile(fileName, EncodeText(PlainText(data), format));
 }

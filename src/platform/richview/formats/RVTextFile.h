@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/richview/formats/RVFileError.h"
+#include "platform/richview/formats/RVFileFormats.h"
 #include "platform/richview/formats/RVTextEncoding.h"
 #include "platform/richview/model/RVData.h"
 
@@ -11,7 +11,7 @@ class TRVDocument;
 
 // Plain text files: each line a paragraph. Reading decodes as SniffTextEncoding tells;
 // writing gives each paragraph (and each line break) a CR LF.
-class TRVTextFile
+class TRVTextFile : public TRVFileFormatBase
 {
 public:
     // rvteAuto: as SniffTextEncoding tells. A byte-order mark is never part of the text.
@@ -43,13 +43,6 @@ public:
               bool byteOrderMark = true);
     bool Save(const QString &fileName, const TRVData &data, const TRVTextFormat &format);
 
-    const QString &Error() const { return fError; }
-    TRVFileError ErrorCode() const { return fErrorCode; }
-
 private:
-    bool Fail(TRVFileError code, const QString &detail);
-
-    QString fError;
-    TRVFileError fErrorCode = rvfeNone;
     TRVTextFormat fFormat;
 };

@@ -1,5 +1,6 @@
 #include "platform/richview/formats/RtfReader.h"
 
+#include "platform/richview/formats/internal/FieldInstruction.h"
 #include "platform/richview/formats/internal/PropSet.h"
 #include "platform/richview/formats/internal/RtfCommon.h"
 #include "platform/richview/model/RVData.h"
@@ -312,12 +313,9 @@ struct TStyleDef
     int TemplateId = -1;
 };
 
-struct TField
+struct TField : TRVFieldInstruction
 {
     QString Instr;
-    enum Kind { Other, PageNumber, PageCount, Link } FieldKind = Other;
-    TRVPageNumberType NumberType = rvpntDecimal;
-    QString Target;
     bool Emitted = false;
     bool Parsed = false;
 };
@@ -548,7 +546,7 @@ QString TRtfImport::CurrentLink() const
     for (auto it = fGroups.rbegin(); it != fGroups.rend(); ++it) {
         if (it->FieldIndex >= 0 && it->FieldResult
             && fFields[it->FieldIndex].FieldKind == TField::Link) {
-            return fFields[it->FieldIndex].Target;
+            return fFields[it->FieldIndex].LinkTarget;
         }
     }
     return {};
@@ -1070,63 +1068,7 @@ void TRtfImport::ParseField(TField &field)
         return;
     }
     field.Parsed = true;
-    QStringList words;
-    QString word;
-    bool quoted = false;
-    bool inWord = false;
-    for (const QChar ch : field.Instr) {
-        if (ch == u'"') {
-            quoted = !quoted;
-            inWord = true;
-            continue;
-        }
-        if (!quoted && ch.isSpace()) {
-            if (inWord) {
-                words.append(word);
-                word.clear();
-                inWord = false;
-            }
-            continue;
-        }
-        word += ch;
-        inWord = true;
-    }
-    if (inWord) {
-        words.append(word);
-    }
-    const QString name = words.value(0).toUpper();
-    if (name == QLatin1String("PAGE")) {
-        field.FieldKind = TField::PageNumber;
-    } else if (name == QLatin1String("NUMPAGES") || name == QLatin1String("SECTIONPAGES")) {
-        field.FieldKind = TField::PageCount;
-    } else if (name == QLatin1String("HYPERLINK")) {
-        field.FieldKind = TField::Link;
-        QString url;
-        QString anchor;
-        for (int i = 1; i < words.size(); ++i) {
-            const QString w = words.at(i);
-            if (w == QLatin1String("\\l")) {
-                anchor = words.value(++i);
-            } else if (w.startsWith(u'\\')) {
-                if (w.size() == 2 && QStringLiteral("otm").contains(w.at(1))) {
-                    ++i;
-                }
-            } else if (url.isEmpty()) {
-                url = w;
-            }
-        }
-        field.Target = anchor.isEmpty() ? url : url + u'#' + anchor;
-    }
-    for (int i = 1; i + 1 < words.size(); ++i) {
-        if (words.at(i) == QLatin1String("\\*")) {
-            const QString format = words.at(i + 1);
-            field.NumberType = format == QLatin1String("roman")        ? rvpntLowerRoman
-                               : format == QLatin1String("ROMAN")      ? rvpntUpperRoman
-                               : format == QLatin1String("alphabetic") ? rvpntLowerAlpha
-                               : format == QLatin1String("ALPHABETIC") ? rvpntUpperAlpha
-                                                                       : field.NumberType;
-        }
-    }
+    static_cast<TRVFieldInstruction &>(field) = ParseFieldInstruction(field.Instr);
 }
 
 void TRtfImport::EmitField(TField &field, const TCharState &c)
@@ -2247,16 +2189,6 @@ void TRtfImport::EmitTable(TRVData data, TRtfTable &table)
 
 } // namespace
 
-bool TRVRtfReader::LoadFromFile(const QString &fileName, TRVDocument &document)
-{
-    ClearError();
-    QByteArray data;
-    if (!ReadWholeFile(fileName, data)) {
-        return false;
-    }
-    return LoadFromData(data, document);
-}
-
 bool TRVRtfReader::LoadFromData(const QByteArray &data, TRVDocument &document)
 {
     ClearError();
@@ -2264,8 +2196,7 @@ bool TRVRtfReader::LoadFromData(const QByteArray &data, TRVDocument &document)
     BeginProgress(rvloRTFRead, data.size());
     TRVDocument fresh;
     fresh.Reset();
-    TRtfImport import(data, fresh, fReadProperties,
-                      [this](qint64 done, qint64 total) { ReportProgress(done, total); });
+    TRtfImport import(data, fresh, fReadProperties, ProgressReporter());
     QString error;
     TRVFileError code = rvfeNone;
     TRVDocProperties properties;

@@ -21,13 +21,12 @@ struct TRVRTFReaderProperties
 // the document information. The file is read into a fresh document that replaces the
 // target's content only when the whole file has been read: a truncated or foreign file
 // leaves the target as it was.
-class TRVRtfReader : public TRVFileFormatBase
+class TRVRtfReader : public TRVDocumentReader
 {
 public:
     TRVRTFReaderProperties &Properties() { return fReadProperties; }
 
-    bool LoadFromFile(const QString &fileName, TRVDocument &document);
-    bool LoadFromData(const QByteArray &data, TRVDocument &document);
+    bool LoadFromData(const QByteArray &data, TRVDocument &document) override;
 
     // The document information of the last file read.
     const TRVDocProperties &DocProperties() const { return fDocProperties; }

@@ -1,6 +1,7 @@
 #include "platform/richview/formats/RtfWriter.h"
 
 #include "platform/os/CodePage.h"
+#include "platform/richview/formats/internal/ListOverrides.h"
 #include "platform/richview/formats/internal/PropSet.h"
 #include "platform/richview/formats/internal/RtfCommon.h"
 #include "platform/richview/model/RVData.h"
@@ -11,7 +12,6 @@
 #include <QHash>
 #include <QMap>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTextDocument>
 
 namespace {
@@ -72,12 +72,6 @@ QByteArray Num(const char *word, int value)
     return QByteArray("\\") + word + QByteArray::number(value);
 }
 
-struct TNumOut
-{
-    int ListNo = 0;
-    QMap<int, int> StartOverrides;
-};
-
 class TRtfExport
 {
 public:
@@ -106,7 +100,6 @@ private:
     void WritePicture(QByteArray &out, const TRVGraphicItemInfo &picture, int styleNo);
     void WriteTable(QByteArray &out, const TRVTable &table, int level);
     QByteArray RowDef(const TRVTable &table, int row, const std::vector<int> &rights);
-    int OverrideFor(const TRVMarkerItemInfo &marker);
 
     QByteArray FontTable();
     QByteArray ColorTable();
@@ -121,9 +114,8 @@ private:
     QList<QPair<QString, int>> fFonts; // name, character set
     QList<QColor> fColors{QColor()};   // index 0: automatic
     QHash<int, int> fStyleNumbers;     // template id to \s or \cs number
-    QList<TNumOut> fOverrides;         // \ls = index + 1
-    QHash<int, int> fCurrentOverride;  // list style to its current \ls
-    int fTextWidth = 9000;             // twips
+    TRVListOverrides fListOverrides;
+    int fTextWidth = 9000; // twips
 };
 
 int TRtfExport::FontIndex(const TFontInfo &font)
@@ -450,27 +442,6 @@ void TRtfExport::WriteItem(QByteArray &out, TRVData data, int itemNo)
     }
 }
 
-int TRtfExport::OverrideFor(const TRVMarkerItemInfo &marker)
-{
-    if (marker.ListNo < 0 || marker.ListNo >= fDoc.Style().ListStyles.size()) {
-        return 0;
-    }
-    if (!marker.Reset) {
-        if (const auto it = fCurrentOverride.find(marker.ListNo); it != fCurrentOverride.end()) {
-            return *it;
-        }
-        fOverrides.append(TNumOut{marker.ListNo, {}});
-    } else {
-        TNumOut num;
-        num.ListNo = marker.ListNo;
-        num.StartOverrides.insert(marker.Level, marker.StartFrom);
-        fOverrides.append(num);
-    }
-    const int ls = int(fOverrides.size());
-    fCurrentOverride.insert(marker.ListNo, ls);
-    return ls;
-}
-
 void TRtfExport::WriteParagraph(QByteArray &out, TRVData data, int first, int last, int level,
                                 const QByteArray &end)
 {
@@ -488,7 +459,7 @@ void TRtfExport::WriteParagraph(QByteArray &out, TRVData data, int first, int la
     if (data.GetItemStyle(first) == rvsListMarker) {
         const std::unique_ptr<TCustomRVItemInfo> item = data.GetItem(first);
         if (auto *marker = dynamic_cast<TRVMarkerItemInfo *>(item.get())) {
-            const int ls = OverrideFor(*marker);
+            const int ls = fListOverrides.IdFor(*marker, int(fDoc.Style().ListStyles.size()));
             if (ls > 0) {
                 out += Num("ls", ls) + Num("ilvl", std::clamp(marker->Level, 0, 8));
             }
@@ -834,8 +805,9 @@ QByteArray TRtfExport::ListTables()
         out += "{\\listname " + EncodeText(list.Name) + ";}" + Num("listid", listNo + 1) + "}\n";
     }
     out += "}\n{\\*\\listoverridetable";
-    for (int i = 0; i < fOverrides.size(); ++i) {
-        const TNumOut &num = fOverrides.at(i);
+    const QList<TRVListOverrides::TOverride> &overrides = fListOverrides.Overrides();
+    for (int i = 0; i < overrides.size(); ++i) {
+        const TRVListOverrides::TOverride &num = overrides.at(i);
         out += "{\\listoverride" + Num("listid", num.ListNo + 1)
                + Num("listoverridecount",
                      num.StartOverrides.isEmpty() ? 0 : num.StartOverrides.lastKey() + 1);
@@ -966,27 +938,9 @@ bool TRVRtfWriter::SaveToData(const TRVDocument &constDocument, QByteArray &data
     ClearError();
     // Only read: the model reaches its item lists through handles it hands out non-const.
     TRVDocument &document = const_cast<TRVDocument &>(constDocument);
-    BeginProgress(rvloRTFWrite, document.TextDocument(rvdpBody)->characterCount() * 2);
-    TRtfExport out(document, fProperties, [this](qint64 done, qint64 total) {
-        if (total > 0) {
-            ReportProgress(done, total);
-        }
-    });
+    BeginProgress(rvloRTFWrite, ProgressSize(document));
+    TRtfExport out(document, fProperties, ProgressReporter());
     data = out.Run();
     EndProgress();
-    return true;
-}
-
-bool TRVRtfWriter::SaveToFile(const QString &fileName, const TRVDocument &document)
-{
-    QByteArray data;
-    if (!SaveToData(document, data)) {
-        return false;
-    }
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        return Fail(rvfeCannotWrite,
-                    QStringLiteral("cannot write \"%1\": %2").arg(fileName, file.errorString()));
-    }
     return true;
 }

@@ -14,11 +14,10 @@ class TRVDocument;
 // score as its label followed by its MusicXML as text, a tactile graphic as its picture
 // followed by its item text; an equation writes its LaTeX source. Files are replaced only
 // once completely written.
-class TRVRtfWriter : public TRVFileFormatBase
+class TRVRtfWriter : public TRVDocumentWriter
 {
 public:
-    bool SaveToFile(const QString &fileName, const TRVDocument &document);
-    bool SaveToData(const TRVDocument &document, QByteArray &data);
+    bool SaveToData(const TRVDocument &document, QByteArray &data) override;
 
     void SetProperties(const TRVDocProperties &properties) { fProperties = properties; }
     const TRVDocProperties &Properties() const { return fProperties; }
