@@ -22,6 +22,7 @@ struct RoadCase
     QString fileName;
     int input; // rdDispatch: the dialog's custom line; rdSave: the document kind
     QString expected;
+    friend void PrintTo(const RoadCase &c, std::ostream *os) { *os << c.name; }
 };
 
 QString Describe(const RoadCase &c)
@@ -152,6 +153,7 @@ struct CaptionCase
     QString fileName;
     int docType;
     QString expected;
+    friend void PrintTo(const CaptionCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class EditorEventsCaption : public testing::TestWithParam<CaptionCase>
@@ -181,6 +183,7 @@ struct BarCase
     const char *name;
     int mode;
     QString expected;
+    friend void PrintTo(const BarCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class EditorEventsTranslationBar : public testing::TestWithParam<BarCase>

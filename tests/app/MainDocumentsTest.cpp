@@ -447,6 +447,7 @@ struct KindCase
 {
     const char *name;
     int docType;
+    friend void PrintTo(const KindCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class MenusByKind : public DocumentWindowFixture, public testing::WithParamInterface<KindCase>

@@ -14,6 +14,7 @@ struct ListFormatCase
     QTextListFormat::Style qtStyle;
     QString prefix;
     QString suffix;
+    friend void PrintTo(const ListFormatCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class ListFormats : public testing::TestWithParam<ListFormatCase>
