@@ -2,7 +2,7 @@
 // program opening it into a tab of its window until the tab is laid out. Goal: opening takes
 // at most as long as the converter's read.
 //
-// The document (about 500 pages: headings, lists, a table every ten pages) is made once by
+// The document (about 500 laid-out pages: headings, lists, a table every ten) is made once by
 // the converter from generated Markdown in a temporary folder.
 
 #include "app/MainEditor.h"
@@ -72,7 +72,7 @@ TBenchDocument &Document()
     }
     const QString markdown = document.folder.filePath(QStringLiteral("book.md"));
     QFile file(markdown);
-    if (!file.open(QIODevice::WriteOnly) || file.write(GeneratedMarkdown(500)) < 0) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(GeneratedMarkdown(940)) < 0) {
         return document;
     }
     file.close();

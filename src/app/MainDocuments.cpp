@@ -142,6 +142,8 @@ void TfrmMain::WireDocumentCommands()
             box->installEventFilter(this);
         }
     }
+    rvaControlPanel->SetOnDownload(
+        [this](const QString &source) { rvaControlPanelDownload(source); });
     rvaControlPanel->UpdateActions();
     // The entries that pick print or Braille by the menu item that fired them.
     connect(MenuItem(QStringLiteral("mnuNewBraille")), &QAction::triggered, this,

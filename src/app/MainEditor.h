@@ -95,6 +95,17 @@ public:
     // Live spelling marks only print documents, and speaks the misspelled word.
     void EditorSpellingCheck(const QString &word, int styleNo, bool &misspelled);
     void EditorItemAction(TRVItemAction action, const TRVData &data, int itemNo);
+    // Spoken results of the find, replace and equation commands.
+    void FoundText(const QString &text);
+    void ReplacedText(const QString &text);
+    void EquationsConverted(bool success);
+    // The music library's text for its status code.
+    QString MusicLibraryError(QObject *sender, int code);
+    // The style sample's focused item: a paired item speaks alone, another its paragraph.
+    void StyleItemFocused(const TRVData &data, int itemNo);
+    // A reader fetching a file from the network shows its address as the hint.
+    void rvaControlPanelDownload(const QString &source);
+    void rvpPrintSendingToPrinter(int pageCompleted, int step);
     // Cut and paste work out the caret's texts once, not at every step; a plain Braille
     // document takes pasted text without its formatting.
     void rvaPasteExecute(TrvAction *sender);
@@ -207,6 +218,7 @@ private:
     std::function<bool()> fPrinterCheck;
     QString fFileError; // the reason the last read or write of the handler failed
     bool fCaretMoveMuted = false;
+    QString lastStyleTag = QStringLiteral("-1");
 
     QHash<QString, QAction *> fMenuItems; // every menu entry by name, submenus included
     QHash<QString, QMenu *> fMenus;       // the submenus by name

@@ -5,6 +5,7 @@
 #include "app/BrailleGeometry.h"
 #include "app/DocumentRoads.h"
 #include "app/MainEditor.h"
+#include "app/MainWindowLogic.h"
 #include "app/SpokenUIStrings.h"
 #include "app/TVBActions.h"
 #include "app/internal/AppLog.h"
@@ -23,6 +24,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QStatusBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -390,4 +392,66 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
     }
     editor->SetFocusSilent();
     return true;
+}
+
+void TfrmMain::FoundText(const QString &text)
+{
+    ScreenReader().SpeakText(
+        FillText(GetLocalizedText(QStringLiteral("tvam_finddlg_FoundText")), {text}));
+}
+
+void TfrmMain::ReplacedText(const QString &text)
+{
+    ScreenReader().SpeakText(
+        FillText(GetLocalizedText(QStringLiteral("tvam_finddlg_ReplaceText")), {text}));
+}
+
+void TfrmMain::EquationsConverted(bool success)
+{
+    ScreenReader().SpeakText(GetLocalizedText(success ? QStringLiteral("tvam_msg_EquationCompleted")
+                                                      : QStringLiteral("tvam_msg_NoEquation")));
+}
+
+QString TfrmMain::MusicLibraryError(QObject *sender, int code)
+{
+    Q_UNUSED(sender);
+    return MusicLibraryErrorText(code);
+}
+
+void TfrmMain::StyleItemFocused(const TRVData &data, int itemNo)
+{
+    if (itemNo < 0 || itemNo >= data.ItemCount()) {
+        lastStyleTag = QStringLiteral("-1");
+        return;
+    }
+    const QString tag = data.GetItemTag(itemNo);
+    const QString itemText = data.GetItemText(itemNo);
+    if (StyleTagsArePair(tag, lastStyleTag)) {
+        ScreenReader().SpeakText(itemText);
+    } else {
+        QString paragraph;
+        for (int item = data.GetFirstParaItem(itemNo); item <= data.GetLastParaItem(itemNo);
+             ++item) {
+            paragraph += data.GetItemText(item);
+        }
+        if (paragraph.contains(GetLocalizedMessage(1187))) {
+            paragraph = QStringLiteral("%1, %2").arg(paragraph, itemText);
+        }
+        ScreenReader().SpeakText(paragraph);
+    }
+    lastStyleTag = tag;
+}
+
+void TfrmMain::rvaControlPanelDownload(const QString &source)
+{
+    if (source.isEmpty()) {
+        statusBar()->clearMessage();
+        return;
+    }
+    statusBar()->showMessage(FillText(GetLocalizedMessage(1218), {source}));
+}
+
+void TfrmMain::rvpPrintSendingToPrinter(int pageCompleted, int step)
+{
+    statusBar()->showMessage(PrintingProgressText(pageCompleted, step));
 }

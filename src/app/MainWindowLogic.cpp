@@ -263,3 +263,37 @@ QColor ColorOfTableValue(int value)
 {
     return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
+
+QString MusicLibraryErrorText(int code)
+{
+    // The library's own status words, as it reports them.
+    switch (code) {
+    case 0:
+        return QStringLiteral("Thanh cong");
+    case -1:
+        return QStringLiteral("Dang dich");
+    case -10:
+        return QStringLiteral("khong tim thay bang dich");
+    case -11:
+        return QStringLiteral("khong tim thay file");
+    case -12:
+        return QStringLiteral("xml parser bi loi");
+    case -13:
+        return QStringLiteral("khong tim thay part id");
+    default:
+        return QString();
+    }
+}
+
+bool StyleTagsArePair(const QString &tag, const QString &lastTag)
+{
+    bool tagOk = false;
+    bool lastOk = false;
+    const int t = tag.toInt(&tagOk);
+    const int l = lastTag.toInt(&lastOk);
+    if (!tagOk || !lastOk || t < 1 || t > 8 || l < 1 || l > 8) {
+        return false;
+    }
+    // 1-2, 3-4, 5-6, 7-8: the same pair, different members.
+    return t != l && (t - 1) / 2 == (l - 1) / 2;
+}

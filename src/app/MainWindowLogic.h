@@ -91,3 +91,11 @@ void SetMathMusicItemsHidden(const TRVData &data, bool hidden);
 
 // A Delphi colour value ($00BBGGRR) as a colour.
 QColor ColorOfTableValue(int value);
+
+// The music library's text for a status code: 0 success, -1 translating, -10 table not found,
+// -11 file not found, -12 XML parser error, -13 part not found; empty for any other code.
+QString MusicLibraryErrorText(int code);
+
+// Tags of the styles dialog's sample items that belong together: "1" and "2", "3" and "4",
+// "5" and "6", "7" and "8", either way round.
+bool StyleTagsArePair(const QString &tag, const QString &lastTag);

@@ -222,6 +222,19 @@ QString TableOfItem(const TRVData &data, int itemNo)
     return text ? text->LouisTable.FileName : QStringLiteral("(no text)");
 }
 
+TEST(EditorEvents, MusicLibraryCodesAndStyleSamplePairs)
+{
+    EXPECT_EQ(MusicLibraryErrorText(-12), QString("xml parser bi loi"));
+    EXPECT_EQ(MusicLibraryErrorText(0), QString("Thanh cong"));
+    EXPECT_TRUE(MusicLibraryErrorText(-2).isEmpty());
+    // "3" then "4" is one pair: only the item is spoken; "4" then "5" is not.
+    EXPECT_TRUE(StyleTagsArePair("4", "3"));
+    EXPECT_TRUE(StyleTagsArePair("7", "8"));
+    EXPECT_FALSE(StyleTagsArePair("5", "4"));
+    EXPECT_FALSE(StyleTagsArePair("1", "1"));
+    EXPECT_FALSE(StyleTagsArePair("1", "-1"));
+}
+
 TEST(MenusByKindTables, NoTranslationMarksTheItemsOfATableCell)
 {
     TRVDocument document;
