@@ -1,6 +1,7 @@
 #include "app/MainActions.h"
 
 #include "app/BrailleGeometry.h"
+#include "app/PendingCommands.h"
 #include "app/TVBActions.h"
 #include "app/ToolbarImages.h"
 #include "settings/AppConfig.h"
@@ -214,11 +215,11 @@ TMainActions CreateMainActions(QObject *owner, TRVAControlPanel *panel, TRVActio
     a.tvbScoreInfo = c.Make<TTVBActionScoreInfo>("tvbScoreInfo");
     a.tvbAI = c.Make<TTVBActionAI>("tvbAI");
 
-    // What each of the program's actions does comes with its command: until then it cannot
-    // run. New, open, close and the templates run the window's document handlers.
-    const QList<TrvAction *> built = {a.tvbClose, a.tvbCloseAll, a.tvbOpenFile, a.tvbNewWithTemp};
-    for (TrvAction *action : std::as_const(a.Program)) {
-        action->SetDisabled(!built.contains(action));
+    // An action whose work is not built yet cannot run.
+    for (TrvAction *action : std::as_const(a.ByName)) {
+        if (FindPendingCommand(action->objectName())) {
+            action->SetDisabled(true);
+        }
     }
     // Shortcuts that would be shared go to the command that dispatches between the actions.
     for (auto it = ShortcutOwners().cbegin(); it != ShortcutOwners().cend(); ++it) {

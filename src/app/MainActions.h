@@ -98,9 +98,9 @@ struct TMainActions
     QList<TrvAction *> Pack;
 };
 
-// Creates the window's actions. The program's own stay disabled: what each one does comes
-// with its command. Two shortcuts that two actions would share go to the window's
-// dispatching commands instead (see ShortcutOwners).
+// Creates the window's actions. Those in the pending-command table stay disabled. Two shortcuts
+// that two actions would share go to the window's dispatching commands instead (see
+// ShortcutOwners).
 TMainActions CreateMainActions(QObject *owner, TRVAControlPanel *panel, TRVActionList *list,
                                const TAppConfig &config);
 

@@ -148,7 +148,6 @@ void TfrmMain::WireDocumentCommands()
     // The entries that pick print or Braille by the menu item that fired them.
     connect(MenuItem(QStringLiteral("mnuNewBraille")), &QAction::triggered, this,
             [this] { NewDocumentExecute(true); });
-    fHandled.insert(QStringLiteral("mnuNewBraille"), true);
     MenuItem(QStringLiteral("mnuNewBraille"))->setEnabled(true);
     for (const auto &[name, braille] :
          {std::pair{"mnuNewWithTemp", false}, std::pair{"mnuNewBrailleWithTemp", true}}) {

@@ -6,6 +6,7 @@
 #include "app/MainKeyboard.h"
 #include "app/MainMenus.h"
 #include "app/MainWindowLogic.h"
+#include "app/PendingCommands.h"
 #include "app/ProgramStart.h"
 #include "app/ProgressModel.h"
 #include "app/ProgressTone.h"
@@ -81,11 +82,18 @@ QString EntryHint(const TMainMenuEntry &entry)
 }
 
 // A hint "short|long" gives the tool tip and the status-bar text.
-void ApplyHint(QAction *action, const QString &hint)
+template <typename T> void ApplyHint(T *command, const QString &hint)
 {
     const qsizetype bar = hint.indexOf(QLatin1Char('|'));
-    action->setToolTip(bar < 0 ? hint : hint.left(bar));
-    action->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
+    command->setToolTip(bar < 0 ? hint : hint.left(bar));
+    command->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
+}
+
+// The hint of a command, with the reason added when the command is not built yet.
+QString CommandHint(const QString &hint, const QString &name, const QString &action = QString())
+{
+    const TPendingCommand *pending = FindPendingCommand(name, action);
+    return pending ? PendingHint(hint, pending->Reason) : hint;
 }
 
 } // namespace
@@ -125,7 +133,6 @@ void TfrmMain::FormCreate()
 
     setWindowTitle(GetLocalizedText(QStringLiteral("tvam_msg_ProgramTitle"),
                                     QStringLiteral("Tavren Braille")));
-    fHandled.insert(QStringLiteral("mnuExit"), true);
 
     CreateActions();
 
@@ -231,11 +238,7 @@ QAction *TfrmMain::BindMenuItem(const TMainMenuEntry &entry, QMenu *menu)
     proxy->setIcon(action->icon());
     menu->addAction(proxy);
     fProxies.insert(entry.Name, proxy);
-    if (entry.OwnHandler) {
-        // Its click is the window's command, which comes with the command's own part.
-        fHandled.insert(entry.Name, false);
-    } else {
-        fHandled.insert(entry.Name, true);
+    if (!entry.OwnHandler) {
         connect(proxy, &QAction::triggered, action, [action] { action->trigger(); });
     }
     connect(action, &QAction::changed, proxy, [this, name = entry.Name] { UpdateProxy(name); });
@@ -249,7 +252,7 @@ void TfrmMain::UpdateProxy(const QString &name)
     if (!action) {
         return;
     }
-    proxy->setEnabled(action->isEnabled() && fHandled.value(name) && fDocEnabled.value(name, true)
+    proxy->setEnabled(action->isEnabled() && Built(name) && fDocEnabled.value(name, true)
                       && !LongOperationRunning());
     proxy->setVisible(action->isVisible());
 }
@@ -305,33 +308,24 @@ void TfrmMain::CreateMenus()
         }
     }
 
-    // Commands that are built here; every other entry stays disabled.
+    // The window's own commands; those in the pending-command table stay disabled.
     connect(MenuItem(QStringLiteral("mnuExit")), &QAction::triggered, this,
             &TfrmMain::mnuExitClick);
     connect(MenuItem(QStringLiteral("mnuHeaderFooter")), &QAction::triggered, this,
             &TfrmMain::mnuHeaderFooterClick);
-    fHandled.insert(QStringLiteral("mnuHeaderFooter"), true);
     connect(MenuItem(QStringLiteral("mnuMathMusicObjects")), &QAction::triggered, this,
             &TfrmMain::mnuMathMusicObjectsClick);
-    fHandled.insert(QStringLiteral("mnuMathMusicObjects"), true);
     connect(MenuItem(QStringLiteral("mnuKeystrokes")), &QAction::triggered, this,
             &TfrmMain::mnuKeystrokesClick);
-    fHandled.insert(QStringLiteral("mnuKeystrokes"), true);
     for (auto it = fMenuItems.cbegin(); it != fMenuItems.cend(); ++it) {
-        const bool submenu = fMenus.contains(it.key());
         if (qobject_cast<TrvAction *>(it.value())) {
             continue; // an action keeps its own state
         }
         if (fProxies.contains(it.key())) {
             UpdateProxy(it.key());
-        } else if (!submenu && !it.value()->isSeparator()) {
-            it.value()->setEnabled(fHandled.value(it.key()));
+        } else if (!it.value()->isSeparator()) {
+            it.value()->setEnabled(Built(it.key()));
         }
-    }
-    for (auto it = fMenus.cbegin(); it != fMenus.cend(); ++it) {
-        const bool hasEntries = !it.value()->actions().isEmpty();
-        fHandled.insert(it.key(), hasEntries);
-        it.value()->menuAction()->setEnabled(hasEntries);
     }
 
     // Items that stay in the menus but are not shown.
@@ -409,9 +403,8 @@ void TfrmMain::CreateToolbars()
             // The boxes follow the editor the actions work on; the document kind may turn
             // them off.
             control->setFocusPolicy(Qt::StrongFocus);
-            fHandled.insert(entry.Name, true);
         } else if (entry.Action.isEmpty()) {
-            control->setEnabled(fHandled.value(entry.Name));
+            control->setEnabled(Built(entry.Name));
         }
     }
 }
@@ -703,6 +696,16 @@ QWidget *TfrmMain::ToolbarControl(const QString &name) const
     return fToolbarControls.value(name);
 }
 
+bool TfrmMain::Built(const QString &name) const
+{
+    if (FindPendingCommand(name)) {
+        return false;
+    }
+    // A submenu whose entries have not come yet has nothing to offer.
+    const QMenu *menu = fMenus.value(name);
+    return !menu || !menu->actions().isEmpty();
+}
+
 void TfrmMain::SetCommandState(const QString &name, bool visible, bool value)
 {
     if (name == QLatin1String("txtTransBar")) {
@@ -711,8 +714,8 @@ void TfrmMain::SetCommandState(const QString &name, bool visible, bool value)
         }
         return;
     }
-    // A command whose handler has not been built stays disabled whatever the document.
-    const bool enable = value && fHandled.value(name) && !LongOperationRunning();
+    // A command that is not built stays disabled whatever the document.
+    const bool enable = value && Built(name) && !LongOperationRunning();
     if (fProxies.contains(name)) {
         if (visible) {
             fProxies.value(name)->setVisible(value);
@@ -803,7 +806,6 @@ void TfrmMain::BuildTranslationTablesMenu()
     entry->setEnabled(enabled);
     tools->insertMenu(tools->actions().value(kTransTablesPosition), mnuTransTables);
     fMenuItems.insert(QStringLiteral("mnuTransTables"), entry);
-    fHandled.insert(QStringLiteral("mnuTransTables"), true);
 
     for (const TTableMenuItem &table : TranslationTableMenuItems(AppConfig->BrailleTables())) {
         if (table.Separator) {
@@ -823,6 +825,11 @@ void TfrmMain::LocalizeMainWindow()
 {
     // The actions first: menu items of their own set their captions afterwards.
     actList->Localize();
+    for (TrvAction *action : std::as_const(fActions.ByName)) {
+        if (const TPendingCommand *pending = FindPendingCommand(action->objectName())) {
+            ApplyHint(action, PendingHint(action->Hint(), pending->Reason));
+        }
+    }
     for (const TMainMenuEntry &entry : MainMenuEntries()) {
         QAction *item = MenuItem(entry.Name);
         if (!item || entry.Kind == TMenuEntryKind::Separator) {
@@ -845,6 +852,7 @@ void TfrmMain::LocalizeMainWindow()
         if (hint.isEmpty() && fProxies.contains(entry.Name)) {
             hint = Action(entry.Action)->Hint();
         }
+        hint = CommandHint(hint, entry.Name, entry.Action);
         if (!hint.isEmpty()) {
             ApplyHint(item, hint);
         }
@@ -859,8 +867,7 @@ void TfrmMain::LocalizeMainWindow()
                                     : QString();
         const QString hint = entry.HintKey.isEmpty() ? caption : GetLocalizedText(entry.HintKey);
         button->setText(caption.isEmpty() ? hint : caption);
-        button->setToolTip(hint);
-        button->setStatusTip(hint);
+        ApplyHint(button, CommandHint(hint, entry.Name));
         button->setAccessibleName(caption.isEmpty() ? hint : caption);
     }
     tbrFile->setWindowTitle(StripAccelerator(GetLocalizedMessage(13)));
@@ -970,7 +977,7 @@ void TfrmMain::AppNotice(int notice)
 {
     QCoreApplication::processEvents();
     if (notice == 0 && AppConfig && AppConfig->GeneralOptions().CanCheckUpdate()) {
-        // The silent update check comes with the update service.
+        // Updates are a pending command (mnuCheckForUpdate): nothing is checked yet.
         qCDebug(lcApp) << "update check due";
     }
     // The add-on offers (1 and 2) need a screen reader that never runs on this system.

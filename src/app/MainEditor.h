@@ -44,7 +44,7 @@ struct TKeyUpState;
 // translator, the tone player, the progress handler, the Braille screen font), builds the
 // menus and tool bars, reports long work through its one progress handler, and runs the
 // start-up steps of its creation and first showing and the close query and shutdown steps.
-// Menu items and tool buttons whose command has not been built are shown disabled.
+// Menu items, tool buttons and actions in the pending-command table are shown disabled.
 class TfrmMain : public QMainWindow
 {
     Q_OBJECT
@@ -185,6 +185,8 @@ private:
     void InstallKeyFilter();
     void RestoreWindowPosition();
     void SetCommandState(const QString &name, bool visible, bool value);
+    // Not in the pending-command table, and for a submenu: it has entries.
+    bool Built(const QString &name) const;
     void AppNotice(int notice);
     TKeyUpState KeyUpState() const;
     void RunKeyUpAction(const TKeyUpAction &action);
@@ -224,7 +226,6 @@ private:
     QHash<QString, QMenu *> fMenus;       // the submenus by name
     QHash<QString, QWidget *> fToolbarControls;
     QHash<QString, QAction *> fToolbarSlots; // the tool bars' places of the controls
-    QHash<QString, bool> fHandled;           // commands whose handlers exist, by name
     QHash<QString, QAction *> fProxies;      // menu items of their own that show an action
     QHash<QString, bool> fDocEnabled;        // the document kind's enabled rule, by name
     int fLongOperations = 0;

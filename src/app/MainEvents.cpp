@@ -98,7 +98,7 @@ void TfrmMain::ActiveTabChanged()
         txtTransBar->setFont(
             QFont(print ? QString::fromLatin1(kBrailleScreenFontFamily) : QFont().family()));
         if (QAction *spell = MenuItem(QStringLiteral("mnuSpellCheck"))) {
-            spell->setEnabled(print && fHandled.value(QStringLiteral("mnuSpellCheck")));
+            spell->setEnabled(print && Built(QStringLiteral("mnuSpellCheck")));
         }
         if (!print) {
             MenuItem(QStringLiteral("mnuMathMusicObjects"))

@@ -166,8 +166,7 @@ TTVBActionFind::TTVBActionFind(QObject *parent, TRVAControlPanel *panel)
 void TTVBActionFind::ExecuteTarget(QTextEdit *target)
 {
     Q_UNUSED(target);
-    // The command's work comes with its own part of the program; the window keeps the
-    // action disabled until then.
+    // A pending command: disabled, so this never runs.
 }
 
 TTVBActionFindNext::TTVBActionFindNext(QObject *parent, TRVAControlPanel *panel)
@@ -177,8 +176,7 @@ TTVBActionFindNext::TTVBActionFindNext(QObject *parent, TRVAControlPanel *panel)
 void TTVBActionFindNext::ExecuteTarget(QTextEdit *target)
 {
     Q_UNUSED(target);
-    // The command's work comes with its own part of the program; the window keeps the
-    // action disabled until then.
+    // A pending command: disabled, so this never runs.
 }
 
 TTVBActionFindPrevious::TTVBActionFindPrevious(QObject *parent, TRVAControlPanel *panel)
@@ -227,8 +225,7 @@ TTVBActionPrintBraille::TTVBActionPrintBraille(QObject *parent, TRVAControlPanel
 void TTVBActionPrintBraille::ExecuteTarget(QTextEdit *target)
 {
     Q_UNUSED(target);
-    // The command's work comes with its own part of the program; the window keeps the
-    // action disabled until then.
+    // A pending command: disabled, so this never runs.
 }
 
 TTVBActionTableAsRowList::TTVBActionTableAsRowList(QObject *parent, TRVAControlPanel *panel)
@@ -250,8 +247,7 @@ bool TTVBActionTableAsRowList::ApplyToTable(QTextEdit *editor, TRVTable &table)
 {
     Q_UNUSED(editor);
     Q_UNUSED(table);
-    // Setting the table's layout comes with the table-layout commands; the window keeps the
-    // action disabled until then.
+    // A pending command: disabled, so this never runs.
     return false;
 }
 
@@ -281,8 +277,7 @@ TTVBActionNavMode::TTVBActionNavMode(QObject *parent, TRVAControlPanel *panel)
 void TTVBActionNavMode::ExecuteTarget(QTextEdit *target)
 {
     Q_UNUSED(target);
-    // The command's work comes with its own part of the program; the window keeps the
-    // action disabled until then.
+    // A pending command: disabled, so this never runs.
 }
 
 TTVBActionPasteSpecial::TTVBActionPasteSpecial(QObject *parent, TRVAControlPanel *panel)
@@ -367,8 +362,7 @@ TTVBActionToEquation::TTVBActionToEquation(QObject *parent, TRVAControlPanel *pa
 void TTVBActionToEquation::ExecuteTarget(QTextEdit *target)
 {
     Q_UNUSED(target);
-    // The command's work comes with its own part of the program; the window keeps the
-    // action disabled until then.
+    // A pending command: disabled, so this never runs.
 }
 
 TTVBActionOpenMathEditor::TTVBActionOpenMathEditor(QObject *parent, TRVAControlPanel *panel)
@@ -396,8 +390,7 @@ TTVBActionGoto::TTVBActionGoto(QObject *parent, TRVAControlPanel *panel)
 void TTVBActionGoto::ExecuteTarget(QTextEdit *target)
 {
     Q_UNUSED(target);
-    // The command's work comes with its own part of the program; the window keeps the
-    // action disabled until then.
+    // A pending command: disabled, so this never runs.
 }
 
 TTVBActionScoreInfo::TTVBActionScoreInfo(QObject *parent, TRVAControlPanel *panel)
@@ -412,8 +405,7 @@ TTVBActionScoreInfo::TTVBActionScoreInfo(QObject *parent, TRVAControlPanel *pane
 void TTVBActionScoreInfo::ExecuteTarget(QTextEdit *target)
 {
     Q_UNUSED(target);
-    // The command's work comes with its own part of the program; the window keeps the
-    // action disabled until then.
+    // A pending command: disabled, so this never runs.
 }
 
 TTVBActionAI::TTVBActionAI(QObject *parent, TRVAControlPanel *panel)
@@ -428,6 +420,5 @@ TTVBActionAI::TTVBActionAI(QObject *parent, TRVAControlPanel *panel)
 void TTVBActionAI::ExecuteTarget(QTextEdit *target)
 {
     Q_UNUSED(target);
-    // The command's work comes with its own part of the program; the window keeps the
-    // action disabled until then.
+    // A pending command: disabled, so this never runs.
 }

@@ -8,9 +8,9 @@
 #include "platform/richview/actions/RVTableActions.h"
 
 // The program's own command actions, each derived from a rich-text action. A class takes the
-// caption and hint of its base unless it names a language key of its own. What each one does
-// when it runs comes with its command; until then the main window keeps it disabled, and
-// running a disabled action does nothing.
+// caption and hint of its base unless it names a language key of its own. An action whose work
+// is not built yet is in the pending-command table (PendingCommands.h): the main window keeps
+// it disabled, and running a disabled action does nothing.
 
 class TTVBActionSave : public TrvActionSave
 {

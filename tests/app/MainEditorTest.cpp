@@ -3,6 +3,7 @@
 #include "ProgramFolderFixture.h"
 #include "app/GaugePanel.h"
 #include "app/MainMenus.h"
+#include "app/PendingCommands.h"
 #include "common/QtPrinters.h"
 #include "settings/AppConfig.h"
 #include "settings/RVALocalize.h"
@@ -66,8 +67,12 @@ TEST_F(MainEditorTest, StartsToAShownLocalizedWindowAndStoresItsPlaceOnClose)
             ++checked;
         }
         if (!entry.HintKey.isEmpty() || entry.HintMessage != 0) {
-            const QString hint = Expected(english, entry.HintKey, entry.HintMessage);
+            QString hint = Expected(english, entry.HintKey, entry.HintMessage);
             EXPECT_FALSE(hint.isEmpty()) << entry.Name.toStdString() << " has no English hint";
+            // A command that is not built yet says why after its hint.
+            if (const TPendingCommand *pending = FindPendingCommand(entry.Name, entry.Action)) {
+                hint = PendingHint(hint, pending->Reason);
+            }
             EXPECT_EQ(item->statusTip(), hint.section(QLatin1Char('|'), -1))
                 << entry.Name.toStdString();
         }

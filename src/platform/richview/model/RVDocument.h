@@ -162,8 +162,6 @@ private:
     void ContentsChanged(int part, int from);
     void PartChanged(int part);
     void InvalidateAll();
-    void RestyleText(const std::vector<std::pair<TFontInfo, TFontInfo>> &changes);
-    void RestyleParas(const std::vector<std::pair<TParaInfo, TParaInfo>> &changes);
     void ApplyTemplatesToStyles();
     QTextDocument *NewPartDocument();
 

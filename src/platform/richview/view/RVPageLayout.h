@@ -128,7 +128,6 @@ private:
     Geometry Compute() const;
     void Apply(bool force);
     bool ApplyNow();
-    void ApplyMargins(const TRVPageProperties &oldProperties, bool undoable);
     void LayoutPageCountChanged(int count);
     void AppendDrawItems(const TRVData &data, int itemNo, QList<TRVDrawItem> &out);
 
