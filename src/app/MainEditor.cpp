@@ -178,7 +178,6 @@ void TfrmMain::FormCreate()
         = GraphicMaxWidthFromProfile(EmbosserProfileFile(), resolution);
     translator = std::make_unique<TLouisTranslator>();
     translator->SetGraphicRes(resolution);
-    translator->SetBrailleOutput(braille.OutputCode);
     translator->SetOnTranslating(
         [this](QObject *sender, const QString &msg, int completed, int total) {
             ShowProgress(sender, msg, completed, total);

@@ -124,7 +124,7 @@ void TProgramStart::PrepareSettings()
 
     TBrailleOptions &braille = AppConfig->BrailleOptions();
     if (braille.DefaultCode.isEmpty()) {
-        braille.DefaultCode = QStringLiteral(".\\tables\\en-us-g1.ctb");
+        braille.DefaultCode = DefaultBrailleTable;
     }
     TMathOptions &math = AppConfig->MathOptions();
     if (math.BrailleCode.isEmpty()) {

@@ -244,8 +244,8 @@ void TAppConfig::ReadGroups(TXMLConfig &store)
     doc.Rights = store.GetValue(QStringLiteral("DocProperties/Rights"), "TVWK");
 
     TBrailleOptions &braille = fBrailleOptions;
-    braille.DefaultCode
-        = store.GetValue(QStringLiteral("BrailleOptions/DefaultCode"), ".\\tables\\en-ueb-g1.ctb");
+    braille.DefaultCode = store.GetValue(QStringLiteral("BrailleOptions/DefaultCode"),
+                                         QString(DefaultBrailleTable));
     braille.AsciiEncoding
         = store.GetValue(QStringLiteral("BrailleOptions/AsciiEncoding"), "en-us-brf.dis");
     braille.UnicodeEncoding = store.GetValue(QStringLiteral("BrailleOptions/UnicodeEncoding"),

@@ -86,6 +86,10 @@ private:
     QList<QPair<QString, bool>> fOCRList;
 };
 
+// The translation table when the settings name none: what the settings file's loader and
+// the start-up both fall back to.
+inline constexpr QLatin1String DefaultBrailleTable(".\\tables\\en-ueb-g1.ctb");
+
 struct TBrailleOptions
 {
     QString DefaultCode;     // the default liblouis table file

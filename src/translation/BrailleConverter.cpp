@@ -1,9 +1,9 @@
 #include "translation/BrailleConverter.h"
 
 #include "platform/richview/model/RVData.h"
-#include "platform/richview/model/TVBItemInfo.h"
-#include "settings/AppConfig.h"
+#include "settings/AppOptions.h"
 #include "translation/LibLouis.h"
+#include "translation/TranslationTables.h"
 
 #include <algorithm>
 
@@ -11,20 +11,6 @@ QString TLouisTranslator::Version() const
 {
     return StripLouisPrefix(LouisVersion());
 }
-
-namespace {
-
-QString DefaultCode()
-{
-    return AppConfig ? AppConfig->BrailleOptions().DefaultCode : QString();
-}
-
-QString DisFile()
-{
-    return AppConfig ? AppConfig->BrailleOptions().DisFile : QString();
-}
-
-} // namespace
 
 QString TLouisTranslator::Run(const QString &tableList, const QString &text, int convertTo)
 {
@@ -36,35 +22,18 @@ QString TLouisTranslator::Run(const QString &tableList, const QString &text, int
 }
 
 QString TLouisTranslator::TranslateText(const QString &text, int convertTo, const QString &brTable,
-                                        const QString &encoding)
+                                        const QString &display)
 {
     fError.clear();
     fErrorCode = 0;
-    if (text.isEmpty()) {
-        return {};
-    }
-    QString table = brTable;
-    if (table.isEmpty()) {
-        table = fBrailleTable;
-    }
-    if (table.isEmpty()) {
-        table = DefaultCode();
-    }
-    if (table.isEmpty() || table == NoTranslateTable) {
+    if (text.isEmpty() || brTable.isEmpty() || brTable == NoTranslateTable) {
         return text;
     }
-    QString display = encoding;
-    if (display.isEmpty()) {
-        display = fEncodingTable;
-    }
-    if (display.isEmpty()) {
-        display = DisFile();
-    }
-    return Run(MakeTableList(table, display), text, convertTo);
+    return Run(MakeTableList(brTable, display), text, convertTo);
 }
 
 QString TLouisTranslator::TranslateText(const TRVData &rve, int itNo1, int itNo2, int offs1,
-                                        int offs2, int convertTo)
+                                        int offs2, int convertTo, const TBrailleOptions &options)
 {
     fError.clear();
     fErrorCode = 0;
@@ -75,12 +44,12 @@ QString TLouisTranslator::TranslateText(const TRVData &rve, int itNo1, int itNo2
     itNo2 = std::min(itNo2, rve.ItemCount() - 1);
 
     // With Braille ASCII output this gives Unicode Braille through the stock display table.
-    QString display = fEncodingTable;
-    if (!display.isEmpty() && fBrailleOutput != 1) {
+    QString display = options.DisFile;
+    if (!display.isEmpty() && options.OutputCode != 1) {
         display = QStringLiteral("unicode.dis");
     }
     const QString displayPath
-        = display.isEmpty() ? QString() : ExtractFileFolder(fBrailleTable) + display;
+        = display.isEmpty() ? QString() : ExtractFileFolder(options.DefaultCode) + display;
 
     QString result;
     for (int itemNo = itNo1; itemNo <= itNo2; ++itemNo) {
@@ -99,17 +68,10 @@ QString TLouisTranslator::TranslateText(const TRVData &rve, int itNo1, int itNo2
         if (text.isEmpty()) {
             continue;
         }
-        QString table;
-        const std::unique_ptr<TCustomRVItemInfo> item = rve.GetItem(itemNo);
-        if (const auto *textItem = dynamic_cast<const TTVBTextItemInfo *>(item.get())) {
-            table = textItem->LouisTable.FileName;
-        }
+        const QString table = BrailleTableForItem(rve.GetItem(itemNo).get(), options);
         if (table == NoTranslateTable) {
             result += text;
             continue;
-        }
-        if (table.isEmpty()) {
-            table = fBrailleTable;
         }
         if (table.isEmpty()) {
             continue;
@@ -125,11 +87,6 @@ QString TLouisTranslator::TranslateText(const TRVData &rve, int itNo1, int itNo2
         result += translated;
     }
     return result;
-}
-
-QString TLouisTranslator::DoTranslateString(const QString &st, const QString &brtable)
-{
-    return TranslateText(st, 1, brtable, QString());
 }
 
 QString MakeTableList(const QString &brTable, const QString &displayTable)

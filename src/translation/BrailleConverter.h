@@ -1,24 +1,24 @@
 #pragma once
 
 #include "settings/Events.h"
+#include "translation/TranslationTables.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <functional>
 
-class TRVDocument;
-struct TCaretPos;
-
 class TRVData;
+class TRVDocument;
+struct TBrailleOptions;
+struct TCaretPos;
 
 // The reserved table name of text that is never translated.
 inline constexpr QLatin1String NoTranslateTable("<NoTranslate>");
 
-// Chooses the translation and display tables of a text, builds the table list liblouis gets
-// and passes untranslatable text through. When neither a call nor the properties name a
-// table, the settings' BrailleOptions.DefaultCode and DisFile are read at the moment of use.
-// Owned by the main window; GUI thread only.
+// Translates text with the tables it is given and passes untranslatable text through. Holds
+// no tables and reads no settings: every call names its tables, or the Braille options they
+// come from. Owned by the main window; GUI thread only.
 // Translations never fail loudly: a failed one gives the empty text, and Error() and
 // ErrorCode() then say why (both cleared when a translation starts).
 class TLouisTranslator : public QObject
@@ -26,12 +26,6 @@ class TLouisTranslator : public QObject
 public:
     TLouisTranslator() = default;
 
-    const QString &EncodingTable() const { return fEncodingTable; } // display table name
-    void SetEncodingTable(const QString &table) { fEncodingTable = table; }
-    const QString &BrailleTable() const { return fBrailleTable; } // stored table path
-    void SetBrailleTable(const QString &table) { fBrailleTable = table; }
-    int BrailleOutput() const { return fBrailleOutput; } // 0 Braille ASCII, 1 Unicode Braille
-    void SetBrailleOutput(int output) { fBrailleOutput = output; }
     int GraphicRes() const { return fGraphicRes; } // tactile resolution index 0, 1 or 2
     void SetGraphicRes(int res) { fGraphicRes = res; }
     // Progress of a long translation; the main window points it at its one progress handler.
@@ -41,31 +35,36 @@ public:
     // liblouis's version without its "liblouis-" prefix.
     QString Version() const;
 
-    // Translates the items of rvFrom into rvTo, which is cleared first (DocTranslator.h).
-    // False, with the target cleared and Error() set, when it cannot be done.
+    // Translates the items of rvFrom into rvTo, which is cleared first (DocTranslator.h), with
+    // the tables the settings give at the moment of the call. False, with the target cleared
+    // and Error() set, when it cannot be done.
     bool TranslateDoc(const TRVData &rvFrom, const TRVData &rvTo, int &caretItem, int convertTo);
 
     // Translates one string: convertTo 1 is print to Braille, any other value Braille to
-    // print. brTable and encoding may be empty (see the fall-backs above).
+    // print. An empty brTable or NoTranslateTable gives the text unchanged; an empty display
+    // table translates with brTable alone.
     QString TranslateText(const QString &text, int convertTo, const QString &brTable,
-                          const QString &encoding);
-    QString DoTranslateString(const QString &st, const QString &brtable);
+                          const QString &display);
+    QString TranslateText(const QString &text, int convertTo, const TTranslationTables &tables)
+    {
+        return TranslateText(text, convertTo, tables.Table, tables.Display);
+    }
 
     // Lays out the Braille rich document rveFrom on fixed pages and writes one target
     // paragraph per line into rveTo (cleared first): hard lines with form feeds when `wrap`,
     // else soft lines the editor rewraps. brMode is a TBrailleCopyMode; encoding 1 or 2 passes
-    // every block through this translator's BrailleTable and EncodingTable. BrailleTable is
-    // "<NoTranslate>" afterwards. See BraillePlainText.h.
+    // every block through the `conversion` tables. See BraillePlainText.h.
     void BraillePlainText(TRVDocument &rveFrom, TRVDocument &rveTo, TCaretPos &caretPos, bool wrap,
-                          int brMode, int encoding);
-    // Translates items itNo1 to itNo2 of an item list, each text run with its own table
-    // (else BrailleTable), from offset offs1 of the first item to offset offs2 of the last
-    // (offsets as the item list counts them: 1 before a run's first character). Other items
-    // add nothing; the translations are joined directly. The display table is EncodingTable with
-    // Unicode output and "unicode.dis" otherwise; without an EncodingTable the tables are
-    // used alone. A run that fails adds nothing; Error() keeps the first failure.
+                          int brMode, int encoding, const TTranslationTables &conversion = {});
+    // Translates items itNo1 to itNo2 of an item list, each item with its table
+    // (TranslationTables.h, from `options`), from offset offs1 of the first item to offset offs2
+    // of the last (offsets as the item list counts them: 1 before a run's first character).
+    // Only text runs add text; the translations are joined directly. The display table is the
+    // options' DisFile with Unicode output (OutputCode 1) and "unicode.dis" otherwise, named in
+    // the default table's folder; without a DisFile the tables are used alone. A run that
+    // fails adds nothing; Error() keeps the first failure.
     QString TranslateText(const TRVData &rve, int itNo1, int itNo2, int offs1, int offs2,
-                          int convertTo);
+                          int convertTo, const TBrailleOptions &options);
 
     const QString &Error() const { return fError; }
     int ErrorCode() const { return fErrorCode; }
@@ -73,9 +72,6 @@ public:
 private:
     QString Run(const QString &tableList, const QString &text, int convertTo);
 
-    QString fEncodingTable;
-    QString fBrailleTable;
-    int fBrailleOutput = 0;
     int fGraphicRes = 0;
     TTranslateEvent fOnTranslating;
     QString fError;

@@ -14,6 +14,7 @@
 #include "translation/DocTranslator.h"
 #include "translation/QtgGraphic.h"
 #include "translation/TocBuilder.h"
+#include "translation/TranslationTables.h"
 #include "translation/internal/TranslationLog.h"
 
 #include <QImage>
@@ -36,28 +37,14 @@ const TParaStyle &PlainStyle()
     return plain;
 }
 
-// The liblouis table record an item carries: text runs, music, page fields.
-const TLouisTableInfo *ItemTableInfo(const TCustomRVItemInfo *item)
-{
-    if (auto *text = dynamic_cast<const TTVBTextItemInfo *>(item)) {
-        return &text->LouisTable;
-    }
-    if (auto *field = dynamic_cast<const TTVBPageNumberItemInfo *>(item)) {
-        return &field->LouisTable;
-    }
-    if (auto *music = dynamic_cast<const TTVBMusicItemInfo *>(item)) {
-        return &music->LouisTable;
-    }
-    return nullptr;
-}
-
 // One run of the layout: the state shared by the paragraph reader, the line wrapping and the
 // paginator.
 class TLayoutRun
 {
 public:
     TLayoutRun(TLouisTranslator &translator, TRVDocument &source, TCaretPos &caret, bool wrap,
-               int brMode, int encoding, const TAppConfig &config);
+               int brMode, int encoding, const TTranslationTables &conversion,
+               const TAppConfig &config);
 
     std::vector<TBrailleLine> Run();
 
@@ -97,8 +84,7 @@ private:
     int fLPP;
     QString fLineBreak;
     QString fDefaultCode;
-    QString fConvertTable;
-    QString fConvertDisplay;
+    TTranslationTables fConversion;
     TWrapContext fWrapContext;
     TRunningHeads fHeads;
     std::unique_ptr<TBraillePaginator> fPaginator;
@@ -145,7 +131,8 @@ int TLayoutRun::TocEntryNumber(const QString &tag) const
 }
 
 TLayoutRun::TLayoutRun(TLouisTranslator &translator, TRVDocument &source, TCaretPos &caret,
-                       bool wrap, int brMode, int encoding, const TAppConfig &config)
+                       bool wrap, int brMode, int encoding, const TTranslationTables &conversion,
+                       const TAppConfig &config)
     : fTranslator(translator)
     , fSource(source)
     , fCaret(caret)
@@ -157,8 +144,7 @@ TLayoutRun::TLayoutRun(TLouisTranslator &translator, TRVDocument &source, TCaret
     , fLPP(config.BrailleOptions().LPP)
     , fLineBreak(wrap ? BrailleMark::LineEnd : BrailleMark::SoftLineEnd)
     , fDefaultCode(config.BrailleOptions().DefaultCode)
-    , fConvertTable(translator.BrailleTable())
-    , fConvertDisplay(translator.EncodingTable())
+    , fConversion(conversion)
 {
     const TGeneralOptions &general = config.GeneralOptions();
     const TTOCOptions &toc = config.TOCOptions();
@@ -174,7 +160,7 @@ QString TLayoutRun::Convert(const QString &block) const
     if (fEncoding == 0 || block.isEmpty()) {
         return block;
     }
-    return fTranslator.TranslateText(block, 1, fConvertTable, fConvertDisplay);
+    return fTranslator.TranslateText(block, 1, fConversion);
 }
 
 QString TLayoutRun::TranslatePage(int page) const
@@ -200,9 +186,7 @@ TTocLayoutContext TLayoutRun::TocContext() const
 
 QString TLayoutRun::TableOf(const TRVData &data, int itemNo) const
 {
-    const auto item = data.GetItem(itemNo);
-    const TLouisTableInfo *info = ItemTableInfo(item.get());
-    return info && !info->FileName.isEmpty() ? info->FileName : fDefaultCode;
+    return BrailleTableForItem(data.GetItem(itemNo).get(), fConfig.BrailleOptions());
 }
 
 QString TLayoutRun::GetParaStyleName(const TRVData &data, int itemNo) const
@@ -412,8 +396,8 @@ QString TLayoutRun::GetParagraphText(const TRVData &data, int itemNo, int &next,
             }
             // A run in another table than the document's default is a foreign passage.
             const auto item = data.GetItem(i);
-            const TLouisTableInfo *info = ItemTableInfo(item.get());
-            const QString table = info && !info->FileName.isEmpty() ? info->FileName : fDefaultCode;
+            const TLouisTableInfo *info = ItemLouisTable(item.get());
+            const QString table = BrailleTableForItem(item.get(), fConfig.BrailleOptions());
             if (info && table != fDefaultCode) {
                 if (!passageOpen) {
                     passageOpen = true;
@@ -513,7 +497,7 @@ THeadFootBlock TLayoutRun::GetSubDocumentText(TRVDocPart part)
         const int styleNo = data.GetItemStyle(i);
         if (styleNo == rvsPageNumber || styleNo == rvsPageCount) {
             const auto item = data.GetItem(i);
-            if (const TLouisTableInfo *info = ItemTableInfo(item.get())) {
+            if (const TLouisTableInfo *info = ItemLouisTable(item.get())) {
                 result.Table = info->FileName;
             }
         }
@@ -821,14 +805,10 @@ std::vector<TBrailleLine> TLayoutRun::Run()
         LayoutParagraph(index);
     }
     fPaginator->Finish();
-    fTranslator.SetBrailleTable(NoTranslateTable);
     if (fTocFound && !fToc.IsEmpty()) {
-        const QString saved = fTranslator.BrailleTable();
-        fTranslator.SetBrailleTable(fDocTable);
         const int caretLine = fPaginator->CaretLine();
         const int linesBefore = fPaginator->LineCount();
         FinishToc();
-        fTranslator.SetBrailleTable(saved);
         // A caret after the table of contents moves with the lines it gained or lost.
         if (caretLine > fTocLastLine && fTocLastLine >= 0) {
             fCaret.ItemNo = caretLine + fPaginator->LineCount() - linesBefore;
@@ -878,21 +858,22 @@ int PrepareSoftTarget(TRVDocument &target)
 
 std::vector<TBrailleLine> LayoutBraillePages(TLouisTranslator &translator, TRVDocument &source,
                                              TCaretPos &caretPos, bool wrap, int brMode,
-                                             int encoding)
+                                             int encoding, const TTranslationTables &conversion)
 {
     if (!AppConfig) {
         qCWarning(lcTranslation) << "page layout without settings";
         return {};
     }
-    TLayoutRun run(translator, source, caretPos, wrap, brMode, encoding, *AppConfig);
+    TLayoutRun run(translator, source, caretPos, wrap, brMode, encoding, conversion, *AppConfig);
     return run.Run();
 }
 
 void TLouisTranslator::BraillePlainText(TRVDocument &rveFrom, TRVDocument &rveTo,
-                                        TCaretPos &caretPos, bool wrap, int brMode, int encoding)
+                                        TCaretPos &caretPos, bool wrap, int brMode, int encoding,
+                                        const TTranslationTables &conversion)
 {
     const std::vector<TBrailleLine> lines
-        = LayoutBraillePages(*this, rveFrom, caretPos, wrap, brMode, encoding);
+        = LayoutBraillePages(*this, rveFrom, caretPos, wrap, brMode, encoding, conversion);
     rveTo.Body().Clear();
     const int paraNo = wrap ? 0 : PrepareSoftTarget(rveTo);
     QTextDocument *doc = rveTo.TextDocument(rvdpBody);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "translation/BraillePaginator.h"
+#include "translation/TranslationTables.h"
 
 #include <vector>
 
@@ -32,7 +33,9 @@ enum TBrailleCopyMode {
 
 // The laid-out lines of a Braille rich document, before they are written into a target:
 // what BraillePlainText writes. Reads the settings (AppConfig) at the moment of the call;
-// uses the translator's tables as BraillePlainText describes. `caretPos` as there.
+// items take their tables from its Braille options (TranslationTables.h), and encoding 1 or 2
+// passes every block through the `conversion` tables. `caretPos` as there.
 std::vector<TBrailleLine> LayoutBraillePages(TLouisTranslator &translator, TRVDocument &source,
                                              TCaretPos &caretPos, bool wrap, int brMode,
-                                             int encoding);
+                                             int encoding,
+                                             const TTranslationTables &conversion = {});

@@ -1,5 +1,6 @@
 #include "translation/DocTranslator.h"
 
+#include "settings/AppConfig.h"
 #include "translation/BrailleConverter.h"
 #include "translation/internal/DocTranslation.h"
 
@@ -51,7 +52,14 @@ QString TextStyleTemplateName(const TRVStyle &sheet, int styleNo)
 bool TLouisTranslator::TranslateDoc(const TRVData &rvFrom, const TRVData &rvTo, int &caretItem,
                                     int convertTo)
 {
-    TDocTranslation translation(*this, rvFrom, rvTo, caretItem, convertTo);
+    TBrailleOptions options;
+    bool ignorePageBreaks = false;
+    if (AppConfig) {
+        options = AppConfig->BrailleOptions();
+        ignorePageBreaks = AppConfig->GeneralOptions().IgnorePageBreaks;
+    }
+    TDocTranslation translation(*this, rvFrom, rvTo, caretItem, convertTo, options,
+                                ignorePageBreaks);
     const bool done = translation.Run();
     fError = translation.Error();
     fErrorCode = translation.ErrorCode();

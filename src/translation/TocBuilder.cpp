@@ -361,19 +361,14 @@ QString EntryPageText(const TTOCItem &heading, int shift, int docType)
         return QString::number(heading.PrintPageNo + shift);
     }
     TTOCOptions options;
-    QString defaultCode;
-    QString disFile;
+    TTranslationTables tables;
     if (AppConfig) {
         options = AppConfig->TOCOptions();
-        defaultCode = AppConfig->BrailleOptions().DefaultCode;
-        disFile = AppConfig->BrailleOptions().DisFile;
+        tables = {AppConfig->BrailleOptions().DefaultCode, AppConfig->BrailleOptions().DisFile};
     }
     TLouisTranslator translator;
-    translator.SetBrailleTable(defaultCode);
-    translator.SetEncodingTable(disFile);
-    auto braille = [&](int number) {
-        return translator.TranslateText(QString::number(number), 1, QString(), QString());
-    };
+    auto braille
+        = [&](int number) { return translator.TranslateText(QString::number(number), 1, tables); };
     QString text;
     if (options.ShowPrintNumberInBraille) {
         text = options.PrintPrefix + braille(heading.PrintPageNo) + options.BraillePrefix;

@@ -89,7 +89,7 @@ TEST_F(ProgramStartTest, ForcedDefaultsFillWhatTheSettingsLeaveEmpty)
     EXPECT_TRUE(fMessages.isEmpty()) << fMessages.value(0).Text.toStdString();
     EXPECT_EQ(AppConfig->GeneralOptions().UILanguage, QString("English (US)"));
     EXPECT_EQ(AppConfig->BrailleOptions().DisFile, QString(".\\tables\\unicode-without-blank.dis"));
-    EXPECT_EQ(AppConfig->BrailleOptions().DefaultCode, QString(".\\tables\\en-us-g1.ctb"));
+    EXPECT_EQ(AppConfig->BrailleOptions().DefaultCode, QString(".\\tables\\en-ueb-g1.ctb"));
     EXPECT_EQ(AppConfig->MathOptions().BrailleCode, QString("Nemeth"));
     EXPECT_EQ(AppConfig->MusicOptions().Profile,
               QDir(fHome).filePath("Tavren/TVB/reader_Music.profile"));
@@ -154,7 +154,7 @@ TEST_F(ProgramStartTest, MissingSettingsEverywhereStillStartsInEnglish)
     EXPECT_TRUE(fMessages[0].Text.startsWith("The settings could not be read."))
         << fMessages[0].Text.toStdString();
     EXPECT_EQ(AppConfig->GeneralOptions().UILanguage, QString("English (US)"));
-    EXPECT_EQ(AppConfig->BrailleOptions().DefaultCode, QString(".\\tables\\en-us-g1.ctb"));
+    EXPECT_EQ(AppConfig->BrailleOptions().DefaultCode, QString(".\\tables\\en-ueb-g1.ctb"));
     EXPECT_EQ(GetLanguageEnglishName(), QString("English (US)"));
     EXPECT_TRUE(Stop());
     EXPECT_FALSE(QFileInfo::exists(DataPath("TVB.config")));

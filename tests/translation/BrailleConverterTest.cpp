@@ -4,6 +4,7 @@
 #include "platform/richview/model/RVData.h"
 #include "platform/richview/model/RVDocument.h"
 #include "platform/richview/model/TVBItemInfo.h"
+#include "settings/AppOptions.h"
 #include "translation/TranslationTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -22,52 +23,45 @@ const QString G2Ascii = QStringLiteral("K");
 struct TableChoiceCase
 {
     const char *name;
-    QString brTable;       // argument
-    QString brailleTable;  // property
-    QString defaultCode;   // settings
-    QString encoding;      // argument
-    QString encodingTable; // property
-    QString disFile;       // settings
+    QString brTable; // argument
+    QString display; // argument
     QString expected;
     friend void PrintTo(const TableChoiceCase &c, std::ostream *os) { *os << c.name; }
 };
 
+// Settings that would give other tables: the translation never reads them.
 class TableChoiceTest : public testing::TestWithParam<TableChoiceCase>
 {
 protected:
-    void SetUp() override { UseTestTableFolders(); }
+    void SetUp() override
+    {
+        UseTestTableFolders();
+        settings.BrailleOptions().DefaultCode = G1;
+        settings.BrailleOptions().DisFile = "en-us-brf.dis";
+    }
     TSettingsScope settings;
 };
 
 } // namespace
 
-TEST_P(TableChoiceTest, ArgumentThenPropertyThenSettings)
+TEST_P(TableChoiceTest, TranslatesWithTheGivenTablesOnly)
 {
     const TableChoiceCase &c = GetParam();
     TLouisTranslator translator;
-    translator.SetBrailleTable(c.brailleTable);
-    translator.SetEncodingTable(c.encodingTable);
-    settings.BrailleOptions().DefaultCode = c.defaultCode;
-    settings.BrailleOptions().DisFile = c.disFile;
-
-    EXPECT_EQ(translator.TranslateText(Word, 1, c.brTable, c.encoding), c.expected);
+    EXPECT_EQ(translator.TranslateText(Word, 1, c.brTable, c.display), c.expected);
+    EXPECT_EQ(translator.TranslateText(Word, 1, TTranslationTables{c.brTable, c.display}),
+              c.expected);
     EXPECT_EQ(translator.ErrorCode(), 0) << translator.Error().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Fallbacks, TableChoiceTest,
-    testing::Values(
-        TableChoiceCase{"argumentTableFirst", G2, G1, G1, "unicode.dis", "", "", G2Unicode},
-        TableChoiceCase{"propertyTableNext", "", G2, G1, "unicode.dis", "", "", G2Unicode},
-        TableChoiceCase{"settingsTableLast", "", "", G2, "unicode.dis", "", "", G2Unicode},
-        TableChoiceCase{"noTableLeavesTextAlone", "", "", "", "unicode.dis", "", "", Word},
-        TableChoiceCase{"noTranslateTable", "<NoTranslate>", G2, G2, "unicode.dis", "", "", Word},
-        TableChoiceCase{"noTranslateFromProperty", "", "<NoTranslate>", G2, "", "", "", Word},
-        TableChoiceCase{"argumentDisplayFirst", G2, "", "", "en-us-brf.dis", "unicode.dis",
-                        "unicode.dis", G2Ascii},
-        TableChoiceCase{"propertyDisplayNext", G2, "", "", "", "en-us-brf.dis", "unicode.dis",
-                        G2Ascii},
-        TableChoiceCase{"settingsDisplayLast", G1, "", "", "", "", "unicode.dis", G1Unicode}),
+    Tables, TableChoiceTest,
+    testing::Values(TableChoiceCase{"givenTable", G2, "unicode.dis", G2Unicode},
+                    TableChoiceCase{"noTableLeavesTextAlone", "", "unicode.dis", Word},
+                    TableChoiceCase{"noTranslateTable", "<NoTranslate>", "unicode.dis", Word},
+                    TableChoiceCase{"noTranslateWithoutDisplay", "<NoTranslate>", "", Word},
+                    TableChoiceCase{"givenDisplay", G2, "en-us-brf.dis", G2Ascii},
+                    TableChoiceCase{"otherGradeAndDisplay", G1, "unicode.dis", G1Unicode}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(LouisTranslator, NoTranslateComesBackUnchangedInBothDirections)
@@ -103,14 +97,6 @@ TEST(LouisTranslator, BackTranslatesWhenConvertToIsNotOne)
     for (const int convertTo : {0, 2, -1}) {
         EXPECT_EQ(translator.TranslateText(G2Unicode, convertTo, G2, "unicode.dis"), Word);
     }
-}
-
-TEST(LouisTranslator, DoTranslateStringTranslatesWithTheDisplayTableOfTheProperties)
-{
-    UseTestTableFolders();
-    TLouisTranslator translator;
-    translator.SetEncodingTable("en-us-brf.dis");
-    EXPECT_EQ(translator.DoTranslateString(Word, G2), G2Ascii);
 }
 
 TEST(LouisTranslator, FailedTranslationIsReportedAndTheNextSuccessClearsIt)
@@ -222,9 +208,9 @@ protected:
         AddRun(Word, QString());
         AddRun("<keep>", "<NoTranslate>");
         ASSERT_EQ(body.ItemCount(), 4);
-        translator.SetBrailleTable(G2);
-        translator.SetEncodingTable("unicode.dis");
-        translator.SetBrailleOutput(1);
+        options.DefaultCode = G2;
+        options.DisFile = "unicode.dis";
+        options.OutputCode = 1;
     }
 
     void AddRun(const QString &text, const QString &table)
@@ -242,6 +228,7 @@ protected:
 
     TRVDocument doc;
     TRVData body;
+    TBrailleOptions options;
     TLouisTranslator translator;
 };
 
@@ -251,38 +238,38 @@ TEST_F(RangeTranslationTest, EachRunWithItsOwnTableJoinedDirectly)
 {
     const QString expected
         = Unicode("hello world", G1) + Unicode(Word, G2) + "<keep>"; // nothing for the picture
-    EXPECT_EQ(translator.TranslateText(body, 0, 3, 1, 7, 1), expected);
+    EXPECT_EQ(translator.TranslateText(body, 0, 3, 1, 7, 1, options), expected);
     EXPECT_EQ(translator.ErrorCode(), 0);
     // Exchanged item numbers visit the same items; the offsets stay where they were given.
-    EXPECT_EQ(translator.TranslateText(body, 3, 0, 1, 7, 1), expected);
+    EXPECT_EQ(translator.TranslateText(body, 3, 0, 1, 7, 1, options), expected);
     // Item numbers outside the list are brought inside it.
-    EXPECT_EQ(translator.TranslateText(body, -4, 99, 1, 7, 1), expected);
+    EXPECT_EQ(translator.TranslateText(body, -4, 99, 1, 7, 1, options), expected);
 }
 
 TEST_F(RangeTranslationTest, OffsetsCutTheFirstAndLastItems)
 {
     // From before "world" to before "ledge".
-    EXPECT_EQ(translator.TranslateText(body, 0, 2, 7, 5, 1),
+    EXPECT_EQ(translator.TranslateText(body, 0, 2, 7, 5, 1, options),
               Unicode("world", G1) + Unicode("know", G2));
     // Within one item: the characters before offset offs2.
-    EXPECT_EQ(translator.TranslateText(body, 0, 0, 1, 6, 1), Unicode("hello", G1));
-    EXPECT_EQ(translator.TranslateText(body, 0, 0, 7, 6, 1), QString());
+    EXPECT_EQ(translator.TranslateText(body, 0, 0, 1, 6, 1, options), Unicode("hello", G1));
+    EXPECT_EQ(translator.TranslateText(body, 0, 0, 7, 6, 1, options), QString());
 }
 
 TEST_F(RangeTranslationTest, AsciiOutputGoesThroughTheStockUnicodeTable)
 {
-    translator.SetEncodingTable("en-us-brf.dis");
-    translator.SetBrailleOutput(0);
-    EXPECT_EQ(translator.TranslateText(body, 2, 2, 1, 10, 1), G2Unicode);
-    translator.SetBrailleOutput(1);
-    EXPECT_EQ(translator.TranslateText(body, 2, 2, 1, 10, 1), G2Ascii);
+    options.DisFile = "en-us-brf.dis";
+    options.OutputCode = 0;
+    EXPECT_EQ(translator.TranslateText(body, 2, 2, 1, 10, 1, options), G2Unicode);
+    options.OutputCode = 1;
+    EXPECT_EQ(translator.TranslateText(body, 2, 2, 1, 10, 1, options), G2Ascii);
 }
 
 TEST_F(RangeTranslationTest, WithoutADisplayTableTheTablesStandAlone)
 {
-    translator.SetEncodingTable(QString());
-    EXPECT_EQ(translator.TranslateText(body, 2, 2, 1, 10, 1), LouisTranslate(G2, Word));
-    EXPECT_FALSE(translator.TranslateText(body, 2, 2, 1, 10, 1).isEmpty());
+    options.DisFile.clear();
+    EXPECT_EQ(translator.TranslateText(body, 2, 2, 1, 10, 1, options), LouisTranslate(G2, Word));
+    EXPECT_FALSE(translator.TranslateText(body, 2, 2, 1, 10, 1, options).isEmpty());
 }
 
 TEST_F(RangeTranslationTest, BackTranslatesEachRun)
@@ -290,7 +277,7 @@ TEST_F(RangeTranslationTest, BackTranslatesEachRun)
     body.Clear();
     AddRun(G2Unicode, QString());
     AddRun(QString::fromUtf8("⠓⠑⠇⠇⠕"), G1);
-    EXPECT_EQ(translator.TranslateText(body, 0, 1, 1, 6, 0), Word + "hello");
+    EXPECT_EQ(translator.TranslateText(body, 0, 1, 1, 6, 0, options), Word + "hello");
 }
 
 TEST_F(RangeTranslationTest, FailedRunAddsNothingAndIsReported)
@@ -298,7 +285,7 @@ TEST_F(RangeTranslationTest, FailedRunAddsNothingAndIsReported)
     body.Clear();
     AddRun("hello", StoredTable("xx-none.ctb"));
     AddRun(Word, QString());
-    EXPECT_EQ(translator.TranslateText(body, 0, 1, 1, 10, 1), G2Unicode);
+    EXPECT_EQ(translator.TranslateText(body, 0, 1, 1, 10, 1, options), G2Unicode);
     EXPECT_EQ(translator.ErrorCode(), louisTableNotFound);
     EXPECT_TRUE(translator.Error().contains("xx-none.ctb"));
 }

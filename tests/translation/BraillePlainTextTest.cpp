@@ -13,8 +13,8 @@
 
 namespace {
 
-// A layout with the settings of the test as the global settings, and a translator that
-// passes text through (the page numbers stay digits).
+// A layout with the settings of the test as the global settings, whose default table never
+// translates: text passes through (the page numbers stay digits).
 class BraillePlainTextTest : public testing::Test
 {
 protected:
@@ -27,7 +27,6 @@ protected:
         braille.CPL = 10;
         braille.LPP = 5;
         braille.DefaultCode = NoTranslateTable;
-        fTranslator.SetBrailleTable(NoTranslateTable);
         AddStyle("Normal", -1, 0);
         AddStyle("Body", -1, 0);
         AddStyle("0Bullet", 0, 0, 1, 1);
@@ -201,7 +200,6 @@ TEST_F(BraillePlainTextTest, EmptySourceGivesEmptyTargetAndTwoProgressReports)
     fTranslator.SetOnTranslating([&reports](QObject *, const QString &, int, int) { ++reports; });
     EXPECT_EQ(Layout(), QStringList());
     EXPECT_EQ(reports, 2);
-    EXPECT_EQ(fTranslator.BrailleTable(), NoTranslateTable);
 }
 
 TEST_F(BraillePlainTextTest, TableOfContentsShowsTheBraillePagesOfItsHeadings)

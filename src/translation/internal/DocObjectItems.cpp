@@ -1,7 +1,7 @@
 // The items of a document translation that are not text: pictures, tactile graphics, music
 // scores, equations and list markers. Each step runs inside the item walk of
 // DocTranslation.cpp for the current item and uses its context: Item(), Tag(), TargetPara(),
-// the current text style, the translator's BrailleTable, the source checkpoint (EndAdd
+// the current text style, the item's table, the source checkpoint (EndAdd
 // carries it) and the pending page break.
 //
 // Pictures, tactile graphics, music scores and equations have no Braille form yet and are

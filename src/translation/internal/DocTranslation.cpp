@@ -2,12 +2,12 @@
 
 #include "platform/richview/model/RVDocument.h"
 #include "platform/richview/model/TVBItemInfo.h"
-#include "settings/AppConfig.h"
 #include "settings/RVALocalize.h"
 #include "translation/BrailleConverter.h"
 #include "translation/DocMarkers.h"
 #include "translation/DocTranslator.h"
 #include "translation/TocBuilder.h"
+#include "translation/TranslationTables.h"
 #include "translation/internal/TranslationLog.h"
 
 #include <QTextCursor>
@@ -33,7 +33,8 @@ bool IsInternalLink(const QString &target)
 } // namespace
 
 TDocTranslation::TDocTranslation(TLouisTranslator &translator, const TRVData &from,
-                                 const TRVData &to, int caretItem, int convertTo)
+                                 const TRVData &to, int caretItem, int convertTo,
+                                 const TBrailleOptions &options, bool ignorePageBreaks)
     : fTranslator(translator)
     , fFrom(from)
     , fTo(to)
@@ -41,8 +42,15 @@ TDocTranslation::TDocTranslation(TLouisTranslator &translator, const TRVData &fr
     , fToDocument(to.Document())
     , fCaretItem(caretItem)
     , fConvertTo(convertTo)
+    , fOptions(options)
+    , fIgnorePageBreaks(ignorePageBreaks)
     , fMappedCaret(caretItem)
 {}
+
+QString TDocTranslation::Translate(const QString &text, int convertTo)
+{
+    return fTranslator.TranslateText(text, convertTo, fTable, fOptions.DisFile);
+}
 
 void TDocTranslation::Fail(TTranslateDocError code, const QString &key, const QString &defaultText)
 {
@@ -97,13 +105,6 @@ bool TDocTranslation::Run()
         return false;
     }
     fBody = fCaretItem != -2 && fCaretItem != -3 && !fFrom.IsCell();
-    QString disFile;
-    if (AppConfig) {
-        disFile = AppConfig->BrailleOptions().DisFile;
-        fDefaultTable = AppConfig->BrailleOptions().DefaultCode;
-        fIgnorePageBreaks = AppConfig->GeneralOptions().IgnorePageBreaks;
-    }
-    fTranslator.SetEncodingTable(disFile);
     fItemCount = fFrom.ItemCount();
     fStep = fItemCount <= 500 ? 20 : fItemCount < 1000 ? 10 : 15;
     fCheckpoints = fFrom.GetCheckpoints();
@@ -234,28 +235,6 @@ int TDocTranslation::SkipMarkedRegion(int itemNo, bool &skipped)
     return itemNo;
 }
 
-void TDocTranslation::SetBrailleTableFor(int style)
-{
-    QString table = fLastTable;
-    if (style >= 0 || style == rvsMusic || style == rvsPageNumber || style == rvsPageCount
-        || style == rvsListMarker) {
-        const TCustomRVItemInfo *item = fItem.get();
-        if (auto *text = dynamic_cast<const TTVBTextItemInfo *>(item)) {
-            table = text->LouisTable.FileName;
-        } else if (auto *music = dynamic_cast<const TTVBMusicItemInfo *>(item)) {
-            table = music->LouisTable.FileName;
-        } else if (auto *field = dynamic_cast<const TTVBPageNumberItemInfo *>(item)) {
-            table = field->LouisTable.FileName;
-        } else if (auto *marker = dynamic_cast<const TRVMarkerItemInfo *>(item)) {
-            table = marker->LouisTable.FileName;
-        }
-    } else if (style == rvsPicture) {
-        table.clear();
-    }
-    fLastTable = table;
-    fTranslator.SetBrailleTable(table.isEmpty() ? fDefaultTable : table);
-}
-
 void TDocTranslation::TranslateItem(int itemNo)
 {
     fItemNo = itemNo;
@@ -291,7 +270,7 @@ void TDocTranslation::TranslateItem(int itemNo)
     }
     fStyleName = TextStyleTemplateName(fromSheet, textStyle);
 
-    SetBrailleTableFor(fStyle);
+    fTable = BrailleTableForItem(fItem.get(), fOptions);
 
     // The paragraph style: the source's, bound to the target template of the same name.
     fSourcePara = fFrom.GetItemPara(itemNo);
@@ -427,8 +406,7 @@ void TDocTranslation::EndAdd(bool carryCheckpoint, bool takePageBreak)
 void TDocTranslation::TranslateTextRun()
 {
     const auto *source = dynamic_cast<const TTVBTextItemInfo *>(fItem.get());
-    const QString text
-        = fTranslator.TranslateText(fFrom.GetItemText(fItemNo), fConvertTo, QString(), QString());
+    const QString text = Translate(fFrom.GetItemText(fItemNo), fConvertTo);
     fCurrentTextStyle = TargetTextStyle(fStyle);
 
     TTVBTextItemInfo target(fCurrentTextStyle);
@@ -441,7 +419,7 @@ void TDocTranslation::TranslateTextRun()
     if (source && !source->LouisTable.FileName.isEmpty()) {
         target.LouisTable = source->LouisTable;
     } else {
-        target.LouisTable.Init(fTranslator.BrailleTable(), QString(), QString());
+        target.LouisTable.Init(fTable, QString(), QString());
     }
     if (source && fFrom.Document()->Style().ParaStyle(fSourcePara).OutlineLevel > 0) {
         target.PrintPageNo = source->PrintPageNo;
@@ -465,16 +443,14 @@ QString TDocTranslation::HyperlinkTarget(const QString &text, const QString &sou
             return sourceTag;
         }
         printTarget = sourceTag;
-        const QString target
-            = fTranslator.TranslateText(WithoutMailTo(sourceTag), 1, QString(), QString());
+        const QString target = Translate(WithoutMailTo(sourceTag), 1);
         return ShowsOwnAddress(text, target) ? QString() : target;
     }
     if (IsInternalLink(sourceTag)) {
         return sourceTag;
     }
     if (!storedTarget.isEmpty()) {
-        const QString braille
-            = fTranslator.TranslateText(WithoutMailTo(storedTarget), 1, QString(), QString());
+        const QString braille = Translate(WithoutMailTo(storedTarget), 1);
         if (sourceTag.isEmpty() ? ShowsOwnAddress(fFrom.GetItemText(fItemNo), braille)
                                 : sourceTag == braille) {
             return storedTarget;
@@ -483,7 +459,7 @@ QString TDocTranslation::HyperlinkTarget(const QString &text, const QString &sou
     if (sourceTag.isEmpty()) {
         return QString();
     }
-    return fTranslator.TranslateText(sourceTag, fConvertTo, QString(), QString());
+    return Translate(sourceTag, fConvertTo);
 }
 
 bool TDocTranslation::ShowsOwnAddress(const QString &text, const QString &target)
@@ -492,8 +468,7 @@ bool TDocTranslation::ShowsOwnAddress(const QString &text, const QString &target
         return true;
     }
     for (const char *scheme : {"https://", "http://", "ftp://"}) {
-        const QString braille
-            = fTranslator.TranslateText(QLatin1String(scheme), 1, QString(), QString());
+        const QString braille = Translate(QLatin1String(scheme), 1);
         if (braille + text == target || text == braille + target) {
             return true;
         }
@@ -515,7 +490,7 @@ void TDocTranslation::TranslatePageField()
     // number is not carried.
     field->TRVPageNumberItemInfo::Assign(*fItem);
     fCurrentTextStyle = TargetTextStyle(fItem->TextStyleNo);
-    field->LouisTable.Init(fTranslator.BrailleTable(), QString(), QString());
+    field->LouisTable.Init(fTable, QString(), QString());
     field->PrintPageNo = 0;
     field->Tag = fTag;
     field->TextStyleNo = fCurrentTextStyle;
@@ -542,7 +517,7 @@ void TDocTranslation::TranslateTable()
                 continue;
             }
             TDocTranslation cell(fTranslator, source.Cell(row, col), target.Cell(row, col),
-                                 fCaretItem, fConvertTo);
+                                 fCaretItem, fConvertTo, fOptions, fIgnorePageBreaks);
             if (!cell.Run()) {
                 fErrorCode = cell.ErrorCode();
                 fError = cell.Error();

@@ -2,6 +2,7 @@
 
 #include "platform/richview/model/RVData.h"
 #include "platform/richview/model/RVItem.h"
+#include "settings/AppOptions.h"
 
 #include <QHash>
 #include <QList>
@@ -36,8 +37,11 @@ enum TTranslateDocError {
 class TDocTranslation
 {
 public:
+    // Items take their tables from `options` (TranslationTables.h); ignorePageBreaks drops the
+    // page breaks of the source.
     TDocTranslation(TLouisTranslator &translator, const TRVData &from, const TRVData &to,
-                    int caretItem, int convertTo);
+                    int caretItem, int convertTo, const TBrailleOptions &options,
+                    bool ignorePageBreaks);
 
     // Translates every item. False, with the target cleared, on an error.
     bool Run();
@@ -52,7 +56,6 @@ private:
     bool ReportProgress(int completed);
     int SkipMarkedRegion(int itemNo, bool &skipped);
     void TranslateItem(int itemNo);
-    void SetBrailleTableFor(int style);
 
     // ----- the kinds of this file
     void TranslateTextRun();
@@ -75,6 +78,8 @@ private:
     // A copy of the item (GetItem), with the data of its kind.
     const TCustomRVItemInfo &Item() const { return *fItem; }
     int ConvertTo() const { return fConvertTo; }
+    // Translates text with the current item's table and the options' display table.
+    QString Translate(const QString &text, int convertTo);
     // The item's tag, and the target paragraph style computed for it.
     const QString &Tag() const { return fTag; }
     int TargetPara() const { return fTargetPara; }
@@ -102,10 +107,10 @@ private:
     QPointer<TRVDocument> fToDocument;
     const int fCaretItem;
     const int fConvertTo;
+    const TBrailleOptions fOptions;
+    const bool fIgnorePageBreaks;
     bool fBody = false;
     int fItemCount = 0;
-    bool fIgnorePageBreaks = false;
-    QString fDefaultTable;
     QList<TRVCheckpointEntry> fCheckpoints;
 
     // Walk state.
@@ -116,12 +121,12 @@ private:
     bool fLineStartPending = false;
     int fCurrentTextStyle = 0;
     int fMappedCaret = -1;
-    QString fLastTable;
 
     // The current item.
     int fItemNo = -1;
     int fStyle = 0;
     std::unique_ptr<TCustomRVItemInfo> fItem;
+    QString fTable; // the item's translation table
     QString fTag;
     QString fStyleName;
     int fSourcePara = 0;
