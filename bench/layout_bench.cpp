@@ -101,7 +101,8 @@ struct TBenchSetup
         TRVData body = Source.Body();
         const QStringList &paragraphs = PrintParagraphs();
         for (int n = 0; n < paragraphs.size(); ++n) {
-            const QString braille = Translator.TranslateText(paragraphs[n], 1, Table, Display);
+            const QString braille
+                = Translator.TranslateText(paragraphs[n], cdToBraille, Table, Display);
             if (n % 40 == 0) {
                 body.AddText(braille.left(30), heading, 0);
             } else if (n % 7 == 3) {
@@ -119,7 +120,7 @@ struct TBenchSetup
     {
         TRVDocument target;
         TCaretPos caret;
-        Translator.BraillePlainText(Source, target, caret, true, bcmPrint, 0);
+        Translator.BraillePlainText(Source, target, caret, true, bcmPrint, beNone);
         Pages = 1;
         for (QTextBlock b = target.TextDocument(rvdpBody)->begin(); b.isValid(); b = b.next()) {
             Pages += b.text().startsWith(QChar(0x0C)) ? 1 : 0;
@@ -175,7 +176,8 @@ void BM_LayoutLinesOnly(benchmark::State &state)
     std::size_t lines = 0;
     for (auto _ : state) {
         TCaretPos caret;
-        lines = LayoutBraillePages(setup.Translator, setup.Source, caret, true, bcmPrint, 0).size();
+        lines = LayoutBraillePages(setup.Translator, setup.Source, caret, true, bcmPrint, beNone)
+                    .size();
     }
     state.counters["lines"] = double(lines);
 }
@@ -185,7 +187,8 @@ void BM_TranslateAndLayout(benchmark::State &state)
     TBenchSetup &setup = Setup();
     for (auto _ : state) {
         for (const QString &paragraph : PrintParagraphs()) {
-            benchmark::DoNotOptimize(setup.Translator.TranslateText(paragraph, 1, Table, Display));
+            benchmark::DoNotOptimize(
+                setup.Translator.TranslateText(paragraph, cdToBraille, Table, Display));
         }
         setup.Layout();
     }

@@ -56,11 +56,13 @@ void BM_TranslatorTranslateText(benchmark::State &state)
     SetLouisTableFolders({LouisSystemTableFolder()});
     TLouisTranslator translator;
     const QStringList &paragraphs = Paragraphs();
-    translator.TranslateText(paragraphs.first(), 1, Table, Display); // compiles the tables
+    translator.TranslateText(paragraphs.first(), cdToBraille, Table,
+                             Display); // compiles the tables
     qsizetype bytes = 0;
     for (auto _ : state) {
         for (const QString &paragraph : paragraphs) {
-            benchmark::DoNotOptimize(translator.TranslateText(paragraph, 1, Table, Display));
+            benchmark::DoNotOptimize(
+                translator.TranslateText(paragraph, cdToBraille, Table, Display));
             bytes += paragraph.size();
         }
     }

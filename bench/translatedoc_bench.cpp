@@ -143,7 +143,8 @@ void BM_TranslateDoc(benchmark::State &state)
 {
     Fixture &fixture = Shared();
     TLouisTranslator translator;
-    translator.TranslateText(fixture.texts.first(), 1, Table, Display); // compiles the tables
+    translator.TranslateText(fixture.texts.first(), cdToBraille, Table,
+                             Display); // compiles the tables
     qsizetype characters = 0;
     for (const QString &text : fixture.texts) {
         characters += text.size();
@@ -151,7 +152,7 @@ void BM_TranslateDoc(benchmark::State &state)
     for (auto _ : state) {
         TRVDocument braille;
         int caret = 0;
-        if (!translator.TranslateDoc(fixture.print->Body(), braille.Body(), caret, 1)) {
+        if (!translator.TranslateDoc(fixture.print->Body(), braille.Body(), caret, cdToBraille)) {
             state.SkipWithError(translator.Error().toStdString().c_str());
             return;
         }
@@ -169,7 +170,7 @@ void BM_TranslatorSameText(benchmark::State &state)
     TLouisTranslator translator;
     for (auto _ : state) {
         for (const QString &text : fixture.texts) {
-            benchmark::DoNotOptimize(translator.TranslateText(text, 1, Table, Display));
+            benchmark::DoNotOptimize(translator.TranslateText(text, cdToBraille, Table, Display));
         }
     }
 }

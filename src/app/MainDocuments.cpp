@@ -166,8 +166,8 @@ void TfrmMain::WireDocumentCommands()
 TSRichViewEditor *TfrmMain::AddDocumentTab(const QString &name, int addMode, int docType,
                                            int bidiMode)
 {
-    TSRichViewEditor *tab
-        = multiEditors->AddEditor(name, addMode, kImageUnmodified, docType, bidiMode);
+    TSRichViewEditor *tab = multiEditors->AddEditor(name, addMode, kImageUnmodified,
+                                                    TEditorDocType(docType), bidiMode);
     const TDocProperties &properties = AppConfig->DocProperties();
     tab->DocInfo().SetAuthor(properties.Author);
     tab->DocInfo().SetPublisher(properties.Publisher);

@@ -750,7 +750,7 @@ void TfrmMain::SetCommandState(const QString &name, bool visible, bool value)
     }
 }
 
-void TfrmMain::UpdateMenusForDocType(int docType)
+void TfrmMain::UpdateMenusForDocType(TEditorDocType docType)
 {
     const TSRichViewEditor *editor = GetActiveEditor();
     for (const TMenuStateChange &change : MenuStateForDocType(

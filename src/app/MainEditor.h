@@ -66,7 +66,7 @@ public:
     // submenu and the status bar.
     void LocalizeMainWindow();
     // Shows, hides, enables and disables commands for the active document's kind (-1: none).
-    void UpdateMenusForDocType(int docType);
+    void UpdateMenusForDocType(TEditorDocType docType);
     void RebuildRecentFilesMenu();
     void BuildTranslationTablesMenu();
 

@@ -90,7 +90,7 @@ void TfrmMain::ActiveTabChanged()
     rvaControlPanel->SetDefaultControl(editor);
     txtTransBar->clear();
     if (editor) {
-        const int kind = editor->DocType();
+        const TEditorDocType kind = editor->DocType();
         const bool print = kind == dtPrintRich || kind == dtPrintText;
         const TRVPageProperties &page = editor->Document()->PageProperties();
         MenuItem(QStringLiteral("mnuFirstPageHeader"))->setChecked(page.TitlePage);
@@ -176,27 +176,25 @@ void TfrmMain::UpdateTranslationBar(TSRichViewEditor *editor)
         txtTransBar->clear();
         return;
     }
-    const int kind = editor->DocType();
-    const int direction = kind == dtPrintRich || kind == dtPrintText ? 1 : 0;
+    const TEditorDocType kind = editor->DocType();
+    const TConvertDirection direction
+        = kind == dtPrintRich || kind == dtPrintText ? cdToBraille : cdToPrint;
     const TBrailleOptions &braille = AppConfig->BrailleOptions();
-    translator->SetBrailleTable(braille.DefaultCode);
-    translator->SetEncodingTable(braille.DisFile);
+    const TTranslationTables tables{braille.DefaultCode, braille.DisFile};
     const int mode = general.TranslationBarMode;
     QString characterText;
     QString wordText;
     QString lineText;
     if (mode & 1) {
-        characterText
-            = translator->TranslateText(QString(character), direction, QString(), QString());
+        characterText = translator->TranslateText(QString(character), direction, tables);
     }
     if (mode & 2) {
         QTextCursor word = cursor;
         word.select(QTextCursor::WordUnderCursor);
-        wordText = translator->TranslateText(word.selectedText(), direction, QString(), QString());
+        wordText = translator->TranslateText(word.selectedText(), direction, tables);
     }
     if (mode & 4) {
-        lineText
-            = translator->TranslateText(CaretLineText(*editor), direction, QString(), QString());
+        lineText = translator->TranslateText(CaretLineText(*editor), direction, tables);
     }
     txtTransBar->setPlainText(TranslationBarText(mode, characterText, wordText, lineText));
 }

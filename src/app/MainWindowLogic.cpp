@@ -22,7 +22,7 @@ void Set(QList<TMenuStateChange> &changes, const QStringList &names,
 
 } // namespace
 
-QList<TMenuStateChange> MenuStateForDocType(int docType, bool translationBarTicked,
+QList<TMenuStateChange> MenuStateForDocType(TEditorDocType docType, bool translationBarTicked,
                                             const QString &fileName, int tabCount)
 {
     using C = TMenuStateChange;

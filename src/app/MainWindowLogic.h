@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/EditorDocType.h"
+
 #include <QColor>
 #include <QKeySequence>
 #include <QList>
@@ -26,11 +28,11 @@ struct TMenuStateChange
     bool operator==(const TMenuStateChange &) const = default;
 };
 
-// What the window's menus and tool buttons become for the active document's kind (-1 for
+// What the window's menus and tool buttons become for the active document's kind (dtNone for
 // no document). `translationBarTicked`: the View menu's translation-bar item; `fileName`: the
 // active tab's file; `tabCount`: the tabs that exist. The translation bar itself appears under
 // the name "txtTransBar", the tables submenu under "mnuTransTables".
-QList<TMenuStateChange> MenuStateForDocType(int docType, bool translationBarTicked,
+QList<TMenuStateChange> MenuStateForDocType(TEditorDocType docType, bool translationBarTicked,
                                             const QString &fileName, int tabCount);
 
 // The height of the translation bar at start-up for the general option TranslationBarMode.

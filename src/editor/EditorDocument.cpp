@@ -6,37 +6,37 @@
 #include "platform/richview/model/RVDocument.h"
 #include "translation/TocBuilder.h"
 
-bool KindKeepsBraillePaper(int docType)
+bool KindKeepsBraillePaper(TEditorDocType docType)
 {
     return docType == dtBrailleRich || docType == dtBraillePlain || docType == dtBrailleView;
 }
 
-bool KindUsesBrailleFont(int docType)
+bool KindUsesBrailleFont(TEditorDocType docType)
 {
     return KindKeepsBraillePaper(docType);
 }
 
-bool KindHasBrailleTextStyle(int docType)
+bool KindHasBrailleTextStyle(TEditorDocType docType)
 {
     return docType == dtBraillePlain || docType == dtBrailleView;
 }
 
-bool KindIsReadOnly(int docType)
+bool KindIsReadOnly(TEditorDocType docType)
 {
     return docType == dtBrailleView;
 }
 
-bool KindAllowsToc(int docType)
+bool KindAllowsToc(TEditorDocType docType)
 {
     return docType == dtPrintRich || docType == dtBrailleRich;
 }
 
-bool KindFollowsSixKeyMode(int docType)
+bool KindFollowsSixKeyMode(TEditorDocType docType)
 {
     return docType == dtBrailleRich || docType == dtBraillePlain;
 }
 
-bool KindShowsRulers(int docType)
+bool KindShowsRulers(TEditorDocType docType)
 {
     return docType == dtPrintRich || docType == dtPrintText || docType == dtBrailleRich;
 }
@@ -52,7 +52,7 @@ void ModifyParagraph(TRVStyleTemplateCollection &paragraphStyles, const QString 
     }
 }
 
-bool MergeStylesFromFile(TRVDocument &document, int docType, const QString &rvstFileName,
+bool MergeStylesFromFile(TRVDocument &document, TEditorDocType docType, const QString &rvstFileName,
                          QString &error)
 {
     error.clear();
@@ -236,7 +236,7 @@ const QString &RichTextWordDelimiters()
     return delimiters;
 }
 
-bool IsWordDelimiter(int docType, QChar ch)
+bool IsWordDelimiter(TEditorDocType docType, QChar ch)
 {
     if (docType == dtPrintRich) {
         return RichTextWordDelimiters().contains(ch);

@@ -2,6 +2,7 @@
 
 #include "platform/richview/model/RVData.h"
 #include "platform/richview/model/RVStyle.h"
+#include "settings/EditorDocType.h"
 
 #include <QString>
 
@@ -13,24 +14,14 @@ struct TUIStrings;
 // files, the style-sheet merge, the tables of contents, and the word and character helpers
 // of reading. Plain functions and records over the document model; GUI thread only.
 
-// The kind of a document. Files and the other parts of the program rely on these numbers.
-enum TEditorDocType {
-    dtNone = -1,        // no document, where a kind is passed
-    dtPrintRich = 0,    // print rich text
-    dtPrintText = 1,    // print plain text
-    dtBrailleRich = 2,  // Braille rich text (translated text, math, music, tactile graphics)
-    dtBraillePlain = 3, // Braille laid out on fixed pages of cpl cells and lpp lines
-    dtBrailleView = 4   // a read-only view of a document's plain Braille
-};
-
 // The rules that differ by kind.
-bool KindKeepsBraillePaper(int docType);   // 2, 3, 4; others hold 0 by 0
-bool KindUsesBrailleFont(int docType);     // 2, 3, 4: style merges set the Braille font
-bool KindHasBrailleTextStyle(int docType); // 3, 4: one text style "Normal" at creation
-bool KindIsReadOnly(int docType);          // 4
-bool KindAllowsToc(int docType);           // 0, 2
-bool KindFollowsSixKeyMode(int docType);   // 2, 3
-bool KindShowsRulers(int docType);         // 0, 1, 2
+bool KindKeepsBraillePaper(TEditorDocType docType);   // 2, 3, 4; others hold 0 by 0
+bool KindUsesBrailleFont(TEditorDocType docType);     // 2, 3, 4: style merges set the Braille font
+bool KindHasBrailleTextStyle(TEditorDocType docType); // 3, 4: one text style "Normal" at creation
+bool KindIsReadOnly(TEditorDocType docType);          // 4
+bool KindAllowsToc(TEditorDocType docType);           // 0, 2
+bool KindFollowsSixKeyMode(TEditorDocType docType);   // 2, 3
+bool KindShowsRulers(TEditorDocType docType);         // 0, 1, 2
 
 // The screen font of Braille documents.
 inline constexpr QLatin1String BrailleScreenFontName("TVBraille 6 dots");
@@ -113,7 +104,7 @@ void ModifyParagraph(TRVStyleTemplateCollection &paragraphStyles, const QString 
 // for kinds 2 to 4 every template's text takes the Braille screen font, for kind 3 the
 // first template's first indent becomes 0. Clears the document's modified flag. False with
 // `error` set, and the document unchanged, when the file cannot be read.
-bool MergeStylesFromFile(TRVDocument &document, int docType, const QString &rvstFileName,
+bool MergeStylesFromFile(TRVDocument &document, TEditorDocType docType, const QString &rvstFileName,
                          QString &error);
 
 // Replaces the text styles of a new kind 3 or 4 document by the one style "Normal" in the
@@ -156,7 +147,7 @@ bool PrepareMSWTocSelection(const TRVData &data, TRVItemPos &from, TRVItemPos &t
 // A word ends at this character: for print rich text at blanks and punctuation
 // (RichTextWordDelimiters), for every other kind only at the blank, so in Braille and plain
 // text punctuation belongs to the word.
-bool IsWordDelimiter(int docType, QChar ch);
+bool IsWordDelimiter(TEditorDocType docType, QChar ch);
 // The delimiters of words in print rich text.
 const QString &RichTextWordDelimiters();
 

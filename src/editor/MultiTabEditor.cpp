@@ -135,7 +135,7 @@ TSRichViewEditor *TMultiTabEditor::GetEditor(int index) const
 }
 
 TSRichViewEditor *TMultiTabEditor::AddEditor(const QString &fileName, int addMode, int imageIndex,
-                                             int docType, int bidiMode)
+                                             TEditorDocType docType, int bidiMode)
 {
     int index = 0;
     {
@@ -462,13 +462,14 @@ QString TMultiTabEditor::DefaultBrailleFileName() const
                       newEditorNumber);
 }
 
-QString TMultiTabEditor::GetDefaultTranslatedFileName(const QString &fileName, int op) const
+QString TMultiTabEditor::GetDefaultTranslatedFileName(const QString &fileName,
+                                                      TEditorDocType target) const
 {
     const QString base = WithoutExtension(fileName);
-    switch (op) {
-    case 0:
+    switch (target) {
+    case dtPrintRich:
         return QStringLiteral("%1-%2.tvd").arg(base).arg(translatedTVDNumber);
-    case 2:
+    case dtBrailleRich:
         return QStringLiteral("%1-%2.tvb").arg(base).arg(translatedTVBNumber);
     default:
         return base;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/EditorEvents.h"
+#include "settings/EditorDocType.h"
 
 #include <QIcon>
 #include <QList>
@@ -45,8 +46,8 @@ public:
     // its folder and image imageIndex of Images(); the editor is named "srv<n>", read-only
     // for kind 4, and for kinds 3 and 4 has the one text style "Normal" in the Braille font.
     // addMode (TAddEditorMode) says which naming counter advances.
-    TSRichViewEditor *AddEditor(const QString &fileName, int addMode, int imageIndex, int docType,
-                                int bidiMode = 0);
+    TSRichViewEditor *AddEditor(const QString &fileName, int addMode, int imageIndex,
+                                TEditorDocType docType, int bidiMode = 0);
     // Closes a tab without asking; a negative index does nothing, an index at or beyond the
     // tab count closes the selected tab. When the last tab goes, the counters start again.
     void RemoveEditor(int index);
@@ -80,9 +81,10 @@ public:
     // "Braille%d.tvb", or the pattern, with the same counter as print documents.
     QString DefaultBrailleFileName() const;
     void SetDefaultBrailleFileName(const QString &pattern) { fDefaultBrailleFileName = pattern; }
-    // fileName without its extension, then for op 0 "-<n>.tvd" with the back-translation
-    // counter, for op 2 "-<n>.tvb" with the translation counter, for other ops nothing more.
-    QString GetDefaultTranslatedFileName(const QString &fileName, int op) const;
+    // fileName without its extension, then for a print rich target "-<n>.tvd" with the
+    // back-translation counter, for a Braille rich target "-<n>.tvb" with the translation
+    // counter, for other kinds nothing more.
+    QString GetDefaultTranslatedFileName(const QString &fileName, TEditorDocType target) const;
 
     // Gives the row of tabs and the rulers their texts again in the user-interface language.
     void Localize();

@@ -42,7 +42,7 @@ TSRichViewEditor::~TSRichViewEditor()
     SetDocument(nullptr);
 }
 
-void TSRichViewEditor::SetDocType(int docType)
+void TSRichViewEditor::SetDocType(TEditorDocType docType)
 {
     fDocType = docType;
 }

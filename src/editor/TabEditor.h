@@ -32,9 +32,9 @@ public:
     ~TSRichViewEditor() override;
 
     // ----- kind and Braille
-    int DocType() const { return fDocType; }
-    // Stores the kind (TEditorDocType); neither the content nor BraillePaper changes.
-    void SetDocType(int docType);
+    TEditorDocType DocType() const { return fDocType; }
+    // Stores the kind; neither the content nor BraillePaper changes.
+    void SetDocType(TEditorDocType docType);
     const TBraillePaper &BraillePaper() const { return fBraillePaper; }
     // Kept for kinds 2 to 4; any other kind stores 0 by 0, so set the kind first.
     void SetBraillePaper(const TBraillePaper &paper);
@@ -151,7 +151,7 @@ private:
     QStringList newSelectedCellText;
     int nestedCell = 0;
 
-    int fDocType = dtPrintRich;
+    TEditorDocType fDocType = dtPrintRich;
     QString fFileName;
     bool fBrailleUnicode = false;
     bool fUseReader = false;

@@ -12,17 +12,18 @@ QString TLouisTranslator::Version() const
     return StripLouisPrefix(LouisVersion());
 }
 
-QString TLouisTranslator::Run(const QString &tableList, const QString &text, int convertTo)
+QString TLouisTranslator::Run(const QString &tableList, const QString &text,
+                              TConvertDirection convertTo)
 {
-    const QString result
-        = convertTo == 1 ? LouisTranslate(tableList, text) : LouisBackTranslate(tableList, text);
+    const QString result = convertTo == cdToBraille ? LouisTranslate(tableList, text)
+                                                    : LouisBackTranslate(tableList, text);
     fErrorCode = LouisLastErrorCode();
     fError = LouisLastError();
     return result;
 }
 
-QString TLouisTranslator::TranslateText(const QString &text, int convertTo, const QString &brTable,
-                                        const QString &display)
+QString TLouisTranslator::TranslateText(const QString &text, TConvertDirection convertTo,
+                                        const QString &brTable, const QString &display)
 {
     fError.clear();
     fErrorCode = 0;
@@ -33,7 +34,8 @@ QString TLouisTranslator::TranslateText(const QString &text, int convertTo, cons
 }
 
 QString TLouisTranslator::TranslateText(const TRVData &rve, int itNo1, int itNo2, int offs1,
-                                        int offs2, int convertTo, const TBrailleOptions &options)
+                                        int offs2, TConvertDirection convertTo,
+                                        const TBrailleOptions &options)
 {
     fError.clear();
     fErrorCode = 0;
@@ -78,8 +80,8 @@ QString TLouisTranslator::TranslateText(const TRVData &rve, int itNo1, int itNo2
         }
         const QString tableList
             = displayPath.isEmpty() ? table : displayPath + QLatin1Char(',') + table;
-        const QString translated = convertTo == 1 ? LouisTranslate(tableList, text)
-                                                  : LouisBackTranslate(tableList, text);
+        const QString translated = convertTo == cdToBraille ? LouisTranslate(tableList, text)
+                                                            : LouisBackTranslate(tableList, text);
         if (LouisLastErrorCode() != louisOk && fErrorCode == 0) {
             fErrorCode = LouisLastErrorCode();
             fError = LouisLastError();

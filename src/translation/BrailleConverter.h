@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/Events.h"
+#include "translation/BraillePlainText.h"
 #include "translation/TranslationTables.h"
 
 #include <QByteArray>
@@ -11,10 +12,16 @@
 class TRVData;
 class TRVDocument;
 struct TBrailleOptions;
-struct TCaretPos;
 
 // The reserved table name of text that is never translated.
 inline constexpr QLatin1String NoTranslateTable("<NoTranslate>");
+
+// The direction of a translation, passed on as these numbers. A number other than 1 reads as
+// Braille to print.
+enum TConvertDirection {
+    cdToPrint = 0,   // Braille to print (back-translation)
+    cdToBraille = 1, // print to Braille
+};
 
 // Translates text with the tables it is given and passes untranslatable text through. Holds
 // no tables and reads no settings: every call names its tables, or the Braille options they
@@ -38,24 +45,26 @@ public:
     // Translates the items of rvFrom into rvTo, which is cleared first (DocTranslator.h), with
     // the tables the settings give at the moment of the call. False, with the target cleared
     // and Error() set, when it cannot be done.
-    bool TranslateDoc(const TRVData &rvFrom, const TRVData &rvTo, int &caretItem, int convertTo);
+    bool TranslateDoc(const TRVData &rvFrom, const TRVData &rvTo, int &caretItem,
+                      TConvertDirection convertTo);
 
-    // Translates one string: convertTo 1 is print to Braille, any other value Braille to
-    // print. An empty brTable or NoTranslateTable gives the text unchanged; an empty display
-    // table translates with brTable alone.
-    QString TranslateText(const QString &text, int convertTo, const QString &brTable,
+    // Translates one string in the direction convertTo. An empty brTable or NoTranslateTable
+    // gives the text unchanged; an empty display table translates with brTable alone.
+    QString TranslateText(const QString &text, TConvertDirection convertTo, const QString &brTable,
                           const QString &display);
-    QString TranslateText(const QString &text, int convertTo, const TTranslationTables &tables)
+    QString TranslateText(const QString &text, TConvertDirection convertTo,
+                          const TTranslationTables &tables)
     {
         return TranslateText(text, convertTo, tables.Table, tables.Display);
     }
 
     // Lays out the Braille rich document rveFrom on fixed pages and writes one target
     // paragraph per line into rveTo (cleared first): hard lines with form feeds when `wrap`,
-    // else soft lines the editor rewraps. brMode is a TBrailleCopyMode; encoding 1 or 2 passes
-    // every block through the `conversion` tables. See BraillePlainText.h.
+    // else soft lines the editor rewraps. An encoding other than beNone passes every block
+    // through the `conversion` tables. See BraillePlainText.h.
     void BraillePlainText(TRVDocument &rveFrom, TRVDocument &rveTo, TCaretPos &caretPos, bool wrap,
-                          int brMode, int encoding, const TTranslationTables &conversion = {});
+                          TBrailleCopyMode brMode, TBrailleEncoding encoding,
+                          const TTranslationTables &conversion = {});
     // Translates items itNo1 to itNo2 of an item list, each item with its table
     // (TranslationTables.h, from `options`), from offset offs1 of the first item to offset offs2
     // of the last (offsets as the item list counts them: 1 before a run's first character).
@@ -64,13 +73,13 @@ public:
     // the default table's folder; without a DisFile the tables are used alone. A run that
     // fails adds nothing; Error() keeps the first failure.
     QString TranslateText(const TRVData &rve, int itNo1, int itNo2, int offs1, int offs2,
-                          int convertTo, const TBrailleOptions &options);
+                          TConvertDirection convertTo, const TBrailleOptions &options);
 
     const QString &Error() const { return fError; }
     int ErrorCode() const { return fErrorCode; }
 
 private:
-    QString Run(const QString &tableList, const QString &text, int convertTo);
+    QString Run(const QString &tableList, const QString &text, TConvertDirection convertTo);
 
     int fGraphicRes = 0;
     TTranslateEvent fOnTranslating;

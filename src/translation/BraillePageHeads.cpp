@@ -36,7 +36,7 @@ QString PlacePageNumber(const TRunningHeads &heads, const QString &block, const 
 TPageHeadFoot TRunningHeads::ForPage(int page) const
 {
     TPageHeadFoot result;
-    if (BrMode == 8) {
+    if (BrMode == bcmBRL) {
         return result;
     }
     const THeadFootBlock *header = &Header;

@@ -21,6 +21,16 @@ struct TPageHeadFoot
     int HFLines = 0;
 };
 
+// What a plain Braille copy is made for; it decides running heads and form feeds. Settings
+// and files keep these numbers.
+enum TBrailleCopyMode {
+    bcmBRF = 6,
+    bcmBRA = 7, // no form feeds in the body
+    bcmBRL = 8, // no running heads, no form feeds in the body
+    bcmPEF = 9,
+    bcmPrint = 20, // printing, embossing and the Braille file view
+};
+
 // The six running heads of a document and the choice among them per page. A head holding
 // "{p}" shows the page number, translated with the head's table and centred.
 class TRunningHeads
@@ -32,7 +42,7 @@ public:
     THeadFootBlock FirstFooter;
     THeadFootBlock EvenHeader; // empty unless the document has facing pages
     THeadFootBlock EvenFooter;
-    int BrMode = 20; // 8 (BRL): no running heads at all
+    TBrailleCopyMode BrMode = bcmPrint; // BRL: no running heads at all
     int HFBlankLines = 0;
     int CPL = 0;
     // The page number's digits in Braille, with the head's table (empty: the current one).

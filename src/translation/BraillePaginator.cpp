@@ -186,7 +186,7 @@ void TBraillePaginator::AddBlock(const QString &input)
     }
     if (fNewPage) {
         fNewPage = false;
-        if (fOptions.HardLines && fOptions.BrMode != 7 && fOptions.BrMode != 8
+        if (fOptions.HardLines && fOptions.BrMode != bcmBRA && fOptions.BrMode != bcmBRL
             && !lines.isEmpty()) {
             lines[0].prepend(BrailleMark::FormFeed);
             if (caretPiece == 0) {

@@ -19,7 +19,7 @@ struct TPaginatorOptions
     int CPL = 0;
     int LPP = 0;
     bool HardLines = true; // form feeds at page starts (except for BRA and BRL)
-    int BrMode = 20;       // 6 BRF, 7 BRA, 8 BRL, 9 PEF, 20 print, emboss and view
+    TBrailleCopyMode BrMode = bcmPrint;
     bool RemoveTopBlankLines = false;
 };
 

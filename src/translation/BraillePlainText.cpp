@@ -43,8 +43,8 @@ class TLayoutRun
 {
 public:
     TLayoutRun(TLouisTranslator &translator, TRVDocument &source, TCaretPos &caret, bool wrap,
-               int brMode, int encoding, const TTranslationTables &conversion,
-               const TAppConfig &config);
+               TBrailleCopyMode brMode, TBrailleEncoding encoding,
+               const TTranslationTables &conversion, const TAppConfig &config);
 
     std::vector<TBrailleLine> Run();
 
@@ -78,8 +78,8 @@ private:
     TCaretPos &fCaret;
     const TAppConfig &fConfig;
     bool fWrap;
-    int fBrMode;
-    int fEncoding;
+    TBrailleCopyMode fBrMode;
+    TBrailleEncoding fEncoding;
     int fCPL;
     int fLPP;
     QString fLineBreak;
@@ -131,8 +131,8 @@ int TLayoutRun::TocEntryNumber(const QString &tag) const
 }
 
 TLayoutRun::TLayoutRun(TLouisTranslator &translator, TRVDocument &source, TCaretPos &caret,
-                       bool wrap, int brMode, int encoding, const TTranslationTables &conversion,
-                       const TAppConfig &config)
+                       bool wrap, TBrailleCopyMode brMode, TBrailleEncoding encoding,
+                       const TTranslationTables &conversion, const TAppConfig &config)
     : fTranslator(translator)
     , fSource(source)
     , fCaret(caret)
@@ -157,15 +157,15 @@ TLayoutRun::TLayoutRun(TLouisTranslator &translator, TRVDocument &source, TCaret
 
 QString TLayoutRun::Convert(const QString &block) const
 {
-    if (fEncoding == 0 || block.isEmpty()) {
+    if (fEncoding == beNone || block.isEmpty()) {
         return block;
     }
-    return fTranslator.TranslateText(block, 1, fConversion);
+    return fTranslator.TranslateText(block, cdToBraille, fConversion);
 }
 
 QString TLayoutRun::TranslatePage(int page) const
 {
-    return fTranslator.TranslateText(QString::number(page), 1, fDocTable, QString());
+    return fTranslator.TranslateText(QString::number(page), cdToBraille, fDocTable, QString());
 }
 
 TTocLayoutContext TLayoutRun::TocContext() const
@@ -739,7 +739,7 @@ void TLayoutRun::FinishToc()
         built[0].prepend(BrailleMark::FormFeed);
     }
     // The rebuilt lines get the same conversion as every other block.
-    if (fEncoding != 0 && !built.isEmpty()) {
+    if (fEncoding != beNone && !built.isEmpty()) {
         const QString converted = Convert(built.join(BrailleMark::LineEnd));
         const QStringList convertedLines = converted.split(BrailleMark::LineEnd);
         if (convertedLines.size() == built.size()) {
@@ -764,7 +764,8 @@ std::vector<TBrailleLine> TLayoutRun::Run()
     fHeads.CPL = fCPL;
     fHeads.HFBlankLines = fConfig.GeneralOptions().HFBlankLines;
     fHeads.TranslateNumber = [this](const QString &digits, const QString &table) {
-        return fTranslator.TranslateText(digits, 1, table, fConfig.BrailleOptions().DisFile);
+        return fTranslator.TranslateText(digits, cdToBraille, table,
+                                         fConfig.BrailleOptions().DisFile);
     };
     TPaginatorOptions options;
     options.CPL = fCPL;
@@ -857,8 +858,9 @@ int PrepareSoftTarget(TRVDocument &target)
 } // namespace
 
 std::vector<TBrailleLine> LayoutBraillePages(TLouisTranslator &translator, TRVDocument &source,
-                                             TCaretPos &caretPos, bool wrap, int brMode,
-                                             int encoding, const TTranslationTables &conversion)
+                                             TCaretPos &caretPos, bool wrap,
+                                             TBrailleCopyMode brMode, TBrailleEncoding encoding,
+                                             const TTranslationTables &conversion)
 {
     if (!AppConfig) {
         qCWarning(lcTranslation) << "page layout without settings";
@@ -869,7 +871,8 @@ std::vector<TBrailleLine> LayoutBraillePages(TLouisTranslator &translator, TRVDo
 }
 
 void TLouisTranslator::BraillePlainText(TRVDocument &rveFrom, TRVDocument &rveTo,
-                                        TCaretPos &caretPos, bool wrap, int brMode, int encoding,
+                                        TCaretPos &caretPos, bool wrap, TBrailleCopyMode brMode,
+                                        TBrailleEncoding encoding,
                                         const TTranslationTables &conversion)
 {
     const std::vector<TBrailleLine> lines

@@ -22,20 +22,19 @@ struct TCaretPos
     int Col = -1;
 };
 
-// What a plain Braille copy is made for; it decides running heads and form feeds.
-enum TBrailleCopyMode {
-    bcmBRF = 6,
-    bcmBRA = 7, // no form feeds in the body
-    bcmBRL = 8, // no running heads, no form feeds in the body
-    bcmPEF = 9,
-    bcmPrint = 20, // printing, embossing and the Braille file view
+// How the layout hands on its blocks of lines: as laid out, or passed through conversion
+// tables towards Braille ASCII or towards Unicode Braille. Callers keep these numbers.
+enum TBrailleEncoding {
+    beNone = 0,
+    beToAscii = 1,
+    beToUnicode = 2,
 };
 
 // The laid-out lines of a Braille rich document, before they are written into a target:
 // what BraillePlainText writes. Reads the settings (AppConfig) at the moment of the call;
-// items take their tables from its Braille options (TranslationTables.h), and encoding 1 or 2
-// passes every block through the `conversion` tables. `caretPos` as there.
+// items take their tables from its Braille options (TranslationTables.h), and an encoding
+// other than beNone passes every block through the `conversion` tables. `caretPos` as there.
 std::vector<TBrailleLine> LayoutBraillePages(TLouisTranslator &translator, TRVDocument &source,
-                                             TCaretPos &caretPos, bool wrap, int brMode,
-                                             int encoding,
+                                             TCaretPos &caretPos, bool wrap,
+                                             TBrailleCopyMode brMode, TBrailleEncoding encoding,
                                              const TTranslationTables &conversion = {});

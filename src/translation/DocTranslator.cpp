@@ -50,7 +50,7 @@ QString TextStyleTemplateName(const TRVStyle &sheet, int styleNo)
 }
 
 bool TLouisTranslator::TranslateDoc(const TRVData &rvFrom, const TRVData &rvTo, int &caretItem,
-                                    int convertTo)
+                                    TConvertDirection convertTo)
 {
     TBrailleOptions options;
     bool ignorePageBreaks = false;

@@ -5,7 +5,7 @@
 #include <QString>
 
 // The translation of a rich document, TLouisTranslator::TranslateDoc (rvFrom, rvTo,
-// caretItem, convertTo): print to Braille for convertTo 1, else Braille to print, item by
+// caretItem, convertTo): print to Braille for cdToBraille, else Braille to print, item by
 // item, from a body, a header or footer, or a table cell into another item list, which is
 // cleared first. Paragraphs keep their style templates (by name, in the target's style
 // sheet), line and page breaks, checkpoints, tags, tables (cell by cell), tabs, list markers

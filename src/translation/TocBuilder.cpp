@@ -166,7 +166,8 @@ void RemoveHeadingAnchors(TRVData data, const QList<int> &keep)
 
 } // namespace
 
-QList<TTOCItem> CollectTocHeadings(TRVData body, int levels, int docType, bool makeCheckpoints)
+QList<TTOCItem> CollectTocHeadings(TRVData body, int levels, TEditorDocType docType,
+                                   bool makeCheckpoints)
 {
     QList<TTOCItem> headings;
     int tocFirst = -1;
@@ -202,7 +203,7 @@ QList<TTOCItem> CollectTocHeadings(TRVData body, int levels, int docType, bool m
         const int run = FirstTextRun(body, i);
         auto runItem = run >= 0 ? body.GetItem(run) : nullptr;
         auto *text = dynamic_cast<TTVBTextItemInfo *>(runItem.get());
-        if (docType == 0) {
+        if (docType == dtPrintRich) {
             heading.PrintPageNo = page;
             if (text && text->PrintPageNo != page) {
                 text->PrintPageNo = page;
@@ -355,9 +356,9 @@ struct TTocEntryPage
 };
 
 // The page text of an entry, with the pages the table adds from its own page on.
-QString EntryPageText(const TTOCItem &heading, int shift, int docType)
+QString EntryPageText(const TTOCItem &heading, int shift, TEditorDocType docType)
 {
-    if (docType == 0) {
+    if (docType == dtPrintRich) {
         return QString::number(heading.PrintPageNo + shift);
     }
     TTOCOptions options;
@@ -367,8 +368,9 @@ QString EntryPageText(const TTOCItem &heading, int shift, int docType)
         tables = {AppConfig->BrailleOptions().DefaultCode, AppConfig->BrailleOptions().DisFile};
     }
     TLouisTranslator translator;
-    auto braille
-        = [&](int number) { return translator.TranslateText(QString::number(number), 1, tables); };
+    auto braille = [&](int number) {
+        return translator.TranslateText(QString::number(number), cdToBraille, tables);
+    };
     QString text;
     if (options.ShowPrintNumberInBraille) {
         text = options.PrintPrefix + braille(heading.PrintPageNo) + options.BraillePrefix;
@@ -377,12 +379,13 @@ QString EntryPageText(const TTOCItem &heading, int shift, int docType)
 }
 
 // The shift of every entry: the pages the table adds move the headings after its first page.
-QList<int> EntryShifts(const QList<TTOCItem> &headings, int tocPage, int pageShift, int docType)
+QList<int> EntryShifts(const QList<TTOCItem> &headings, int tocPage, int pageShift,
+                       TEditorDocType docType)
 {
     QList<int> shifts;
     int shift = 0;
     for (const TTOCItem &heading : headings) {
-        const int page = docType == 0 ? heading.PrintPageNo : heading.BraillePageNo;
+        const int page = docType == dtPrintRich ? heading.PrintPageNo : heading.BraillePageNo;
         if (page > tocPage) {
             shift = pageShift;
         }
@@ -392,7 +395,8 @@ QList<int> EntryShifts(const QList<TTOCItem> &headings, int tocPage, int pageShi
 }
 
 QList<TTocEntryPage> AddTocEntries(TRVData toc, const TTocStyles &styles,
-                                   const QList<TTOCItem> &headings, int tocPage, int docType)
+                                   const QList<TTOCItem> &headings, int tocPage,
+                                   TEditorDocType docType)
 {
     QList<TTocEntryPage> pages;
     const bool showPage = AppConfig && AppConfig->TOCOptions().ShowPrintPage;
@@ -441,7 +445,7 @@ int InsertEmptyParagraph(TRVDocument &document, int before)
 } // namespace
 
 bool InsertTocAt(TRVDocument &document, int levels, int itemNo, const QString &title,
-                 const QString &tabLeader, int docType, bool joinPreviousUndoStep)
+                 const QString &tabLeader, TEditorDocType docType, bool joinPreviousUndoStep)
 {
     if (levels < 1) {
         return false;
@@ -489,7 +493,7 @@ bool InsertTocAt(TRVDocument &document, int levels, int itemNo, const QString &t
     const TTocStyles styles = MakeTocStyles(scratch.Style(), document, levels, tabLeader);
     const QStringList parts = title.split(u'|');
     AddTocTitle(toc, scratch.Style(), body, parts.value(0));
-    if (docType != 0) {
+    if (docType != dtPrintRich) {
         AddTocSubtitles(toc, styles, parts.value(1), parts.value(2));
         if (toc.ItemCount() > 0) {
             toc.SetItemCheckpoint(toc.ItemCount() - 1, {TocStartCheckpoint, QString()});

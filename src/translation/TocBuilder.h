@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/richview/model/RVData.h"
+#include "settings/EditorDocType.h"
 
 #include <QHash>
 #include <QList>
@@ -26,7 +27,7 @@ struct TTOCItem
 
 // The headings of the top-level paragraphs of `body` with an outline level from 1 to
 // `levels` and some text, in document order; a table of contents already in the document is
-// not read. Pages come from the document's paginator: a print document (docType 0) stores
+// not read. Pages come from the document's paginator: a print document (dtPrintRich) stores
 // the page as the print page of the heading's first text run, so that it travels into a
 // translated Braille document; other kinds take it as the Braille page and read the print
 // page from that run.
@@ -34,12 +35,13 @@ struct TTOCItem
 // renumbered, and anchors of that form on items that are no heading any more are removed,
 // so no two items share one); a heading that has a bookmark of its own keeps it, and its
 // entry links to that bookmark.
-QList<TTOCItem> CollectTocHeadings(TRVData body, int levels, int docType, bool makeCheckpoints);
+QList<TTOCItem> CollectTocHeadings(TRVData body, int levels, TEditorDocType docType,
+                                   bool makeCheckpoints);
 
 // Builds a table of contents of the headings down to outline level `levels` and inserts it
 // before the paragraph of item itemNo (0: at the start; the item count: at the end), on a
-// page of its own. `title` is the title for a print document (docType 0) and "title|left
-// subtitle|right subtitle" for a Braille document (docType 2); `tabLeader` fills the space
+// page of its own. `title` is the title for a print document (dtPrintRich) and "title|left
+// subtitle|right subtitle" for a Braille document (dtBrailleRich); `tabLeader` fills the space
 // before the page numbers. Entries link to their headings and carry their pages (print pages
 // for print documents; for Braille documents the Braille page, after the print page when the
 // settings' ShowPrintNumberInBraille is set), moved on by the pages the table itself adds.
@@ -49,7 +51,8 @@ QList<TTOCItem> CollectTocHeadings(TRVData body, int levels, int docType, bool m
 // False when nothing was inserted: no heading (the empty paragraph and page breaks made
 // for the table then stay) or `levels` below 1.
 bool InsertTocAt(TRVDocument &document, int levels, int itemNo, const QString &title,
-                 const QString &tabLeader, int docType, bool joinPreviousUndoStep = false);
+                 const QString &tabLeader, TEditorDocType docType,
+                 bool joinPreviousUndoStep = false);
 
 // The item range of the table of contents in `data`: from the checkpoint "<tvbToc" (or the
 // older "begintoc"; without either, the first item whose tag holds "tvbToc") to the

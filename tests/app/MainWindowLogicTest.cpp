@@ -42,7 +42,7 @@ class MenuStateTest : public testing::TestWithParam<KindCase>
 TEST_P(MenuStateTest, ShowsTheCommandsOfTheDocumentKind)
 {
     const KindCase &c = GetParam();
-    const auto changes = MenuStateForDocType(c.docType, true, c.fileName, 1);
+    const auto changes = MenuStateForDocType(TEditorDocType(c.docType), true, c.fileName, 1);
     EXPECT_EQ(StateOf(changes, c.item, c.property), std::optional<bool>(c.expected));
 }
 

@@ -14,7 +14,7 @@ namespace {
 struct KindCase
 {
     const char *name;
-    int kind;
+    TEditorDocType kind;
     bool paper, brailleFont, brailleStyle, readOnly, toc, sixKey, rulers;
     friend void PrintTo(const KindCase &c, std::ostream *os) { *os << c.name; }
 };
@@ -274,7 +274,7 @@ TEST(EditorDocument, WordDelimitersByKind)
     EXPECT_TRUE(IsWordDelimiter(dtPrintRich, QChar(',')));
     EXPECT_TRUE(IsWordDelimiter(dtPrintRich, QChar(' ')));
     EXPECT_FALSE(IsWordDelimiter(dtPrintRich, QChar('a')));
-    for (int kind : {dtPrintText, dtBrailleRich, dtBraillePlain, dtBrailleView}) {
+    for (TEditorDocType kind : {dtPrintText, dtBrailleRich, dtBraillePlain, dtBrailleView}) {
         EXPECT_FALSE(IsWordDelimiter(kind, QChar(','))) << kind;
         EXPECT_FALSE(IsWordDelimiter(kind, QChar('.'))) << kind;
         EXPECT_TRUE(IsWordDelimiter(kind, QChar(' '))) << kind;

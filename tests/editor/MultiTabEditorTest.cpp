@@ -23,7 +23,7 @@ protected:
         tabs.show();
     }
 
-    TSRichViewEditor *AddNew(int kind = dtPrintRich)
+    TSRichViewEditor *AddNew(TEditorDocType kind = dtPrintRich)
     {
         const QString name
             = kind == dtPrintRich ? tabs.DefaultFileName() : tabs.DefaultBrailleFileName();
@@ -67,14 +67,16 @@ TEST_F(TabSet, NewDocumentsAreNumberedAndCountersStartAgainWhenAllTabsAreGone)
 
 TEST_F(TabSet, TranslatedNamesFollowTheirOwnCounters)
 {
-    EXPECT_EQ(tabs.GetDefaultTranslatedFileName("/home/u/report.docx", 2),
+    EXPECT_EQ(tabs.GetDefaultTranslatedFileName("/home/u/report.docx", dtBrailleRich),
               QString("/home/u/report-1.tvb"));
-    tabs.AddEditor(tabs.GetDefaultTranslatedFileName("/home/u/report.docx", 2), aemTranslated, -1,
-                   dtBrailleRich);
-    EXPECT_EQ(tabs.GetDefaultTranslatedFileName("/home/u/report.docx", 2),
+    tabs.AddEditor(tabs.GetDefaultTranslatedFileName("/home/u/report.docx", dtBrailleRich),
+                   aemTranslated, -1, dtBrailleRich);
+    EXPECT_EQ(tabs.GetDefaultTranslatedFileName("/home/u/report.docx", dtBrailleRich),
               QString("/home/u/report-2.tvb"));
-    EXPECT_EQ(tabs.GetDefaultTranslatedFileName("report.tvb", 0), QString("report-1.tvd"));
-    EXPECT_EQ(tabs.GetDefaultTranslatedFileName("C:\\a.b\\report", 1), QString("C:\\a.b\\report"));
+    EXPECT_EQ(tabs.GetDefaultTranslatedFileName("report.tvb", dtPrintRich),
+              QString("report-1.tvd"));
+    EXPECT_EQ(tabs.GetDefaultTranslatedFileName("C:\\a.b\\report", dtPrintText),
+              QString("C:\\a.b\\report"));
     EXPECT_EQ(Names(), QStringList{"report-1.tvb"});
 
     tabs.SetDefaultFileName("Letter %d.tvd");

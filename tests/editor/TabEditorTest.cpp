@@ -162,7 +162,7 @@ TEST(TabEditor, TocCommandsWorkOnTheBody)
 }
 
 // A document with one heading inside a table cell and body text around it.
-TSRichViewEditor *HeadingInACell(TSRichViewEditor &editor, int kind)
+TSRichViewEditor *HeadingInACell(TSRichViewEditor &editor, TEditorDocType kind)
 {
     editor.SetDocType(kind);
     TRVDocument &doc = *editor.Document();

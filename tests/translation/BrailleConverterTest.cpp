@@ -48,8 +48,8 @@ TEST_P(TableChoiceTest, TranslatesWithTheGivenTablesOnly)
 {
     const TableChoiceCase &c = GetParam();
     TLouisTranslator translator;
-    EXPECT_EQ(translator.TranslateText(Word, 1, c.brTable, c.display), c.expected);
-    EXPECT_EQ(translator.TranslateText(Word, 1, TTranslationTables{c.brTable, c.display}),
+    EXPECT_EQ(translator.TranslateText(Word, cdToBraille, c.brTable, c.display), c.expected);
+    EXPECT_EQ(translator.TranslateText(Word, cdToBraille, TTranslationTables{c.brTable, c.display}),
               c.expected);
     EXPECT_EQ(translator.ErrorCode(), 0) << translator.Error().toStdString();
 }
@@ -68,11 +68,12 @@ TEST(LouisTranslator, NoTranslateComesBackUnchangedInBothDirections)
 {
     TLouisTranslator translator;
     const QString braille = QString::fromUtf8("⠓⠑⠇⠇⠕");
-    EXPECT_EQ(translator.TranslateText("hello", 1, "<NoTranslate>", "unicode.dis"),
+    EXPECT_EQ(translator.TranslateText("hello", cdToBraille, "<NoTranslate>", "unicode.dis"),
               QString("hello"));
-    EXPECT_EQ(translator.TranslateText(braille, 0, "<NoTranslate>", "unicode.dis"), braille);
+    EXPECT_EQ(translator.TranslateText(braille, cdToPrint, "<NoTranslate>", "unicode.dis"),
+              braille);
     // The name is compared exactly.
-    EXPECT_EQ(translator.TranslateText("hello", 1, "<notranslate>", ""), QString());
+    EXPECT_EQ(translator.TranslateText("hello", cdToBraille, "<notranslate>", ""), QString());
     EXPECT_NE(translator.ErrorCode(), 0);
 }
 
@@ -84,8 +85,8 @@ TEST(LouisTranslator, EmptyTextGivesEmptyForEveryTable)
     settings.BrailleOptions().DisFile = "unicode.dis";
     TLouisTranslator translator;
     for (const QString &table : {G2, QString("<NoTranslate>"), QString()}) {
-        EXPECT_EQ(translator.TranslateText(QString(), 1, table, QString()), QString());
-        EXPECT_EQ(translator.TranslateText(QString(), 0, table, QString()), QString());
+        EXPECT_EQ(translator.TranslateText(QString(), cdToBraille, table, QString()), QString());
+        EXPECT_EQ(translator.TranslateText(QString(), cdToPrint, table, QString()), QString());
     }
     EXPECT_EQ(translator.ErrorCode(), 0);
 }
@@ -95,7 +96,9 @@ TEST(LouisTranslator, BackTranslatesWhenConvertToIsNotOne)
     UseTestTableFolders();
     TLouisTranslator translator;
     for (const int convertTo : {0, 2, -1}) {
-        EXPECT_EQ(translator.TranslateText(G2Unicode, convertTo, G2, "unicode.dis"), Word);
+        EXPECT_EQ(
+            translator.TranslateText(G2Unicode, TConvertDirection(convertTo), G2, "unicode.dis"),
+            Word);
     }
 }
 
@@ -103,12 +106,13 @@ TEST(LouisTranslator, FailedTranslationIsReportedAndTheNextSuccessClearsIt)
 {
     UseTestTableFolders();
     TLouisTranslator translator;
-    EXPECT_EQ(translator.TranslateText(Word, 1, StoredTable("xx-none.ctb"), "unicode.dis"),
-              QString());
+    EXPECT_EQ(
+        translator.TranslateText(Word, cdToBraille, StoredTable("xx-none.ctb"), "unicode.dis"),
+        QString());
     EXPECT_EQ(translator.ErrorCode(), louisTableNotFound);
     EXPECT_TRUE(translator.Error().contains("xx-none.ctb")) << translator.Error().toStdString();
 
-    EXPECT_EQ(translator.TranslateText(Word, 1, G2, "unicode.dis"), G2Unicode);
+    EXPECT_EQ(translator.TranslateText(Word, cdToBraille, G2, "unicode.dis"), G2Unicode);
     EXPECT_EQ(translator.ErrorCode(), 0);
     EXPECT_EQ(translator.Error(), QString());
 }
@@ -153,11 +157,11 @@ TEST(LouisTranslator, ConversionTableListTranslates)
 {
     UseTestTableFolders();
     TLouisTranslator translator;
-    EXPECT_EQ(translator.TranslateText("AB C", 1,
+    EXPECT_EQ(translator.TranslateText("AB C", cdToBraille,
                                        "unicode-without-blank.dis,.\\tables\\ascii-to-unicode.dis",
                                        "unicode-without-blank.dis"),
               QString::fromUtf8("⠁⠃ ⠉"));
-    EXPECT_EQ(translator.TranslateText(QString::fromUtf8("⠁⠃⠀⠉"), 1,
+    EXPECT_EQ(translator.TranslateText(QString::fromUtf8("⠁⠃⠀⠉"), cdToBraille,
                                        ".\\tables\\unicode-to-ascii.dis", "en-us-brf.dis"),
               QString("AB C"));
 }
@@ -238,38 +242,40 @@ TEST_F(RangeTranslationTest, EachRunWithItsOwnTableJoinedDirectly)
 {
     const QString expected
         = Unicode("hello world", G1) + Unicode(Word, G2) + "<keep>"; // nothing for the picture
-    EXPECT_EQ(translator.TranslateText(body, 0, 3, 1, 7, 1, options), expected);
+    EXPECT_EQ(translator.TranslateText(body, 0, 3, 1, 7, cdToBraille, options), expected);
     EXPECT_EQ(translator.ErrorCode(), 0);
     // Exchanged item numbers visit the same items; the offsets stay where they were given.
-    EXPECT_EQ(translator.TranslateText(body, 3, 0, 1, 7, 1, options), expected);
+    EXPECT_EQ(translator.TranslateText(body, 3, 0, 1, 7, cdToBraille, options), expected);
     // Item numbers outside the list are brought inside it.
-    EXPECT_EQ(translator.TranslateText(body, -4, 99, 1, 7, 1, options), expected);
+    EXPECT_EQ(translator.TranslateText(body, -4, 99, 1, 7, cdToBraille, options), expected);
 }
 
 TEST_F(RangeTranslationTest, OffsetsCutTheFirstAndLastItems)
 {
     // From before "world" to before "ledge".
-    EXPECT_EQ(translator.TranslateText(body, 0, 2, 7, 5, 1, options),
+    EXPECT_EQ(translator.TranslateText(body, 0, 2, 7, 5, cdToBraille, options),
               Unicode("world", G1) + Unicode("know", G2));
     // Within one item: the characters before offset offs2.
-    EXPECT_EQ(translator.TranslateText(body, 0, 0, 1, 6, 1, options), Unicode("hello", G1));
-    EXPECT_EQ(translator.TranslateText(body, 0, 0, 7, 6, 1, options), QString());
+    EXPECT_EQ(translator.TranslateText(body, 0, 0, 1, 6, cdToBraille, options),
+              Unicode("hello", G1));
+    EXPECT_EQ(translator.TranslateText(body, 0, 0, 7, 6, cdToBraille, options), QString());
 }
 
 TEST_F(RangeTranslationTest, AsciiOutputGoesThroughTheStockUnicodeTable)
 {
     options.DisFile = "en-us-brf.dis";
     options.OutputCode = 0;
-    EXPECT_EQ(translator.TranslateText(body, 2, 2, 1, 10, 1, options), G2Unicode);
+    EXPECT_EQ(translator.TranslateText(body, 2, 2, 1, 10, cdToBraille, options), G2Unicode);
     options.OutputCode = 1;
-    EXPECT_EQ(translator.TranslateText(body, 2, 2, 1, 10, 1, options), G2Ascii);
+    EXPECT_EQ(translator.TranslateText(body, 2, 2, 1, 10, cdToBraille, options), G2Ascii);
 }
 
 TEST_F(RangeTranslationTest, WithoutADisplayTableTheTablesStandAlone)
 {
     options.DisFile.clear();
-    EXPECT_EQ(translator.TranslateText(body, 2, 2, 1, 10, 1, options), LouisTranslate(G2, Word));
-    EXPECT_FALSE(translator.TranslateText(body, 2, 2, 1, 10, 1, options).isEmpty());
+    EXPECT_EQ(translator.TranslateText(body, 2, 2, 1, 10, cdToBraille, options),
+              LouisTranslate(G2, Word));
+    EXPECT_FALSE(translator.TranslateText(body, 2, 2, 1, 10, cdToBraille, options).isEmpty());
 }
 
 TEST_F(RangeTranslationTest, BackTranslatesEachRun)
@@ -277,7 +283,7 @@ TEST_F(RangeTranslationTest, BackTranslatesEachRun)
     body.Clear();
     AddRun(G2Unicode, QString());
     AddRun(QString::fromUtf8("⠓⠑⠇⠇⠕"), G1);
-    EXPECT_EQ(translator.TranslateText(body, 0, 1, 1, 6, 0, options), Word + "hello");
+    EXPECT_EQ(translator.TranslateText(body, 0, 1, 1, 6, cdToPrint, options), Word + "hello");
 }
 
 TEST_F(RangeTranslationTest, FailedRunAddsNothingAndIsReported)
@@ -285,7 +291,7 @@ TEST_F(RangeTranslationTest, FailedRunAddsNothingAndIsReported)
     body.Clear();
     AddRun("hello", StoredTable("xx-none.ctb"));
     AddRun(Word, QString());
-    EXPECT_EQ(translator.TranslateText(body, 0, 1, 1, 10, 1, options), G2Unicode);
+    EXPECT_EQ(translator.TranslateText(body, 0, 1, 1, 10, cdToBraille, options), G2Unicode);
     EXPECT_EQ(translator.ErrorCode(), louisTableNotFound);
     EXPECT_TRUE(translator.Error().contains("xx-none.ctb"));
 }

@@ -38,7 +38,7 @@ THeadFootBlock Block(const QString &text)
     return THeadFootBlock{text, QString(), CountBrailleLines(text)};
 }
 
-TPaginatorOptions Options(int lpp, int brMode = 20, bool hard = true)
+TPaginatorOptions Options(int lpp, TBrailleCopyMode brMode = bcmPrint, bool hard = true)
 {
     TPaginatorOptions options;
     options.CPL = 10;
@@ -105,8 +105,8 @@ TEST(BraillePaginator, BraModeHasHeadsButNoFormFeeds)
 {
     TRunningHeads heads;
     heads.Header = Block("H\r\n");
-    heads.BrMode = 7;
-    TBraillePaginator paginator(Options(2, 7), [&](int page) { return heads.ForPage(page); });
+    heads.BrMode = bcmBRA;
+    TBraillePaginator paginator(Options(2, bcmBRA), [&](int page) { return heads.ForPage(page); });
     PlaceAll(paginator, {"a\r\nb\r\n"});
     EXPECT_EQ(Texts(paginator), QStringList({"H", "a", "H", "b"}));
 }
@@ -116,8 +116,8 @@ TEST(BraillePaginator, BrlModeHasNoRunningHeads)
     TRunningHeads heads;
     heads.Header = Block("H\r\n");
     heads.Footer = Block("F\r\n");
-    heads.BrMode = 8;
-    TBraillePaginator paginator(Options(2, 8), [&](int page) { return heads.ForPage(page); });
+    heads.BrMode = bcmBRL;
+    TBraillePaginator paginator(Options(2, bcmBRL), [&](int page) { return heads.ForPage(page); });
     PlaceAll(paginator, {"a\r\nb\r\nc\r\n"});
     EXPECT_EQ(Texts(paginator), QStringList({"a", "b", "c"}));
 }
@@ -182,7 +182,7 @@ TEST(BraillePaginator, TopBlankLineDroppedOnlyWithTheOption)
 
 TEST(BraillePaginator, SoftLinesMakeOneParagraphThatCountsItsLines)
 {
-    TBraillePaginator paginator(Options(5, 20, false), {});
+    TBraillePaginator paginator(Options(5, bcmPrint, false), {});
     PlaceAll(paginator, {"The cat \u0002\u0003sat on \u0002\u0003the mat\r\n", "x\r\n"});
     ASSERT_EQ(paginator.Lines().size(), 2u);
     EXPECT_EQ(paginator.Lines()[0].Text, "The cat sat on the mat");

@@ -89,15 +89,15 @@ protected:
         return fSource.Style().FindOrAddListStyle(list, "Bullet");
     }
 
-    QStringList Layout(bool wrap = true, int brMode = bcmPrint)
+    QStringList Layout(bool wrap = true, TBrailleCopyMode brMode = bcmPrint)
     {
         TCaretPos caret;
         return Layout(caret, wrap, brMode);
     }
 
-    QStringList Layout(TCaretPos &caret, bool wrap = true, int brMode = bcmPrint)
+    QStringList Layout(TCaretPos &caret, bool wrap = true, TBrailleCopyMode brMode = bcmPrint)
     {
-        fTranslator.BraillePlainText(fSource, fTarget, caret, wrap, brMode, 0);
+        fTranslator.BraillePlainText(fSource, fTarget, caret, wrap, brMode, beNone);
         QStringList lines;
         QTextDocument *doc = fTarget.TextDocument(rvdpBody);
         for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
@@ -343,7 +343,7 @@ TEST_F(BraillePlainTextTest, GeneratedDocumentKeepsThePageGeometry)
     TCaretPos caret;
     int displayLines = 0;
     for (const TBrailleLine &line :
-         LayoutBraillePages(fTranslator, fSource, caret, false, bcmPrint, 0)) {
+         LayoutBraillePages(fTranslator, fSource, caret, false, bcmPrint, beNone)) {
         displayLines += line.DisplayLines;
     }
     EXPECT_EQ(displayLines, pages.size() * lpp);

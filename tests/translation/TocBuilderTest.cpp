@@ -184,7 +184,7 @@ const QString G1 = StoredTable("en-ueb-g1.ctb");
 QString Br(const QString &text)
 {
     TLouisTranslator translator;
-    return translator.TranslateText(text, 1, G1, QStringLiteral("unicode.dis"));
+    return translator.TranslateText(text, cdToBraille, G1, QStringLiteral("unicode.dis"));
 }
 
 // The paragraphs of a list as "text|tag" lines, "!" in front for a page break, a tab as
@@ -291,7 +291,7 @@ TEST_F(InsertTocTest, PrintTableAtTheStartLinksEveryHeadingWithItsPage)
     doc.Body().SetPageBreakBefore(doc.Body().ItemCount() - 1, true);
     const QStringList before = Paragraphs(doc.Body());
 
-    ASSERT_TRUE(InsertTocAt(doc, 2, 0, "Contents", ".", 0));
+    ASSERT_TRUE(InsertTocAt(doc, 2, 0, "Contents", ".", dtPrintRich));
     TRVData body = doc.Body();
     EXPECT_EQ(Paragraphs(body), (QStringList{"Contents", "Intro\t2|#tvbToc1", "Details\t2|#tvbToc2",
                                              "Next\t3|#tvbToc3", "!Intro", "text a", "Details",
@@ -337,7 +337,7 @@ TEST_F(InsertTocTest, ATableOfThreePagesMovesTheHeadingsAfterItByTwo)
         Heading(QStringLiteral("Part %1").arg(k));
         Text(QStringLiteral("text %1").arg(k));
     }
-    ASSERT_TRUE(InsertTocAt(doc, 1, 0, "Contents", ".", 0));
+    ASSERT_TRUE(InsertTocAt(doc, 1, 0, "Contents", ".", dtPrintRich));
     // Title and seven entries: three pages. Every entry shows the page its heading is on.
     TRVData body = doc.Body();
     int first = -1;
@@ -369,7 +369,8 @@ TEST_F(InsertTocTest, BrailleEntriesShowPrintAndBraillePagesInBraille)
     Heading("Later", 1, 9);
     doc.Body().SetPageBreakBefore(doc.Body().ItemCount() - 1, true);
 
-    ASSERT_TRUE(InsertTocAt(doc, 1, doc.Body().ItemCount(), "Contents|Title|Page", "", 2));
+    ASSERT_TRUE(
+        InsertTocAt(doc, 1, doc.Body().ItemCount(), "Contents|Title|Page", "", dtBrailleRich));
     TRVData body = doc.Body();
     // At the end, on a page of its own (page 3): the headings before it keep their pages.
     EXPECT_EQ(Paragraphs(body), (QStringList{"Preface", "Intro", "text", "!Later", "!Contents",
@@ -389,7 +390,7 @@ TEST_F(InsertTocTest, WithoutPageNumbersEntriesAreTitlesOnly)
     settings.Config().TOCOptions().ShowPrintPage = false;
     Heading("Intro");
     Text("text");
-    ASSERT_TRUE(InsertTocAt(doc, 1, 1, "", ".", 0));
+    ASSERT_TRUE(InsertTocAt(doc, 1, 1, "", ".", dtPrintRich));
     // No title: the start marker goes on the first entry. Inserted inside the document, the
     // table and the paragraph after it each start a page.
     EXPECT_EQ(Paragraphs(doc.Body()), (QStringList{"Intro", "!Intro|#tvbToc1", "!text"}));
@@ -403,7 +404,7 @@ TEST_F(InsertTocTest, AHeadingWithABookmarkIsLinkedByIt)
     Heading("Intro");
     doc.Body().SetItemCheckpoint(0, {"Introduction", QString()});
     Heading("Next");
-    ASSERT_TRUE(InsertTocAt(doc, 1, 0, "Contents", ".", 0));
+    ASSERT_TRUE(InsertTocAt(doc, 1, 0, "Contents", ".", dtPrintRich));
     EXPECT_EQ(Entries(), (QStringList{"Intro 2|#Introduction", "Next 2|#tvbToc2"}));
     EXPECT_EQ(CollectTocAnchors(doc.Body()),
               (QHash<QString, int>{{"Introduction", 1}, {"tvbToc2", 2}}));
@@ -422,7 +423,7 @@ TEST_F(InsertTocTest, RebuildingAfterHeadingsChangedLeavesEachAnchorOnce)
     doc.Body().SetItemCheckpoint(2, {"tvbToc2", QString()});
     doc.Body().SetItemCheckpoint(3, {"tvbToc3", QString()});
 
-    ASSERT_TRUE(InsertTocAt(doc, 1, 0, "Contents", ".", 0));
+    ASSERT_TRUE(InsertTocAt(doc, 1, 0, "Contents", ".", dtPrintRich));
     EXPECT_EQ(Entries(),
               (QStringList{"New first 2|#tvbToc1", "Alpha 2|#tvbToc2", "Gamma 2|#tvbToc3"}));
     const TRVData body = doc.Body();
@@ -436,9 +437,9 @@ TEST_F(InsertTocTest, NoHeadingInsertsOnlyTheRoom)
 {
     Text("just text");
     Text("more");
-    EXPECT_FALSE(InsertTocAt(doc, 3, 1, "Contents", ".", 0));
+    EXPECT_FALSE(InsertTocAt(doc, 3, 1, "Contents", ".", dtPrintRich));
     EXPECT_EQ(Paragraphs(doc.Body()), (QStringList{"just text", "!", "!more"}));
-    EXPECT_FALSE(InsertTocAt(doc, 0, 0, "Contents", ".", 0));
+    EXPECT_FALSE(InsertTocAt(doc, 0, 0, "Contents", ".", dtPrintRich));
 }
 
 TEST_F(InsertTocTest, TheTableBeforeAListParagraphIsNoListItem)
@@ -454,7 +455,7 @@ TEST_F(InsertTocTest, TheTableBeforeAListParagraphIsNoListItem)
     doc.Body().AddItem(marker);
     doc.Body().AddText("item", 0);
 
-    ASSERT_TRUE(InsertTocAt(doc, 1, 1, "Contents", ".", 0));
+    ASSERT_TRUE(InsertTocAt(doc, 1, 1, "Contents", ".", dtPrintRich));
     EXPECT_EQ(Paragraphs(doc.Body()),
               (QStringList{"Intro", "!Contents", "Intro\t1|#tvbToc1", "![obj]item"}));
     EXPECT_NE(doc.Body().GetItemStyle(1), rvsListMarker);

@@ -21,7 +21,7 @@ const QString G2 = StoredTable("en-ueb-g2.ctb");
 QString Br(const QString &text, const QString &table = G1)
 {
     TLouisTranslator translator;
-    return translator.TranslateText(text, 1, table, QStringLiteral("unicode.dis"));
+    return translator.TranslateText(text, cdToBraille, table, QStringLiteral("unicode.dis"));
 }
 
 // The items of a list as "P text" (paragraph start), "L text" (line start) or "- text",
@@ -82,13 +82,13 @@ protected:
     bool Translate(int caret = 0)
     {
         mappedCaret = caret;
-        return translator.TranslateDoc(print.Body(), braille.Body(), mappedCaret, 1);
+        return translator.TranslateDoc(print.Body(), braille.Body(), mappedCaret, cdToBraille);
     }
     bool BackTranslate(TRVDocument &target)
     {
         int caret = 0;
         target.Body().Clear();
-        return translator.TranslateDoc(braille.Body(), target.Body(), caret, 0);
+        return translator.TranslateDoc(braille.Body(), target.Body(), caret, cdToPrint);
     }
 
     TSettingsScope settings;
@@ -165,12 +165,12 @@ TEST_F(TranslateDocTest, HeadersFootersAndCellsReportNoProgress)
         reported.emplace_back(completed, total);
     });
     int caret = -2;
-    ASSERT_TRUE(
-        translator.TranslateDoc(print.Part(rvdpHeader), braille.Part(rvdpHeader), caret, 1));
+    ASSERT_TRUE(translator.TranslateDoc(print.Part(rvdpHeader), braille.Part(rvdpHeader), caret,
+                                        cdToBraille));
     EXPECT_EQ(caret, -2);
     caret = -3;
-    ASSERT_TRUE(
-        translator.TranslateDoc(print.Part(rvdpFooter), braille.Part(rvdpFooter), caret, 1));
+    ASSERT_TRUE(translator.TranslateDoc(print.Part(rvdpFooter), braille.Part(rvdpFooter), caret,
+                                        cdToBraille));
     EXPECT_TRUE(reported.empty());
     EXPECT_EQ(Lines(braille.Part(rvdpHeader)), QStringList{"P " + Br("header")});
 
@@ -424,7 +424,7 @@ TEST_F(TranslateDocTest, PageBreaksAreCarriedUnlessIgnored)
                            "- " + Br("indented"), "P " + Br("second line")}));
 
     int caret = 0;
-    ASSERT_TRUE(translator.TranslateDoc(lines.Body(), braille.Body(), caret, 1));
+    ASSERT_TRUE(translator.TranslateDoc(lines.Body(), braille.Body(), caret, cdToBraille));
     EXPECT_EQ(Lines(braille.Body()), (QStringList{"P " + Br("first"), "L " + Br("second")}));
 
     settings.Config().GeneralOptions().IgnorePageBreaks = true;
@@ -589,15 +589,15 @@ TEST_F(TranslateDocTest, RefusesATargetThatHoldsOrIsTheSource)
     const QStringList before = Lines(print.Body());
 
     int caret = 0;
-    EXPECT_FALSE(translator.TranslateDoc(print.Body(), print.Body(), caret, 1));
+    EXPECT_FALSE(translator.TranslateDoc(print.Body(), print.Body(), caret, cdToBraille));
     EXPECT_EQ(translator.ErrorCode(), tdeSameDocument);
     EXPECT_FALSE(translator.Error().isEmpty());
-    EXPECT_FALSE(translator.TranslateDoc(table.Cell(0, 0), print.Body(), caret, 1));
-    EXPECT_FALSE(translator.TranslateDoc(print.Body(), table.Cell(0, 0), caret, 1));
+    EXPECT_FALSE(translator.TranslateDoc(table.Cell(0, 0), print.Body(), caret, cdToBraille));
+    EXPECT_FALSE(translator.TranslateDoc(print.Body(), table.Cell(0, 0), caret, cdToBraille));
     EXPECT_EQ(Lines(print.Body()), before);
     EXPECT_EQ(Lines(table.Cell(0, 0)), QStringList{"P cell"});
 
-    EXPECT_FALSE(translator.TranslateDoc(TRVData(), braille.Body(), caret, 1));
+    EXPECT_FALSE(translator.TranslateDoc(TRVData(), braille.Body(), caret, cdToBraille));
     EXPECT_EQ(translator.ErrorCode(), tdeNoDocument);
     EXPECT_EQ(braille.Body().ItemCount(), 0);
 }
@@ -622,7 +622,7 @@ TEST_F(TranslateDocTest, ADocumentChangedOrClosedDuringProgressLeavesTheTargetEm
     });
     int caret = 0;
     QPointer<TRVDocument> guard(closing);
-    EXPECT_FALSE(translator.TranslateDoc(print.Body(), closing->Body(), caret, 1));
+    EXPECT_FALSE(translator.TranslateDoc(print.Body(), closing->Body(), caret, cdToBraille));
     EXPECT_EQ(translator.ErrorCode(), tdeDocumentClosed);
     EXPECT_TRUE(guard.isNull());
 }

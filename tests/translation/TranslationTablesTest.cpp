@@ -43,6 +43,7 @@ struct ItemTableCase
     TItemFactory make;
     bool hasRecord; // the kind carries a table record
     QString expected;
+    friend void PrintTo(const ItemTableCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class BrailleTableForItemTest : public testing::TestWithParam<ItemTableCase>

@@ -38,7 +38,7 @@ void TDocTranslation::TranslateListMarker()
         TRVListInfo list = fromSheet.ListStyles.at(marker->ListNo);
         for (TRVListLevel &level : list.Levels) {
             level.Font.FontName
-                = fConvertTo == 1 ? QString(BrailleFontName) : QString(PrintFontName);
+                = fConvertTo == cdToBraille ? QString(BrailleFontName) : QString(PrintFontName);
         }
         target.ListNo = fTo.Document()->Style().FindOrAddListStyle(list, list.Name);
     }

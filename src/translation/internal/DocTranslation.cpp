@@ -33,7 +33,7 @@ bool IsInternalLink(const QString &target)
 } // namespace
 
 TDocTranslation::TDocTranslation(TLouisTranslator &translator, const TRVData &from,
-                                 const TRVData &to, int caretItem, int convertTo,
+                                 const TRVData &to, int caretItem, TConvertDirection convertTo,
                                  const TBrailleOptions &options, bool ignorePageBreaks)
     : fTranslator(translator)
     , fFrom(from)
@@ -47,7 +47,7 @@ TDocTranslation::TDocTranslation(TLouisTranslator &translator, const TRVData &fr
     , fMappedCaret(caretItem)
 {}
 
-QString TDocTranslation::Translate(const QString &text, int convertTo)
+QString TDocTranslation::Translate(const QString &text, TConvertDirection convertTo)
 {
     return fTranslator.TranslateText(text, convertTo, fTable, fOptions.DisFile);
 }
@@ -343,7 +343,7 @@ int TDocTranslation::TargetTextStyle(int sourceStyleNo)
     const TRVStyle &fromSheet = fFrom.Document()->Style();
     TRVStyle &toSheet = fTo.Document()->Style();
     TFontInfo font = fromSheet.TextStyle(sourceStyleNo);
-    font.FontName = fConvertTo == 1 ? QString(BrailleFontName) : QString(PrintFontName);
+    font.FontName = fConvertTo == cdToBraille ? QString(BrailleFontName) : QString(PrintFontName);
     auto mapTemplate = [&](int id) {
         const TRVStyleTemplate *source = fromSheet.StyleTemplates.FindById(id);
         const TRVStyleTemplate *target
@@ -438,19 +438,19 @@ QString TDocTranslation::HyperlinkTarget(const QString &text, const QString &sou
                                          const QString &storedTarget, QString &printTarget)
 {
     printTarget.clear();
-    if (fConvertTo == 1) {
+    if (fConvertTo == cdToBraille) {
         if (sourceTag.isEmpty() || IsInternalLink(sourceTag)) {
             return sourceTag;
         }
         printTarget = sourceTag;
-        const QString target = Translate(WithoutMailTo(sourceTag), 1);
+        const QString target = Translate(WithoutMailTo(sourceTag), cdToBraille);
         return ShowsOwnAddress(text, target) ? QString() : target;
     }
     if (IsInternalLink(sourceTag)) {
         return sourceTag;
     }
     if (!storedTarget.isEmpty()) {
-        const QString braille = Translate(WithoutMailTo(storedTarget), 1);
+        const QString braille = Translate(WithoutMailTo(storedTarget), cdToBraille);
         if (sourceTag.isEmpty() ? ShowsOwnAddress(fFrom.GetItemText(fItemNo), braille)
                                 : sourceTag == braille) {
             return storedTarget;
@@ -468,7 +468,7 @@ bool TDocTranslation::ShowsOwnAddress(const QString &text, const QString &target
         return true;
     }
     for (const char *scheme : {"https://", "http://", "ftp://"}) {
-        const QString braille = Translate(QLatin1String(scheme), 1);
+        const QString braille = Translate(QLatin1String(scheme), cdToBraille);
         if (braille + text == target || text == braille + target) {
             return true;
         }

@@ -3,6 +3,7 @@
 #include "platform/richview/model/RVData.h"
 #include "platform/richview/model/RVItem.h"
 #include "settings/AppOptions.h"
+#include "translation/BrailleConverter.h"
 
 #include <QHash>
 #include <QList>
@@ -12,7 +13,6 @@
 #include <memory>
 #include <optional>
 
-class TLouisTranslator;
 class TRVDocument;
 class TRVStyle;
 
@@ -40,7 +40,7 @@ public:
     // Items take their tables from `options` (TranslationTables.h); ignorePageBreaks drops the
     // page breaks of the source.
     TDocTranslation(TLouisTranslator &translator, const TRVData &from, const TRVData &to,
-                    int caretItem, int convertTo, const TBrailleOptions &options,
+                    int caretItem, TConvertDirection convertTo, const TBrailleOptions &options,
                     bool ignorePageBreaks);
 
     // Translates every item. False, with the target cleared, on an error.
@@ -77,9 +77,9 @@ private:
     int ItemNo() const { return fItemNo; }
     // A copy of the item (GetItem), with the data of its kind.
     const TCustomRVItemInfo &Item() const { return *fItem; }
-    int ConvertTo() const { return fConvertTo; }
+    TConvertDirection ConvertTo() const { return fConvertTo; }
     // Translates text with the current item's table and the options' display table.
-    QString Translate(const QString &text, int convertTo);
+    QString Translate(const QString &text, TConvertDirection convertTo);
     // The item's tag, and the target paragraph style computed for it.
     const QString &Tag() const { return fTag; }
     int TargetPara() const { return fTargetPara; }
@@ -106,7 +106,7 @@ private:
     QPointer<TRVDocument> fFromDocument;
     QPointer<TRVDocument> fToDocument;
     const int fCaretItem;
-    const int fConvertTo;
+    const TConvertDirection fConvertTo;
     const TBrailleOptions fOptions;
     const bool fIgnorePageBreaks;
     bool fBody = false;
