@@ -867,11 +867,20 @@ void TfrmMain::LocalizeMainWindow()
         const QString hint = entry.HintKey.isEmpty() ? caption : GetLocalizedText(entry.HintKey);
         button->setText(caption.isEmpty() ? hint : caption);
         ApplyHint(button, CommandHint(hint, entry.Name));
-        button->setAccessibleName(caption.isEmpty() ? hint : caption);
+        button->setAccessibleName(caption.isEmpty() ? hint.section(QLatin1Char('|'), 0, 0)
+                                                    : caption);
     }
-    tbrFile->setWindowTitle(StripAccelerator(GetLocalizedMessage(13)));
-    tbrTable->setWindowTitle(StripAccelerator(GetLocalizedMessage(18)));
-    tbrFormat->setWindowTitle(StripAccelerator(GetLocalizedMessage(15)));
+    // A tool bar is read by its title; its overflow button gets the same name.
+    for (const auto &[bar, message] :
+         {std::pair{tbrFile, 13}, std::pair{tbrTable, 18}, std::pair{tbrFormat, 15}}) {
+        const QString title = StripAccelerator(GetLocalizedMessage(message));
+        bar->setWindowTitle(title);
+        bar->setAccessibleName(title);
+        for (QToolButton *extension : bar->findChildren<QToolButton *>(
+                 QStringLiteral("qt_toolbar_ext_button"), Qt::FindDirectChildrenOnly)) {
+            extension->setAccessibleName(title);
+        }
+    }
     cboFont->Localize();
     cboFontSize->Localize();
     cboStyles->Localize();

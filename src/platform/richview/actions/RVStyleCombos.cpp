@@ -87,6 +87,9 @@ void TRVStyleTemplateComboBox::Localize()
         = StripMenuCaption(RVActionText(QStringLiteral("rvam_st_Title"), QStringLiteral("Styles")));
     setAccessibleName(name);
     setToolTip(name);
+    if (lineEdit()) {
+        lineEdit()->setAccessibleName(name); // the editable box is read on its own
+    }
 }
 
 void TRVStyleTemplateComboBox::Refill()
@@ -208,6 +211,9 @@ void TRVFontNameComboBox::Localize()
         RVActionText(QStringLiteral("rvam_font_FontName"), QStringLiteral("Font name")));
     setAccessibleName(name);
     setToolTip(name);
+    if (lineEdit()) {
+        lineEdit()->setAccessibleName(name); // the editable box is read on its own
+    }
 }
 
 void TRVFontNameComboBox::ShowCurrent()
@@ -269,6 +275,9 @@ void TRVFontSizeComboBox::Localize()
         RVActionText(QStringLiteral("rvam_font_FontSize"), QStringLiteral("Size")));
     setAccessibleName(name);
     setToolTip(name);
+    if (lineEdit()) {
+        lineEdit()->setAccessibleName(name); // the editable box is read on its own
+    }
 }
 
 void TRVFontSizeComboBox::ShowCurrent()
