@@ -161,10 +161,7 @@ void TTVBActionNewWithTemplate::ExecuteTarget(QTextEdit *target)
 
 TTVBActionFind::TTVBActionFind(QObject *parent, TRVAControlPanel *panel)
     : TrvAction(parent, panel)
-{
-    SetCaptionKey(QStringLiteral("tvam_menu_Find"), QStringLiteral("&Find..."),
-                  QStringLiteral("Find|Finds text in the document"));
-}
+{}
 
 void TTVBActionFind::ExecuteTarget(QTextEdit *target)
 {
@@ -174,10 +171,7 @@ void TTVBActionFind::ExecuteTarget(QTextEdit *target)
 
 TTVBActionFindNext::TTVBActionFindNext(QObject *parent, TRVAControlPanel *panel)
     : TrvAction(parent, panel)
-{
-    SetCaptionKey(QStringLiteral("tvam_menu_FindNext"), QStringLiteral("Find &next"),
-                  QStringLiteral("Find next|Finds the next place of the text"));
-}
+{}
 
 void TTVBActionFindNext::ExecuteTarget(QTextEdit *target)
 {
@@ -191,10 +185,7 @@ TTVBActionFindPrevious::TTVBActionFindPrevious(QObject *parent, TRVAControlPanel
 
 TTVBActionReplace::TTVBActionReplace(QObject *parent, TRVAControlPanel *panel)
     : TTVBActionFind(parent, panel)
-{
-    SetCaptionKey(QStringLiteral("tvam_menu_Replace"), QStringLiteral("&Replace..."),
-                  QStringLiteral("Replace|Replaces text in the document"));
-}
+{}
 
 TTVBActionInsertMusicXML::TTVBActionInsertMusicXML(QObject *parent, TRVAControlPanel *panel)
     : TrvActionInsertFile(parent, panel)
