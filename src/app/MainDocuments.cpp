@@ -29,6 +29,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QStandardPaths>
 #include <QToolBar>
 #include <QtPrintSupport/qtprintsupportglobal.h>
 
@@ -355,12 +356,27 @@ bool TfrmMain::PandocMissing(const QString &fileName)
     if (LowerExtension(fileName) != QLatin1String(".epub")) {
         return false;
     }
-    const QFileInfo pandoc(AppConfig->ThirdPartyApps().PanDocApp);
-    if (pandoc.isFile() && pandoc.isExecutable()) {
+    // A bare name ("pandoc", the default for an empty setting) is looked up on the search path.
+    QString program = AppConfig->ThirdPartyApps().PanDocApp.trimmed();
+    if (program.isEmpty()) {
+        program = QStringLiteral("pandoc");
+    }
+    const QString found
+        = program.contains(QLatin1Char('/')) ? program : QStandardPaths::findExecutable(program);
+    const QFileInfo pandoc(found);
+    if (!found.isEmpty() && pandoc.isFile() && pandoc.isExecutable()) {
         return false;
     }
-    ShowError(GetLocalizedText(QStringLiteral("tvam_msg_PanDocNotFound")));
+    ShowError(FillText(GetLocalizedText(QStringLiteral("tvam_msg_PanDocNotFound")), {program}));
     return true;
+}
+
+TEditorProgressEvent TfrmMain::ConverterProgress()
+{
+    return [this](QObject *, TRVLongOperation, TRVProgressStage stage, int percentDone) {
+        const QString text = GetLocalizedText(QStringLiteral("tvam_msg_ConvertingBook"));
+        ShowProgress(this, text, stage == rvpstgEnding ? 100 : percentDone, 100);
+    };
 }
 
 TSRichViewEditor *TfrmMain::OpenDocumentFile(const QString &fileName)
@@ -629,12 +645,16 @@ bool TfrmMain::OpenByDispatcher(TSRichViewEditor *tab, QTextEdit *edit, const QS
             fFileError = tab->Error();
         }
         break;
-    case drEpub:
+    case drEpub: {
+        // The converter runs while events are handled: the commands stay locked meanwhile.
+        TLongOperationScope scope(*this);
+        tab->SetOnProgress(ConverterProgress());
         success = tab->LoadEpub(fileName, AppConfig->ThirdPartyApps().PanDocApp);
         if (!success) {
             fFileError = tab->Error();
         }
         break;
+    }
     case drRtf:
         success = registered(ffiRTF);
         saveFormat = ffeRTF;
@@ -685,9 +705,13 @@ bool TfrmMain::SaveByDispatcher(TSRichViewEditor *tab, QTextEdit *edit, const QS
         if (PandocMissing(fileName)) {
             return false;
         }
-        if (!tab->SaveEpub(fileName, AppConfig->ThirdPartyApps().PanDocApp)) {
-            fFileError = tab->Error();
-            return false;
+        {
+            TLongOperationScope scope(*this);
+            tab->SetOnProgress(ConverterProgress());
+            if (!tab->SaveEpub(fileName, AppConfig->ThirdPartyApps().PanDocApp)) {
+                fFileError = tab->Error();
+                return false;
+            }
         }
         return true;
     case srNative: {

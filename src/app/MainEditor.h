@@ -5,6 +5,7 @@
 #include "app/MainActions.h"
 #include "app/UserMessages.h"
 #include "editor/EditorDocument.h"
+#include "editor/EditorEvents.h"
 #include "platform/richview/actions/RVControlPanel.h"
 #include "platform/richview/view/SRichViewEdit.h"
 
@@ -199,6 +200,8 @@ private:
     void RemoveDocumentTab(TSRichViewEditor *editor);
     void RestoreAfterBrailleView();
     bool PandocMissing(const QString &fileName);
+    // Shows a document converter's run in the gauge (with tone and speech).
+    TEditorProgressEvent ConverterProgress();
     void ShowError(const QString &text);
     bool OpenByDispatcher(TSRichViewEditor *tab, QTextEdit *edit, const QString &fileName,
                           TrvFileSaveFilter &saveFormat, int &customFilterIndex);

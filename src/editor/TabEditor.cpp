@@ -1,11 +1,18 @@
 #include "editor/TabEditor.h"
 
 #include "editor/BrailleSixKeys.h"
+#include "editor/EpubConverter.h"
 #include "editor/internal/EditorLog.h"
+#include "platform/os/TextFill.h"
+#include "platform/richview/formats/DocxReader.h"
+#include "platform/richview/formats/DocxWriter.h"
 #include "platform/richview/model/RVDocument.h"
+#include "settings/RVALocalize.h"
 #include "translation/TocBuilder.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -317,8 +324,8 @@ bool TSRichViewEditor::DeleteMSWTOC()
     return DeleteTocRange(Doc().Body(), from, to, false);
 }
 
-// ----- Braille files, e-books and PDF: their readers and writers are not part of the program
-// yet, so each says so and changes nothing.
+// ----- Braille files: their readers and writers are not part of the program yet, so each
+// says so and changes nothing.
 
 bool TSRichViewEditor::FormatNotAvailable()
 {
@@ -341,14 +348,110 @@ bool TSRichViewEditor::SavePEF(const QString &)
     return FormatNotAvailable();
 }
 
-bool TSRichViewEditor::LoadEpub(const QString &, const QString &)
+// ----- e-books
+
+namespace {
+
+// Stops the running conversion on Escape, whichever window has the focus; every other key
+// goes on as usual.
+class TEscapeCancels : public QObject
 {
-    return FormatNotAvailable();
+public:
+    explicit TEscapeCancels(TEpubConverter &converter)
+        : fConverter(converter)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~TEscapeCancels() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress
+            && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && fConverter.Running()) {
+            fConverter.Cancel();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TEpubConverter &fConverter;
+};
+
+} // namespace
+
+bool TSRichViewEditor::RunEpubConverter(const QString &pandoc,
+                                        const std::function<bool(TEpubConverter &)> &work)
+{
+    QPointer<TSRichViewEditor> self(this);
+    TEpubConverter converter(pandoc);
+    converter.SetOnProgress(fOnProgress);
+    bool ok = false;
+    {
+        TEscapeCancels escape(converter);
+        ok = work(converter);
+    }
+    if (!self) {
+        // The editor went while events ran; nothing of it may be touched.
+        return false;
+    }
+    if (!ok) {
+        fError = converter.Error();
+    }
+    return ok;
 }
 
-bool TSRichViewEditor::SaveEpub(const QString &, const QString &)
+bool TSRichViewEditor::LoadEpub(const QString &fileName, const QString &pandoc)
 {
-    return FormatNotAvailable();
+    fError.clear();
+    TPEFDocInfo info = fDocInfo;
+    if (!ReadEpubMetadata(fileName, info, &fError)) {
+        return false;
+    }
+    fDocInfo = info;
+    QByteArray docx;
+    QPointer<TSRichViewEditor> self(this);
+    if (!RunEpubConverter(pandoc, [&](TEpubConverter &c) { return c.EpubToDocx(fileName, docx); })
+        || !self) {
+        return false;
+    }
+    TRVDocxReader reader;
+    if (!reader.LoadFromData(docx, Doc())) {
+        fError = FillText(GetLocalizedText(QStringLiteral("tvam_msg_PanDocFiles"),
+                                           QStringLiteral("The converted file could not be read "
+                                                          "or written (%s).")),
+                          {reader.Error()});
+        return false;
+    }
+    Format();
+    return true;
+}
+
+bool TSRichViewEditor::SaveEpub(const QString &fileName, const QString &pandoc)
+{
+    fError.clear();
+    TRVDocxWriter writer;
+    TRVDocProperties properties;
+    properties.Title = fDocInfo.Title();
+    properties.Author = fDocInfo.Author();
+    properties.Subject = fDocInfo.Subject();
+    properties.Comments = fDocInfo.Comments();
+    properties.Publisher = fDocInfo.Publisher();
+    properties.Language = fDocInfo.Language();
+    properties.Identifier = fDocInfo.Identifier();
+    writer.SetProperties(properties);
+    QByteArray docx;
+    if (!writer.SaveToData(Doc(), docx)) {
+        fError = FillText(GetLocalizedText(QStringLiteral("tvam_msg_PanDocFiles"),
+                                           QStringLiteral("The converted file could not be read "
+                                                          "or written (%s).")),
+                          {writer.Error()});
+        return false;
+    }
+    const TPEFDocInfo info = fDocInfo;
+    return RunEpubConverter(pandoc,
+                            [&](TEpubConverter &c) { return c.DocxToEpub(docx, fileName, info); });
 }
 
 bool TSRichViewEditor::ExportToPDF(const QString &)

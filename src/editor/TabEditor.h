@@ -8,10 +8,12 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QKeyEvent;
 class TRVDocument;
+class TEpubConverter;
 class TSixKeyFilter;
 
 // The character a key press types with the keyboard's layout and state; U+0000 for a key
@@ -115,14 +117,22 @@ public:
     bool SelectMSWToc();
     bool DeleteMSWTOC();
 
-    // ----- built by the Braille file, e-book, PDF and embossing work; until then each
-    // returns false with Error() saying the format is not available yet.
+    // ----- built by the Braille file and embossing work; until then each returns false
+    // with Error() saying the format is not available yet.
     bool LoadBRF(const QString &fileName, const TBraillePaper &defBrPaper);
     bool LoadPEF(const QString &fileName);
     bool SavePEF(const QString &fileName);
+
+    // ----- e-books and PDF; each returns false with Error() set on failure
+    // Reads the book's metadata into DocInfo() (kept when the conversion then fails) and its
+    // text through the converter `pandoc` (empty: "pandoc" on the search path). Lets events
+    // run while the converter works; Escape stops it. A failure leaves the text unchanged.
     bool LoadEpub(const QString &fileName, const QString &pandoc);
+    // Writes the document as a book with the metadata of DocInfo(), through the converter.
     bool SaveEpub(const QString &fileName, const QString &pandoc);
     bool ExportToPDF(const QString &fileName);
+    // Progress of the long operations above.
+    void SetOnProgress(TEditorProgressEvent e) { fOnProgress = std::move(e); }
     bool PrintBrailleText(const QString &title, bool useImageRes, int fromPage, int toPage,
                           bool printSelectionOnly, int copies, bool collate);
     bool PrintBrailleText(const QString &fileName, const QString &title, bool useImageRes,
@@ -132,12 +142,16 @@ public:
 private:
     TRVDocument &Doc() const { return *fDocument; }
     bool FormatNotAvailable();
+    // Runs `work` on a converter for `pandoc` while Escape cancels it.
+    bool RunEpubConverter(const QString &pandoc,
+                          const std::function<bool(TEpubConverter &converter)> &work);
     bool SelectRange(TRVItemPos from, TRVItemPos to);
 
     std::unique_ptr<TRVDocument> fDocument;
     TSixKeyFilter *fSixKeyFilter = nullptr; // a child
     bool fMuteChange = false;
     TNotifyEvent fOnChange;
+    TEditorProgressEvent fOnProgress;
     QString fError;
 
     // Reader and table-navigation state, kept here for the reading and navigation code.
