@@ -143,10 +143,16 @@ TMainActions CreateMainActions(QObject *owner, TRVAControlPanel *panel, TRVActio
     // Shift+F3 searches backwards; the character case keeps no shortcut.
     a.rvaCharCase->setShortcut(QKeySequence());
 
-    a.tvbFind = c.Make<TTVBActionFind>("tvbFind", tiFind, Keys("Ctrl+F"));
-    a.tvbFindNext = c.Make<TTVBActionFindNext>("tvbFindNext", tiFindNext, Keys("F3"));
-    a.tvbFindPrevious
+    auto *find = c.Make<TTVBActionFind>("tvbFind", tiFind, Keys("Ctrl+F"));
+    auto *findNext = c.Make<TTVBActionFindNext>("tvbFindNext", tiFindNext, Keys("F3"));
+    auto *findPrevious
         = c.Make<TTVBActionFindPrevious>("tvbFindPrevious", tiFindNext, Keys("Shift+F3"));
+    // Find next and previous repeat what the find command searched last.
+    findNext->SetActionFind(find);
+    findPrevious->SetActionFind(find);
+    a.tvbFind = find;
+    a.tvbFindNext = findNext;
+    a.tvbFindPrevious = findPrevious;
     a.tvbReplace = c.Make<TTVBActionReplace>("tvbReplace", tiReplace, Keys("Ctrl+H"));
 
     a.tvbInsMusicXML

@@ -164,6 +164,14 @@ void TfrmMain::FormCreate()
     RebuildRecentFilesMenu();
     BuildTranslationTablesMenu();
     WireDocumentCommands();
+    // Every hit of the find and replace commands and every replacement is spoken.
+    for (TrvAction *action : {fActions.tvbFind, fActions.tvbReplace}) {
+        static_cast<TTVBActionFind *>(action)->SetOnFoundText(
+            [this](TrvAction *, QTextEdit *, const QString &text) { FoundText(text); });
+    }
+    static_cast<TTVBActionFind *>(fActions.tvbReplace)
+        ->SetOnReplaceText(
+            [this](TrvAction *, QTextEdit *, const QString &text) { ReplacedText(text); });
     // Insert commands that stay in the menu tree without being shown.
     for (const char *hidden :
          {"mnuInsEditNote", "mnuInsFootNote", "mnuInsEndNote", "mnuInsSideNote", "mnuInsNumber"}) {

@@ -47,7 +47,6 @@ QList<TPendingCommand> BuildTable()
     add(R::Printing, {"tvbPageSetup", "mnuPrint", "tvbPrint", "tvbPrintBraille"});
     // Edit
     add(R::InsertDialogs, {"tvbPasteSpecial"});
-    add(R::Find, {"tvbFind", "tvbFindNext", "tvbFindPrevious", "tvbReplace", "tvbGoto"});
     // View
     add(R::HeaderFooter, {"mnuFirstPageHeader", "mnuEvenPageHeader", "mnuTranslationBar"});
     add(R::Translation, {"mnuViewBRF", "mnuViewBRL"});

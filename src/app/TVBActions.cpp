@@ -1,10 +1,19 @@
 #include "app/TVBActions.h"
 
+#include "editor/DlgFindReplace.h"
+#include "editor/DlgGoto.h"
+#include "editor/TabEditor.h"
+#include "platform/os/TextFill.h"
+#include "platform/richview/actions/RVActionTexts.h"
 #include "platform/richview/actions/RVActionUI.h"
+#include "platform/richview/model/RVDocument.h"
 #include "settings/RVALocalize.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QLineEdit>
 #include <QTextEdit>
 
 TTVBActionSave::TTVBActionSave(QObject *parent, TRVAControlPanel *panel)
@@ -159,33 +168,353 @@ void TTVBActionNewWithTemplate::ExecuteTarget(QTextEdit *target)
     CreateFromTemplate(target);
 }
 
+namespace {
+
+// Rich-text action messages of the search boxes.
+enum {
+    msgSearchComplete = 367,
+    msgSearchNotFound = 368,
+    msgOneReplaced = 369,
+    msgNReplaced = 370,
+    msgContinueFromStart = 371,
+    msgContinueFromEnd = 372,
+};
+
+// The kind of six-key typing: off, Braille ASCII or Unicode Braille.
+int SixKeyClass(int mode)
+{
+    if (mode == 1 || mode == 3) {
+        return 1;
+    }
+    return mode == 2 || mode == 4 ? 2 : 0;
+}
+
+TEditorDocType DocTypeOf(const QTextEdit *editor)
+{
+    const auto *document = qobject_cast<const TSRichViewEditor *>(editor);
+    return document ? document->DocType() : dtPrintRich;
+}
+
+// The kind name of an object search ("Picture"), for the boxes and the spoken result.
+QString FindWhatName(int findWhat)
+{
+    switch (findWhat) {
+    case fwPicture:
+        return GetLocalizedText(QStringLiteral("tvam_finddlg_Picture"), QStringLiteral("Picture"));
+    case fwEquation:
+        return GetLocalizedText(QStringLiteral("tvam_finddlg_Math"), QStringLiteral("Equation"));
+    case fwMusic:
+        return GetLocalizedText(QStringLiteral("tvam_finddlg_Music"), QStringLiteral("Music"));
+    default:
+        return QString();
+    }
+}
+
+// What the dialog searches when it opens: the kind of the object at the caret (one object
+// selected, or the item the caret is in).
+int FindWhatAtCaret(TSRichViewEdit *editor)
+{
+    const QTextCursor cursor = editor->textCursor();
+    int style = 0;
+    if (cursor.selectionEnd() - cursor.selectionStart() == 1 && editor->Document()) {
+        const TRVLocation where
+            = editor->Document()->Locate(editor->ActivePart(), cursor.selectionStart());
+        style = where.Data.GetItemStyle(where.Pos.ItemNo);
+    } else if (TRVInnerEditor *top = editor->TopLevelEditor()) {
+        style = top->Data().GetItemStyle(top->CurItemNo());
+    }
+    switch (style) {
+    case rvsMusic:
+        return fwMusic;
+    case rvsEquation:
+        return fwEquation;
+    case rvsPicture:
+        return fwPicture;
+    default:
+        return fwText;
+    }
+}
+
+// A closed search dialog gives the keyboard back to the document it worked on.
+void ReturnToDocument(QTextEdit *editor)
+{
+    if (editor) {
+        editor->window()->activateWindow();
+        editor->setFocus();
+    }
+}
+
+} // namespace
+
 TTVBActionFind::TTVBActionFind(QObject *parent, TRVAControlPanel *panel)
     : TrvAction(parent, panel)
-{}
+{
+    SetCaptionKey(QStringLiteral("rvam_act_Find"), QStringLiteral("&Find..."),
+                  QStringLiteral("Find|Finds text or an object in the document"));
+}
+
+QTextEdit *TTVBActionFind::Editor() const
+{
+    return rve.data();
+}
+
+void TTVBActionFind::SetEditor(QTextEdit *editor)
+{
+    rve = editor;
+}
+
+void TTVBActionFind::SetSixKeyMode(int mode)
+{
+    if (SixKeyClass(mode) != SixKeyClass(fSixKeyMode)) {
+        fFindText.clear();
+        fReplaceText.clear();
+    }
+    fSixKeyMode = mode;
+}
+
+void TTVBActionFind::UpdateTarget(QTextEdit *target)
+{
+    setEnabled(BaseEnabled() && target);
+}
 
 void TTVBActionFind::ExecuteTarget(QTextEdit *target)
 {
-    Q_UNUSED(target);
-    // A pending command: disabled, so this never runs.
+    auto *editor = qobject_cast<TSRichViewEdit *>(target);
+    if (!editor || findReplaceDlg) {
+        return;
+    }
+    if (ActionList()) {
+        ActionList()->SetState(TRVActionList::asSuspended);
+    }
+    rve = editor;
+    auto *dialog = new TFindReplaceDialog(this);
+    findReplaceDlg = dialog;
+    dialog->SetOnClose([this](QObject *) { DialogClosed(); });
+    dialog->SetOnFind([this](QObject *sender) { DialogFind(sender); });
+    dialog->SetOnReplace([this](QObject *sender) { DoReplace(sender); });
+    dialog->SetShowReplaceText(fShowReplaceText);
+    dialog->SetSixKeyMode(fSixKeyMode);
+    dialog->SetFindWhat(FindWhatAtCaret(editor));
+    QString text = fFindText;
+    const QTextCursor cursor = editor->textCursor();
+    if (dialog->FindWhat() == fwText && cursor.hasSelection()) {
+        const QString selected = cursor.selectedText();
+        if (!selected.contains(QChar::ParagraphSeparator)) {
+            text = selected;
+        }
+    }
+    dialog->SetFindText(text);
+    dialog->SetReplaceText(fReplaceText);
+    dialog->Execute(DialogOwner(editor));
+}
+
+void TTVBActionFind::DialogClosed()
+{
+    TFindReplaceDialog *dialog = findReplaceDlg.data();
+    if (!dialog) {
+        return;
+    }
+    fFindText = dialog->FindText();
+    fFindWhat = dialog->FindWhat();
+    fOptions = dialog->Options();
+    fReplaceText = dialog->ReplaceText();
+    if (ActionList()) {
+        ActionList()->SetState(TRVActionList::asNormal);
+    }
+    findReplaceDlg = nullptr;
+    dialog->deleteLater();
+    ReturnToDocument(rve);
+}
+
+void TTVBActionFind::DialogFind(QObject *sender)
+{
+    if (!findReplaceDlg || !rve) {
+        return;
+    }
+    TFindOptions options = findReplaceDlg->Options();
+    if (FindButtonTag(sender) == 1) {
+        options &= ~frDown;
+    } else {
+        options |= frDown;
+    }
+    DoFind(findReplaceDlg->FindText(), options);
+}
+
+QWidget *TTVBActionFind::BoxOwner() const
+{
+    if (findReplaceDlg && findReplaceDlg->Form()) {
+        return findReplaceDlg->Form();
+    }
+    return DialogOwner(rve);
+}
+
+bool TTVBActionFind::Ask(const QString &text)
+{
+    return ControlPanel()
+           && ControlPanel()->UI().MessageBox(BoxOwner(), text,
+                                              GetLocalizedMessage(msgSearchComplete),
+                                              rvmbYesNo | rvmbIconQuestion)
+                  == rvmrYes;
+}
+
+void TTVBActionFind::Inform(const QString &text)
+{
+    if (ControlPanel()) {
+        ControlPanel()->UI().MessageBox(BoxOwner(), text, GetLocalizedMessage(msgSearchComplete),
+                                        rvmbOK | rvmbIconInformation);
+    }
+}
+
+bool TTVBActionFind::DoFind(const QString &text, TFindOptions options)
+{
+    auto *editor = qobject_cast<TSRichViewEdit *>(rve.data());
+    if (!editor || text.isEmpty()) {
+        return false;
+    }
+    TDocumentSearch search(editor, DocTypeOf(editor));
+    const int scope = ControlPanel() ? ControlPanel()->SearchScope() : 0;
+    const TDocumentSearch::TResult result = search.Find(text, options, scope, [this](bool down) {
+        return Ask(GetLocalizedMessage(down ? msgContinueFromStart : msgContinueFromEnd));
+    });
+    const int findWhat = FindWhatOfToken(text);
+    if (result == TDocumentSearch::srFound) {
+        editor->ScrollToCaret();
+        if (fOnFoundText) {
+            // An object is told by its kind's name, never by its reserved search text.
+            fOnFoundText(this, editor, findWhat == fwText ? text : FindWhatName(findWhat));
+        }
+        return true;
+    }
+    if (result == TDocumentSearch::srNotFound) {
+        Inform(findWhat == fwText
+                   ? FillText(GetLocalizedMessage(msgSearchNotFound), {text})
+                   : FillText(GetLocalizedText(QStringLiteral("tvam_finddlg_Notfound"),
+                                               QStringLiteral("%s not found.")),
+                              {FindWhatName(findWhat)}));
+    }
+    return false;
+}
+
+QString TTVBActionFind::ReplaceAllSummary(int count) const
+{
+    if (count == 1) {
+        return GetLocalizedMessage(msgOneReplaced);
+    }
+    return FillText(GetLocalizedMessage(msgNReplaced), {QString::number(count)});
+}
+
+void TTVBActionFind::DoReplace(QObject *sender)
+{
+    auto *editor = qobject_cast<TSRichViewEdit *>(rve.data());
+    if (!editor || !findReplaceDlg) {
+        return;
+    }
+    const bool all = FindButtonTag(sender) == 1;
+    const TFindOptions options = (findReplaceDlg->Options() & ~(frReplace | frReplaceAll))
+                                 | (all ? frReplaceAll : frReplace);
+    const QString text = findReplaceDlg->FindText();
+    const QString replacement = findReplaceDlg->ReplaceText();
+    fFindText = text;
+    const bool down = options & frDown;
+    if (!all) {
+        // One Replace finds the next occurrence and replaces it.
+        if (!DoFind(text, options) || !rve) {
+            return;
+        }
+        TDocumentSearch search(editor, DocTypeOf(editor));
+        if (search.SelectionMatches(text, options)) {
+            if (fOnReplaceText) {
+                fOnReplaceText(this, editor, replacement);
+            }
+            search.ReplaceSelection(replacement, down);
+        }
+        return;
+    }
+    if (fOnReplaceAllStart) {
+        fOnReplaceAllStart(this, editor);
+    }
+    TDocumentSearch search(editor, DocTypeOf(editor));
+    const int scope = ControlPanel() ? ControlPanel()->SearchScope() : 0;
+    TDocumentSearch::TReplaceAllResult result;
+    {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        result = search.ReplaceAll(text, replacement, options, scope, [&](int count, bool down) {
+            QGuiApplication::restoreOverrideCursor();
+            QString question
+                = GetLocalizedMessage(down ? msgContinueFromStart : msgContinueFromEnd);
+            if (fShowReplaceAllSummary) {
+                question = ReplaceAllSummary(count) + QLatin1Char('\r') + question;
+            }
+            const bool yes = Ask(question);
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            return yes;
+        });
+        QGuiApplication::restoreOverrideCursor();
+    }
+    if (fOnReplaceAllEnd && rve) {
+        fOnReplaceAllEnd(this, editor);
+    }
+    if (!result.Declined && fShowReplaceAllSummary) {
+        Inform(ReplaceAllSummary(result.Count));
+    }
 }
 
 TTVBActionFindNext::TTVBActionFindNext(QObject *parent, TRVAControlPanel *panel)
     : TrvAction(parent, panel)
-{}
+{
+    SetCaptionKey(QStringLiteral("rvam_act_FindNext"), QStringLiteral("Find &Next"),
+                  QStringLiteral("Find Next|Finds the next place of the last search"));
+}
+
+TTVBActionFind *TTVBActionFindNext::ActionFind() const
+{
+    return FindLinked(fActionFind, parent());
+}
+
+void TTVBActionFindNext::Repeat(QTextEdit *target, bool down)
+{
+    TTVBActionFind *find = ActionFind();
+    if (!find) {
+        return;
+    }
+    const int findWhat = find->FindWhat();
+    const QString text
+        = findWhat >= fwPicture && findWhat <= fwMusic ? FindToken(findWhat) : find->FindText();
+    if (text.isEmpty()) {
+        return; // nothing searched yet: no empty search
+    }
+    // The search runs in the document the user is in.
+    if (qobject_cast<TSRichViewEdit *>(target)) {
+        find->SetEditor(target);
+    }
+    const TFindOptions options = down ? (find->Options() | frDown) : (find->Options() & ~frDown);
+    find->DoFind(text, options);
+}
 
 void TTVBActionFindNext::ExecuteTarget(QTextEdit *target)
 {
-    Q_UNUSED(target);
-    // A pending command: disabled, so this never runs.
+    Repeat(target, true);
 }
 
 TTVBActionFindPrevious::TTVBActionFindPrevious(QObject *parent, TRVAControlPanel *panel)
     : TTVBActionFindNext(parent, panel)
-{}
+{
+    SetCaptionKey(QStringLiteral("tvam_act_FindPrevious"), QStringLiteral("Find &Previous"),
+                  QStringLiteral("Find Previous|Finds the previous place of the last search"));
+}
+
+void TTVBActionFindPrevious::ExecuteTarget(QTextEdit *target)
+{
+    Repeat(target, false);
+}
 
 TTVBActionReplace::TTVBActionReplace(QObject *parent, TRVAControlPanel *panel)
     : TTVBActionFind(parent, panel)
-{}
+{
+    SetCaptionKey(QStringLiteral("rvam_act_Replace"), QStringLiteral("&Replace..."),
+                  QStringLiteral("Replace|Finds text or objects and replaces them"));
+    fShowReplaceText = true;
+}
 
 TTVBActionInsertMusicXML::TTVBActionInsertMusicXML(QObject *parent, TRVAControlPanel *panel)
     : TrvActionInsertFile(parent, panel)
@@ -387,10 +716,97 @@ TTVBActionGoto::TTVBActionGoto(QObject *parent, TRVAControlPanel *panel)
                   QStringLiteral("Go to|Moves to a page, a bookmark or an object"));
 }
 
+void TTVBActionGoto::UpdateTarget(QTextEdit *target)
+{
+    setEnabled(BaseEnabled() && target);
+}
+
 void TTVBActionGoto::ExecuteTarget(QTextEdit *target)
 {
-    Q_UNUSED(target);
-    // A pending command: disabled, so this never runs.
+    auto *editor = qobject_cast<TSRichViewEdit *>(target);
+    if (!editor || !editor->Document() || dlgGoto) {
+        return;
+    }
+    if (ActionList()) {
+        ActionList()->SetState(TRVActionList::asSuspended);
+    }
+    rve = editor;
+    auto *dialog = new TfrmGoto(DialogOwner(editor));
+    dlgGoto = dialog;
+    dialog->SetOnGoTo([this](QObject *) { GoTo(); });
+    dialog->SetOnChange([this](QObject *) {
+        curItemNo = -1;
+        curObjNo = 0;
+    });
+    dialog->SetOnClose([this](QObject *) { DialogClosed(); });
+    dialog->cboItems->addItems(UserBookmarks(EnumCheckpoints(editor->Document()->Body())));
+    curItemNo = -1;
+    curObjNo = 0;
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+    dialog->edtObjectNo->setFocus();
+}
+
+void TTVBActionGoto::GoTo()
+{
+    auto *editor = qobject_cast<TSRichViewEdit *>(rve.data());
+    TfrmGoto *dialog = dlgGoto.data();
+    if (!editor || !dialog) {
+        return;
+    }
+    const TGotoKind kind = dialog->Kind();
+    if (kind == gkBookmark) {
+        editor->GoToCheckpoint(dialog->cboItems->currentText());
+        return;
+    }
+    const int n = dialog->ObjectNo();
+    int proposed = n;
+    bool found = true;
+    TDocumentSearch search(editor, DocTypeOf(editor));
+    switch (kind) {
+    case gkPage:
+        editor->SetCurPage(n);
+        break;
+    case gkItem:
+        found = search.GotoItem(n);
+        break;
+    default: {
+        const int styles[] = {0, 0, rvsTable, rvsPicture, rvsEquation, rvsMusic};
+        found = search.GotoNthObject(styles[kind], n, curObjNo, curItemNo);
+        break;
+    }
+    }
+    if (found && kind != gkPage) {
+        proposed = n + 1;
+    }
+    editor->ScrollToCaret();
+    editor->viewport()->update();
+    if (!found && ControlPanel()) {
+        ControlPanel()->UI().MessageBox(
+            dialog,
+            GetLocalizedText(QStringLiteral("tvam_goto_NotFound"),
+                             QStringLiteral("The object was not found.")),
+            StripMenuCaption(
+                GetLocalizedText(QStringLiteral("tvam_goto_Goto"), QStringLiteral("Go &to"))),
+            rvmbOK | rvmbIconInformation);
+    }
+    if (dlgGoto) {
+        dlgGoto->edtObjectNo->setText(QString::number(proposed));
+    }
+}
+
+void TTVBActionGoto::DialogClosed()
+{
+    if (ActionList()) {
+        ActionList()->SetState(TRVActionList::asNormal);
+    }
+    // Released once its closing has finished.
+    if (TfrmGoto *dialog = dlgGoto.data()) {
+        dlgGoto = nullptr;
+        dialog->deleteLater();
+    }
+    ReturnToDocument(rve);
 }
 
 TTVBActionScoreInfo::TTVBActionScoreInfo(QObject *parent, TRVAControlPanel *panel)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "editor/DlgFindReplace.h"
+#include "editor/DlgGoto.h"
+#include "editor/DocumentSearch.h"
 #include "platform/richview/actions/RVActions.h"
 #include "platform/richview/actions/RVFileActions.h"
 #include "platform/richview/actions/RVFormatActions.h"
@@ -97,29 +100,116 @@ private:
     QPointer<TTVBActionOpen> fActionOpen;
 };
 
+// Opens the modeless find (or replace) dialog on the target and answers its events: text is
+// searched with the document's word rule, objects by their reserved search texts, with the
+// control panel's search scope deciding whether a search goes on from the other end. The
+// questions and the not-found and summary boxes go through the control panel's message boxes;
+// found and replaced texts are reported through OnFoundText and OnReplaceText. The action
+// list is suspended while the dialog is open. It remembers the last search for Find next,
+// Find previous and the next opening.
 class TTVBActionFind : public TrvAction
 {
     Q_OBJECT
+    Q_PROPERTY(int SixKeyMode READ SixKeyMode WRITE SetSixKeyMode)
 public:
     explicit TTVBActionFind(QObject *parent, TRVAControlPanel *panel = nullptr);
+
+    using TReplacingEvent
+        = std::function<void(TrvAction *sender, QTextEdit *editor, const QString &text)>;
+    using TEditEvent = std::function<void(TrvAction *sender, QTextEdit *editor)>;
+
+    const QString &FindText() const { return fFindText; }
+    void SetFindText(const QString &text) { fFindText = text; }
+    // 0 text, 1 pictures, 2 equations, 3 music items.
+    int FindWhat() const { return fFindWhat; }
+    void SetFindWhat(int kind) { fFindWhat = kind; }
+    TFindOptions Options() const { return fOptions; }
+    void SetOptions(TFindOptions options) { fOptions = options; }
+    const QString &ReplaceText() const { return fReplaceText; }
+    void SetReplaceText(const QString &text) { fReplaceText = text; }
+    bool ShowReplaceAllSummary() const { return fShowReplaceAllSummary; }
+    void SetShowReplaceAllSummary(bool show) { fShowReplaceAllSummary = show; }
+    bool ShowReplaceText() const { return fShowReplaceText; }
+    // Six-key typing in the dialog's boxes: 0 off, 1 keys "FDSJKL" with Braille ASCII, 2 the
+    // same with Unicode Braille, 3 keys "VCXM,." with Braille ASCII, 4 the same with Unicode
+    // Braille. A change between off, ASCII and Unicode Braille forgets the remembered find and
+    // replace texts, which were typed in the other encoding.
+    int SixKeyMode() const { return fSixKeyMode; }
+    void SetSixKeyMode(int mode);
+
+    // Texts: the found text (an object's kind name for an object) and the replacement.
+    void SetOnFoundText(TReplacingEvent e) { fOnFoundText = std::move(e); }
+    void SetOnReplaceText(TReplacingEvent e) { fOnReplaceText = std::move(e); }
+    void SetOnReplaceAllStart(TEditEvent e) { fOnReplaceAllStart = std::move(e); }
+    void SetOnReplaceAllEnd(TEditEvent e) { fOnReplaceAllEnd = std::move(e); }
+
+    // The open dialog; null while none is open.
+    TFindReplaceDialog *Dialog() const { return findReplaceDlg.data(); }
+    // The editor searched: the one the dialog was opened for or Find next last ran on.
+    QTextEdit *Editor() const;
+    void SetEditor(QTextEdit *editor);
+
+    // One search of `rve` with its wrap question and its not-found box; true when found.
+    bool DoFind(const QString &text, TFindOptions options);
+    // The dialog's replace event; `sender` is the pressed button (tag 1: replace all).
+    void DoReplace(QObject *sender);
+
     void ExecuteTarget(QTextEdit *target) override;
+    void UpdateTarget(QTextEdit *target) override;
+
+protected:
+    bool fShowReplaceText = false;
+
+private:
+    void DialogFind(QObject *sender);
+    void DialogClosed();
+    QWidget *BoxOwner() const;
+    bool Ask(const QString &text);
+    void Inform(const QString &text);
+    QString ReplaceAllSummary(int count) const;
+
+    QPointer<QTextEdit> rve;
+    QPointer<TFindReplaceDialog> findReplaceDlg;
+    QString fFindText;
+    int fFindWhat = 0;
+    TFindOptions fOptions = 0;
+    QString fReplaceText;
+    bool fShowReplaceAllSummary = true;
+    int fSixKeyMode = 0;
+    TReplacingEvent fOnFoundText;
+    TReplacingEvent fOnReplaceText;
+    TEditEvent fOnReplaceAllStart;
+    TEditEvent fOnReplaceAllEnd;
 };
 
+// Repeats the linked find action's last search forward from the caret of the target.
 class TTVBActionFindNext : public TrvAction
 {
     Q_OBJECT
 public:
     explicit TTVBActionFindNext(QObject *parent, TRVAControlPanel *panel = nullptr);
+    TTVBActionFind *ActionFind() const;
+    void SetActionFind(TTVBActionFind *action) { fActionFind = action; }
     void ExecuteTarget(QTextEdit *target) override;
+
+protected:
+    // Nothing happens without a remembered text or object kind.
+    void Repeat(QTextEdit *target, bool down);
+
+private:
+    QPointer<TTVBActionFind> fActionFind;
 };
 
+// Repeats the last search backward.
 class TTVBActionFindPrevious : public TTVBActionFindNext
 {
     Q_OBJECT
 public:
     explicit TTVBActionFindPrevious(QObject *parent, TRVAControlPanel *panel = nullptr);
+    void ExecuteTarget(QTextEdit *target) override;
 };
 
+// The find action with the replace box shown.
 class TTVBActionReplace : public TTVBActionFind
 {
     Q_OBJECT
@@ -413,12 +503,30 @@ public:
     explicit TTVBActionTableProperties(QObject *parent, TRVAControlPanel *panel = nullptr);
 };
 
+// Opens the modeless go-to dialog on the target's document and answers it: a bookmark, a
+// page, the n-th table, picture, equation or music item, or item n of the body; each jump to
+// the n-th object proposes n + 1 next. What is not found is told in an information box. The
+// action list is suspended while the dialog is open.
 class TTVBActionGoto : public TrvAction
 {
     Q_OBJECT
 public:
     explicit TTVBActionGoto(QObject *parent, TRVAControlPanel *panel = nullptr);
     void ExecuteTarget(QTextEdit *target) override;
+    void UpdateTarget(QTextEdit *target) override;
+
+    // The open dialog; null while none is open.
+    TfrmGoto *Dialog() const { return dlgGoto.data(); }
+    // The jump the dialog asks for (its OK).
+    void GoTo();
+
+private:
+    void DialogClosed();
+
+    QPointer<TfrmGoto> dlgGoto;
+    QPointer<QTextEdit> rve;
+    int curItemNo = -1;
+    int curObjNo = 0;
 };
 
 class TTVBActionScoreInfo : public TrvAction

@@ -40,10 +40,10 @@ const QList<ActionRow> &ExpectedActions()
         {"tvbCloseAll", -1, "Shift+F4", {"mnuCloseAll"}, "tvam_act_CloseAll"},
         {"tvbOpenFile", 1, "Ctrl+O", {"mnuOpen", "btnOpen"}, ""},
         {"tvbNewWithTemp", 0, "", {"mnuNewWithTemp", "mnuNewBrailleWithTemp"}, ""},
-        {"tvbFind", 72, "Ctrl+F", {"mnuFind"}, ""},
-        {"tvbFindNext", 73, "F3", {"mnuFindNext"}, ""},
-        {"tvbFindPrevious", 73, "Shift+F3", {}, ""},
-        {"tvbReplace", 75, "Ctrl+H", {"mnuReplace"}, ""},
+        {"tvbFind", 72, "Ctrl+F", {"mnuFind"}, "rvam_act_Find"},
+        {"tvbFindNext", 73, "F3", {"mnuFindNext"}, "rvam_act_FindNext"},
+        {"tvbFindPrevious", 73, "Shift+F3", {}, "tvam_act_FindPrevious"},
+        {"tvbReplace", 75, "Ctrl+H", {"mnuReplace"}, "rvam_act_Replace"},
         {"tvbInsMusicXML",
          142,
          "Ctrl+Shift+M",
@@ -136,9 +136,10 @@ TEST_F(MainActionsTest, TheProgramActionsAreCreatedAsListed)
         EXPECT_EQ(action->objectName(), QString(row.instance));
         EXPECT_EQ(action->ImageIndex(), row.image);
         EXPECT_EQ(action->shortcut(), QKeySequence(QLatin1String(row.shortcut)));
-        EXPECT_EQ(action->CaptionKey().startsWith("tvam_"), *row.captionKey != 0);
         if (*row.captionKey) {
             EXPECT_EQ(action->CaptionKey(), QString(row.captionKey));
+        } else {
+            EXPECT_FALSE(action->CaptionKey().startsWith("tvam_"));
         }
         for (const QString &name : row.boundTo) {
             EXPECT_TRUE(Shows(name, action)) << name.toStdString();
