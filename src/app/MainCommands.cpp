@@ -1,13 +1,16 @@
 // The main window's commands that follow the document kind and the settings: marking text
 // with a translation table, the spelling dictionaries, showing equations and music in Braille
-// documents, and the keystroke help page.
+// documents, the keystroke help page and the options.
 
 #include "app/MainEditor.h"
 #include "app/MainWindowLogic.h"
+#include "app/OptionsCommand.h"
 #include "app/ProgramStart.h"
 #include "app/internal/AppLog.h"
+#include "editor/EmbosserProfile.h"
 #include "editor/MultiTabEditor.h"
 #include "editor/TabEditor.h"
+#include "options/DlgOptions.h"
 #include "platform/os/PathHelper.h"
 #include "platform/os/TextFill.h"
 #include "platform/richview/actions/RVFormatActions.h"
@@ -16,10 +19,12 @@
 #include "platform/richview/view/RVSpell.h"
 #include "settings/AppConfig.h"
 #include "settings/RVALocalize.h"
+#include "translation/BrailleConverter.h"
 
 #include <QAction>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QUrl>
 
@@ -106,5 +111,65 @@ void TfrmMain::mnuKeystrokesClick()
         = QFileInfo(page).isRelative() ? JoinPath(fStart.Environment().ProgramFolder, page) : page;
     if (!QFileInfo::exists(path) || !QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
         ShowError(FillText(GetLocalizedText(QStringLiteral("tvam_msg_FileNotFound")), {path}));
+    }
+}
+
+void TfrmMain::mnuOptionsClick()
+{
+    if (!AppConfig) {
+        return;
+    }
+    TfrmOptions dialog(
+        TOptionsContext::FromSystem(DataFolder(), fStart.Environment().ProgramFolder));
+    TOptionsCommandSteps steps;
+    steps.DataFolder = DataFolder();
+    steps.ProgramFolder = fStart.Environment().ProgramFolder;
+    steps.UserName = fStart.Environment().UserName;
+    steps.ApplySettings = [this](int graphicRes) { ApplyOptions(graphicRes); };
+    steps.SaveSettings = [this] {
+        // The settings of a run that could not load them are never written over the file.
+        if (!AppConfig->Loaded() || AppConfig->SaveSettings()) {
+            return true;
+        }
+        ShowError(FillText(GetLocalizedText(QStringLiteral("tvam_msg_SettingsNotSaved"),
+                                            QStringLiteral("The settings could not be saved. %s")),
+                           {AppConfig->Error()}));
+        return false;
+    };
+    steps.AfterSave = [this] { AfterOptionsSaved(); };
+    steps.ReloadLanguages = [] { LoadLanguageList(); };
+    steps.SelectLanguage = [](const QString &name) { return SelectUILanguage(name); };
+    steps.Localize = [this] { LocalizeMainWindow(); };
+    RunOptionsCommand(*AppConfig, dialog, GetLanguageNames(true, false), steps);
+}
+
+void TfrmMain::ApplyOptions(int graphicRes)
+{
+    const TGeneralOptions &general = AppConfig->GeneralOptions();
+    const TBrailleOptions &braille = AppConfig->BrailleOptions();
+    LoadSpellDictionaries();
+    txtTransBar->hide();
+    if (MenuItem(QStringLiteral("mnuTranslationBar"))->isChecked()) {
+        txtTransBar->setFixedHeight(TranslationBarHeight(general.TranslationBarMode));
+        txtTransBar->show();
+    }
+    multiEditors->SetReadObjectDetail(general.ReadObjectDetail);
+    braillePaper = {braille.CPL, braille.LPP};
+    translator->SetGraphicRes(graphicRes);
+    SetupFindSixKeyMode(GetActiveEditor());
+    int resolution = graphicRes;
+    AppConfig->TactileOptions().MaxWidth
+        = GraphicMaxWidthFromProfile(EmbosserProfileFile(), resolution);
+    translator->SetGraphicRes(resolution);
+    multiEditors->SetSixKeyMode(general.SixKeyMode);
+}
+
+void TfrmMain::AfterOptionsSaved()
+{
+    BuildTranslationTablesMenu();
+    if (TSRichViewEditor *editor = GetActiveEditor()) {
+        const bool print = editor->DocType() == dtPrintRich || editor->DocType() == dtPrintText;
+        editor->SetSpellChecker(
+            print && AppConfig->GeneralOptions().LiveCheckSpelling ? rvHunSpell.get() : nullptr);
     }
 }

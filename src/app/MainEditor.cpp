@@ -324,6 +324,8 @@ void TfrmMain::CreateMenus()
             &TfrmMain::mnuMathMusicObjectsClick);
     connect(MenuItem(QStringLiteral("mnuKeystrokes")), &QAction::triggered, this,
             &TfrmMain::mnuKeystrokesClick);
+    connect(MenuItem(QStringLiteral("mnuOptions")), &QAction::triggered, this,
+            &TfrmMain::mnuOptionsClick);
     for (auto it = fMenuItems.cbegin(); it != fMenuItems.cend(); ++it) {
         if (qobject_cast<TrvAction *>(it.value())) {
             continue; // an action keeps its own state

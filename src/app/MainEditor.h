@@ -119,6 +119,9 @@ public:
     void mnuMathMusicObjectsClick();
     // Opens the keystroke help page in the browser.
     void mnuKeystrokesClick();
+    // Tools > Options: the options dialog over a copy of the settings; on OK the window
+    // follows the new settings and they are saved. The language chosen applies either way.
+    void mnuOptionsClick();
     void CloseTabQuery(TSRichViewEditor *srv, bool &canClose);
     // The document of the active tab; null when there is none.
     TSRichViewEditor *GetActiveEditor() const;
@@ -196,6 +199,8 @@ private:
     void ApplyHeadingTemplate(const QString &templateName);
     void UpdateStatusBar();
     void SetupFindSixKeyMode(const TSRichViewEditor *editor);
+    void ApplyOptions(int graphicRes);
+    void AfterOptionsSaved();
     void MergeDefaultStyleSheet(TSRichViewEditor *editor);
     void RemoveDocumentTab(TSRichViewEditor *editor);
     void RestoreAfterBrailleView();

@@ -27,7 +27,7 @@ constexpr TReasonText kReasonTexts[] = {
     {R::FormatDialogs, "tvam_pending_FormatDialogs", "this format dialog"},
     {R::Tables, "tvam_pending_Tables", "table dialogs and table layouts in Braille"},
     {R::HeaderFooter, "tvam_pending_HeaderFooter", "headers, footers and the translation bar"},
-    {R::Tools, "tvam_pending_Tools", "spelling, the language choice and the options"},
+    {R::Tools, "tvam_pending_Tools", "spelling and the language choice"},
     {R::AddOns, "tvam_pending_AddOns", "screen reader add-ons"},
     {R::Assistant, "tvam_pending_Assistant", "the AI assistant"},
     {R::Help, "tvam_pending_Help", "help pages, updates and the about box"},
@@ -74,7 +74,7 @@ QList<TPendingCommand> BuildTable()
     add(R::MathMusic, {"tvbOpenMathEditor", "tvbToEquation", "tvbNavMode", "tvbScoreInfo"});
     add(R::AddOns, {"mnuAddOnNVDA", "mnuJawsScript"});
     add(R::Assistant, {"tvbAI"});
-    add(R::Tools, {"mnuLanguage", "btnLanguage", "mnuOptions"});
+    add(R::Tools, {"mnuLanguage", "btnLanguage"});
     // Help
     add(R::Help, {"mnuOpenHelp", "mnuTutorial", "mnuWhatsnew", "mnuCheckForUpdate", "mnuAbout"});
     return table;

@@ -21,7 +21,7 @@ enum class TPendingReason {
     FormatDialogs, // the format dialogs: font, paragraph, lists, styles, background, objects
     Tables,        // table dialogs and the table layouts in Braille
     HeaderFooter,  // header and footer editing, the translation bar switch
-    Tools,         // spelling, the language choice and the options
+    Tools,         // spelling and the language choice
     AddOns,        // screen-reader add-ons
     Assistant,     // the AI assistant
     Help,          // help pages, updates and the about box

@@ -1,0 +1,443 @@
+#include "options/DlgOptions.h"
+
+#include "dialogs/controls/ColorCombo.h"
+#include "editor/EmbosserProfile.h"
+#include "options/DlgCustomPaperSize.h"
+#include "options/OptionsTexts.h"
+#include "settings/AppConfig.h"
+#include "settings/JNSpeaker.h"
+#include "settings/RVALocalize.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+TOptionsContext TOptionsContext::FromSystem(const QString &dataFolder, const QString &programFolder)
+{
+    TOptionsContext context;
+    context.DataFolder = dataFolder;
+    context.ProgramFolder = programFolder;
+    context.ThirdParty = TThirdPartyFolders::FromSystem(dataFolder, programFolder);
+    context.Confirm = [](const QString &question) {
+        return QMessageBox::question(
+                   QApplication::activeWindow(),
+                   GetLocalizedText(QStringLiteral("tvam_msg_Confirm"), QStringLiteral("Confirm")),
+                   question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+               == QMessageBox::Yes;
+    };
+    context.DeleteLanguage = [](const QString &name) { return ::DeleteLanguage(name); };
+    context.EmbosserProfileFile = ::EmbosserProfileFile();
+    context.PrinterNames = [] { return QPrinterInfo::availablePrinterNames(); };
+    context.AskCustomSize = [](QWidget *parent, TCustomSize &size) {
+        TfrmCustomSize dialog(parent);
+        if (dialog.exec() != QDialog::Accepted) {
+            return false;
+        }
+        size = {dialog.PaperWidth(), dialog.PaperHeight(), dialog.CPL(), dialog.LPP()};
+        return true;
+    };
+    context.PickProgram = [](QWidget *parent) {
+        QFileDialog dialog(parent);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setFilter(QDir::Files | QDir::Executable | QDir::AllDirs | QDir::NoDotAndDotDot);
+        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+                   ? dialog.selectedFiles().constFirst()
+                   : QString();
+    };
+    return context;
+}
+
+TfrmOptions::TfrmOptions(TOptionsContext context, QWidget *parent)
+    : QDialog(parent)
+    , fContext(std::move(context))
+    , dlgConfig(std::make_unique<TAppConfig>(QString()))
+{
+    FormCreate();
+}
+
+TfrmOptions::~TfrmOptions() = default;
+
+void TfrmOptions::FormCreate()
+{
+    setObjectName(QStringLiteral("TfrmOptions"));
+    resize(760, 560);
+
+    tvwNavigation = new QTreeWidget(this);
+    tvwNavigation->setObjectName(QStringLiteral("tvwNavigation"));
+    tvwNavigation->setHeaderHidden(true);
+    tvwNavigation->setFixedWidth(190);
+    for (const TOptionsNode &node : OptionsNodes()) {
+        const QString text
+            = GetLocalizedText(QLatin1String(node.Key), QString::fromUtf8(node.Text));
+        QTreeWidgetItem *item
+            = node.Parent < 0 ? new QTreeWidgetItem(tvwNavigation, QStringList{text})
+                              : new QTreeWidgetItem(fNodes.at(node.Parent), QStringList{text});
+        item->setData(0, Qt::UserRole, node.Index);
+        fNodes.append(item);
+    }
+    tvwNavigation->expandAll();
+
+    pagOptions = new QStackedWidget(this);
+    pagOptions->setObjectName(QStringLiteral("pagOptions"));
+    pagOptions->addWidget(CreateGeneralPage());
+    pagOptions->addWidget(CreateEmbosserPage());
+    pagOptions->addWidget(CreateTablesPage());
+    pagOptions->addWidget(CreateTactilePage());
+    pagOptions->addWidget(CreateGroupPage("tabMath", "pagMath", 5, pagMath));
+    CreateMathPages();
+    pagOptions->addWidget(CreateGroupPage("tabStyles", "pagStyles", 9, pagStyles));
+    pagOptions->addWidget(CreateGroupPage("tabMusicBraille", "pagMusicXML", 15, pagMusicXML));
+    pagOptions->addWidget(CreateThirdPartyPage());
+    fNoPage = new QWidget(pagOptions);
+    fNoPage->setObjectName(QStringLiteral("tabNone"));
+    pagOptions->addWidget(fNoPage);
+
+    lblHelp = new QLabel(this);
+    lblHelp->setObjectName(QStringLiteral("lblHelp"));
+    lblHelp->setWordWrap(true);
+    lblHelp->setMinimumHeight(36);
+    lblHelp->setFrameShape(QFrame::StyledPanel);
+
+    btnOK = new QPushButton(this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setDefault(true);
+    btnCancel = new QPushButton(this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    connect(btnOK, &QPushButton::clicked, this, [this] {
+        WriteBack();
+        accept();
+    });
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *pages = new QHBoxLayout;
+    pages->addWidget(tvwNavigation);
+    pages->addWidget(pagOptions, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(lblHelp, 1);
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(pages, 1);
+    layout->addLayout(buttons);
+
+    // Pages that are not built yet stay in the tree, disabled, so that no index shifts.
+    for (const TOptionsNode &node : OptionsNodes()) {
+        const bool built = node.Filler == TOptionsFiller::None ? (node.Index != kFirstMusicNode)
+                                                               : FillerBuilt(node.Filler);
+        fNodes.at(node.Index)->setDisabled(!built);
+    }
+    fNodes.at(8)->setDisabled(!FillerBuilt(TOptionsFiller::Styles));
+    fNodes.at(4)->setDisabled(!FillerBuilt(TOptionsFiller::Math));
+
+    connect(tvwNavigation, &QTreeWidget::currentItemChanged, this,
+            [this] { tvwNavigationChange(); });
+
+    auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(f1, &QShortcut::activated, this, [this] { ScreenReader().SpeakText(HelpText()); });
+    auto *f6 = new QShortcut(QKeySequence(Qt::Key_F6), this);
+    connect(f6, &QShortcut::activated, this, [this] { NextLandmarkFocus(false); });
+    auto *shiftF6 = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6), this);
+    connect(shiftF6, &QShortcut::activated, this, [this] { NextLandmarkFocus(true); });
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget *, QWidget *now) { ShowFocusHelp(now); });
+
+    ::LocalizeOptions(this);
+    cboColor->SetCaption(StripAccelerator(findChild<QLabel *>(QStringLiteral("lblColor"))->text()));
+}
+
+QWidget *TfrmOptions::CreateGroupPage(const char *tabName, const char *stackName, int firstNode,
+                                      QStackedWidget *&stack)
+{
+    auto *tab = new QWidget(pagOptions);
+    tab->setObjectName(QLatin1String(tabName));
+    stack = new QStackedWidget(tab);
+    stack->setObjectName(QLatin1String(stackName));
+    auto *layout = new QVBoxLayout(tab);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(stack);
+    for (int index = firstNode; index < kOptionsNodeCount; ++index) {
+        const TOptionsNode &node = OptionsNodes().at(index);
+        if (node.Parent != firstNode - 1) {
+            break;
+        }
+        auto *page = new QWidget(stack);
+        page->setObjectName(QLatin1String(node.Page));
+        stack->addWidget(page);
+    }
+    return tab;
+}
+
+bool TfrmOptions::FillerBuilt(TOptionsFiller filler) const
+{
+    switch (filler) {
+    case TOptionsFiller::General:
+    case TOptionsFiller::ThirdPartyApp:
+    case TOptionsFiller::Embosser:
+    case TOptionsFiller::TranslationTables:
+    case TOptionsFiller::TactileGraphic:
+    case TOptionsFiller::Math:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TfrmOptions::SetUILanguages(const QStringList &names, const QString &current)
+{
+    fCurrentLanguage = current;
+    lvwUILanguage->clear();
+    lvwUILanguage->addItems(names);
+}
+
+QString TfrmOptions::SelectedUILanguage() const
+{
+    const QListWidgetItem *item = lvwUILanguage->currentItem();
+    return item && item->isSelected() ? item->text() : QString();
+}
+
+bool TfrmOptions::SaveProfileTo(const QString &fileName)
+{
+    // The music pages are not built yet: the profile file keeps what it holds.
+    Q_UNUSED(fileName);
+    return true;
+}
+
+bool TfrmOptions::Execute()
+{
+    return exec() == QDialog::Accepted;
+}
+
+void TfrmOptions::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TfrmOptions::FormShow()
+{
+    tvwNavigation->setFocus();
+    if (!tvwNavigation->currentItem()) {
+        tvwNavigation->setCurrentItem(fNodes.constFirst());
+    }
+    ShowFocusHelp(tvwNavigation);
+}
+
+void TfrmOptions::ShowNode(int index)
+{
+    if (index >= 0 && index < fNodes.size()) {
+        tvwNavigation->setCurrentItem(fNodes.at(index));
+    }
+}
+
+int TfrmOptions::CurrentNode() const
+{
+    const QTreeWidgetItem *item = tvwNavigation->currentItem();
+    return item ? item->data(0, Qt::UserRole).toInt() : -1;
+}
+
+void TfrmOptions::tvwNavigationChange()
+{
+    const int index = CurrentNode();
+    if (index < 0) {
+        return;
+    }
+    const TOptionsNode &node = OptionsNodes().at(index);
+    if (node.TopPage < 0) {
+        pagOptions->setCurrentWidget(fNoPage);
+        return;
+    }
+    if (node.SubPage >= 0) {
+        QStackedWidget *group = node.TopPage == int(TOptionsPage::Math)     ? pagMath
+                                : node.TopPage == int(TOptionsPage::Styles) ? pagStyles
+                                                                            : pagMusicXML;
+        group->setCurrentIndex(node.SubPage);
+    }
+    pagOptions->setCurrentIndex(node.TopPage);
+    Fill(node.Filler);
+}
+
+void TfrmOptions::Fill(TOptionsFiller filler)
+{
+    if (!FillerBuilt(filler) || !fVisits.Visit(filler)) {
+        return;
+    }
+    switch (filler) {
+    case TOptionsFiller::General:
+        FillGeneralPage();
+        break;
+    case TOptionsFiller::ThirdPartyApp:
+        FillThirdPartyPage();
+        break;
+    case TOptionsFiller::Embosser:
+        FillEmbosserPage();
+        break;
+    case TOptionsFiller::TranslationTables:
+        FillTranslationTablesPage();
+        break;
+    case TOptionsFiller::TactileGraphic:
+        FillTactileGraphicPage();
+        break;
+    case TOptionsFiller::Math:
+        FillMathPages();
+        break;
+    default:
+        break;
+    }
+}
+
+void TfrmOptions::WriteBack()
+{
+    for (TOptionsFiller filler : OptionsWriteBackOrder()) {
+        if (!fVisits.Visited(filler)) {
+            continue;
+        }
+        switch (filler) {
+        case TOptionsFiller::General:
+            StoreGeneralPage();
+            break;
+        case TOptionsFiller::ThirdPartyApp:
+            StoreThirdPartyPage();
+            break;
+        case TOptionsFiller::Embosser:
+            StoreEmbosserPage();
+            break;
+        case TOptionsFiller::TranslationTables:
+            StoreTablesPage();
+            break;
+        case TOptionsFiller::TactileGraphic:
+            StoreTactilePage();
+            break;
+        case TOptionsFiller::Math:
+            StoreMathPages();
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+QString TfrmOptions::HelpText() const
+{
+    return lblHelp->text();
+}
+
+void TfrmOptions::ShowFocusHelp(QWidget *focused)
+{
+    if (!focused || focused->window() != this) {
+        return;
+    }
+    // A spin box's or list's inner widget carries no hint of its own: its owner does.
+    for (QWidget *widget = focused; widget && widget != this; widget = widget->parentWidget()) {
+        const QString hint = OptionsHint(widget);
+        if (!hint.isEmpty()) {
+            lblHelp->setText(hint);
+            return;
+        }
+    }
+    lblHelp->clear();
+}
+
+QWidget *TfrmOptions::CurrentPage() const
+{
+    QWidget *page = pagOptions->currentWidget();
+    if (page == fNoPage) {
+        return nullptr;
+    }
+    if (pagMath && page == pagMath->parentWidget()) {
+        return pagMath->currentWidget();
+    }
+    if (pagStyles && page == pagStyles->parentWidget()) {
+        return pagStyles->currentWidget();
+    }
+    if (pagMusicXML && page == pagMusicXML->parentWidget()) {
+        return pagMusicXML->currentWidget();
+    }
+    return page;
+}
+
+namespace {
+
+QWidget *FirstFocusable(QWidget *page)
+{
+    const QList<QWidget *> children = page->findChildren<QWidget *>();
+    for (QWidget *child : children) {
+        if (child->isVisible() && child->isEnabled() && child->focusPolicy() & Qt::TabFocus
+            && !qobject_cast<QLabel *>(child) && !child->focusProxy()) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void TfrmOptions::NextLandmarkFocus(bool backward)
+{
+    QWidget *page = CurrentPage();
+    if (!page) {
+        return;
+    }
+    QString tablePage;
+    if (auto *table = page->findChild<QStackedWidget *>(QStringLiteral("pgeTableType"))) {
+        tablePage = table->currentWidget() ? table->currentWidget()->objectName() : QString();
+    }
+    const QStringList names = PageLandmarks(page->objectName(), tablePage);
+    QWidget *target = nullptr;
+    if (names.isEmpty()) {
+        target = tvwNavigation->hasFocus() ? FirstFocusable(page) : tvwNavigation;
+    } else {
+        QList<QWidget *> landmarks{tvwNavigation};
+        for (const QString &name : names) {
+            landmarks.append(page->findChild<QWidget *>(name));
+        }
+        int current = -1;
+        for (int index = 0; index < landmarks.size(); ++index) {
+            QWidget *mark = landmarks.at(index);
+            if (mark && (mark == focusWidget() || mark->isAncestorOf(focusWidget()))) {
+                current = index;
+            }
+        }
+        target = landmarks.value(NextLandmark(int(landmarks.size()), current, backward));
+    }
+    if (target && target->isVisible() && target->isEnabled()) {
+        target->setFocus(Qt::ShortcutFocusReason);
+    }
+}
+
+void TfrmOptions::AdjustListIndentLimits(int cells)
+{
+    Q_UNUSED(cells); // the list styles page follows the page width once it is built
+}
+
+bool TfrmOptions::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == static_cast<QObject *>(cboPaperSize) && event->type() == QEvent::KeyPress
+        && fEmbosser) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter)
+            && fEmbosser->IsNewCustomItem(cboPaperSize->currentIndex())) {
+            AskCustomPaperSize();
+            return true;
+        }
+    }
+    if (watched == lvwUILanguage && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::ControlModifier) {
+            DeleteSelectedLanguage();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
