@@ -2,6 +2,7 @@
 // the one handler that reads and writes the program's own file formats.
 
 #include "app/BrailleGeometry.h"
+#include "app/DocumentProperties.h"
 #include "app/DocumentRoads.h"
 #include "app/MainEditor.h"
 #include "app/ProgramStart.h"
@@ -60,12 +61,6 @@ TSRichViewEditor *TabOf(QTextEdit *editor)
     return qobject_cast<TSRichViewEditor *>(editor);
 }
 
-QString NotAvailableYet()
-{
-    return GetLocalizedText(QStringLiteral("tvam_msg_FormatNotAvailable"),
-                            QStringLiteral("This file format is not available yet."));
-}
-
 } // namespace
 
 bool TfrmMain::CheckPrinter()
@@ -122,15 +117,7 @@ void TfrmMain::WireDocumentCommands()
             AfterCloseDocument(editor, closed);
         });
     }
-    // A document saved under a new name shows it on its tab; a failed save never renames.
-    fActions.tvbSaveFile->SetOnDocumentFileChange(
-        [this](TrvAction *, QTextEdit *editor, const QString &fileName, TrvFileSaveFilter, int) {
-            const int index = multiEditors->FindEditor(TabOf(editor));
-            if (index >= 0 && multiEditors->GetEditor(index)->FileName() != fileName) {
-                multiEditors->SetFileName(index, fileName);
-                ActiveTabChanged();
-            }
-        });
+    WireSaveCommands();
 
     for (const char *name : {"rvaCut", "rvaPaste"}) {
         if (TrvAction *action = Action(QLatin1String(name))) {
@@ -472,6 +459,10 @@ void TfrmMain::AfterOpenFile(QTextEdit *editor, const QString &fileName, TrvFile
         }
         ShowProgress(this, loading, 66, 100);
     }
+    // A Word document's properties are its metadata: the properties command shows them.
+    if (tab && LowerExtension(fileName) == QLatin1String(".docx")) {
+        DocInfoFromProperties(tab->DocInfo(), tab->Document()->DocProperties());
+    }
     AppConfig->RecentFiles() = AddRecentFile(AppConfig->RecentFiles(), fileName);
     RebuildRecentFilesMenu();
     if (tab) {
@@ -581,6 +572,10 @@ void TfrmMain::rvaControlPanelCustomFileOperation(TrvAction *sender, QTextEdit *
         success = OpenByDispatcher(tab, edit, fileName, saveFormat, customFilterIndex);
     } else if (operation == rvafoSave) {
         success = SaveByDispatcher(tab, edit, fileName);
+        if (!success) {
+            // The save action shows the reason with its error box.
+            rvaControlPanel->SetCustomFileError(fFileError);
+        }
     }
 }
 
@@ -717,23 +712,20 @@ bool TfrmMain::SaveByDispatcher(TSRichViewEditor *tab, QTextEdit *edit, const QS
     case srNative: {
         TRVNativeFile file;
         if (!file.Save(fileName, *tab->Document())) {
-            qCInfo(lcApp).noquote() << "writing" << fileName << "failed:" << file.Error();
+            fFileError = file.Error();
+            qCInfo(lcApp).noquote() << "writing" << fileName << "failed:" << fFileError;
             return false;
         }
         tab->SetFileName(fileName);
         return true;
     }
     case srBrailleFile:
-        // Braille files are written from a plain-Braille copy of the document, which comes
-        // with the saving of Braille files.
-        fFileError = NotAvailableYet();
-        ShowError(fFileError);
-        return false;
+        return SaveBrailleFile(tab, fileName);
     case srRefused:
-        ShowError(GetLocalizedText(
+        fFileError = GetLocalizedText(
             QStringLiteral("tvam_msg_BrailleFileOfPrint"),
             QStringLiteral("Only a Braille document can be saved as a Braille file. Translate "
-                           "the document into Braille first.")));
+                           "the document into Braille first."));
         return false;
     case srNotOurs:
         break;

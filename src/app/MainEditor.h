@@ -8,6 +8,7 @@
 #include "editor/EditorEvents.h"
 #include "platform/richview/actions/RVControlPanel.h"
 #include "platform/richview/view/SRichViewEdit.h"
+#include "translation/BraillePageHeads.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -170,6 +171,25 @@ public:
     void SetPrinterCheck(std::function<bool()> check) { fPrinterCheck = std::move(check); }
     // The save lists (default extension, save-as formats and custom lines) of a kind.
     void SetSaveListsForKind(int docType);
+    // Save (saveAs false) or Save As of the active document with the lists of its kind; a
+    // saved document shows its name on its tab and in the window caption and heads the
+    // recent files (a PDF export changes none of them). True when it was saved.
+    bool mnuSaveClick(bool saveAs);
+    // A document has a new file name: its tab and the print titles follow (not for PDF).
+    void DocumentFileChanged(QTextEdit *editor, const QString &fileName);
+    // File > Properties: the document's metadata in the properties dialog; OK marks the
+    // document modified.
+    void mnuPropertiesClick();
+
+    // ----- plain-Braille copies
+    // A hidden plain-Braille document (kind 3, never shown) of the rich Braille tab `source`,
+    // laid out on the Braille options' paper for `mode` and converted into the encoding the
+    // mode and the settings ask for; it has the source's modified flag and metadata. The
+    // layout reports progress, so events run meanwhile.
+    std::unique_ptr<TSRichViewEditor> MakePlainBrailleCopy(TSRichViewEditor &source,
+                                                           TBrailleCopyMode mode);
+    // The copy that printing and embossing use (Braille ASCII).
+    std::unique_ptr<TSRichViewEditor> MakePrintBrailleCopy(TSRichViewEditor &source);
 
 protected:
     // Enter and Esc in the style, font and size boxes send the user back to the document.
@@ -211,7 +231,9 @@ private:
     bool OpenByDispatcher(TSRichViewEditor *tab, QTextEdit *edit, const QString &fileName,
                           TrvFileSaveFilter &saveFormat, int &customFilterIndex);
     bool SaveByDispatcher(TSRichViewEditor *tab, QTextEdit *edit, const QString &fileName);
+    bool SaveBrailleFile(TSRichViewEditor *tab, const QString &fileName);
     void WireDocumentCommands();
+    void WireSaveCommands();
     void WireEditorEvents(TSRichViewEditor *tab);
     void UpdateTranslationBar(TSRichViewEditor *editor);
     QString CaretLineText(const TSRichViewEditor &editor) const;

@@ -147,7 +147,7 @@ QList<TMainMenuEntry> BuildEntries()
                QStringLiteral("tvbNewWithTemp"))
         .Bound(file, QStringLiteral("mnuOpen"), QStringLiteral("tvbOpenFile"))
         .Separator(file)
-        .Message(file, QStringLiteral("mnuSave"), msgSave)
+        .Bound(file, QStringLiteral("mnuSave"), QStringLiteral("tvbSaveFile"))
         .SaveAs(file)
         .Bound(file, QStringLiteral("mnuExport"), QStringLiteral("rvaExport"))
         .Keyed(file, QStringLiteral("mnuSaveAsMP3"), QStringLiteral("tvam_menu_SaveAsMp3"), true)
@@ -380,6 +380,7 @@ const QList<TToolbarEntry> &MainToolbarEntries()
         };
         bound("tbrFile", "btnNew", "rvaNew");
         bound("tbrFile", "btnOpen", "tvbOpenFile");
+        bound("tbrFile", "btnSave", "tvbSaveFile");
         separator("tbrFile");
         bound("tbrFile", "btnCut", "rvaCut");
         bound("tbrFile", "btnCopy", "rvaCopy");

@@ -1,5 +1,6 @@
 #include "app/MainWindowLogic.h"
 
+#include "app/DocumentRoads.h"
 #include "editor/EmbosserProfile.h"
 #include "platform/richview/model/RVData.h"
 #include "platform/richview/model/RVItem.h"
@@ -82,9 +83,9 @@ QList<TMenuStateChange> MenuStateForDocType(TEditorDocType docType, bool transla
         {"mnuPageSetup", "mnuInsFile", "mnuInsBookmark", "mnuClearFormat", "mnuRemovePageBreak",
          "mnuTOC"},
         C::Visible, richOrPrint);
-    // Plain Braille and the view have properties only as PEF files (compared as written).
+    // Plain Braille and the view have properties only as PEF files.
     Set(changes, {"mnuProperties"}, C::Enabled,
-        richOrPrint || fileName.endsWith(QLatin1String(".pef")));
+        richOrPrint || LowerExtension(fileName) == QLatin1String(".pef"));
     Set(changes, {"mnuMathMusicObjects"}, C::Visible, docType == 2);
     Set(changes, {"mnuSaveAs"}, C::Enabled, docType != 4);
     Set(changes, {"mnuTranslateRichText", "mnuTranslatePlainText"}, C::Enabled, printOrBraille);

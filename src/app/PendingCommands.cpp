@@ -42,7 +42,6 @@ QList<TPendingCommand> BuildTable()
         }
     };
     // File
-    add(R::Saving, {"mnuSave", "mnuSaveAs", "tvbSaveFile", "tvbSaveAsFile", "mnuProperties"});
     add(R::SpeechFile, {"mnuSaveAsMP3"});
     add(R::Printing, {"tvbPageSetup", "mnuPrint", "tvbPrint", "tvbPrintBraille"});
     // Edit

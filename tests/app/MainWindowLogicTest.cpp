@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"printHidesObjectsItem", 0, "a.tvd", "mnuMathMusicObjects", P::Visible, false},
         KindCase{"plainPefHasProperties", 3, "a.pef", "mnuProperties", P::Enabled, true},
         KindCase{"plainBrfHasNoProperties", 3, "a.brf", "mnuProperties", P::Enabled, false},
-        KindCase{"upperCasePefHasNoProperties", 3, "a.PEF", "mnuProperties", P::Enabled, false},
+        KindCase{"upperCasePefHasProperties", 3, "a.PEF", "mnuProperties", P::Enabled, true},
         KindCase{"viewCannotSaveAs", 4, "BRF", "mnuSaveAs", P::Enabled, false},
         KindCase{"viewHidesFormat", 4, "BRF", "mnuFormat", P::Visible, false},
         KindCase{"plainKeepsFormat", 3, "a.brf", "mnuFormat", P::Visible, true},

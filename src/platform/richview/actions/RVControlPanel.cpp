@@ -231,6 +231,7 @@ bool TRVAControlPanel::DoCustomFileOperation(TrvAction *sender, QTextEdit *edit,
         return false;
     }
     bool success = false;
+    fCustomFileError.clear();
     fOnCustomFileOperation(sender, edit, fileName, operation, saveFormat, customFilterIndex,
                            success);
     return success;

@@ -166,6 +166,10 @@ public:
     bool DoCustomFileOperation(TrvAction *sender, QTextEdit *edit, const QString &fileName,
                                TRVAFileOperation operation, TrvFileSaveFilter &saveFormat,
                                int &customFilterIndex);
+    // Why the program's handler failed, as it says while it runs (empty: it gave no reason).
+    // Cleared when the handler is run again.
+    const QString &CustomFileError() const { return fCustomFileError; }
+    void SetCustomFileError(const QString &reason) { fCustomFileError = reason; }
     void SetOnDownload(TRVDownloadEvent event) { fOnDownload = std::move(event); }
     void DoDownload(const QString &source);
 
@@ -211,5 +215,6 @@ private:
     mutable std::unique_ptr<IRVActionUI> fStandardUI;
     TRVFileFormatRegistry fFileFormats;
     TRVCustomFileOperationEvent fOnCustomFileOperation;
+    QString fCustomFileError;
     TRVDownloadEvent fOnDownload;
 };

@@ -27,15 +27,20 @@ QString Text(const char *key, const char *defaultText)
     return RVActionText(QString::fromLatin1(key), QString::fromUtf8(defaultText));
 }
 
+// The message names the file and, when there is one, the reason the reader or writer gave.
 void ShowFileError(TRVAControlPanel *panel, QTextEdit *editor, const char *key,
-                   const char *defaultText, const QString &fileName)
+                   const char *defaultText, const QString &fileName,
+                   const QString &reason = QString())
 {
     if (!panel) {
         return;
     }
-    panel->UI().MessageBox(TrvAction::DialogOwner(editor),
-                           FillText(Text(key, defaultText), {fileName}),
-                           Text("rvam_err_Title", "Error"), rvmbOK | rvmbIconError);
+    QString text = FillText(Text(key, defaultText), {fileName});
+    if (!reason.isEmpty()) {
+        text += QStringLiteral("\n\n") + reason;
+    }
+    panel->UI().MessageBox(TrvAction::DialogOwner(editor), text, Text("rvam_err_Title", "Error"),
+                           rvmbOK | rvmbIconError);
 }
 
 void ClearUndo(TRVDocument &document)
@@ -65,7 +70,10 @@ bool RVWriteDocumentFile(TrvAction *sender, QTextEdit *editor, const QString &fi
         TrvFileSaveFilter saveFormat = format;
         int index = customFilterIndex;
         if (!panel->DoCustomFileOperation(sender, editor, fileName, operation, saveFormat, index)) {
-            error = QStringLiteral("the program's file handler did not write the file");
+            error = panel->CustomFileError();
+            if (error.isEmpty()) {
+                error = QStringLiteral("the program's file handler did not write the file");
+            }
             return false;
         }
         return true;
@@ -145,13 +153,15 @@ int TrvActionSave::AddDoc(QTextEdit *rve, const QString &fileName, TrvFileSaveFi
         return -1;
     }
     int index = FindDoc(rve);
-    if (index < 0) {
+    const bool known = index >= 0;
+    if (!known) {
         TrvaDocumentInfo doc;
         doc.Editor = rve;
         fDocs.append(doc);
         index = int(fDocs.size()) - 1;
         connect(rve, &QObject::destroyed, this, [this] { RemoveDestroyed(); });
     }
+    const TrvaDocumentInfo before = fDocs.at(index);
     TrvaDocumentInfo &doc = fDocs[index];
     doc.FileName = fileName;
     doc.FileFormat = fileFormat;
@@ -167,6 +177,16 @@ int TrvActionSave::AddDoc(QTextEdit *rve, const QString &fileName, TrvFileSaveFi
     if (saveFile) {
         announce = SaveDoc(rve, suppressLFWarn);
         index = FindDoc(rve);
+        if (!announce && index >= 0) {
+            // A save that did not happen leaves the document under its old name and format.
+            if (known) {
+                fDocs[index] = before;
+            } else {
+                fDocs.removeAt(index);
+                index = -1;
+            }
+            emit DocumentListChanged();
+        }
     }
     if (announce && fOnDocumentFileChange) {
         fOnDocumentFileChange(this, rve, fileName, fileFormat, customFilterIndex);
@@ -225,8 +245,9 @@ bool TrvActionSave::SaveDoc(QTextEdit *rve, bool suppressLFWarn)
     if (!RVWriteDocumentFile(this, rve, fileName, doc->FileFormat, doc->CustomFilterIndex,
                              rvafoSave, error, doc->CodePage)) {
         qCInfo(lcRichView) << "saving" << fileName << "failed:" << error;
+        // The document stays modified: nothing of it is on the disk.
         ShowFileError(ControlPanel(), rve, "rvam_err_ErrorSavingFile",
-                      "The file %s could not be written.", fileName);
+                      "The file %s could not be written.", fileName, error);
         return false;
     }
     document->SetModified(false);
@@ -572,7 +593,7 @@ void TrvActionExport::ExecuteTarget(QTextEdit *target)
                              line.CustomFilterIndex, rvafoExport, error)) {
         qCInfo(lcRichView) << "export to" << fileName << "failed:" << error;
         ShowFileError(panel, rve, "rvam_err_ErrorSavingFile", "The file %s could not be written.",
-                      fileName);
+                      fileName, error);
     }
 }
 

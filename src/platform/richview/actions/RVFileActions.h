@@ -47,8 +47,9 @@ public:
     // ----- the document list
     // Adds the editor (its body editor) or updates its entry; with `saveFile` the document is
     // then saved (`suppressLFWarn` skips the lost-format question), else only the file change
-    // is announced. `lfWarned` records the format as already warned about. Returns the entry's
-    // index.
+    // is announced. `lfWarned` records the format as already warned about. When the save
+    // fails, the entry is put back as it was (a new one goes again) and nothing is announced.
+    // Returns the entry's index (-1 when a new entry went again).
     int AddDoc(QTextEdit *rve, const QString &fileName, TrvFileSaveFilter fileFormat,
                int customFilterIndex, bool defined, bool saveFile, bool suppressLFWarn = false,
                bool lfWarned = false, int codePage = 0);

@@ -33,6 +33,32 @@ template <typename Writer> TRVDocumentSaver Saver()
     };
 }
 
+// Word and RTF files carry the document's descriptive properties: they come with the text
+// and go back with it.
+template <typename Reader, typename Get> TRVDocumentLoader PropertiesLoader(Get properties)
+{
+    return [properties](TRVDocument &document, const QString &fileName, QString &error) {
+        Reader reader;
+        const bool ok = reader.LoadFromFile(fileName, document);
+        error = reader.Error();
+        if (ok) {
+            document.DocProperties() = properties(reader);
+        }
+        return ok;
+    };
+}
+
+template <typename Writer> TRVDocumentSaver PropertiesSaver()
+{
+    return [](const TRVDocument &document, const QString &fileName, QString &error) {
+        Writer writer;
+        writer.SetProperties(document.DocProperties());
+        const bool ok = writer.SaveToFile(fileName, document);
+        error = writer.Error();
+        return ok;
+    };
+}
+
 // Plain text into the body, one paragraph a line, in the document's first styles.
 TRVDocumentLoader TextLoader(TRVTextEncoding encoding)
 {
@@ -79,10 +105,14 @@ TRVCodePageSaver TextCodePageSaver()
 
 void RegisterDocumentFormats(TRVFileFormatRegistry &registry)
 {
-    registry.SetLoader(ffiDocX, Loader<TRVDocxReader>());
-    registry.SetSaver(ffeDocX, Saver<TRVDocxWriter>());
-    registry.SetLoader(ffiRTF, Loader<TRVRtfReader>());
-    registry.SetSaver(ffeRTF, Saver<TRVRtfWriter>());
+    registry.SetLoader(ffiDocX, PropertiesLoader<TRVDocxReader>([](const TRVDocxReader &reader) {
+                           return reader.Properties();
+                       }));
+    registry.SetSaver(ffeDocX, PropertiesSaver<TRVDocxWriter>());
+    registry.SetLoader(ffiRTF, PropertiesLoader<TRVRtfReader>([](const TRVRtfReader &reader) {
+                           return reader.DocProperties();
+                       }));
+    registry.SetSaver(ffeRTF, PropertiesSaver<TRVRtfWriter>());
     registry.SetLoader(ffiHTML, Loader<TRVHtmlReader>());
     registry.SetSaver(ffeHTMLCSS, Saver<TRVHtmlWriter>());
     registry.SetLoader(ffiTextAuto, TextLoader(rvteAuto));

@@ -2,6 +2,7 @@
 
 #include "platform/richview/formats/RVFileError.h"
 #include "platform/richview/formats/RVProgress.h"
+#include "platform/richview/model/RVDocument.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -9,32 +10,13 @@
 #include <QString>
 #include <functional>
 
-class TRVDocument;
-
 // What the file readers and writers share: the kinds and stages of their progress reports,
-// the document's descriptive properties, the error state and whole-file reads and writes.
+// the error state and whole-file reads and writes.
 
 // Progress of one read or write, `percentDone` from 0 to 100. Starting and Ending come once
 // each; Running comes only for large inputs, once per percent.
 using TRVFileProgressEvent
     = std::function<void(TRVLongOperation operation, TRVProgressStage stage, int percentDone)>;
-
-// The descriptive properties a Word or RTF file carries beside the text.
-struct TRVDocProperties
-{
-    QString Title;
-    QString Subject;
-    QString Author;
-    QString Keywords;
-    QString Comments;
-    QString Publisher;
-    QString Language;
-    QString Identifier;
-    QDateTime Created; // invalid: not given
-    QDateTime Modified;
-
-    bool operator==(const TRVDocProperties &other) const = default;
-};
 
 // The error state and progress hook of every file reader and writer. An operation clears the
 // error when it starts.

@@ -1,5 +1,6 @@
 #include "platform/richview/formats/RVNativeFile.h"
 
+#include "platform/richview/formats/internal/MemoryZip.h"
 #include "platform/richview/formats/internal/StyleXml.h"
 #include "platform/richview/formats/internal/ZipArchive.h"
 #include "platform/richview/model/RVDocument.h"
@@ -8,8 +9,6 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QUuid>
-#include <cstdio>
 #include <sstream>
 
 namespace {
@@ -56,7 +55,7 @@ constexpr unsigned ParseOptions = (pugi::parse_default | pugi::parse_ws_pcdata) 
 class Writer
 {
 public:
-    Writer(TRVDocument &document, TZipArchive &zip)
+    Writer(TRVDocument &document, TZipWriter &zip)
         : fDocument(document)
         , fZip(zip)
     {}
@@ -70,7 +69,7 @@ private:
     bool WriteTable(pugi::xml_node node, const TRVData &data, int itemNo);
 
     TRVDocument &fDocument;
-    TZipArchive &fZip;
+    TZipWriter &fZip;
     int fMediaCount = 0;
 };
 
@@ -609,6 +608,40 @@ bool Reader::ReadItems(pugi::xml_node parent, TRVData data)
     return true;
 }
 
+// The descriptive properties; an older file without them reads as none.
+void WriteProperties(pugi::xml_node node, const TRVDocProperties &p)
+{
+    SetTextIf(node, "title", p.Title);
+    SetTextIf(node, "subject", p.Subject);
+    SetTextIf(node, "author", p.Author);
+    SetTextIf(node, "keywords", p.Keywords);
+    if (!p.Comments.isEmpty()) {
+        // An element keeps the comments' line breaks as written.
+        node.append_child("comments").text().set(p.Comments.toUtf8().constData());
+    }
+    SetTextIf(node, "publisher", p.Publisher);
+    SetTextIf(node, "language", p.Language);
+    SetTextIf(node, "identifier", p.Identifier);
+    SetTextIf(node, "created", p.Created.toUTC().toString(Qt::ISODate));
+    SetTextIf(node, "modified", p.Modified.toUTC().toString(Qt::ISODate));
+}
+
+TRVDocProperties ReadProperties(pugi::xml_node node)
+{
+    TRVDocProperties p;
+    p.Title = Text(node.attribute("title"));
+    p.Subject = Text(node.attribute("subject"));
+    p.Author = Text(node.attribute("author"));
+    p.Keywords = Text(node.attribute("keywords"));
+    p.Comments = QString::fromUtf8(node.child("comments").text().get());
+    p.Publisher = Text(node.attribute("publisher"));
+    p.Language = Text(node.attribute("language"));
+    p.Identifier = Text(node.attribute("identifier"));
+    p.Created = QDateTime::fromString(Text(node.attribute("created")), Qt::ISODate);
+    p.Modified = QDateTime::fromString(Text(node.attribute("modified")), Qt::ISODate);
+    return p;
+}
+
 bool ReadPage(pugi::xml_node node, TRVPageProperties &p, QString &error)
 {
     int format = 0;
@@ -647,27 +680,21 @@ bool TRVNativeFile::Save(const QString &fileName, const TRVDocument &constDocume
     // document's content does not change.
     TRVDocument &document = const_cast<TRVDocument &>(constDocument);
 
-    const QFileInfo target(fileName);
-    const QString temporary
-        = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".")
-          + QUuid::createUuid().toString(QUuid::Id128).left(8) + QStringLiteral(".tmp");
-    TZipArchive zip;
-    if (!zip.Create(temporary)) {
-        return Fail(rvfeCannotWrite, zip.Error());
-    }
+    // The archive is built in memory and written in one step: a failed save leaves the old
+    // file as it was.
+    TZipWriter zip;
     zip.Add(QStringLiteral("mimetype"), QByteArray(MimeType), false);
 
     pugi::xml_document content;
     pugi::xml_node root = content.append_child("tvbDocument");
     root.append_attribute("version").set_value(FormatVersion);
     WritePage(root.append_child("page"), document.PageProperties());
+    WriteProperties(root.append_child("properties"), document.DocProperties());
     Writer writer(document, zip);
     for (int part = 0; part < rvdpCount; ++part) {
         pugi::xml_node node = root.append_child("part");
         node.append_attribute("name").set_value(PartNames[part]);
         if (!writer.WriteItems(node, document.Part(TRVDocPart(part)))) {
-            zip.Discard();
-            QFile::remove(temporary);
             return Fail(rvfeCannotWrite, writer.Error);
         }
     }
@@ -691,20 +718,14 @@ bool TRVNativeFile::Save(const QString &fileName, const TRVDocument &constDocume
     WriteTemplates(stylesRoot.append_child("templates"), style.StyleTemplates);
 
     if (!zip.Add(QStringLiteral("styles.xml"), XmlBytes(styles))
-        || !zip.Add(QStringLiteral("document.xml"), XmlBytes(content)) || !zip.Close()) {
-        const QString error = zip.Error();
-        zip.Discard();
-        QFile::remove(temporary);
-        return Fail(rvfeCannotWrite, error);
+        || !zip.Add(QStringLiteral("document.xml"), XmlBytes(content))) {
+        return Fail(rvfeCannotWrite, zip.Error());
     }
-    // rename() replaces the target in one step, so readers see the old file or the new one.
-    if (std::rename(QFile::encodeName(temporary).constData(),
-                    QFile::encodeName(target.absoluteFilePath()).constData())
-        != 0) {
-        QFile::remove(temporary);
-        return Fail(rvfeCannotWrite, QStringLiteral("the file cannot be replaced"));
+    const std::optional<QByteArray> bytes = zip.Finish();
+    if (!bytes) {
+        return Fail(rvfeCannotWrite, zip.Error());
     }
-    return true;
+    return SaveWholeFile(fileName, *bytes);
 }
 
 bool TRVNativeFile::Load(const QString &fileName, TRVDocument &document)
@@ -785,6 +806,7 @@ bool TRVNativeFile::Load(const QString &fileName, TRVDocument &document)
     if (!ReadPage(root.child("page"), scratch.PageProperties(), error)) {
         return Fail(rvfeDamaged, error);
     }
+    scratch.DocProperties() = ReadProperties(root.child("properties"));
     Reader reader(scratch, zip);
     bool seen[rvdpCount] = {};
     for (pugi::xml_node node : root.children("part")) {

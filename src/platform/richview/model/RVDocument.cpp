@@ -131,6 +131,7 @@ void TRVDocument::Reset()
 {
     fStyle.Reset();
     fPageProperties = TRVPageProperties();
+    fDocProperties = TRVDocProperties();
     InvalidateAll();
     Clear();
     emit StylesChanged();
@@ -144,6 +145,7 @@ void TRVDocument::Assign(const TRVDocument &source)
     }
     fStyle = source.fStyle;
     fPageProperties = source.fPageProperties;
+    fDocProperties = source.fDocProperties;
     for (int part = 0; part < rvdpCount; ++part) {
         QTextDocument *doc = fParts[part];
         doc->clear();

@@ -3,6 +3,7 @@
 #include "platform/richview/model/RVData.h"
 #include "platform/richview/model/RVStyle.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QTextBlockFormat>
@@ -57,6 +58,25 @@ struct TRVPageProperties
     bool operator==(const TRVPageProperties &other) const = default;
 };
 
+// The descriptive properties a document carries beside its text (title, author and comments
+// are the document's parameters); the native, Word and RTF files keep them. Comments hold
+// their line breaks as they are.
+struct TRVDocProperties
+{
+    QString Title;
+    QString Subject;
+    QString Author;
+    QString Keywords;
+    QString Comments;
+    QString Publisher;
+    QString Language;
+    QString Identifier;
+    QDateTime Created; // invalid: not given
+    QDateTime Modified;
+
+    bool operator==(const TRVDocProperties &other) const = default;
+};
+
 // Where a document position lies: the innermost item list holding it and the place there.
 struct TRVLocation
 {
@@ -95,12 +115,16 @@ public:
 
     TRVPageProperties &PageProperties() { return fPageProperties; }
     const TRVPageProperties &PageProperties() const { return fPageProperties; }
+    TRVDocProperties &DocProperties() { return fDocProperties; }
+    const TRVDocProperties &DocProperties() const { return fDocProperties; }
 
     // Empties every part; styles, templates and page setup stay.
     void Clear();
-    // Empties every part and resets styles, templates and page setup to the defaults.
+    // Empties every part and resets styles, templates, page setup and properties to the
+    // defaults.
     void Reset();
-    // Makes this document a copy of `source` (parts, styles, page setup). Undo is cleared.
+    // Makes this document a copy of `source` (parts, styles, page setup, properties). Undo is
+    // cleared.
     void Assign(const TRVDocument &source);
     bool IsModified() const;         // any part
     void SetModified(bool modified); // every part
@@ -167,6 +191,7 @@ private:
 
     mutable TRVStyle fStyle;
     TRVPageProperties fPageProperties;
+    TRVDocProperties fDocProperties;
     std::array<QTextDocument *, rvdpCount> fParts{};
     std::unique_ptr<TRVObjectHandler> fObjectHandler;
     std::map<CacheKey, std::unique_ptr<TRVItemCache>> fCaches;
