@@ -217,8 +217,7 @@ int FindWhatAtCaret(TSRichViewEdit *editor)
     const QTextCursor cursor = editor->textCursor();
     int style = 0;
     if (cursor.selectionEnd() - cursor.selectionStart() == 1 && editor->Document()) {
-        const TRVLocation where
-            = editor->Document()->Locate(editor->ActivePart(), cursor.selectionStart());
+        const TRVLocation where = ObjectAt(editor, cursor.selectionStart());
         style = where.Data.GetItemStyle(where.Pos.ItemNo);
     } else if (TRVInnerEditor *top = editor->TopLevelEditor()) {
         style = top->Data().GetItemStyle(top->CurItemNo());

@@ -74,6 +74,13 @@ bool IsHeadingAnchor(const QString &name)
 
 } // namespace
 
+TRVLocation ObjectAt(const TSRichViewEdit *editor, int position)
+{
+    // The place after the object character: a place between two items belongs to the
+    // earlier one.
+    return editor->Document()->Locate(editor->ActivePart(), position + 1);
+}
+
 QString FindToken(int findWhat)
 {
     switch (findWhat) {
@@ -344,6 +351,12 @@ bool TDocumentSearch::SelectionMatches(const QString &text, TFindOptions options
     return selected.toLower() == text.toLower();
 }
 
+QTextCharFormat TDocumentSearch::ObjectTextFormat(int position) const
+{
+    const TRVLocation where = ObjectAt(fEditor, position);
+    return fEditor->Document()->TextStyleFormat(where.Data.GetItemTextStyle(where.Pos.ItemNo));
+}
+
 void TDocumentSearch::ReplaceSelection(const QString &replacement, bool down)
 {
     if (!fEditor || fEditor->isReadOnly()) {
@@ -354,9 +367,7 @@ void TDocumentSearch::ReplaceSelection(const QString &replacement, bool down)
     const int start = cursor.selectionStart();
     if (fEditor->document()->characterAt(start) == QChar::ObjectReplacementCharacter) {
         // An object gives way to text in the text style it was drawn in.
-        const TRVLocation where = fEditor->Document()->Locate(fEditor->ActivePart(), start);
-        format
-            = fEditor->Document()->TextStyleFormat(where.Data.GetItemTextStyle(where.Pos.ItemNo));
+        format = ObjectTextFormat(start);
     }
     cursor.insertText(replacement, format);
     if (!down) {
@@ -453,10 +464,7 @@ TDocumentSearch::ReplaceAll(const QString &text, const QString &replacement, TFi
         for (const QTextCursor &cursor : *cursors) {
             QTextCharFormat format = cursor.charFormat();
             if (token) {
-                const TRVLocation where
-                    = fEditor->Document()->Locate(fEditor->ActivePart(), cursor.selectionStart());
-                format = fEditor->Document()->TextStyleFormat(
-                    where.Data.GetItemTextStyle(where.Pos.ItemNo));
+                format = ObjectTextFormat(cursor.selectionStart());
             }
             formats.append(format);
         }

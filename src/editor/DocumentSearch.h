@@ -1,12 +1,13 @@
 #pragma once
 
-#include "platform/richview/model/RVData.h"
+#include "platform/richview/model/RVDocument.h"
 #include "settings/EditorDocType.h"
 
 #include <QList>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTextCharFormat>
 #include <functional>
 
 class QTextCursor;
@@ -30,6 +31,9 @@ QString FindToken(int findWhat);
 TFindWhat FindWhatOfToken(const QString &text);
 // The item style an object kind searches (rvsPicture, rvsEquation, rvsMusic); 0 for text.
 int FindWhatStyle(int findWhat);
+
+// The item list and item of the object character at `position` of the part being edited.
+TRVLocation ObjectAt(const TSRichViewEdit *editor, int position);
 
 // The names of the checkpoints of `data` in item order, those inside table cells in their
 // place (row by row, left to right).
@@ -126,6 +130,7 @@ private:
     QList<THit> TextHits(const QString &text, TFindOptions options, int from, int to) const;
     QList<THit> ObjectHits(int styleNo, int from, int to) const;
     QList<THit> Hits(const QString &text, TFindOptions options, int from, int to) const;
+    QTextCharFormat ObjectTextFormat(int position) const;
     void MoveToEnd(bool end);
     void SetCaret(int position);
     int EndPosition() const;

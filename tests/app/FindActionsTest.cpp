@@ -115,6 +115,27 @@ TEST_F(FindActions, TheDialogSuspendsTheActionsAndItsHitsAreReported)
     EXPECT_TRUE(fUI.Messages.isEmpty());
 }
 
+TEST_F(FindActions, ThePictureAtTheCaretIsWhatTheDialogLooksFor)
+{
+    TRVData body = fEditor.Document()->Body();
+    body.AddText("a ", 0, 0);
+    TRVGraphicItemInfo picture;
+    picture.Image = QImage(2, 2, QImage::Format_Mono);
+    body.AddItem(picture);
+    body.AddItem(picture);
+    QTextCursor cursor(fEditor.document());
+    cursor.setPosition(2);
+    cursor.setPosition(3, QTextCursor::KeepAnchor);
+    fEditor.setTextCursor(cursor);
+    fFind->ExecuteTarget(&fEditor);
+    TfrmFindReplace *form = fFind->Dialog()->Form();
+    EXPECT_TRUE(form->rbKinds[fwPicture]->isChecked());
+    Press(form, "btnFindNext");
+    EXPECT_EQ(fEditor.textCursor().selectionStart(), 3);
+    EXPECT_EQ(fHeard, QStringList{"found " + GetLocalizedText("tvam_finddlg_Picture")});
+    form->close();
+}
+
 TEST_F(FindActions, FindNextWithNothingRememberedDoesNothing)
 {
     fEditor.Document()->Body().AddText("text", 0, 0);

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -133,7 +134,20 @@ struct SixKeyCase
     int mode;
     const char *keys;
     bool unicode;
+    int dot1Key; // the keys of dots 1 and 2
+    int dot2Key;
 };
+
+// Presses both keys of a chord, then releases them, with the text a US layout gives.
+void Chord(QWidget *w, int first, int second)
+{
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        for (int key : {first, second}) {
+            QKeyEvent e(type, key, Qt::NoModifier, QString(QChar(char16_t('a' + key - Qt::Key_A))));
+            QApplication::sendEvent(w, &e);
+        }
+    }
+}
 
 class FindDialogSixKeys : public FindDialogTest, public testing::WithParamInterface<SixKeyCase>
 {
@@ -150,6 +164,11 @@ TEST_P(FindDialogSixKeys, BothBoxesTypeBrailleInTheBrailleFont)
         EXPECT_EQ(filter->Keys(), QString(c.keys));
         EXPECT_EQ(filter->Unicode(), c.unicode);
         EXPECT_EQ(box->font().family(), QString(FindBoxBrailleFont));
+        // A chord types one cell in the box's form; Ctrl+A still selects the whole box.
+        Chord(box, c.dot1Key, c.dot2Key);
+        EXPECT_EQ(box->text(), QString(SixKeyCell(3, c.unicode)));
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(box->selectedText(), box->text());
     }
     // Closing takes six-key typing away again.
     auto *findBox = Control<QLineEdit>("edtFindWhat");
@@ -157,10 +176,11 @@ TEST_P(FindDialogSixKeys, BothBoxesTypeBrailleInTheBrailleFont)
     EXPECT_EQ(SixKeyInputFilter(findBox), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, FindDialogSixKeys,
-                         testing::Values(SixKeyCase{"asciiLeftHand", 1, "FDSJKL", false},
-                                         SixKeyCase{"unicodeLowerRow", 4, "VCXM,.", true}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Modes, FindDialogSixKeys,
+    testing::Values(SixKeyCase{"asciiLeftHand", 1, "FDSJKL", false, Qt::Key_F, Qt::Key_D},
+                    SixKeyCase{"unicodeLowerRow", 4, "VCXM,.", true, Qt::Key_V, Qt::Key_C}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(GotoDialog, OpensOnThePageKindAndSwitchesToTheBookmarkList)
 {

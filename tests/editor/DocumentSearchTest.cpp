@@ -111,6 +111,26 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"notThere", dtPrintRich, "dog", frDown, false, -1}),
     [](const auto &info) { return std::string(info.param.name); });
 
+using PartSearch = SearchFixture;
+
+TEST_F(PartSearch, SearchesThePartBeingEdited)
+{
+    Body().AddText("body word", 0, 0);
+    TRVData header = fEditor.Document()->Part(rvdpHeader);
+    header.Clear();
+    header.AddText("header word", 0, 0);
+    TDocumentSearch search(&fEditor, dtPrintRich);
+    fEditor.StartEditing(rvdpHeader);
+    Caret(0);
+    EXPECT_TRUE(search.FindText(QStringLiteral("header"), frDown));
+    Caret(0);
+    EXPECT_FALSE(search.FindText(QStringLiteral("body"), frDown));
+    fEditor.StartEditing(rvdpBody);
+    Caret(0);
+    EXPECT_FALSE(search.FindText(QStringLiteral("header"), frDown));
+    EXPECT_TRUE(search.FindText(QStringLiteral("body"), frDown));
+}
+
 // ----- the fixture with objects: text, pictures (one in a cell), equations, a music item and
 // a table inside a cell
 
