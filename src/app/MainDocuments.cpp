@@ -9,6 +9,7 @@
 #include "app/SpokenUIStrings.h"
 #include "app/TVBActions.h"
 #include "app/internal/AppLog.h"
+#include "editor/BrfFile.h"
 #include "editor/MultiTabEditor.h"
 #include "editor/TabEditor.h"
 #include "platform/os/PathHelper.h"
@@ -621,7 +622,7 @@ bool TfrmMain::OpenByDispatcher(TSRichViewEditor *tab, QTextEdit *edit, const QS
         break;
     case drBrl: {
         QFile file(fileName);
-        const bool utf16 = file.open(QIODevice::ReadOnly) && TRVTextFile::IsUTF16(file.read(502));
+        const bool utf16 = file.open(QIODevice::ReadOnly) && TBrfFile::IsUTF16(file.read(500));
         file.close();
         TRVTextFile text;
         success = text.Load(fileName, document->Body(), textStyle, paraStyle,

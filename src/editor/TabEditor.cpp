@@ -1,13 +1,17 @@
 #include "editor/TabEditor.h"
 
 #include "editor/BrailleSixKeys.h"
+#include "editor/BrfFile.h"
 #include "editor/EpubConverter.h"
+#include "editor/PefFile.h"
 #include "editor/internal/EditorLog.h"
 #include "platform/os/TextFill.h"
 #include "platform/richview/formats/DocxReader.h"
 #include "platform/richview/formats/DocxWriter.h"
+#include "platform/richview/formats/RVTextFile.h"
 #include "platform/richview/model/RVDocument.h"
 #include "settings/RVALocalize.h"
+#include "translation/BrailleConverter.h"
 #include "translation/TocBuilder.h"
 
 #include <QApplication>
@@ -324,28 +328,90 @@ bool TSRichViewEditor::DeleteMSWTOC()
     return DeleteTocRange(Doc().Body(), from, to, false);
 }
 
-// ----- Braille files: their readers and writers are not part of the program yet, so each
-// says so and changes nothing.
+// ----- Braille files
+
+bool TSRichViewEditor::LoadBRF(const QString &fileName, const TBraillePaper &defBrPaper)
+{
+    fError.clear();
+    TBrfFile file;
+    if (!file.Load(fileName)) {
+        fError = file.Error();
+        return false;
+    }
+    const QStringList lines = TBrfFile::SplitLines(file.Text());
+    SetBraillePaper(TBrfFile::Measure(lines, defBrPaper));
+    const int textStyle = RichViewEdit()->CurTextStyleNo();
+    const int paraStyle = std::max(RichViewEdit()->CurParaStyleNo(), 0);
+    TRVData body = Doc().Body();
+    body.Clear();
+    body.AddText(lines.join(u'\n'), textStyle, paraStyle);
+    SetBrailleUnicode(file.Unicode());
+    return true;
+}
+
+bool TSRichViewEditor::LoadPEF(const QString &fileName)
+{
+    fError.clear();
+    TPefFile pef;
+    TPEFDocInfo info = fDocInfo;
+    QStringList rows;
+    if (!pef.Load(fileName, info, rows)) {
+        fError = pef.Error();
+        return false;
+    }
+    TRVData body = Doc().Body();
+    body.Clear();
+    body.AddText(rows.join(u'\n'), 0, 0);
+    fDocInfo = info;
+    return true;
+}
+
+bool TSRichViewEditor::SavePEF(const QString &fileName)
+{
+    fError.clear();
+    TPefFile pef;
+    TPEFDocInfo info = fDocInfo;
+    info.SetPaperSize(fBraillePaper);
+    pef.FillDefaults(info);
+    TLouisTranslator translator;
+    QString conversionError;
+    if (!fBrailleUnicode) {
+        // PEF rows hold Unicode Braille: Braille ASCII goes through the display table that
+        // gives each character the cell of the same dots, blanks as empty cells.
+        pef.SetCellConverter([&](const QString &text) {
+            const QString cells = translator.TranslateText(
+                text, cdToBraille, QStringLiteral(".\\tables\\ascii-to-unicode.dis"),
+                QStringLiteral("unicode.dis"));
+            if (conversionError.isEmpty() && translator.ErrorCode() != 0) {
+                conversionError = translator.Error();
+            }
+            return cells;
+        });
+    }
+    const QStringList rows = TRVTextFile::PlainText(Doc().Body()).split(QStringLiteral("\r\n"));
+    const QByteArray bytes = pef.Build(info, rows);
+    if (bytes.isEmpty()) {
+        fError = pef.Error();
+        return false;
+    }
+    if (!conversionError.isEmpty()) {
+        fError = conversionError;
+        return false;
+    }
+    fDocInfo = info;
+    if (!pef.WriteFile(fileName, bytes)) {
+        fError = pef.Error();
+        return false;
+    }
+    return true;
+}
+
+// ----- PDF: its writer is not part of the program yet, so it says so and changes nothing.
 
 bool TSRichViewEditor::FormatNotAvailable()
 {
     fError = QStringLiteral("This file format is not available yet.");
     return false;
-}
-
-bool TSRichViewEditor::LoadBRF(const QString &, const TBraillePaper &)
-{
-    return FormatNotAvailable();
-}
-
-bool TSRichViewEditor::LoadPEF(const QString &)
-{
-    return FormatNotAvailable();
-}
-
-bool TSRichViewEditor::SavePEF(const QString &)
-{
-    return FormatNotAvailable();
 }
 
 // ----- e-books

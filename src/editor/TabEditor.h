@@ -117,10 +117,18 @@ public:
     bool SelectMSWToc();
     bool DeleteMSWTOC();
 
-    // ----- built by the Braille file and embossing work; until then each returns false
-    // with Error() saying the format is not available yet.
+    // ----- Braille files; each returns false with Error() set and the document unchanged
+    // when it fails.
+    // Replaces the content by the lines of a BRF or BRA file and sets BraillePaper to the
+    // size measured from its first lines (defBrPaper for what they don't tell) and
+    // BrailleUnicode to whether the file is Unicode Braille. Set kind 3 first.
     bool LoadBRF(const QString &fileName, const TBraillePaper &defBrPaper);
+    // Replaces the content by the rows of a PEF, one paragraph each, and fills DocInfo with
+    // its metadata and page size; the caller copies that size into BraillePaper.
     bool LoadPEF(const QString &fileName);
+    // Writes one row per line of the body, pages of BraillePaper's lines per page; empty
+    // metadata fields get their defaults in DocInfo. Braille ASCII is written as Unicode
+    // Braille. Refuses a paper without cells or lines.
     bool SavePEF(const QString &fileName);
 
     // ----- e-books and PDF; each returns false with Error() set on failure

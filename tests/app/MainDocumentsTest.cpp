@@ -279,17 +279,36 @@ TEST_F(FileDispatcherOpen, BrailleDocumentsAndTextFilesGetTheirEncoding)
     EXPECT_EQ(ReadBytes(Doc("ansi.TXT")), QByteArray("caf\xE9"));
 }
 
-TEST_F(FileDispatcherOpen, AFormatNotBuiltYetFailsClearlyAndClosesItsTab)
+TEST_F(FileDispatcherOpen, BrailleFilesOpenWithTheirPageSizeAndADamagedOneClosesItsTab)
 {
-    ASSERT_TRUE(WriteBytes(Doc("BOOK.BRF"), QByteArray(",ab c")));
+    ASSERT_TRUE(WriteBytes(Doc("BOOK.BRF"), QByteArray(",AB C\r\nDEF\r\n\fGH\r\nI\r\n")));
+    ASSERT_TRUE(
+        WriteBytes(Doc("book.pef"),
+                   QByteArray("<pef version=\"2008-1\" xmlns=\"http://www.daisy.org/ns/2008/pef\">"
+                              "<body><volume cols=\"30\" rows=\"20\" rowgap=\"0\" "
+                              "duplex=\"true\"><section><page><row>\xE2\xA0\x81</row>"
+                              "<row/></page></section></volume></body></pef>")));
+    ASSERT_TRUE(WriteBytes(Doc("bad.pef"), QByteArray("<pef>\n<body>\n<volume cols=\"x\"/>")));
     MakeWindow();
-    EXPECT_EQ(fWindow->OpenDocumentFile(Doc("BOOK.BRF")), nullptr);
-    EXPECT_EQ(Tabs()->Count(), 0);
+
+    ASSERT_NE(fWindow->OpenDocumentFile(Doc("BOOK.BRF")), nullptr);
+    EXPECT_EQ(Active()->DocType(), int(dtBraillePlain));
+    EXPECT_FALSE(Active()->BrailleUnicode());
+    EXPECT_EQ(Active()->BraillePaper(), (TBraillePaper{5, 2}));
+    EXPECT_EQ(BodyText(Active()), QString(",AB C\nDEF\n\fGH\nI"));
+
+    ASSERT_NE(fWindow->OpenDocumentFile(Doc("book.pef")), nullptr);
+    EXPECT_EQ(Active()->DocType(), int(dtBraillePlain));
+    EXPECT_TRUE(Active()->BrailleUnicode());
+    EXPECT_EQ(Active()->BraillePaper(), (TBraillePaper{30, 20}));
+    EXPECT_EQ(BodyText(Active()), QString::fromUtf8("⠁\n"));
+    EXPECT_TRUE(fMessages.isEmpty()) << fMessages.value(0).Text.toStdString();
+
+    EXPECT_EQ(fWindow->OpenDocumentFile(Doc("bad.pef")), nullptr);
+    EXPECT_EQ(Tabs()->Count(), 2);
     ASSERT_EQ(fMessages.size(), 1);
     EXPECT_EQ(fMessages.first().Kind, TUserMessage::umError);
-    EXPECT_TRUE(fMessages.first().Text.contains("not available yet"))
-        << fMessages.first().Text.toStdString();
-    EXPECT_TRUE(AppConfig->RecentFiles().isEmpty());
+    EXPECT_TRUE(fMessages.first().Text.contains("line 3")) << fMessages.first().Text.toStdString();
 
     // A missing file is a warning with its bare name.
     fMessages.clear();
