@@ -161,7 +161,10 @@ TSaveRoute SaveRouteOf(const QString &fileName, int docType)
         return srNative;
     }
     if (IsBrailleFileExtension(ext)) {
-        return docType == dtBrailleRich ? srBrailleFile : srRefused;
+        if (docType == dtBrailleRich) {
+            return srBrailleFile;
+        }
+        return docType == dtBraillePlain ? srPlainBrailleFile : srRefused;
     }
     return srNotOurs;
 }

@@ -97,12 +97,13 @@ bool IsPlainBrailleIndex(int customFilterIndex);
 
 // What the file-format handler does with a save.
 enum TSaveRoute {
-    srPdf,         // export to PDF
-    srEpub,        // through the document converter
-    srNative,      // ".tvd", ".tvb", ".tvdt", ".tvbt"
-    srBrailleFile, // ".brf", ".bra", ".brl", ".pef" from a rich Braille document
-    srRefused,     // a Braille file name for a document that is no rich Braille document
-    srNotOurs      // any other extension: the handler writes nothing
+    srPdf,             // export to PDF
+    srEpub,            // through the document converter
+    srNative,          // ".tvd", ".tvb", ".tvdt", ".tvbt"
+    srBrailleFile,     // ".brf", ".bra", ".brl", ".pef" from a rich Braille document
+    srRefused,         // a Braille file name for a print document
+    srNotOurs,         // any other extension: the handler writes nothing
+    srPlainBrailleFile // ".brf", ".bra", ".brl", ".pef" from a plain Braille document
 };
 TSaveRoute SaveRouteOf(const QString &fileName, int docType);
 // The plain-Braille copy's mode for a Braille file: 6 ".brf", 7 ".bra", 8 ".brl", 9 ".pef".

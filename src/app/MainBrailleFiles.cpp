@@ -17,6 +17,31 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+namespace {
+
+// A plain Braille document's lines as a Braille text file, replaced in one step.
+bool WriteBrailleTextFile(const TSRichViewEditor &plain, const QString &fileName, QString &error)
+{
+    QStringList lines;
+    const QTextDocument *body = plain.Document()->TextDocument(rvdpBody);
+    for (QTextBlock block = body->begin(); block.isValid(); block = block.next()) {
+        lines.append(block.text());
+    }
+    if (lines == QStringList{QString()}) {
+        lines.clear(); // an empty document writes an empty file
+    }
+    const QByteArray bytes
+        = BrailleFileBytes(lines, plain.BraillePaper().cpl, plain.BrailleUnicode());
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 std::unique_ptr<TSRichViewEditor> TfrmMain::MakePlainBrailleCopy(TSRichViewEditor &source,
                                                                  TBrailleCopyMode mode)
 {
@@ -59,24 +84,9 @@ bool TfrmMain::SaveBrailleFile(TSRichViewEditor *tab, const QString &fileName)
             fFileError = copy->Error();
             return false;
         }
-    } else {
-        QStringList lines;
-        const QTextDocument *body = copy->Document()->TextDocument(rvdpBody);
-        for (QTextBlock block = body->begin(); block.isValid(); block = block.next()) {
-            lines.append(block.text());
-        }
-        if (lines == QStringList{QString()}) {
-            lines.clear(); // an empty document writes an empty file
-        }
-        QSaveFile file(fileName);
-        const QByteArray bytes
-            = BrailleFileBytes(lines, copy->BraillePaper().cpl, copy->BrailleUnicode());
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
-            || !file.commit()) {
-            fFileError = file.errorString();
-            qCInfo(lcApp).noquote() << "writing" << fileName << "failed:" << fFileError;
-            return false;
-        }
+    } else if (!WriteBrailleTextFile(*copy, fileName, fFileError)) {
+        qCInfo(lcApp).noquote() << "writing" << fileName << "failed:" << fFileError;
+        return false;
     }
     copy.reset();
     // The written file takes the rich document's place once the save has returned: it opens
@@ -97,4 +107,19 @@ bool TfrmMain::SaveBrailleFile(TSRichViewEditor *tab, const QString &fileName)
         },
         Qt::QueuedConnection);
     return true;
+}
+
+bool TfrmMain::SavePlainBrailleFile(TSRichViewEditor *tab, const QString &fileName)
+{
+    // The document is already laid out in lines: they are written in its own encoding.
+    const bool written = LowerExtension(fileName) == QLatin1String(".pef")
+                             ? tab->SavePEF(fileName)
+                             : WriteBrailleTextFile(*tab, fileName, fFileError);
+    if (!written) {
+        if (fFileError.isEmpty()) {
+            fFileError = tab->Error();
+        }
+        qCInfo(lcApp).noquote() << "writing" << fileName << "failed:" << fFileError;
+    }
+    return written;
 }

@@ -722,6 +722,12 @@ bool TfrmMain::SaveByDispatcher(TSRichViewEditor *tab, QTextEdit *edit, const QS
     }
     case srBrailleFile:
         return SaveBrailleFile(tab, fileName);
+    case srPlainBrailleFile:
+        if (!SavePlainBrailleFile(tab, fileName)) {
+            return false;
+        }
+        tab->SetFileName(fileName);
+        return true;
     case srRefused:
         fFileError = GetLocalizedText(
             QStringLiteral("tvam_msg_BrailleFileOfPrint"),

@@ -232,6 +232,7 @@ private:
                           TrvFileSaveFilter &saveFormat, int &customFilterIndex);
     bool SaveByDispatcher(TSRichViewEditor *tab, QTextEdit *edit, const QString &fileName);
     bool SaveBrailleFile(TSRichViewEditor *tab, const QString &fileName);
+    bool SavePlainBrailleFile(TSRichViewEditor *tab, const QString &fileName);
     void WireDocumentCommands();
     void WireSaveCommands();
     void WireEditorEvents(TSRichViewEditor *tab);

@@ -63,7 +63,7 @@ TEST_P(FileDispatcherRoads, ChoosesKindReaderAndWriterByLowerCaseExtension)
 }
 
 // Readers: drDocx 8, drText 6, drBrf 1, drNative 0. Routes: srNative 2, srBrailleFile 3,
-// srRefused 4, srNotOurs 5, srPdf 0.
+// srRefused 4, srNotOurs 5, srPdf 0, srPlainBrailleFile 6.
 INSTANTIATE_TEST_SUITE_P(
     Extensions, FileDispatcherRoads,
     testing::Values(
@@ -88,6 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         RoadCase{"nativeSavedWhateverTheCase", rdSave, "/d/a.TVD", 0, "route 2"},
         RoadCase{"brailleFileFromRichBraille", rdSave, "/d/a.Brf", 2, "route 3"},
         RoadCase{"brailleFileFromPrintIsRefused", rdSave, "/d/a.brf", 0, "route 4"},
+        RoadCase{"brailleFileFromPlainBraille", rdSave, "/d/a.BRL", 3, "route 6"},
         RoadCase{"wordIsNotTheHandlersToWrite", rdSave, "/d/a.docx", 0, "route 5"},
         RoadCase{"pdfExport", rdSave, "/d/a.PDF", 0, "route 0"}),
     [](const auto &info) { return std::string(info.param.name); });

@@ -203,18 +203,19 @@ TEST_F(PlainBrailleCopyWindow, SavingAsBrfWritesPagesOfBrailleAsciiLines)
     EXPECT_EQ(docs.entryList(QDir::Files), QStringList{"book.brf"}); // no temporary file left
 }
 
+// An upper-case extension is the same Braille file.
 TEST_F(PlainBrailleCopyWindow, SavingAsBrlOpensThePlainFileAndClosesTheRichTab)
 {
     MakeWindow();
     AppConfig->BrailleOptions().AlwaysSaveAs = 0;
     NewBrailleDocument(1, QString::fromUtf8("⠁⠃ ⠉"));
     fWindow->SetSaveListsForKind(dtBrailleRich);
-    fUI.FileAnswers.push_back({Doc("book.brl"), 0});
+    fUI.FileAnswers.push_back({Doc("BOOK.BRL"), 0});
     fWindow->Actions().tvbSaveAsFile->SaveDocAs(Active());
     EXPECT_TRUE(fMessages.isEmpty()) << fMessages.value(0).Text.toStdString();
 
     // Unicode Braille stays Unicode Braille: UTF-16 with its mark.
-    const QByteArray bytes = ReadBytes(Doc("book.brl"));
+    const QByteArray bytes = ReadBytes(Doc("BOOK.BRL"));
     EXPECT_TRUE(bytes.startsWith("\xFF\xFE"));
     EXPECT_TRUE(QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData() + 2),
                                    (bytes.size() - 2) / 2)
@@ -224,10 +225,36 @@ TEST_F(PlainBrailleCopyWindow, SavingAsBrlOpensThePlainFileAndClosesTheRichTab)
     QApplication::processEvents();
     ASSERT_EQ(Tabs()->Count(), 1);
     EXPECT_EQ(Active()->DocType(), dtBraillePlain);
-    EXPECT_EQ(Active()->FileName(), Doc("book.brl"));
+    EXPECT_EQ(Active()->FileName(), Doc("BOOK.BRL"));
     EXPECT_TRUE(Active()->BrailleUnicode());
     EXPECT_TRUE(Text(*Active()).contains(QString::fromUtf8("⠁⠃ ⠉")));
     EXPECT_FALSE(Active()->Modified());
+}
+
+// A plain Braille document is already in lines: it writes them as they are. A print document
+// is no Braille file and says so.
+TEST_F(PlainBrailleCopyWindow, APlainDocumentWritesItsLinesAPrintDocumentIsRefused)
+{
+    ASSERT_TRUE(WriteBytes(Doc("a.brl"), QByteArray(",ab c")));
+    MakeWindow();
+    ASSERT_NE(fWindow->OpenDocumentFile(Doc("a.brl")), nullptr);
+    ASSERT_EQ(Active()->DocType(), dtBraillePlain);
+    Type(" d");
+    fUI.FileAnswers.push_back({Doc("a.brf"), 0});
+    ASSERT_TRUE(fWindow->mnuSaveClick(true)) << fUI.Messages.value(0).toStdString();
+    EXPECT_EQ(ReadBytes(Doc("a.brf")), QByteArray(",ab c d\r\n"));
+    EXPECT_EQ(Active()->FileName(), Doc("a.brf"));
+    EXPECT_FALSE(Active()->Modified());
+
+    fWindow->Action("rvaNew")->trigger();
+    Type("print");
+    fUI.FileAnswers.push_back({Doc("p.brf"), 0});
+    fUI.MessageAnswers = {rvmrOK};
+    EXPECT_FALSE(fWindow->mnuSaveClick(true));
+    ASSERT_EQ(fUI.Messages.size(), 1);
+    EXPECT_TRUE(fUI.Messages.first().contains("Only a Braille document"));
+    EXPECT_FALSE(QFileInfo::exists(Doc("p.brf")));
+    EXPECT_EQ(Active()->FileName(), QString("Document1.tvd"));
 }
 
 } // namespace
