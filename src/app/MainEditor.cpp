@@ -172,6 +172,9 @@ void TfrmMain::FormCreate()
     static_cast<TTVBActionFind *>(fActions.tvbReplace)
         ->SetOnReplaceText(
             [this](TrvAction *, QTextEdit *, const QString &text) { ReplacedText(text); });
+    // And where Go to went.
+    static_cast<TTVBActionGoto *>(fActions.tvbGoto)
+        ->SetOnGoneTo([this](TrvAction *, const QString &place) { FoundText(place); });
     // Insert commands that stay in the menu tree without being shown.
     for (const char *hidden :
          {"mnuInsEditNote", "mnuInsFootNote", "mnuInsEndNote", "mnuInsSideNote", "mnuInsNumber"}) {

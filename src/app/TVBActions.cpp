@@ -756,7 +756,10 @@ void TTVBActionGoto::GoTo()
     }
     const TGotoKind kind = dialog->Kind();
     if (kind == gkBookmark) {
-        editor->GoToCheckpoint(dialog->cboItems->currentText());
+        const QString name = dialog->cboItems->currentText();
+        if (editor->GoToCheckpoint(name) && fOnGoneTo) {
+            fOnGoneTo(this, name);
+        }
         return;
     }
     const int n = dialog->ObjectNo();
@@ -778,6 +781,9 @@ void TTVBActionGoto::GoTo()
     }
     if (found && kind != gkPage) {
         proposed = n + 1;
+    }
+    if (found && fOnGoneTo) {
+        fOnGoneTo(this, QStringLiteral("%1 %2").arg(dialog->cboGotoWhat->currentText()).arg(n));
     }
     editor->ScrollToCaret();
     editor->viewport()->update();

@@ -519,12 +519,16 @@ public:
     TfrmGoto *Dialog() const { return dlgGoto.data(); }
     // The jump the dialog asks for (its OK).
     void GoTo();
+    // Told where a jump went: the bookmark's name, or the kind and its number ("Page 3").
+    using TGoneToEvent = std::function<void(TrvAction *sender, const QString &place)>;
+    void SetOnGoneTo(TGoneToEvent e) { fOnGoneTo = std::move(e); }
 
 private:
     void DialogClosed();
 
     QPointer<TfrmGoto> dlgGoto;
     QPointer<QTextEdit> rve;
+    TGoneToEvent fOnGoneTo;
     int curItemNo = -1;
     int curObjNo = 0;
 };

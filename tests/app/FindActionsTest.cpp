@@ -260,6 +260,7 @@ TEST_F(FindActions, GotoJumpsToTheNthObjectAndProposesTheNext)
     body.AddText(" end", 0);
     body.SetItemCheckpoint(0, {QStringLiteral("mine"), QString()});
     body.SetItemCheckpoint(2, {QStringLiteral("tvbToc3"), QString()});
+    fGoto->SetOnGoneTo([this](TrvAction *, const QString &place) { fHeard.append(place); });
     fGoto->ExecuteTarget(&fEditor);
     TfrmGoto *form = fGoto->Dialog();
     ASSERT_NE(form, nullptr);
@@ -274,6 +275,7 @@ TEST_F(FindActions, GotoJumpsToTheNthObjectAndProposesTheNext)
     Press(form, "btnOk");
     ASSERT_EQ(fUI.Messages.size(), 1);
     EXPECT_EQ(fUI.Messages.first(), GetLocalizedText("tvam_goto_NotFound"));
+    EXPECT_EQ(fHeard, QStringList{form->cboGotoWhat->currentText() + " 1"});
     form->close();
     QApplication::processEvents();
     EXPECT_EQ(fGoto->Dialog(), nullptr);
