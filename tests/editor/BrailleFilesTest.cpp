@@ -1,4 +1,4 @@
-#include "PefCheck.h"
+#include "common/PefCheck.h"
 #include "common/QtPrinters.h"
 #include "common/TestPaths.h"
 #include "editor/TabEditor.h"

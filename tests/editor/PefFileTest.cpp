@@ -1,6 +1,6 @@
 #include "editor/PefFile.h"
 
-#include "PefCheck.h"
+#include "common/PefCheck.h"
 #include "common/QtPrinters.h"
 #include "common/TestPaths.h"
 
