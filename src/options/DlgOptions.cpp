@@ -4,6 +4,8 @@
 #include "editor/EmbosserProfile.h"
 #include "options/DlgCustomPaperSize.h"
 #include "options/OptionsTexts.h"
+#include "options/internal/StyleControls.h"
+#include "platform/os/TextFill.h"
 #include "settings/AppConfig.h"
 #include "settings/JNSpeaker.h"
 #include "settings/RVALocalize.h"
@@ -98,6 +100,7 @@ void TfrmOptions::FormCreate()
     pagOptions->addWidget(CreateGroupPage("tabMath", "pagMath", 5, pagMath));
     CreateMathPages();
     pagOptions->addWidget(CreateGroupPage("tabStyles", "pagStyles", 9, pagStyles));
+    CreateStylePages();
     pagOptions->addWidget(CreateGroupPage("tabMusicBraille", "pagMusicXML", 15, pagMusicXML));
     pagOptions->addWidget(CreateThirdPartyPage());
     fNoPage = new QWidget(pagOptions);
@@ -154,6 +157,14 @@ void TfrmOptions::FormCreate()
             [this](QWidget *, QWidget *now) { ShowFocusHelp(now); });
 
     ::LocalizeOptions(this);
+    // The list levels are numbered from one text.
+    QComboBox *levels = fStyleControls->cboListLevel;
+    levels->clear();
+    const QString level
+        = GetLocalizedText(QStringLiteral("tvam_options_Level"), QStringLiteral("Level"));
+    for (int number = 1; number <= 6; ++number) {
+        levels->addItem(FillText(QStringLiteral("%s %d"), {level, QString::number(number)}));
+    }
     cboColor->SetCaption(StripAccelerator(findChild<QLabel *>(QStringLiteral("lblColor"))->text()));
 }
 
@@ -188,6 +199,7 @@ bool TfrmOptions::FillerBuilt(TOptionsFiller filler) const
     case TOptionsFiller::TranslationTables:
     case TOptionsFiller::TactileGraphic:
     case TOptionsFiller::Math:
+    case TOptionsFiller::Styles:
         return true;
     default:
         return false;
@@ -292,6 +304,9 @@ void TfrmOptions::Fill(TOptionsFiller filler)
     case TOptionsFiller::Math:
         FillMathPages();
         break;
+    case TOptionsFiller::Styles:
+        FillStylePages();
+        break;
     default:
         break;
     }
@@ -321,6 +336,9 @@ void TfrmOptions::WriteBack()
             break;
         case TOptionsFiller::Math:
             StoreMathPages();
+            break;
+        case TOptionsFiller::Styles:
+            StoreStylePages();
             break;
         default:
             break;
@@ -414,11 +432,6 @@ void TfrmOptions::NextLandmarkFocus(bool backward)
     if (target && target->isVisible() && target->isEnabled()) {
         target->setFocus(Qt::ShortcutFocusReason);
     }
-}
-
-void TfrmOptions::AdjustListIndentLimits(int cells)
-{
-    Q_UNUSED(cells); // the list styles page follows the page width once it is built
 }
 
 bool TfrmOptions::eventFilter(QObject *watched, QEvent *event)

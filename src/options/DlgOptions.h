@@ -4,6 +4,7 @@
 #include "options/OptionsEmbosser.h"
 #include "options/OptionsFrame.h"
 #include "options/OptionsGeneral.h"
+#include "options/OptionsStyles.h"
 #include "options/OptionsTables.h"
 
 #include <QDialog>
@@ -24,6 +25,7 @@ class QTreeWidgetItem;
 class TAppConfig;
 class TEmbosserProfile;
 class TColorCombo;
+struct TStyleControls;
 
 // A custom paper size as typed: width and height in inches, cells and lines.
 struct TCustomSize
@@ -91,6 +93,7 @@ public:
     const TThirdPartyPageModel &ThirdPartyModel() const { return fThirdParty; }
     const TEmbosserPageModel *EmbosserModel() const { return fEmbosser.get(); }
     const TTablesPageModel *TablesModel() const { return fTables.get(); }
+    const TStylesPageModel *StylesModel() const { return fStyles.get(); }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -137,6 +140,15 @@ private:
     void StoreTablesPage();
     void StoreTactilePage();
     void StoreMathPages();
+    void CreateStylePages();
+    void FillStylePages();
+    void StoreStylePages();
+    void ShowHeading();
+    void StoreHeading();
+    void ShowFontSymbol();
+    void ShowListType();
+    void ShowListLevel();
+    void StoreListLevel();
     void DeleteSelectedLanguage();
     void DeleteOcrLanguage();
     void ShowFocusHelp(QWidget *focused);
@@ -158,6 +170,9 @@ private:
     TTactilePageModel fTactile;
     TMathPageModel fMath;
     bool fShowingTables = false;
+    std::unique_ptr<TStylesPageModel> fStyles;
+    std::unique_ptr<TStyleControls> fStyleControls;
+    bool fShowingStyles = false; // the reentry flag while the style pages show values
 
     QTreeWidget *tvwNavigation = nullptr;
     QList<QTreeWidgetItem *> fNodes; // by absolute index

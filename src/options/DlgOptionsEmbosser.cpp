@@ -5,6 +5,7 @@
 #include "options/internal/OptionsWidgets.h"
 #include "platform/os/TextFill.h"
 #include "settings/AppConfig.h"
+#include "settings/JNSpeaker.h"
 #include "settings/RVALocalize.h"
 
 #include <QApplication>
@@ -131,6 +132,7 @@ void TfrmOptions::FillEmbosserPage()
     if (!fEmbosser->Load()) {
         // The page reports what it could not read and keeps out of the write-back.
         lblHelp->setText(fEmbosser->Error());
+        ScreenReader().SpeakText(fEmbosser->Error());
         if (fEmbosser->ProfileNames.isEmpty()) {
             fEmbosser.reset();
             pagOptions->widget(int(TOptionsPage::Embosser))->setEnabled(false);
@@ -254,7 +256,6 @@ void TfrmOptions::btnNewEmbosserProfileClick()
     if (!btnNewEmbosserProfile->property("typing").toBool()) {
         edtPrinterProfileName->clear();
         stack->setCurrentWidget(edtPrinterProfileName);
-        edtPrinterProfileName->setAccessibleName(cboProfileName->accessibleName());
         edtPrinterProfileName->setFocus();
         btnNewEmbosserProfile->setProperty("typing", true);
         btnNewEmbosserProfile->setText(
