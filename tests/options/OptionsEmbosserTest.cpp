@@ -3,9 +3,13 @@
 #include "OptionsFixture.h"
 #include "common/QtPrinters.h"
 #include "editor/EmbosserProfile.h"
+#include "options/DlgCustomPaperSize.h"
 
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 
 namespace {
 
@@ -178,6 +182,62 @@ TEST_F(OptionsEmbosserPage, CellsPerLineReachTheSettingsCopyOnOk)
     dialog->WriteBack();
     EXPECT_EQ(dialog->Config().BrailleOptions().CPL, 44);
     EXPECT_EQ(dialog->GraphicRes(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(OptionsEmbosserCustomSize, TheDialogTakesDecimalsAndNeedsAllFourValues)
+{
+    TScopedLocalizer english;
+    TfrmCustomSize dialog;
+    auto *width = dialog.findChild<QLineEdit *>("edtWidth");
+    auto *ok = dialog.findChild<QPushButton *>("btnOK");
+    QTest::keyClicks(width, ",5.x");
+    EXPECT_EQ(width->text(), ".5") << "a comma is a point, a second point and letters are refused";
+    QTest::keyClicks(dialog.findChild<QLineEdit *>("edtHeight"), "11");
+    QTest::keyClicks(dialog.findChild<QLineEdit *>("edtCPL"), "3-0");
+    EXPECT_FALSE(ok->isEnabled());
+    QTest::keyClicks(dialog.findChild<QLineEdit *>("edtLPP"), "25");
+    EXPECT_TRUE(ok->isEnabled());
+    EXPECT_EQ(dialog.CPL(), 30);
+    EXPECT_EQ(CustomSizeText(dialog.PaperWidth()), "0.5");
+}
+
+TEST_F(OptionsEmbosserPage, EnterOnTheNewCustomSizeItemAsksForASize)
+{
+    auto dialog = OpenDialog();
+    dialog->ShowNode(1);
+    auto *paper = dialog->findChild<QComboBox *>("cboPaperSize");
+    paper->setCurrentIndex(paper->count() - 1);
+    EXPECT_FALSE(dialog->findChild<QPushButton *>("btnOK")->isDefault());
+    fCustomSize = {"9", "12", 30, 28};
+    QTest::keyClick(paper, Qt::Key_Return);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(paper->currentText(), "Custom size (9x12)");
+    EXPECT_EQ(dialog->findChild<QSpinBox *>("spnPaperCPL")->value(), 30);
+    EXPECT_TRUE(dialog->findChild<QPushButton *>("btnOK")->isDefault());
+}
+
+TEST_F(OptionsEmbosserPage, RemovingAProfileAsksFirst)
+{
+    auto dialog = OpenDialog();
+    dialog->ShowNode(1);
+    auto *remove = dialog->findChild<QPushButton *>("btnRemoveEmbosserProfile");
+    EXPECT_FALSE(remove->isEnabled()) << "the only profile stays";
+    dialog->findChild<QPushButton *>("btnNewEmbosserProfile")->click();
+    QTest::keyClicks(dialog->findChild<QLineEdit *>("edtPrinterProfileName"), "Second");
+    dialog->findChild<QPushButton *>("btnSaveEmbosserProfile")->click();
+    ASSERT_TRUE(remove->isEnabled());
+    fAnswer = false;
+    remove->click();
+    EXPECT_EQ(fQuestions.size(), 1);
+    EXPECT_EQ(dialog->findChild<QComboBox *>("cboProfileName")->count(), 2);
+    fAnswer = true;
+    remove->click();
+    EXPECT_EQ(dialog->findChild<QComboBox *>("cboProfileName")->count(), 1);
+    EXPECT_FALSE(remove->isEnabled());
 }
 
 } // namespace
