@@ -180,7 +180,7 @@ TEST_F(PlainBrailleCopyWindow, SavingAsBrfWritesPagesOfBrailleAsciiLines)
     AppConfig->BrailleOptions().LPP = 4;
     fWindow->SetSaveListsForKind(dtBrailleRich);
     fUI.FileAnswers.push_back({Doc("book.brf"), 0});
-    fWindow->Actions().tvbSaveAsFile->SaveDocAs(Active());
+    fWindow->MenuItem("mnuSaveAs")->trigger();
 
     const QByteArray bytes = ReadBytes(Doc("book.brf"));
     ASSERT_FALSE(bytes.isEmpty());
@@ -201,6 +201,14 @@ TEST_F(PlainBrailleCopyWindow, SavingAsBrfWritesPagesOfBrailleAsciiLines)
     EXPECT_TRUE(bytes.contains("abc abc"));
     QDir docs(QFileInfo(Doc("book.brf")).path());
     EXPECT_EQ(docs.entryList(QDir::Files), QStringList{"book.brf"}); // no temporary file left
+
+    // The written file takes the rich tab's place.
+    QApplication::processEvents();
+    EXPECT_TRUE(fMessages.isEmpty()) << fMessages.value(0).Text.toStdString();
+    ASSERT_EQ(Tabs()->Count(), 1);
+    EXPECT_EQ(Active()->DocType(), dtBraillePlain);
+    EXPECT_EQ(Active()->FileName(), Doc("book.brf"));
+    EXPECT_TRUE(Text(*Active()).contains("abc abc")) << Text(*Active()).toStdString();
 }
 
 // An upper-case extension is the same Braille file.
@@ -255,6 +263,23 @@ TEST_F(PlainBrailleCopyWindow, APlainDocumentWritesItsLinesAPrintDocumentIsRefus
     EXPECT_TRUE(fUI.Messages.first().contains("Only a Braille document"));
     EXPECT_FALSE(QFileInfo::exists(Doc("p.brf")));
     EXPECT_EQ(Active()->FileName(), QString("Document1.tvd"));
+}
+
+// PEF holds Unicode Braille whatever the settings say, and ".PEF" is a PEF file.
+TEST_F(PlainBrailleCopyWindow, SavingAsPefWritesUnicodeBraille)
+{
+    MakeWindow();
+    AppConfig->BrailleOptions().AlwaysSaveAs = 1;
+    NewBrailleDocument(0, QStringLiteral("abc"));
+    fUI.FileAnswers.push_back({Doc("BOOK.PEF"), 0});
+    fWindow->MenuItem("mnuSaveAs")->trigger();
+    EXPECT_TRUE(fUI.Messages.isEmpty()) << fUI.Messages.value(0).toStdString();
+    const QString pef = QString::fromUtf8(ReadBytes(Doc("BOOK.PEF")));
+    EXPECT_TRUE(pef.contains(QString::fromUtf8("⠁⠃⠉"))) << pef.toStdString();
+    QApplication::processEvents();
+    ASSERT_EQ(Tabs()->Count(), 1);
+    EXPECT_EQ(Active()->DocType(), dtBraillePlain);
+    EXPECT_EQ(Active()->FileName(), Doc("BOOK.PEF"));
 }
 
 } // namespace
