@@ -17,6 +17,7 @@ class TTVBActionClose;
 class TTVBActionCloseAll;
 class TTVBActionInsertMusicXML;
 class TTVBActionInsertPicture;
+class TTVBActionItemProperties;
 class TTVBActionNavMode;
 class TTVBActionNewWithTemplate;
 class TTVBActionOpen;
@@ -66,7 +67,7 @@ struct TMainActions
     TrvAction *tvbInsEquation = nullptr;
     TrvAction *tvbChangeBackground = nullptr;
     TrvAction *tvbObjPosition = nullptr;
-    TrvAction *tvbItemProp = nullptr;
+    TTVBActionItemProperties *tvbItemProp = nullptr;
     TrvAction *tvbSplitCells = nullptr;
     TrvAction *tvbInsTable = nullptr;
     TrvAction *tvbTableToText = nullptr;

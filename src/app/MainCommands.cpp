@@ -6,6 +6,7 @@
 #include "app/MainWindowLogic.h"
 #include "app/OptionsCommand.h"
 #include "app/ProgramStart.h"
+#include "app/TVBActions.h"
 #include "app/internal/AppLog.h"
 #include "editor/EmbosserProfile.h"
 #include "editor/MultiTabEditor.h"
@@ -162,6 +163,9 @@ void TfrmMain::ApplyOptions(int graphicRes)
         = GraphicMaxWidthFromProfile(EmbosserProfileFile(), resolution);
     translator->SetGraphicRes(resolution);
     multiEditors->SetSixKeyMode(general.SixKeyMode);
+    // The encoding converters write the encodings the settings now name.
+    fActions.tvbBrailleConverter1->SetDisFile(braille.UnicodeEncoding);
+    fActions.tvbBrailleConverter2->SetDisFile(braille.AsciiEncoding);
 }
 
 void TfrmMain::AfterOptionsSaved()
@@ -171,5 +175,14 @@ void TfrmMain::AfterOptionsSaved()
         const bool print = editor->DocType() == dtPrintRich || editor->DocType() == dtPrintText;
         editor->SetSpellChecker(
             print && AppConfig->GeneralOptions().LiveCheckSpelling ? rvHunSpell.get() : nullptr);
+    }
+}
+
+void TfrmMain::ShowItemPropertiesDialog(TrvAction *sender, QTextEdit *editor, const TRVData &data,
+                                        int itemNo, bool &doDefault)
+{
+    Q_UNUSED(sender);
+    if (!fActions.tvbItemProp->Dialogs().ShowItemPropertiesDialog(editor, data, itemNo)) {
+        doDefault = false;
     }
 }

@@ -175,6 +175,7 @@ void TfrmMain::FormCreate()
     // And where Go to went.
     static_cast<TTVBActionGoto *>(fActions.tvbGoto)
         ->SetOnGoneTo([this](TrvAction *, const QString &place) { FoundText(place); });
+    WireCommandHandlers();
     // Insert commands that stay in the menu tree without being shown.
     for (const char *hidden :
          {"mnuInsEditNote", "mnuInsFootNote", "mnuInsEndNote", "mnuInsSideNote", "mnuInsNumber"}) {

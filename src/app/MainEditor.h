@@ -8,6 +8,8 @@
 #include "editor/EditorEvents.h"
 #include "platform/richview/actions/RVControlPanel.h"
 #include "platform/richview/view/SRichViewEdit.h"
+#include "settings/AppOptions.h"
+#include "translation/BrailleConverter.h"
 #include "translation/BraillePageHeads.h"
 
 #include <QElapsedTimer>
@@ -191,6 +193,33 @@ public:
     // The copy that printing and embossing use (Braille ASCII).
     std::unique_ptr<TSRichViewEditor> MakePrintBrailleCopy(TSRichViewEditor &source);
 
+    // ----- translation
+    // Translates the active document into a new tab of the other script and shows it; the
+    // new tab, or null when nothing was made (a message then said why). Lets events run.
+    TSRichViewEditor *mnuTranslateRichTextClick();
+    // Builds the table of contents of a print or Braille rich document at `position` (0
+    // start, 1 end, 2 the caret), after deleting the old one when `replace`; one undo step.
+    void InsertTranslatedTOC(TSRichViewEditor *editor, int position, bool replace);
+    // The rich translation, then a print rich document laid out as plain Braille pages of
+    // the Braille paper in a new tab; the rich tab in between goes again.
+    void mnuTranslatePlainTextClick();
+    // The active rich Braille document laid out as plain Braille pages in a read-only tab,
+    // with the tab set, tool bars and menu hidden until Esc (brl: the tab is named "BRL").
+    void mnuViewBRFClick(bool brl);
+    void mnuGenerateTOCClick();
+    void mnuUpdateTOCClick();
+    void mnuDeleteTOCClick();
+    // Alt+Enter: the program's dialog for the item at the caret; doDefault becomes false
+    // when one was shown.
+    void ShowItemPropertiesDialog(TrvAction *sender, QTextEdit *editor, const TRVData &data,
+                                  int itemNo, bool &doDefault);
+    // One TranslateDoc call of the translation commands; tests watch the calls through it.
+    // False with `error` set when the translation failed.
+    using TTranslateDocCall
+        = std::function<bool(const TRVData &from, const TRVData &to, int &caretItem,
+                             TConvertDirection convertTo, QString &error)>;
+    void SetTranslateDocCall(TTranslateDocCall call) { fTranslateDocCall = std::move(call); }
+
 protected:
     // Enter and Esc in the style, font and size boxes send the user back to the document.
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -239,6 +268,10 @@ private:
     void UpdateTranslationBar(TSRichViewEditor *editor);
     QString CaretLineText(const TSRichViewEditor &editor) const;
     bool IsPlainTextChange(const TSRichViewEditor &editor) const;
+    void WireCommandHandlers();
+    bool RunTranslateDoc(const TRVData &from, const TRVData &to, int &caretItem,
+                         TConvertDirection convertTo, QString &error);
+    bool MusicTranslationRunning() const;
 
     TProgramStart &fStart;
     TCommandLine fCommandLine;
@@ -249,6 +282,7 @@ private:
     TBraillePaper braillePaper;
     int saveActiveIndex = -1;
     std::function<bool()> fPrinterCheck;
+    TTranslateDocCall fTranslateDocCall;
     QString fFileError; // the reason the last read or write of the handler failed
     bool fCaretMoveMuted = false;
     QString lastStyleTag = QStringLiteral("-1");
@@ -293,6 +327,19 @@ private:
 // footer lines taken from the page.
 void SetBraillePageGeometry(TSRichViewEditor &tab, int cellsPerLine, int linesPerPage,
                             int headerLines, int footerLines);
+
+// The caret item values of TranslateDoc for a header and a footer.
+inline constexpr int kCaretItemHeader = -2;
+inline constexpr int kCaretItemFooter = -3;
+// Where a table of contents goes: the document's start, its end, or the caret.
+inline constexpr int kTocPositionStart = 0;
+inline constexpr int kTocPositionEnd = 1;
+inline constexpr int kTocPositionCaret = 2;
+
+// How far the caret item of a translated document moves once its table of contents is built
+// again: inside the table by the subtitle lines the settings add (0 to 3), elsewhere by the
+// items the new table added less the marker line it replaced.
+int TocCaretCorrection(bool caretInToc, int growth, const TTOCOptions &options);
 
 // Holds the window in a long operation for its lifetime.
 class TLongOperationScope

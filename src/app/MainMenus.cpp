@@ -309,8 +309,10 @@ QList<TMainMenuEntry> BuildEntries()
         .Separator(tools)
         .Keyed(tools, QStringLiteral("mnuTranslateRichText"),
                QStringLiteral("tvam_menu_TranslateRichText"), true)
+        .WithShortcut(QStringLiteral("Ctrl+Alt+T"))
         .Keyed(tools, QStringLiteral("mnuTranslatePlainText"),
                QStringLiteral("tvam_menu_TranslatePlainText"), true)
+        .WithShortcut(QStringLiteral("Ctrl+T"))
         .Separator(tools)
         .Menu(tools, encodings, QStringLiteral("tvam_menu_BrailleEncodings"))
         .Keyed(encodings, QStringLiteral("mnuBrailleASCIItoUnicode"),

@@ -43,12 +43,11 @@ QList<TPendingCommand> BuildTable()
     };
     // File
     add(R::SpeechFile, {"mnuSaveAsMP3"});
-    add(R::Printing, {"tvbPageSetup", "mnuPrint", "tvbPrint", "tvbPrintBraille"});
+    add(R::Printing, {"mnuPrint", "tvbPrint", "tvbPrintBraille"});
     // Edit
     add(R::InsertDialogs, {"tvbPasteSpecial"});
     // View
     add(R::HeaderFooter, {"mnuFirstPageHeader", "mnuEvenPageHeader", "mnuTranslationBar"});
-    add(R::Translation, {"mnuViewBRF", "mnuViewBRL"});
     // Insert
     add(R::Pictures, {"mnuInsPicture", "btnInsPic", "tvbInsPicFile"});
     add(R::MathMusic, {"tvbInsEquation", "tvbInsMusicXML"});
@@ -57,19 +56,15 @@ QList<TPendingCommand> BuildTable()
     // Format
     add(R::FormatDialogs, {"tvbFontEx", "tvbParagraph", "tvbParaBorder", "tvbParaList",
                            "tvbStyleTemplates", "tvbChangeBackground", "mnuLineSpacing",
-                           "mnuTextDirection", "tvbObjPosition", "tvbItemProp", "tvbFillColor"});
+                           "mnuTextDirection", "tvbObjPosition", "tvbFillColor"});
     add(R::Translation, {"mnuSplitDoc"});
     // Table
     add(R::Tables,
         {"tvbInsTable", "mnuTableInsert", "mnuTableDelete", "tvbSplitCells", "mnuTableAlignCell",
          "mnuTableCellBorders", "mnuTableCellRotation", "tvbTableToText", "tvbTableSort",
          "tvbTableProps", "tvbTableAsRowList", "tvbTableAsCellList", "tvbTableAsColumn"});
-    // References
-    add(R::Translation, {"mnuGenerateTOC", "mnuUpdateTOC", "mnuDeleteTOC"});
     // Tools
     add(R::Tools, {"mnuSpellCheck"});
-    add(R::Translation, {"mnuTranslateRichText", "mnuTranslatePlainText"});
-    add(R::Translation, {"tvbBrailleConverter1", "tvbBrailleConverter2"});
     add(R::MathMusic, {"tvbOpenMathEditor", "tvbToEquation", "tvbNavMode", "tvbScoreInfo"});
     add(R::AddOns, {"mnuAddOnNVDA", "mnuJawsScript"});
     add(R::Assistant, {"tvbAI"});

@@ -2,18 +2,24 @@
 
 #include "editor/DlgFindReplace.h"
 #include "editor/DlgGoto.h"
+#include "editor/DlgPageSetup.h"
+#include "editor/PaperSources.h"
 #include "editor/TabEditor.h"
 #include "platform/os/TextFill.h"
 #include "platform/richview/actions/RVActionTexts.h"
 #include "platform/richview/actions/RVActionUI.h"
 #include "platform/richview/model/RVDocument.h"
+#include "platform/richview/view/SRichViewEdit.h"
 #include "settings/RVALocalize.h"
+#include "translation/BrailleConverter.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPrintEngine>
+#include <QPrinter>
 #include <QTextEdit>
 
 TTVBActionSave::TTVBActionSave(QObject *parent, TRVAControlPanel *panel)
@@ -538,13 +544,140 @@ TTVBActionBrailleConverter::TTVBActionBrailleConverter(QObject *parent, TRVACont
     : TrvActionCopy(parent, panel)
 {}
 
+bool BrailleConverterOffered(const QString &selection, int tag)
+{
+    for (const QChar c : selection) {
+        switch (c.unicode()) {
+        case u'\t':
+        case u'\n':
+        case u'\f':
+        case u'\r':
+        case u' ':
+        case 0x2028: // a line break inside a paragraph, as a selection's text holds it
+        case 0x2029: // a paragraph end, likewise
+        case 0xFFFC: // a picture, equation or other object: not text
+            continue;
+        default:
+            break;
+        }
+        // U+27FF, just below the Braille block, counts as Unicode Braille too.
+        const bool unicodeBraille = c.unicode() >= 0x27FF;
+        if (unicodeBraille == (tag == 0)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void TTVBActionBrailleConverter::UpdateTarget(QTextEdit *target)
+{
+    TrvActionCopy::UpdateTarget(target);
+    if (isEnabled()) {
+        setEnabled(BrailleConverterOffered(target->textCursor().selectedText(), fTag));
+    }
+}
+
+void TTVBActionBrailleConverter::ExecuteTarget(QTextEdit *target)
+{
+    auto *paged = qobject_cast<TSRichViewEdit *>(target);
+    TRVInnerEditor *editor = paged ? paged->TopLevelEditor() : nullptr;
+    TRVDocument *document = DocumentOf(target);
+    if (!editor || !document || !editor->SelectionExists()) {
+        return;
+    }
+    int firstItem = -1;
+    int firstOffs = 0;
+    int lastItem = -1;
+    int lastOffs = 0;
+    editor->GetSelectionBounds(firstItem, firstOffs, lastItem, lastOffs, true);
+    TLouisTranslator translator;
+    {
+        TRVUndoGroup undo(*document, editor->Part());
+        TRVData data = editor->Data();
+        for (int itemNo = firstItem; itemNo <= lastItem; ++itemNo) {
+            if (data.GetItemStyle(itemNo) < 0) {
+                continue; // pictures, equations, music and breaks stay as they are
+            }
+            const QString converted = translator.TranslateText(data.GetItemText(itemNo),
+                                                               cdToBraille, fBrailleCode, fDisFile);
+            // A table that cannot be read gives no text: the item keeps its own.
+            if (!converted.isEmpty()) {
+                data.SetItemText(itemNo, converted);
+            }
+        }
+        editor->SetSelectionBounds(firstItem,
+                                   std::clamp(firstOffs, data.GetOffsBeforeItem(firstItem),
+                                              data.GetOffsAfterItem(firstItem)),
+                                   lastItem,
+                                   std::clamp(lastOffs, data.GetOffsBeforeItem(lastItem),
+                                              data.GetOffsAfterItem(lastItem)));
+        TRVFontProperties font;
+        font.Font.FontName = fFontName;
+        font.Set(rvfiFontName);
+        RVApplyFontProperties(target, font);
+    }
+    editor->SetSelectionBounds(firstItem, firstOffs, lastItem, lastOffs);
+}
+
 TTVBActionPageSetup::TTVBActionPageSetup(QObject *parent, TRVAControlPanel *panel)
     : TsrvActionPageSetup(parent, panel)
 {}
 
+void TTVBActionPageSetup::ExecuteTarget(QTextEdit *target)
+{
+    auto *paged = qobject_cast<TSRichViewEdit *>(ControlPanel()->RootEditor(target));
+    if (!paged || paged->ReadOnly()) {
+        return;
+    }
+    TfrmPageSetup dialog(paged->window());
+    dialog.Init(paged, {kPageFormatA4, kPageFormatA5, kPageFormatLetter, kPageFormatLegal});
+    if (dialog.exec() == QDialog::Accepted && !paged->ReadOnly()) {
+        dialog.Apply(paged);
+        paged->setFocus();
+    }
+}
+
 TTVBActionPrint::TTVBActionPrint(QObject *parent, TRVAControlPanel *panel)
     : TrvActionPrint(parent, panel)
 {}
+
+void ApplyInkPaperSource(QPrinter &printer)
+{
+    const QString source = InkPrinterSettings().PaperSource;
+    QPrintEngine *engine = printer.printEngine();
+    if (source.isEmpty() || !engine) {
+        return;
+    }
+    // Qt's CUPS print engine takes queue options as name and value pairs under this key.
+    const auto cupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+    QStringList options = engine->property(cupsOptions).toStringList();
+    const qsizetype at = options.indexOf(QStringLiteral("media-source"));
+    if (at >= 0 && at % 2 == 0 && at + 1 < options.size()) {
+        options[at + 1] = source;
+    } else {
+        options << QStringLiteral("media-source") << source;
+    }
+    engine->setProperty(cupsOptions, options);
+}
+
+void TTVBActionPrint::ExecuteTarget(QTextEdit *target)
+{
+    const int pages = PageCountOf(ControlPanel()->RootEditor(target));
+    if (pages < 1) {
+        ControlPanel()->UI().Beep();
+        return;
+    }
+    QPrinter printer;
+    if (!ControlPanel()->UI().SetUpPrinter(DialogOwner(target), printer, 1, pages)) {
+        return;
+    }
+    ApplyInkPaperSource(printer);
+    if (printer.printRange() == QPrinter::PageRange) {
+        PrintDocument(target, printer, printer.fromPage(), printer.toPage());
+    } else {
+        PrintDocument(target, printer);
+    }
+}
 
 TTVBActionPrintBraille::TTVBActionPrintBraille(QObject *parent, TRVAControlPanel *panel)
     : TrvCustomPrintAction(parent, panel)
@@ -643,6 +776,16 @@ TTVBActionVAlign::TTVBActionVAlign(QObject *parent, TRVAControlPanel *panel)
 TTVBActionItemProperties::TTVBActionItemProperties(QObject *parent, TRVAControlPanel *panel)
     : TrvActionItemProperties(parent, panel)
 {}
+
+void TTVBActionItemProperties::UpdateTarget(QTextEdit *target)
+{
+    TrvActionItemProperties::UpdateTarget(target);
+    if (isEnabled()) {
+        int itemNo = -1;
+        const TRVData data = RVCurrentObjectItem(target, itemNo);
+        setEnabled(fDialogs.HasDialog(data, itemNo));
+    }
+}
 
 TTVBActionTableSplitCells::TTVBActionTableSplitCells(QObject *parent, TRVAControlPanel *panel)
     : TrvActionTableSplitCells(parent, panel)

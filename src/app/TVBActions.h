@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ItemProperties.h"
 #include "editor/DlgFindReplace.h"
 #include "editor/DlgGoto.h"
 #include "editor/DocumentSearch.h"
@@ -260,11 +261,21 @@ public:
     explicit TTVBActionInsertPageCount(QObject *parent, TRVAControlPanel *panel = nullptr);
 };
 
+// Whether a converter is offered for the selected text: the one from Braille ASCII (tag 0)
+// when no character but white space is Unicode Braille (U+27FF and above), the one towards
+// Braille ASCII (tag 1) when every such character is. White space alone offers both.
+bool BrailleConverterOffered(const QString &selection, int tag);
+
+// Converts the text runs of the selection between Braille ASCII and Unicode Braille through
+// liblouis, in one undo step, and gives them the Braille screen font; other items of the
+// selection stay. A run that cannot be converted keeps its text.
 class TTVBActionBrailleConverter : public TrvActionCopy
 {
     Q_OBJECT
 public:
     explicit TTVBActionBrailleConverter(QObject *parent, TRVAControlPanel *panel = nullptr);
+    void ExecuteTarget(QTextEdit *target) override;
+    void UpdateTarget(QTextEdit *target) override;
     // The Braille screen font, the conversion table and the display table of the result.
     const QString &FontName() const { return fFontName; }
     void SetFontName(const QString &name) { fFontName = name; }
@@ -283,19 +294,30 @@ private:
     int fTag = 0;
 };
 
+// Page setup through the program's dialog, offering A4, A5, Letter and Legal besides the
+// page's own format; the change is one undo step.
 class TTVBActionPageSetup : public TsrvActionPageSetup
 {
     Q_OBJECT
 public:
     explicit TTVBActionPageSetup(QObject *parent, TRVAControlPanel *panel = nullptr);
+    bool CanShowDialog() const override { return true; }
+    void ExecuteTarget(QTextEdit *target) override;
 };
 
+// Ink printing through the print dialog, on the paper source the page setup chose; a beep
+// when there is nothing to print.
 class TTVBActionPrint : public TrvActionPrint
 {
     Q_OBJECT
 public:
     explicit TTVBActionPrint(QObject *parent, TRVAControlPanel *panel = nullptr);
+    void ExecuteTarget(QTextEdit *target) override;
 };
+
+// Asks the print queue for the paper source of the program's printer settings, when one is
+// chosen, among the queue options the printer already carries.
+void ApplyInkPaperSource(QPrinter &printer);
 
 class TTVBActionPrintBraille : public TrvCustomPrintAction
 {
@@ -404,11 +426,17 @@ public:
     explicit TTVBActionVAlign(QObject *parent, TRVAControlPanel *panel = nullptr);
 };
 
+// Opens the program's dialog for the item at the caret; enabled only on items that have one.
 class TTVBActionItemProperties : public TrvActionItemProperties
 {
     Q_OBJECT
 public:
     explicit TTVBActionItemProperties(QObject *parent, TRVAControlPanel *panel = nullptr);
+    TItemPropertiesDispatch &Dialogs() { return fDialogs; }
+    void UpdateTarget(QTextEdit *target) override;
+
+private:
+    TItemPropertiesDispatch fDialogs;
 };
 
 class TTVBActionTableSplitCells : public TrvActionTableSplitCells

@@ -259,11 +259,18 @@ bool TSRichViewEditor::DeleteTOC()
     if (!PrepareTocSelection(Doc().Body(), from, to)) {
         return false;
     }
+    // A table that starts its paragraph goes with its last paragraph end, so that no empty
+    // line stays where it was.
+    TRVData body = Doc().Body();
+    if (from.Offset == body.GetOffsBeforeItem(from.ItemNo) && body.IsParaStart(from.ItemNo)
+        && to.ItemNo + 1 < body.ItemCount() && body.IsParaStart(to.ItemNo + 1)) {
+        to = {to.ItemNo + 1, body.GetOffsBeforeItem(to.ItemNo + 1)};
+    }
     return DeleteTocRange(Doc().Body(), from, to, true);
 }
 
 bool TSRichViewEditor::InsertTOC(const QString &tocTitle, int levels, int tocPosition,
-                                 QChar tabLeader)
+                                 QChar tabLeader, bool joinPreviousUndoStep)
 {
     if (levels < 1) {
         levels = 1;
@@ -282,7 +289,7 @@ bool TSRichViewEditor::InsertTOC(const QString &tocTitle, int levels, int tocPos
     const QString leader = tabLeader.isNull() ? QString() : QString(tabLeader);
     QTextDocument *text = Doc().TextDocument(rvdpBody);
     const int stepsBefore = text->availableUndoSteps();
-    if (InsertTocAt(Doc(), levels, itemNo, tocTitle, leader, fDocType)) {
+    if (InsertTocAt(Doc(), levels, itemNo, tocTitle, leader, fDocType, joinPreviousUndoStep)) {
         return true;
     }
     // The builder takes its entries from the body's own paragraphs; with headings only in

@@ -109,8 +109,10 @@ public:
     bool DeleteTOC();
     // Builds the table of contents of headings with outline levels 1..levels at the start
     // (tocPosition 0), the end (1) or the caret (other values). False, nothing changed, for
-    // kinds other than 0 and 2 and without a heading.
-    bool InsertTOC(const QString &tocTitle, int levels, int tocPosition, QChar tabLeader);
+    // kinds other than 0 and 2 and without a heading. With joinPreviousUndoStep the insertion
+    // joins the undo step before (the deletion of the old table).
+    bool InsertTOC(const QString &tocTitle, int levels, int tocPosition, QChar tabLeader,
+                   bool joinPreviousUndoStep = false);
     // A table of contents imported from a word processor (links to "#_Toc..." targets).
     bool MSWTocExists() const;
     bool MSWTocExists(int &itemNo1, int &itemNo2) const;

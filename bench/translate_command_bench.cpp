@@ -1,0 +1,158 @@
+// Translating a generated print document of about 500 pages into Braille: the seven bare
+// TranslateDoc calls of the command into a target document of their own, beside the
+// program's "Translate to rich text" on an offscreen main window until the new tab is shown.
+// Goal: the command takes at most 1.2 times the bare translation (the target's events stay
+// detached and it is formatted once).
+#include "app/MainEditor.h"
+#include "app/ProgramStart.h"
+#include "editor/MultiTabEditor.h"
+#include "editor/TabEditor.h"
+#include "platform/richview/model/RVDocument.h"
+#include "settings/AppConfig.h"
+#include "translation/BrailleConverter.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+const int Pages = qEnvironmentVariableIsSet("TVB_BENCH_PAGES")
+                      ? qEnvironmentVariableIntValue("TVB_BENCH_PAGES")
+                      : 500;
+
+const QStringList &Sentences()
+{
+    static const QStringList sentences = {
+        "The children of the village went to school every morning with their books.",
+        "Knowledge of the world grows through reading, and reading grows with practice.",
+        "In 1984 the Council met on 12 March to discuss the new library's opening hours.",
+        "\"Would you like some more tea?\" she asked, pouring it before he could answer.",
+        "Through the window they could see the mountains, the river and the old mill.",
+        "Braille readers move their fingers along each line from left to right.",
+    };
+    return sentences;
+}
+
+// Per page seven paragraphs of about 3,000 characters in all, a heading every five pages.
+void FillDocument(TRVDocument &doc)
+{
+    TParaInfo headingPara;
+    headingPara.OutlineLevel = 1;
+    const int headingParaNo = doc.Style().FindOrAddParaStyle(headingPara);
+    TRVData body = doc.Body();
+    body.Clear();
+    int n = 0;
+    for (int page = 0; page < Pages; ++page) {
+        if (page % 5 == 0) {
+            body.AddText(QStringLiteral("Chapter %1").arg(page / 5 + 1), 0, headingParaNo);
+        }
+        for (int p = 0; p < 7; ++p, ++n) {
+            QString text;
+            for (int i = 0; i < 4; ++i) {
+                text += Sentences().at((n * 5 + i * 3) % Sentences().size()) + u' ';
+            }
+            body.AddText(text + QString::number(n), 0, 0);
+        }
+    }
+}
+
+// The started program with its window and a print document tab, made once.
+struct TBenchProgram
+{
+    TBenchProgram()
+        : environment{QStringLiteral(TVB_PROGRAM_DIR "/tvb"), QStringLiteral(TVB_PROGRAM_DIR),
+                      home.path(), QStringLiteral("bench")}
+        , start(environment, nullptr, [](const TUserMessage &) {})
+    {
+        start.StartUnits();
+        window = std::make_unique<TfrmMain>(start, TCommandLine(), [](const TUserMessage &) {});
+        window->resize(1000, 700);
+        window->show();
+        QApplication::processEvents();
+        source = window->AddDocumentTab(QStringLiteral("book.tvd"), aemNone, dtPrintRich, 1);
+        FillDocument(*source->Document());
+        source->Format();
+        source->SetModified(false);
+        QApplication::processEvents();
+    }
+    ~TBenchProgram()
+    {
+        window.reset();
+        start.StopUnits();
+    }
+
+    QTemporaryDir home;
+    TProgramEnvironment environment;
+    TProgramStart start;
+    std::unique_ptr<TfrmMain> window;
+    TSRichViewEditor *source = nullptr;
+};
+
+TBenchProgram &Program()
+{
+    static TBenchProgram program;
+    return program;
+}
+
+void BM_TranslateDocBare(benchmark::State &state)
+{
+    TBenchProgram &program = Program();
+    TRVDocument &print = *program.source->Document();
+    TLouisTranslator translator;
+    const TRVDocPart parts[] = {rvdpFirstPageHeader, rvdpFirstPageFooter, rvdpEvenPageHeader,
+                                rvdpEvenPageFooter,  rvdpHeader,          rvdpFooter};
+    for (auto _ : state) {
+        TRVDocument braille;
+        for (TRVDocPart part : parts) {
+            int caret
+                = part == rvdpHeader || part == rvdpFirstPageHeader || part == rvdpEvenPageHeader
+                      ? kCaretItemHeader
+                      : kCaretItemFooter;
+            translator.TranslateDoc(print.Part(part), braille.Part(part), caret, cdToBraille);
+        }
+        int caret = 0;
+        if (!translator.TranslateDoc(print.Body(), braille.Body(), caret, cdToBraille)) {
+            state.SkipWithError(translator.Error().toStdString().c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(braille.Body().ItemCount());
+    }
+    state.counters["items"] = print.Body().ItemCount();
+}
+BENCHMARK(BM_TranslateDocBare)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_TranslateRichCommand(benchmark::State &state)
+{
+    TBenchProgram &program = Program();
+    TMultiTabEditor *tabs = program.window->MultiEditors();
+    for (auto _ : state) {
+        tabs->GotoEditor(tabs->FindEditor(program.source));
+        TSRichViewEditor *target = program.window->mnuTranslateRichTextClick();
+        if (!target) {
+            state.SkipWithError("nothing was translated");
+            return;
+        }
+        benchmark::DoNotOptimize(target->PageCount());
+        state.PauseTiming();
+        state.counters["pages"] = target->PageCount();
+        target->SetModified(false);
+        tabs->RemoveEditor(tabs->FindEditor(target));
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_TranslateRichCommand)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
