@@ -359,6 +359,14 @@ bool TfrmMain::PandocMissing(const QString &fileName)
     return true;
 }
 
+TEditorProgressEvent TfrmMain::ExportProgress()
+{
+    return [this](QObject *, TRVLongOperation, TRVProgressStage stage, int percentDone) {
+        const QString text = GetLocalizedText(QStringLiteral("tvam_msg_ExportingPdf"));
+        ShowProgress(this, text, stage == rvpstgEnding ? 100 : percentDone, 100);
+    };
+}
+
 TEditorProgressEvent TfrmMain::ConverterProgress()
 {
     return [this](QObject *, TRVLongOperation, TRVProgressStage stage, int percentDone) {
@@ -690,13 +698,17 @@ bool TfrmMain::SaveByDispatcher(TSRichViewEditor *tab, QTextEdit *edit, const QS
 {
     Q_UNUSED(edit);
     switch (SaveRouteOf(fileName, tab->DocType())) {
-    case srPdf:
-        // The export says itself whether it wrote the file.
+    case srPdf: {
+        // The export says itself whether it wrote the file, and why not; the save action
+        // shows the reason.
+        TLongOperationScope scope(*this);
+        tab->SetOnProgress(ExportProgress());
         if (!tab->ExportToPDF(fileName)) {
             fFileError = tab->Error();
             return false;
         }
         return true;
+    }
     case srEpub:
         if (PandocMissing(fileName)) {
             return false;

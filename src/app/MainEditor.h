@@ -256,6 +256,8 @@ private:
     bool PandocMissing(const QString &fileName);
     // Shows a document converter's run in the gauge (with tone and speech).
     TEditorProgressEvent ConverterProgress();
+    // Shows the PDF export's pages in the gauge.
+    TEditorProgressEvent ExportProgress();
     void ShowError(const QString &text);
     bool OpenByDispatcher(TSRichViewEditor *tab, QTextEdit *edit, const QString &fileName,
                           TrvFileSaveFilter &saveFormat, int &customFilterIndex);

@@ -3,6 +3,7 @@
 #include "editor/BrailleSixKeys.h"
 #include "editor/BrfFile.h"
 #include "editor/EpubConverter.h"
+#include "editor/PDFExporter.h"
 #include "editor/PefFile.h"
 #include "editor/internal/EditorLog.h"
 #include "platform/os/TextFill.h"
@@ -413,14 +414,6 @@ bool TSRichViewEditor::SavePEF(const QString &fileName)
     return true;
 }
 
-// ----- PDF: its writer is not part of the program yet, so it says so and changes nothing.
-
-bool TSRichViewEditor::FormatNotAvailable()
-{
-    fError = QStringLiteral("This file format is not available yet.");
-    return false;
-}
-
 // ----- e-books
 
 namespace {
@@ -527,9 +520,28 @@ bool TSRichViewEditor::SaveEpub(const QString &fileName, const QString &pandoc)
                             [&](TEpubConverter &c) { return c.DocxToEpub(docx, fileName, info); });
 }
 
-bool TSRichViewEditor::ExportToPDF(const QString &)
+// ----- PDF
+
+bool TSRichViewEditor::ExportToPDF(const QString &fileName)
 {
-    return FormatNotAvailable();
+    fError.clear();
+    TPDFExporter exporter;
+    exporter.SetDocument(&Doc());
+    exporter.SetAuthor(fDocInfo.Author());
+    exporter.SetCreator(fDocInfo.Publisher());
+    exporter.SetKeywords(fDocInfo.Comments());
+    exporter.SetSubject(fDocInfo.Subject());
+    exporter.SetTitle(fDocInfo.Title());
+    exporter.SetPixelsPerInch(96);
+    exporter.SetBuildTOC(true);
+    exporter.SetOnProgress(fOnProgress);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = exporter.ExportToPDF(fileName);
+    QApplication::restoreOverrideCursor();
+    if (!ok) {
+        fError = exporter.Error();
+    }
+    return ok;
 }
 
 // Compiled here so that builds made before this file had its Q_OBJECT class pick it up too.

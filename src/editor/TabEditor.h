@@ -140,6 +140,8 @@ public:
     bool LoadEpub(const QString &fileName, const QString &pandoc);
     // Writes the document as a book with the metadata of DocInfo(), through the converter.
     bool SaveEpub(const QString &fileName, const QString &pandoc);
+    // Writes the document as a PDF file with its metadata, an outline of its headings and
+    // working links; the document itself is not changed.
     bool ExportToPDF(const QString &fileName);
     // Progress of the long operations above.
     void SetOnProgress(TEditorProgressEvent e) { fOnProgress = std::move(e); }
@@ -151,7 +153,6 @@ public:
 
 private:
     TRVDocument &Doc() const { return *fDocument; }
-    bool FormatNotAvailable();
     // Runs `work` on a converter for `pandoc` while Escape cancels it.
     bool RunEpubConverter(const QString &pandoc,
                           const std::function<bool(TEpubConverter &converter)> &work);
