@@ -206,6 +206,10 @@ public:
     // The active rich Braille document laid out as plain Braille pages in a read-only tab,
     // with the tab set, tool bars and menu hidden until Esc (brl: the tab is named "BRL").
     void mnuViewBRFClick(bool brl);
+    // Ctrl+P: Braille documents go to the embosser (a rich one as its plain-Braille copy),
+    // and to the ink printer when the embosser dialog asks for it; other documents to the
+    // ink printer.
+    void mnuPrintClick();
     void mnuGenerateTOCClick();
     void mnuUpdateTOCClick();
     void mnuDeleteTOCClick();

@@ -445,6 +445,49 @@ void TfrmMain::mnuViewBRFClick(bool brl)
     ScreenReader().SpeakText(GetLocalizedText(QStringLiteral("tvam_msg_DocAlreadyToView")));
 }
 
+// ----- printing
+
+namespace {
+
+// Runs a print action on a document that need not be the active one.
+void RunPrintAction(TrvAction *action, QTextEdit *target)
+{
+    action->SetControl(target);
+    action->Execute();
+    action->SetControl(nullptr);
+}
+
+} // namespace
+
+void TfrmMain::mnuPrintClick()
+{
+    QPointer<TSRichViewEditor> editor = GetActiveEditor();
+    if (!editor) {
+        return;
+    }
+    const QString title = QFileInfo(editor->FileName()).fileName();
+    const TEditorDocType kind = editor->DocType();
+    if (kind == dtBrailleRich || kind == dtBraillePlain) {
+        TTVBActionPrintBraille *emboss = fActions.tvbPrintBraille;
+        emboss->SetToPrinter(false);
+        emboss->SetTitle(title);
+        if (kind == dtBrailleRich) {
+            std::unique_ptr<TSRichViewEditor> copy = MakePrintBrailleCopy(*editor);
+            RunPrintAction(emboss, copy.get());
+        } else {
+            RunPrintAction(emboss, editor);
+        }
+        // "To printer..." prints the document itself in ink, never its plain copy.
+        if (!emboss->ToPrinter() || !editor) {
+            return;
+        }
+    }
+    if (auto *print = qobject_cast<TrvCustomPrintAction *>(fActions.tvbPrint)) {
+        print->SetTitle(title);
+        RunPrintAction(print, editor);
+    }
+}
+
 // ----- table of contents
 
 void TfrmMain::InsertTranslatedTOC(TSRichViewEditor *editor, int position, bool replace)
@@ -530,6 +573,7 @@ void TfrmMain::WireCommandHandlers()
     wire("mnuTranslatePlainText", [this] { mnuTranslatePlainTextClick(); });
     wire("mnuViewBRF", [this] { mnuViewBRFClick(false); });
     wire("mnuViewBRL", [this] { mnuViewBRFClick(true); });
+    wire("mnuPrint", [this] { mnuPrintClick(); });
     wire("mnuGenerateTOC", [this] { mnuGenerateTOCClick(); });
     wire("mnuUpdateTOC", [this] { mnuUpdateTOCClick(); });
     wire("mnuDeleteTOC", [this] { mnuDeleteTOCClick(); });

@@ -43,7 +43,7 @@ QList<TPendingCommand> BuildTable()
     };
     // File
     add(R::SpeechFile, {"mnuSaveAsMP3"});
-    add(R::Printing, {"mnuPrint", "tvbPrint", "tvbPrintBraille"});
+    add(R::Printing, {"tvbPrintBraille"});
     // Edit
     add(R::InsertDialogs, {"tvbPasteSpecial"});
     // View

@@ -328,9 +328,13 @@ public:
     // Pictures are embossed at their own resolution.
     bool UseImageRes() const { return fUseImageRes; }
     void SetUseImageRes(bool use) { fUseImageRes = use; }
+    // Set by a run whose dialog asked for ink printing ("To printer...") instead.
+    bool ToPrinter() const { return fToPrinter; }
+    void SetToPrinter(bool value) { fToPrinter = value; }
 
 private:
     bool fUseImageRes = false;
+    bool fToPrinter = false;
 };
 
 class TTVBActionTableAsRowList : public TrvActionTableCell

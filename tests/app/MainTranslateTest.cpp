@@ -1,5 +1,6 @@
 #include "CommandWindowFixture.h"
 #include "app/MainEditor.h"
+#include "app/TVBActions.h"
 #include "common/QtPrinters.h"
 #include "editor/MultiTabEditor.h"
 #include "editor/TabEditor.h"
@@ -272,6 +273,87 @@ TEST_F(PrintCommandView, AnEmptyDocumentHidesNothing)
     EXPECT_FALSE(fWindow->Action("tvbClose")->shortcut().isEmpty());
     ASSERT_EQ(fMessages.size(), 1);
     EXPECT_EQ(fMessages.first().Kind, TUserMessage::umError);
+}
+
+// ----- printing
+
+class PrintCommandRouting : public CommandWindow
+{
+protected:
+    struct TRun
+    {
+        QString Action;
+        QTextEdit *Target;
+        QString Title;
+    };
+
+    // The two print actions record what they ran on; the embosser's dialog (not there yet:
+    // the action is switched on here) asks for ink printing when `toPrinter`.
+    void FakePrintActions(bool toPrinter)
+    {
+        auto *print = qobject_cast<TTVBActionPrint *>(fWindow->Action("tvbPrint"));
+        auto *emboss = qobject_cast<TTVBActionPrintBraille *>(fWindow->Action("tvbPrintBraille"));
+        ASSERT_TRUE(print && emboss);
+        emboss->SetDisabled(false);
+        print->SetOnExecute([this, print](TrvAction *) {
+            fRuns.append({"print", print->Target(), print->Title()});
+        });
+        emboss->SetOnExecute([this, emboss, toPrinter](TrvAction *) {
+            fRuns.append({"emboss", emboss->Target(), emboss->Title()});
+            fEmbossedKind = qobject_cast<TSRichViewEditor *>(emboss->Target())->DocType();
+            emboss->SetToPrinter(toPrinter);
+        });
+    }
+
+    QList<TRun> fRuns;
+    TEditorDocType fEmbossedKind = dtNone;
+};
+
+TEST_F(PrintCommandRouting, PrintKindsGoToThePrinter)
+{
+    FakePrintActions(false);
+    for (TEditorDocType kind : {dtPrintRich, dtPrintText}) {
+        fRuns.clear();
+        TSRichViewEditor *tab = Source(kind, {"text"});
+        fWindow->MenuItem("mnuPrint")->trigger();
+        ASSERT_EQ(fRuns.size(), 1) << int(kind);
+        EXPECT_EQ(fRuns.first().Action, QString("print"));
+        EXPECT_EQ(fRuns.first().Target, tab);
+        EXPECT_EQ(fRuns.first().Title, QFileInfo(tab->FileName()).fileName());
+    }
+}
+
+TEST_F(PrintCommandRouting, PlainBrailleIsEmbossedItselfRichBrailleAsItsCopy)
+{
+    FakePrintActions(false);
+    TSRichViewEditor *plain = Source(dtBraillePlain, {"abc"});
+    fWindow->MenuItem("mnuPrint")->trigger();
+    ASSERT_EQ(fRuns.size(), 1);
+    EXPECT_EQ(fRuns.first().Action, QString("emboss"));
+    EXPECT_EQ(fRuns.first().Target, plain);
+    EXPECT_EQ(fRuns.first().Title, QString("road.brf"));
+
+    fRuns.clear();
+    TSRichViewEditor *rich = Source(dtBrailleRich, {"abc"});
+    fWindow->MenuItem("mnuPrint")->trigger();
+    ASSERT_EQ(fRuns.size(), 1);
+    EXPECT_NE(fRuns.first().Target, rich);
+    EXPECT_EQ(fEmbossedKind, dtBraillePlain) << "a plain-Braille copy";
+    EXPECT_EQ(fRuns.first().Title, QString("road.tvb"));
+    EXPECT_EQ(Tabs()->Count(), 2) << "the copy is no tab";
+}
+
+TEST_F(PrintCommandRouting, ToPrinterPrintsTheRichBrailleDocumentItselfInInk)
+{
+    FakePrintActions(true);
+    TSRichViewEditor *rich = Source(dtBrailleRich, {"abc"});
+    fWindow->MenuItem("mnuPrint")->trigger();
+    ASSERT_EQ(fRuns.size(), 2);
+    EXPECT_EQ(fRuns.at(0).Action, QString("emboss"));
+    EXPECT_NE(fRuns.at(0).Target, rich);
+    EXPECT_EQ(fRuns.at(1).Action, QString("print"));
+    EXPECT_EQ(fRuns.at(1).Target, rich);
+    EXPECT_EQ(fRuns.at(1).Title, QString("road.tvb"));
 }
 
 // ----- table of contents
