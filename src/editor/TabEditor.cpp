@@ -2,11 +2,15 @@
 
 #include "editor/BrailleSixKeys.h"
 #include "editor/BrfFile.h"
+#include "editor/EmbossJob.h"
+#include "editor/EmbosserProfile.h"
 #include "editor/EpubConverter.h"
 #include "editor/PDFExporter.h"
 #include "editor/PefFile.h"
 #include "editor/internal/EditorLog.h"
 #include "platform/os/TextFill.h"
+#include "platform/printing/FileRawSink.h"
+#include "platform/printing/RawPrintSink.h"
 #include "platform/richview/formats/DocxReader.h"
 #include "platform/richview/formats/DocxWriter.h"
 #include "platform/richview/formats/RVTextFile.h"
@@ -542,6 +546,66 @@ bool TSRichViewEditor::ExportToPDF(const QString &fileName)
         fError = exporter.Error();
     }
     return ok;
+}
+
+bool TSRichViewEditor::PrintBrailleText(const QString &title, bool useImageRes, int fromPage,
+                                        int toPage, bool printSelectionOnly, int copies,
+                                        bool collate)
+{
+    return Emboss(QString(), title, useImageRes, fromPage, toPage, printSelectionOnly, copies,
+                  collate);
+}
+
+bool TSRichViewEditor::PrintBrailleText(const QString &fileName, const QString &title,
+                                        bool useImageRes, int fromPage, int toPage,
+                                        bool printSelectionOnly, int copies, bool collate)
+{
+    if (fileName.isEmpty()) {
+        fError = GetLocalizedText(QStringLiteral("tvam_msg_EmbossNoFileName"),
+                                  QStringLiteral("No file was named for the embossing job."));
+        return false;
+    }
+    return Emboss(fileName, title, useImageRes, fromPage, toPage, printSelectionOnly, copies,
+                  collate);
+}
+
+bool TSRichViewEditor::Emboss(const QString &fileName, const QString &title, bool useImageRes,
+                              int fromPage, int toPage, bool printSelectionOnly, int copies,
+                              bool collate)
+{
+    fError.clear();
+    std::unique_ptr<TEmbosserProfile> profile = LoadEmbossProfile(EmbosserProfileFile(), &fError);
+    if (!profile) {
+        return false;
+    }
+    // This document is the laid-out plain-Braille copy: its page marks and lines per page are
+    // the embosser's pages, whatever the widget's own pagination shows.
+    const int linesPerPage = fBraillePaper.lpp > 0 ? fBraillePaper.lpp : profile->LPP();
+    const QList<TEmbossPage> pages = EmbossPages(Doc().Body(), linesPerPage);
+    TEmbossRange range{fromPage, toPage, copies, collate, useImageRes};
+    if (printSelectionOnly && TopLevelEditor() && TopLevelEditor()->SelectionExists()) {
+        int startItem = 0;
+        int startOffset = 0;
+        int endItem = 0;
+        int endOffset = 0;
+        TopLevelEditor()->GetSelectionBounds(startItem, startOffset, endItem, endOffset, true);
+        const QPair<int, int> held = PagesHoldingItems(pages, startItem, endItem);
+        range.fromPage = held.first;
+        range.toPage = held.second;
+    }
+    TEmbossJob job(profile.get(), profile->SelectedEmbosser()->EmbosserModel());
+    bool done = false;
+    if (!fileName.isEmpty()) {
+        TFileRawSink sink;
+        done = job.SaveToFile(pages, range, fileName, sink);
+    } else {
+        const std::unique_ptr<IRawPrintSink> sink = CreateRawPrintSink(profile->DriverName());
+        done = job.Send(pages, range, title, *sink);
+    }
+    if (!done) {
+        fError = job.Error();
+    }
+    return done;
 }
 
 // Compiled here so that builds made before this file had its Q_OBJECT class pick it up too.

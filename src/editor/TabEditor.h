@@ -145,14 +145,23 @@ public:
     bool ExportToPDF(const QString &fileName);
     // Progress of the long operations above.
     void SetOnProgress(TEditorProgressEvent e) { fOnProgress = std::move(e); }
+    // ----- embossing this laid-out plain-Braille document with the selected embosser
+    // profile; each returns false with Error() set, and nothing sent or kept, on failure.
+    // Pages count from 1 (0: first or last); with printSelectionOnly the whole pages that
+    // hold the selection are embossed. To the profile's printer queue (or its device or file
+    // path):
     bool PrintBrailleText(const QString &title, bool useImageRes, int fromPage, int toPage,
                           bool printSelectionOnly, int copies, bool collate);
+    // As a text file of CR LF lines; `title` is not used.
     bool PrintBrailleText(const QString &fileName, const QString &title, bool useImageRes,
                           int fromPage, int toPage, bool printSelectionOnly, int copies,
                           bool collate);
 
 private:
     TRVDocument &Doc() const { return *fDocument; }
+    // Both embossing commands; an empty fileName sends the job to the profile's printer.
+    bool Emboss(const QString &fileName, const QString &title, bool useImageRes, int fromPage,
+                int toPage, bool printSelectionOnly, int copies, bool collate);
     // Runs `work` on a converter for `pandoc` while Escape cancels it.
     bool RunEpubConverter(const QString &pandoc,
                           const std::function<bool(TEpubConverter &converter)> &work);

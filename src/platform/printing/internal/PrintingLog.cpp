@@ -1,0 +1,3 @@
+#include "platform/printing/internal/PrintingLog.h"
+
+Q_LOGGING_CATEGORY(lcPrinting, "tvb.printing", QtWarningMsg)
