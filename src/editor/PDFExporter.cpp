@@ -144,7 +144,15 @@ bool StartsHeading(const TRVData &data, int itemNo)
     return level > 0 && (itemNo == 0 || HeadingLevel(data, itemNo - 1) != level);
 }
 
-int MarkHeadingCheckpoints(TRVData data, int counter)
+namespace {
+
+struct THeadingMark
+{
+    TRVData Data;
+    int ItemNo;
+};
+
+void CollectHeadingMarks(const TRVData &data, QList<THeadingMark> &marks)
 {
     for (int i = 0; i < data.ItemCount(); ++i) {
         if (data.GetItemStyle(i) == rvsTable) {
@@ -152,19 +160,33 @@ int MarkHeadingCheckpoints(TRVData data, int counter)
             for (int r = 0; r < table.RowCount(); ++r) {
                 for (int c = 0; c < table.ColCount(); ++c) {
                     if (table.HasCell(r, c)) {
-                        counter = MarkHeadingCheckpoints(table.Cell(r, c), counter);
+                        CollectHeadingMarks(table.Cell(r, c), marks);
                     }
                 }
             }
             continue;
         }
         if (StartsHeading(data, i) && !data.GetItemCheckpoint(i)) {
-            data.SetItemCheckpoint(
-                i, TRVCheckpointInfo{HeadingCheckpointPrefix() + QString::number(counter), {}});
-            ++counter;
+            marks.append({data, i});
         }
     }
-    return counter;
+}
+
+} // namespace
+
+int MarkHeadingCheckpoints(TRVData data, int counter)
+{
+    // All headings are found first and marked from the last one back: a mark invalidates the
+    // item cache only from its own item on, so the items still to be marked stay cached and a
+    // long book is marked in one pass instead of one cache rebuild per heading.
+    QList<THeadingMark> marks;
+    CollectHeadingMarks(data, marks);
+    for (qsizetype i = marks.size() - 1; i >= 0; --i) {
+        marks[i].Data.SetItemCheckpoint(
+            marks[i].ItemNo,
+            TRVCheckpointInfo{HeadingCheckpointPrefix() + QString::number(counter + i), {}});
+    }
+    return counter + int(marks.size());
 }
 
 QString HeadingOutlineText(const TRVData &data, int itemNo)

@@ -91,6 +91,13 @@ const TRVItemRec *TRVData::Rec(int itemNo) const
     if (!IsValid()) {
         return nullptr;
     }
+    // The items kept before the last change are valid as they stand: reading one of them
+    // needs no rebuild of the rest, so edits made from the end of a document backwards cost
+    // one build in all.
+    const TRVItemCache &kept = fDocument->Slot(*this);
+    if (!kept.Complete && itemNo >= 0 && itemNo < int(kept.Items.size())) {
+        return &kept.Items[itemNo];
+    }
     const TRVItemCache &cache = Items();
     if (itemNo < 0 || itemNo >= int(cache.Items.size())) {
         return nullptr;
