@@ -124,6 +124,7 @@ TXMLConfig::~TXMLConfig()
 
 void TXMLConfig::Reset()
 {
+    fChildIndex.clear();
     fDocument.reset();
     fFileName.clear();
     fLoaded = false;
@@ -246,13 +247,7 @@ pugi::xml_node TXMLConfig::FindNode(const QString &path, bool createNode)
         const QByteArray name = step.toUtf8();
         pugi::xml_node found;
         if (!name.isEmpty()) {
-            for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
-                if (c.type() == pugi::node_element
-                    && std::strcmp(c.name(), name.constData()) == 0) {
-                    found = c;
-                    break;
-                }
-            }
+            found = ChildNamed(node, name);
         }
         if (!found) {
             if (!createNode) {
@@ -342,6 +337,7 @@ int TXMLConfig::DeleteKey(const QString &path)
         return -1;
     }
     const int index = PositionOf(node);
+    fChildIndex.clear();
     node.parent().remove_child(node);
     fModified = true;
     return index;
@@ -356,6 +352,7 @@ int TXMLConfig::DeleteKey(const QString &path, const QString &value, const QStri
     int index = 0;
     for (pugi::xml_node c = list.first_child(); c; c = c.next_sibling(), ++index) {
         if (c.type() == pugi::node_element && AttributeMatches(c, value, attr)) {
+            fChildIndex.clear();
             list.remove_child(c);
             fModified = true;
             return index;
@@ -432,6 +429,21 @@ QString TXMLConfig::IndentUnit() const
     return QStringLiteral("  ");
 }
 
+pugi::xml_node TXMLConfig::ChildNamed(pugi::xml_node parent, const QByteArray &name)
+{
+    auto indexed = fChildIndex.find(parent.internal_object());
+    if (indexed == fChildIndex.end()) {
+        QHash<QByteArray, pugi::xml_node> children;
+        for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
+            if (c.type() == pugi::node_element && !children.contains(QByteArray(c.name()))) {
+                children.insert(QByteArray(c.name()), c);
+            }
+        }
+        indexed = fChildIndex.emplace(parent.internal_object(), std::move(children)).first;
+    }
+    return indexed->second.value(name);
+}
+
 pugi::xml_node TXMLConfig::AppendElement(pugi::xml_node parent, const QString &name)
 {
     if (!parent || !IsValidXmlName(name)) {
@@ -439,6 +451,16 @@ pugi::xml_node TXMLConfig::AppendElement(pugi::xml_node parent, const QString &n
     }
     fModified = true;
     const QByteArray utf8 = name.toUtf8();
+    const pugi::xml_node element = InsertElement(parent, utf8);
+    if (const auto indexed = fChildIndex.find(parent.internal_object());
+        indexed != fChildIndex.end() && !indexed->second.contains(utf8)) {
+        indexed->second.insert(utf8, element);
+    }
+    return element;
+}
+
+pugi::xml_node TXMLConfig::InsertElement(pugi::xml_node parent, const QByteArray &utf8)
+{
     const QString lineBreak = fAutoIndent ? LineBreak() : QString();
     if (lineBreak.isEmpty()) {
         return parent.append_child(utf8.constData());
@@ -502,6 +524,7 @@ void TXMLConfig::RemoveNode(pugi::xml_node node)
     } else if (IsIndentText(before)) {
         parent.remove_child(before);
     }
+    fChildIndex.clear();
     parent.remove_child(node);
     fModified = true;
 }
@@ -511,6 +534,7 @@ void TXMLConfig::RemoveAllChildren(pugi::xml_node node)
     if (!node || !node.first_child()) {
         return;
     }
+    fChildIndex.clear();
     while (node.first_child()) {
         node.remove_child(node.first_child());
     }

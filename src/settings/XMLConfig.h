@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <pugixml.hpp>
+#include <unordered_map>
 
 // A path-addressed store over one XML file: the settings, the embosser profiles, the music
 // profiles and the equation favourites. An element is addressed by the names of its ancestors
@@ -129,6 +132,9 @@ private:
     void SetError(TErrorCode code, const QString &text);
     QString IndentUnit() const;
     QString LineBreak() const;
+    pugi::xml_node InsertElement(pugi::xml_node parent, const QByteArray &name);
+    // The first child element of `parent` with that name, through fChildIndex.
+    pugi::xml_node ChildNamed(pugi::xml_node parent, const QByteArray &name);
 
     pugi::xml_document fDocument;
     QString fFileName;
@@ -138,6 +144,11 @@ private:
     bool fAutoSave = false;
     bool fBom = false;
     pugi::xml_encoding fEncoding = pugi::encoding_utf8;
+    // For each parent looked into, its first child element of each name: a parent's children
+    // are passed over once, not once per look-up, so reading a file is linear in its size.
+    // AppendElement adds to it; a removal or a reload drops it whole, since a removed node's
+    // memory may come back as another node.
+    std::unordered_map<pugi::xml_node_struct *, QHash<QByteArray, pugi::xml_node>> fChildIndex;
     QString fError;
     int fErrorCode = xeNone;
 };

@@ -18,7 +18,13 @@ namespace {
 enum {
     qtgCannotRead = 1,
     qtgCannotWrite = 2,
+    qtgTooLarge = 3,
 };
+
+// A Braille graphic fills a page or a few: far larger ones are refused before a picture of
+// their size is made (a picture of width 2 x cells and height 3 x lines).
+constexpr qsizetype MaxQtgCells = 1000;
+constexpr qsizetype MaxQtgLines = 1000;
 
 constexpr int DarkLightness = 100;
 
@@ -215,6 +221,12 @@ bool TQtgGraphic::QtgToBitmap(const QString &qtgFileName, QImage &bmp)
     qsizetype longest = 0;
     for (const QString &line : lines) {
         longest = std::max(longest, line.size());
+    }
+    if (longest > MaxQtgCells || lines.size() > MaxQtgLines) {
+        SetError(qtgTooLarge, QStringLiteral("tvam_msg_QtgTooLarge"),
+                 QStringLiteral("The Braille graphic \"%s\" is too large to be shown."),
+                 qtgFileName);
+        return false;
     }
     QImage image = NewMonoImage(int(2 * longest), int(3 * lines.size()));
     int y = 0;

@@ -111,7 +111,8 @@ TEST_F(MainEditorTest, StartsToAShownLocalizedWindowAndStoresItsPlaceOnClose)
     QApplication::processEvents();
     EXPECT_FALSE(window->isVisible());
     window.reset();
-    const TWindowPos &pos = AppConfig->GeneralOptions().WindowPos;
+    const TWindowPos pos
+        = AppConfig->GeneralOptions().WindowPos; // a copy: Stop() frees the settings
     EXPECT_EQ(pos.Right - pos.Left, 800);
     EXPECT_EQ(pos.Bottom - pos.Top, 500);
     ASSERT_TRUE(Stop());

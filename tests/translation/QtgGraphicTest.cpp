@@ -246,6 +246,17 @@ TEST(QtgGraphic, UnreadableFilesAreReported)
     EXPECT_NE(qtg.ErrorCode(), 0);
     EXPECT_TRUE(qtg.Error().contains("none.qtg"));
 
+    // A graphic far wider or longer than any page is refused before a picture is made.
+    for (const QByteArray &text :
+         {QByteArray(1001, 'a'), QByteArray("a") + QByteArray(1100, '\n')}) {
+        WriteFile(tmp.filePath("large.qtg"), text);
+        image = QImage(1, 1, QImage::Format_Mono);
+        EXPECT_FALSE(qtg.QtgToBitmap(tmp.filePath("large.qtg"), image));
+        EXPECT_NE(qtg.ErrorCode(), 0);
+        EXPECT_TRUE(qtg.Error().contains("large.qtg"));
+        EXPECT_EQ(image.size(), QSize(1, 1));
+    }
+
     WriteFile(tmp.filePath("bad.png"), "not a picture");
     EXPECT_FALSE(qtg.BitmapToQtg(tmp.filePath("bad.png"), tmp.filePath("out.qtg")));
     EXPECT_NE(qtg.ErrorCode(), 0);
@@ -268,7 +279,7 @@ TEST(QtgGraphic, BrailleToDotsGivesGroupsJoinedByDash)
     EXPECT_EQ(BrailleToDots("AB"), QString("1-12"));
     EXPECT_EQ(BrailleToDots(""), QString());
     for (int bits = 0; bits < 64; ++bits) {
-        const QString cell(QChar(BrailleAsciiChars[bits]));
+        const QString cell{QChar(BrailleAsciiChars[bits])};
         EXPECT_EQ(DotsToBraille(BrailleToDots(cell), false), cell);
     }
 }

@@ -1,6 +1,8 @@
 #include "platform/audio/RiffReader.h"
 
 #include <QtEndian>
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -27,8 +29,12 @@ TWaveFormat MakePcmFormat(int channels, int bitsPerSample, int samplesPerSec)
     format.nChannels = quint16(channels);
     format.wBitsPerSample = quint16(bitsPerSample);
     format.nSamplesPerSec = quint32(samplesPerSec);
-    format.nBlockAlign = quint16(channels * bitsPerSample / 8);
-    format.nAvgBytesPerSec = quint32(samplesPerSec) * format.nBlockAlign;
+    // 64 bits: 65535 channels of 65535 bits pass any int.
+    const qint64 blockAlign = qint64(channels) * bitsPerSample / 8;
+    format.nBlockAlign = quint16(std::clamp<qint64>(blockAlign, 0, 0xFFFF));
+    const qint64 bytesPerSec = qint64(samplesPerSec) * format.nBlockAlign;
+    format.nAvgBytesPerSec
+        = quint32(std::clamp<qint64>(bytesPerSec, 0, std::numeric_limits<quint32>::max()));
     format.cbSize = 0;
     return format;
 }
@@ -41,8 +47,16 @@ TRiffError ReadWaveData(const QByteArray &file, TWaveData &wave)
     if (file.size() < kCanonicalHeaderSize) {
         return TRiffError::TooShort;
     }
-    const TWaveFormat format
-        = MakePcmFormat(ReadU16(file, 22), ReadU16(file, 34), int(ReadU32(file, 24)));
+    const qint64 channels = ReadU16(file, 22);
+    const qint64 bitsPerSample = ReadU16(file, 34);
+    const qint64 samplesPerSec = ReadU32(file, 24);
+    const qint64 blockAlign = channels * bitsPerSample / 8;
+    if (channels == 0 || bitsPerSample == 0 || samplesPerSec == 0
+        || samplesPerSec > std::numeric_limits<int>::max() || blockAlign > 0xFFFF
+        || samplesPerSec * blockAlign > std::numeric_limits<quint32>::max()) {
+        return TRiffError::BadFormat;
+    }
+    const TWaveFormat format = MakePcmFormat(int(channels), int(bitsPerSample), int(samplesPerSec));
     // 64-bit offsets: a chunk size near 4 GiB must not wrap around to an earlier position.
     qint64 pos = kFirstChunkAfterFormat;
     while (pos + kChunkHeaderSize <= file.size()) {

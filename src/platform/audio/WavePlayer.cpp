@@ -198,8 +198,9 @@ bool TWavePlayer::Play(const QString &fileName)
     TWaveData wave;
     const TRiffError error = ReadWaveData(file.readAll(), wave);
     if (error != TRiffError::None) {
-        StoreError(error == TRiffError::NotRiff
-                       ? QStringLiteral("The file is not a RIFF file.")
+        StoreError(error == TRiffError::NotRiff ? QStringLiteral("The file is not a RIFF file.")
+                   : error == TRiffError::BadFormat
+                       ? QStringLiteral("The wave file gives a sound format that cannot be played.")
                        : QStringLiteral("The wave file is damaged or incomplete."));
         return false;
     }

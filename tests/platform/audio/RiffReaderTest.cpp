@@ -29,7 +29,7 @@ QByteArray Chunk(const QByteArray &id, const QByteArray &content)
 // The canonical 36-byte head: "RIFF", size, "WAVE" and a 16-byte "fmt " chunk.
 QByteArray Head(quint16 channels, quint32 rate, quint16 bits)
 {
-    const quint16 align = quint16(channels * bits / 8);
+    const quint16 align = quint16(quint32(channels) * bits / 8);
     const QByteArray fmt
         = U16(1) + U16(channels) + U32(rate) + U32(rate * align) + U16(align) + U16(bits);
     return QByteArray("RIFF") + U32(0) + QByteArray("WAVE") + Chunk("fmt ", fmt);
@@ -89,6 +89,17 @@ INSTANTIATE_TEST_SUITE_P(
                  kHead + QByteArray("LIST") + U32(0xFFFFFFF8u) + Chunk("data", kSamples),
                  TRiffError::Truncated,
                  {}},
+        // Header numbers whose products pass 32 bits are refused, not wrapped.
+        RiffCase{"frameTooLarge",
+                 Head(65535, 22050, 65535) + Chunk("data", kSamples),
+                 TRiffError::BadFormat,
+                 {}},
+        RiffCase{"rateTimesFrameTooLarge",
+                 Head(16, 0xFFFFFFFFu, 32) + Chunk("data", kSamples),
+                 TRiffError::BadFormat,
+                 {}},
+        RiffCase{
+            "noChannels", Head(0, 22050, 16) + Chunk("data", kSamples), TRiffError::BadFormat, {}},
         RiffCase{"chunkHeaderCutOff",
                  kHead + Chunk("LIST", "abcd") + QByteArray("da"),
                  TRiffError::NoDataChunk,

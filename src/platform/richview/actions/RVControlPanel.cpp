@@ -119,18 +119,24 @@ void TRVAControlPanel::FollowTarget()
         disconnect(connection);
     }
     fFollowConnections.clear();
-    if (fFollowed) {
-        fFollowed->removeEventFilter(this);
+    if (fFollowedObject) {
+        fFollowedObject->removeEventFilter(this);
     }
     fFollowed = target;
+    fFollowedObject = target;
     if (target) {
         auto schedule = [this] { ScheduleUpdate(); };
+        auto forget = [this] {
+            fFollowed = nullptr;
+            fFollowedObject = nullptr;
+            ScheduleUpdate();
+        };
         fFollowConnections << connect(target, &QTextEdit::selectionChanged, this, schedule)
                            << connect(target, &QTextEdit::cursorPositionChanged, this, schedule)
                            << connect(target, &QTextEdit::textChanged, this, schedule)
                            << connect(target, &QTextEdit::undoAvailable, this, schedule)
                            << connect(target, &QTextEdit::redoAvailable, this, schedule)
-                           << connect(target, &QObject::destroyed, this, schedule);
+                           << connect(target, &QObject::destroyed, this, forget);
         // A change of any part (a header edited in its own editor) changes the document's
         // modified state.
         if (TRVDocument *document = TrvAction::DocumentOf(target)) {
@@ -147,7 +153,7 @@ void TRVAControlPanel::FollowTarget()
 
 bool TRVAControlPanel::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == fFollowed
+    if (watched == fFollowedObject
         && (event->type() == QEvent::ReadOnlyChange || event->type() == QEvent::EnabledChange)) {
         ScheduleUpdate();
     }

@@ -187,7 +187,10 @@ private:
     QPointer<QWidget> fDefaultControl;
     TRVEditorOfControl fEditorOfControl;
     TRVRootEditorOf fRootEditorOf;
-    QPointer<QTextEdit> fFollowed;
+    // The editor followed, cleared by its destroyed signal. Plain pointers: a QPointer would
+    // cast the object while it is being destroyed, when events still reach the filter.
+    QTextEdit *fFollowed = nullptr;
+    QObject *fFollowedObject = nullptr;
     QList<QMetaObject::Connection> fFollowConnections;
     QList<QPointer<TrvAction>> fActions;
     bool fUpdateScheduled = false;

@@ -212,6 +212,7 @@ private:
     int fCurrentNote = 0; // the note being read
     int fTableDepth = 0;
     int fNesting = 0;
+    QString fTooLarge; // why a part was refused for its size; the document is refused then
 };
 
 // ----- parts
@@ -220,6 +221,9 @@ bool TDocxImport::LoadXml(const QString &path, pugi::xml_document &xml)
 {
     const std::optional<QByteArray> bytes = fZip.Read(path);
     if (!bytes) {
+        if (fZip.TooLarge() && fTooLarge.isEmpty()) {
+            fTooLarge = fZip.Error();
+        }
         return false;
     }
     const pugi::xml_parse_result result
@@ -332,7 +336,7 @@ TRVPropSet TDocxImport::RunProps(const pugi::xml_node &rPr) const
     }
     if (pugi::xml_node sz = Child(rPr, "sz")) {
         if (const auto halfPoints = AttrNumber(sz, "val"); halfPoints && *halfPoints > 0) {
-            font.Size = *halfPoints / 2.0;
+            font.Size = FontPointsToModel(*halfPoints, 2);
             Define(set, rvfiSize);
         }
     }
@@ -425,7 +429,7 @@ TRVPropSet TDocxImport::ParaProps(const pugi::xml_node &pPr) const
         const QString rule = AttrText(spacing, "lineRule");
         if (const auto line = AttrNumber(spacing, "line");
             line && *line > 0 && (rule.isEmpty() || rule == QLatin1String("auto"))) {
-            para.LineSpacing = int(std::lround(*line * 100.0 / 240.0));
+            para.LineSpacing = ScaleToModel(*line, 100.0, 240.0, kModelPercents);
             Define(set, rvpiLineSpacing);
         }
     }
@@ -1443,7 +1447,7 @@ void TDocxImport::ReadPicture(const pugi::xml_node &node, TContainer &c, int sty
                     : unit == QLatin1String("mm") ? value * 96 / 25.4
                                                   : value * 96 / 72;
             (m.captured(1) == QLatin1String("width") ? picture.Width : picture.Height)
-                = int(std::lround(value));
+                = ScaleToModel(value, 1.0, 1.0, kModelPictureSizes);
         }
     }
     const auto target = c.Part->Rels.ById.find(relId);
@@ -1451,6 +1455,9 @@ void TDocxImport::ReadPicture(const pugi::xml_node &node, TContainer &c, int sty
         return; // linked pictures are never fetched
     }
     const std::optional<QByteArray> bytes = fZip.Read(target->Path);
+    if (!bytes && fZip.TooLarge() && fTooLarge.isEmpty()) {
+        fTooLarge = fZip.Error();
+    }
     if (!bytes || !picture.Image.loadFromData(*bytes)) {
         qCWarning(lcRichView) << "DOCX picture" << target->Path << "cannot be read";
         return;
@@ -1488,7 +1495,7 @@ TBorder BorderOf(const pugi::xml_node &side)
     border.Visible = !(kind == QLatin1String("nil") || kind == QLatin1String("none"));
     if (border.Visible) {
         // Eighths of a point; a visible border is at least a pixel wide.
-        border.Width = std::max(1, int(std::lround(AttrNumber(side, "sz").value_or(4) / 6.0)));
+        border.Width = std::max(1, ScaleToModel(AttrNumber(side, "sz").value_or(4), 1.0, 6.0));
         border.Color = HexColor(AttrText(side, "color")).value_or(QColor());
     }
     return border;
@@ -1508,9 +1515,9 @@ int WidthPixels(const pugi::xml_node &width, bool allowPercent)
         // Fiftieths of a percent, or a value with a per-cent sign.
         if (raw.endsWith(u'%')) {
             raw.chop(1);
-            return -int(std::lround(raw.toDouble()));
+            return -ScaleToModel(raw.toDouble(), 1.0, 1.0, kModelPercents);
         }
-        return -int(std::lround(raw.toDouble() / 50.0));
+        return -ScaleToModel(raw.toDouble(), 1.0, 50.0, kModelPercents);
     }
     if (type == QLatin1String("dxa") || type.isEmpty()) {
         return TwipsToPixels(raw.toDouble());
@@ -1750,7 +1757,7 @@ bool TDocxImport::Run(QString &error, TRVFileError &code, TRVDocProperties &prop
     const std::optional<QByteArray> bytes = fZip.Read(fMain.Path);
     if (!bytes) {
         error = fZip.Error();
-        code = rvfeDamaged;
+        code = fZip.TooLarge() ? rvfeTooLarge : rvfeDamaged;
         return false;
     }
     const pugi::xml_parse_result parsed
@@ -1792,6 +1799,11 @@ bool TDocxImport::Run(QString &error, TRVFileError &code, TRVDocProperties &prop
     ReadHeaderFooter(fHeaderRefs.value(QStringLiteral("footer/first")), rvdpFirstPageFooter);
     ReadHeaderFooter(fHeaderRefs.value(QStringLiteral("header/even")), rvdpEvenPageHeader);
     ReadHeaderFooter(fHeaderRefs.value(QStringLiteral("footer/even")), rvdpEvenPageFooter);
+    if (!fTooLarge.isEmpty()) {
+        error = fTooLarge;
+        code = rvfeTooLarge;
+        return false;
+    }
     fKeep.push_back(std::move(xml));
     return true;
 }

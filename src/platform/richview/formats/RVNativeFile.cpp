@@ -14,7 +14,6 @@
 namespace {
 
 constexpr const char *MimeType = "application/x-tvb-document";
-constexpr qint64 MaxEntrySize = qint64(1) << 30; // a larger entry is no document of ours
 
 const char *const PartNames[rvdpCount]
     = {"body",           "header",        "footer", "firstPageHeader", "firstPageFooter",
@@ -369,14 +368,14 @@ bool Reader::ReadObject(pugi::xml_node node, TRVData &data, int paraNo)
         const QString media = Text(node.attribute("media"));
         if (!media.isEmpty()) {
             QByteArray png;
-            if (!media.startsWith(QLatin1String("media/")) || !fZip.Read(media, png, MaxEntrySize)
+            if (!media.startsWith(QLatin1String("media/")) || !fZip.Read(media, png, kMaxPartSize)
                 || !picture->Image.loadFromData(png, "PNG")) {
                 return Fail(QStringLiteral("picture \"%1\" does not read").arg(media));
             }
         }
         int vAlign = 0;
-        if (!ReadInt(node, "width", picture->Width, Error)
-            || !ReadInt(node, "height", picture->Height, Error)
+        if (!ReadLength(node, "width", picture->Width, Error, 0, kModelPictureSizes)
+            || !ReadLength(node, "height", picture->Height, Error, 0, kModelPictureSizes)
             || !ReadInt(node, "vAlign", vAlign, Error)) {
             return false;
         }
@@ -476,11 +475,11 @@ bool Reader::ReadTable(pugi::xml_node node, TRVData &data)
     TRVTable::Properties p;
     if (!ParaStyle(node, paraNo) || !ReadInt(node, "rows", rows, Error)
         || !ReadInt(node, "cols", cols, Error) || !ReadBool(node, "pageBreak", pageBreak, Error)
-        || !ReadInt(node, "border", p.BorderWidth, Error, 1)
-        || !ReadInt(node, "cellBorder", p.CellBorderWidth, Error, 1)
-        || !ReadInt(node, "padding", p.CellPadding, Error, 2)
-        || !ReadInt(node, "spacing", p.CellSpacing, Error)
-        || !ReadInt(node, "bestWidth", p.BestWidth, Error)
+        || !ReadLength(node, "border", p.BorderWidth, Error, 1)
+        || !ReadLength(node, "cellBorder", p.CellBorderWidth, Error, 1)
+        || !ReadLength(node, "padding", p.CellPadding, Error, 2)
+        || !ReadLength(node, "spacing", p.CellSpacing, Error)
+        || !ReadLength(node, "bestWidth", p.BestWidth, Error)
         || !ReadColor(node, "color", p.Color, Error)
         || !ReadColor(node, "borderColor", p.BorderColor, Error)
         || !ReadInt(node, "hAlign", p.HAlign, Error)
@@ -517,7 +516,7 @@ bool Reader::ReadTable(pugi::xml_node node, TRVData &data)
         TRVTable::RowProperties row;
         if (!ReadBool(rowNode, "keepTogether", row.KeepTogether, Error)
             || !ReadBool(rowNode, "pageBreakBefore", row.PageBreakBefore, Error)
-            || !ReadInt(rowNode, "minHeight", row.MinHeight, Error)
+            || !ReadLength(rowNode, "minHeight", row.MinHeight, Error)
             || !ReadInt(rowNode, "vAlign", row.VAlign, Error)) {
             return false;
         }
@@ -543,8 +542,8 @@ bool Reader::ReadTable(pugi::xml_node node, TRVData &data)
     }
     for (const CellNode &cell : cells) {
         TRVTable::CellProperties cp;
-        if (!ReadInt(cell.Node, "bestWidth", cp.BestWidth, Error)
-            || !ReadInt(cell.Node, "bestHeight", cp.BestHeight, Error)
+        if (!ReadLength(cell.Node, "bestWidth", cp.BestWidth, Error)
+            || !ReadLength(cell.Node, "bestHeight", cp.BestHeight, Error)
             || !ReadColor(cell.Node, "color", cp.Color, Error)
             || !ReadColor(cell.Node, "borderColor", cp.BorderColor, Error)
             || !ReadInt(cell.Node, "vAlign", cp.VAlign, Error)
@@ -589,7 +588,7 @@ bool Reader::ReadItems(pugi::xml_node parent, TRVData data)
             bool pageBreak = false;
             if (!ParaStyle(node, paraNo) || !ReadCommon(node, rule)
                 || !ReadColor(node, "color", rule.Color, Error)
-                || !ReadInt(node, "width", rule.LineWidth, Error, 1)
+                || !ReadLength(node, "width", rule.LineWidth, Error, 1)
                 || !ReadBool(node, "pageBreak", pageBreak, Error)) {
                 return false;
             }
@@ -743,10 +742,15 @@ bool TRVNativeFile::Load(const QString &fileName, TRVDocument &document)
     if (!zip.Read(QStringLiteral("mimetype"), mime, 256) || mime.trimmed() != MimeType) {
         return Fail(rvfeNotOurFormat, QStringLiteral("not a document of this program"));
     }
+    for (const QString &part : {QStringLiteral("document.xml"), QStringLiteral("styles.xml")}) {
+        if (const qint64 size = zip.EntrySize(part); size > kMaxPartSize) {
+            return Fail(rvfeTooLarge, PartTooLargeText(part, size));
+        }
+    }
     QByteArray contentBytes;
     QByteArray stylesBytes;
-    if (!zip.Read(QStringLiteral("document.xml"), contentBytes, MaxEntrySize)
-        || !zip.Read(QStringLiteral("styles.xml"), stylesBytes, MaxEntrySize)) {
+    if (!zip.Read(QStringLiteral("document.xml"), contentBytes, kMaxPartSize)
+        || !zip.Read(QStringLiteral("styles.xml"), stylesBytes, kMaxPartSize)) {
         return Fail(rvfeDamaged, QStringLiteral("a part of the document is missing or unreadable"));
     }
     pugi::xml_document content;

@@ -837,7 +837,7 @@ bool TRtfImport::CharWord(const QByteArray &n, bool has, int v, TCharState &c)
         Define(c.Props, rvfiStrikeout);
     } else if (n == "fs") {
         if (has && v > 0) {
-            f.Size = v / 2.0;
+            f.Size = FontPointsToModel(v, 2);
             Define(c.Props, rvfiSize);
         }
     } else if (n == "f") {
@@ -892,7 +892,7 @@ bool TRtfImport::ParaWord(const QByteArray &n, bool has, int v, TParaState &p)
     } else if (n == "sl") {
         // Positive with \slmult1: a multiple of single spacing in 240ths; others are exact.
         if (v > 0) {
-            para.LineSpacing = int(std::lround(v * 100.0 / 240.0));
+            para.LineSpacing = ScaleToModel(v, 100, 240, kModelPercents);
             Define(p.Props, rvpiLineSpacing);
         }
     } else if (n == "slmult") {
@@ -1341,7 +1341,7 @@ void TRtfImport::Word(const TToken &t)
                || n == "lndscpsxn" || n == "titlepg" || n == "facingp" || n == "margmirror"
                || n == "pgnstart" || n == "pgnstarts" || n == "pgwsxn" || n == "pghsxn"
                || n == "marglsxn" || n == "margrsxn" || n == "margtsxn" || n == "margbsxn") {
-        const double mm = std::round(v * 254.0 / 1440.0) / 10.0;
+        const double mm = TwipsToModelMm(v);
         fSawPage = true;
         if (n == "paperw" || n == "pgwsxn") {
             fPage.PageWidth = mm;
@@ -1455,8 +1455,9 @@ void TRtfImport::EndPicture(TGroup &closed)
     const int goalW = fPicGoalW > 0 ? fPicGoalW : 0;
     const int goalH = fPicGoalH > 0 ? fPicGoalH : 0;
     if (goalW > 0 && goalH > 0) {
-        picture->Width = RtfTwipsToPixels(goalW * fPicScaleX / 100);
-        picture->Height = RtfTwipsToPixels(goalH * fPicScaleY / 100);
+        // Twips scaled by a percentage: 1500 twips-percent to the pixel.
+        picture->Width = ScaleToModel(goalW, fPicScaleX, 1500, kModelPictureSizes);
+        picture->Height = ScaleToModel(goalH, fPicScaleY, 1500, kModelPictureSizes);
     }
     fPicW = fPicH = fPicGoalW = fPicGoalH = 0;
     fPicScaleX = fPicScaleY = 100;
@@ -2141,9 +2142,10 @@ void TRtfImport::EmitTable(TRVData data, TRtfTable &table)
     properties.BorderColor = Color(first.Outer.Color);
     properties.CellPadding = RtfTwipsToPixels(first.Gap);
     properties.HAlign = first.Align;
-    properties.BestWidth = first.WidthType == 3   ? RtfTwipsToPixels(first.Width)
-                           : first.WidthType == 2 ? -int(std::lround(first.Width / 50.0))
-                                                  : 0;
+    properties.BestWidth = first.WidthType == 3 ? RtfTwipsToPixels(first.Width)
+                           : first.WidthType == 2
+                               ? -ScaleToModel(first.Width, 1, 50, kModelPercents)
+                               : 0;
     properties.Color = Color(first.Shading);
     int headingRows = 0;
     for (int r = 0; r < rows; ++r) {

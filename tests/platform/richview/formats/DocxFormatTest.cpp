@@ -402,6 +402,36 @@ INSTANTIATE_TEST_SUITE_P(
                     ZipPathCase{"dots", "word", "./a/./b/../c.xml", "word/a/c.xml"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+TEST(DocxFormat, APartThatUnpacksBeyondTheMemoryBudgetIsRefusedUnread)
+{
+    // 200 MiB of paragraphs that pack into well under a megabyte.
+    constexpr qsizetype kUnpacked = qsizetype(200) << 20;
+    const QByteArray paragraph = "<w:p><w:r><w:t>x</w:t></w:r></w:p>";
+    QByteArray xml = "<w:document "
+                     "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+                     "<w:body>";
+    xml.reserve(kUnpacked + 64);
+    while (xml.size() < kUnpacked) {
+        xml += paragraph;
+    }
+    xml += "</w:body></w:document>";
+    TZipWriter zip;
+    ASSERT_TRUE(zip.Add("word/document.xml", xml));
+    xml = QByteArray();
+    const std::optional<QByteArray> data = zip.Finish();
+    ASSERT_TRUE(data) << zip.Error().toStdString();
+
+    TRVDocument doc;
+    doc.Body().AddText("kept", 0, 0);
+    const QStringList before = DumpDocument(doc);
+    TRVDocxReader reader;
+    EXPECT_FALSE(reader.LoadFromData(*data, doc));
+    EXPECT_EQ(reader.ErrorCode(), rvfeTooLarge);
+    EXPECT_TRUE(reader.Error().contains("word/document.xml")) << reader.Error().toStdString();
+    EXPECT_TRUE(reader.Error().contains("200 MiB")) << reader.Error().toStdString();
+    EXPECT_EQ(DumpDocument(doc), before);
+}
+
 TEST(DocxFormat, LargeFilesReportTheirProgress)
 {
     TRVDocument doc;

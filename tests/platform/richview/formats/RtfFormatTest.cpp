@@ -1,6 +1,7 @@
 #include "FormatFixture.h"
 #include "common/QtPrinters.h"
 #include "common/TestPaths.h"
+#include "platform/os/UnitScale.h"
 #include "platform/richview/formats/RtfReader.h"
 #include "platform/richview/formats/RtfWriter.h"
 
@@ -392,3 +393,56 @@ TEST(RtfFormat, GroupsNestedBeyondReasonAreRefused)
     DocumentWords(doc.Body(), words);
     EXPECT_EQ(words.size(), 100);
 }
+
+namespace {
+
+struct ExtremeCase
+{
+    const char *name;
+    QByteArray rtf;
+    int TParaInfo::*field;
+    int expected;
+};
+
+void PrintTo(const ExtremeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class RtfExtremeValues : public testing::TestWithParam<ExtremeCase>
+{
+};
+
+// Lengths at and beyond both ends of int are clamped to the model's range; the reader
+// neither overflows nor reports a wrapped value, and the text still reads.
+TEST_P(RtfExtremeValues, AreClampedAndTheDocumentOpens)
+{
+    const ExtremeCase &c = GetParam();
+    TRVDocument doc;
+    TRVRtfReader reader;
+    ASSERT_TRUE(reader.LoadFromData("{\\rtf1\\ansi " + c.rtf + " x\\par}", doc))
+        << reader.Error().toStdString();
+    EXPECT_EQ(doc.Style().ParaStyle(doc.Body().GetItemPara(0)).*c.field, c.expected);
+    EXPECT_EQ(doc.Body().GetItemText(0), "x");
+}
+
+INSTANTIATE_TEST_SUITE_P(Paragraphs, RtfExtremeValues,
+                         testing::Values(ExtremeCase{"spaceAfterIntMax", "\\sa2147483647",
+                                                     &TParaInfo::SpaceAfter, kModelLengths.Max},
+                                         ExtremeCase{"spaceAfterIntMin", "\\sa-2147483648",
+                                                     &TParaInfo::SpaceAfter, kModelLengths.Min},
+                                         ExtremeCase{"spaceBeforeIntMax", "\\sb2147483647",
+                                                     &TParaInfo::SpaceBefore, kModelLengths.Max},
+                                         ExtremeCase{"leftIndentBeyondInt", "\\li-9999999999",
+                                                     &TParaInfo::LeftIndent, kModelLengths.Min},
+                                         ExtremeCase{"rightIndentBeyondInt", "\\ri9999999999",
+                                                     &TParaInfo::RightIndent, kModelLengths.Max},
+                                         ExtremeCase{"firstIndentIntMin", "\\fi-2147483648",
+                                                     &TParaInfo::FirstIndent, kModelLengths.Min},
+                                         ExtremeCase{"lineSpacingIntMax", "\\sl2147483647\\slmult1",
+                                                     &TParaInfo::LineSpacing, kModelPercents.Max},
+                                         ExtremeCase{"ordinaryIndent", "\\li720",
+                                                     &TParaInfo::LeftIndent, 48}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace

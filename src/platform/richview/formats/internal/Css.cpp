@@ -1,5 +1,7 @@
 #include "platform/richview/formats/internal/Css.h"
 
+#include "platform/os/UnitScale.h"
+
 #include <QRegularExpression>
 #include <cmath>
 #include <optional>
@@ -151,7 +153,7 @@ TRVPropSet CssProps(const TCssDeclarations &declarations, bool paragraph)
             }
         } else if (name == QLatin1String("font-size")) {
             if (const auto px = LengthPixels(v); px && *px > 0) {
-                font.Size = std::round(*px * 72.0 / 96.0 * 2) / 2;
+                font.Size = FontPointsToModel(std::round(*px * 72.0 / 96.0 * 2), 2);
                 Define(set, rvfiSize);
             }
         } else if (name == QLatin1String("font-weight")) {
@@ -192,27 +194,27 @@ TRVPropSet CssProps(const TCssDeclarations &declarations, bool paragraph)
             Define(set, rvpiAlignment);
         } else if (name == QLatin1String("text-indent")) {
             if (const auto px = pixels(v)) {
-                para.FirstIndent = int(std::lround(*px));
+                para.FirstIndent = ScaleToModel(*px, 1.0, 1.0);
                 Define(set, rvpiFirstIndent);
             }
         } else if (name == QLatin1String("margin-left")) {
             if (const auto px = pixels(v)) {
-                para.LeftIndent = int(std::lround(*px));
+                para.LeftIndent = ScaleToModel(*px, 1.0, 1.0);
                 Define(set, rvpiLeftIndent);
             }
         } else if (name == QLatin1String("margin-right")) {
             if (const auto px = pixels(v)) {
-                para.RightIndent = int(std::lround(*px));
+                para.RightIndent = ScaleToModel(*px, 1.0, 1.0);
                 Define(set, rvpiRightIndent);
             }
         } else if (name == QLatin1String("margin-top")) {
             if (const auto px = pixels(v)) {
-                para.SpaceBefore = int(std::lround(*px));
+                para.SpaceBefore = ScaleToModel(*px, 1.0, 1.0);
                 Define(set, rvpiSpaceBefore);
             }
         } else if (name == QLatin1String("margin-bottom")) {
             if (const auto px = pixels(v)) {
-                para.SpaceAfter = int(std::lround(*px));
+                para.SpaceAfter = ScaleToModel(*px, 1.0, 1.0);
                 Define(set, rvpiSpaceAfter);
             }
         } else if (name == QLatin1String("margin")) {
@@ -220,7 +222,7 @@ TRVPropSet CssProps(const TCssDeclarations &declarations, bool paragraph)
             QList<int> sides;
             for (const QString &part :
                  v.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
-                sides.append(int(std::lround(pixels(part).value_or(0))));
+                sides.append(ScaleToModel(pixels(part).value_or(0), 1.0, 1.0));
             }
             if (!sides.isEmpty()) {
                 const int top = sides.value(0);
@@ -238,13 +240,14 @@ TRVPropSet CssProps(const TCssDeclarations &declarations, bool paragraph)
             }
         } else if (name == QLatin1String("line-height")) {
             if (lower.endsWith(u'%')) {
-                para.LineSpacing = int(std::lround(lower.chopped(1).toDouble()));
+                para.LineSpacing
+                    = ScaleToModel(lower.chopped(1).toDouble(), 1.0, 1.0, kModelPercents);
                 Define(set, rvpiLineSpacing);
             } else {
                 bool number = false;
                 const double factor = lower.toDouble(&number);
                 if (number && factor > 0) {
-                    para.LineSpacing = int(std::lround(factor * 100));
+                    para.LineSpacing = ScaleToModel(factor, 100.0, 1.0, kModelPercents);
                     Define(set, rvpiLineSpacing);
                 }
             }

@@ -1,6 +1,7 @@
 #include "platform/richview/formats/internal/MemoryZip.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <zip.h>
@@ -13,6 +14,16 @@ QString ZipErrorText(zip_error_t *error)
 }
 
 } // namespace
+
+QString PartTooLargeText(const QString &name, qint64 size)
+{
+    constexpr qint64 kMiB = qint64(1) << 20;
+    return QStringLiteral("the part \"%1\" unpacks to %2 MiB, more than the %3 MiB a part may "
+                          "have to be read within the memory the program allows")
+        .arg(name)
+        .arg((size + kMiB / 2) / kMiB)
+        .arg(kMaxPartSize / kMiB);
+}
 
 TZipReader::TZipReader() = default;
 
@@ -91,6 +102,7 @@ qint64 TZipReader::UnpackedSize() const
 
 std::optional<QByteArray> TZipReader::Read(const QString &name, qint64 maxSize)
 {
+    fTooLarge = false;
     if (!fArchive) {
         fError = QStringLiteral("no archive is open");
         return std::nullopt;
@@ -102,8 +114,15 @@ std::optional<QByteArray> TZipReader::Read(const QString &name, qint64 maxSize)
         fError = QStringLiteral("the archive has no entry \"%1\"").arg(name);
         return std::nullopt;
     }
-    if (!(stat.valid & ZIP_STAT_SIZE) || stat.size > zip_uint64_t(maxSize)) {
-        fError = QStringLiteral("the entry \"%1\" is too large").arg(name);
+    if (!(stat.valid & ZIP_STAT_SIZE)) {
+        fError = QStringLiteral("the entry \"%1\" has no size").arg(name);
+        return std::nullopt;
+    }
+    // Decided from the directory's size, before anything is unpacked; libzip stops at that
+    // size, so an entry that unpacks larger than it claims fails its checksum instead.
+    if (stat.size > zip_uint64_t(maxSize)) {
+        fTooLarge = true;
+        fError = PartTooLargeText(name, qint64(std::min<zip_uint64_t>(stat.size, INT64_MAX)));
         return std::nullopt;
     }
     zip_file_t *file = zip_fopen(fArchive, utf8.constData(), 0);

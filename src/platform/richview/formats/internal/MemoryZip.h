@@ -9,6 +9,16 @@
 struct zip;
 struct zip_source;
 
+// Reading a part of a packed document (its bytes, the XML tree, the text and formats made
+// from it) takes at most kReadMemoryFactor times its unpacked size in memory; a part is
+// refused before it is unpacked when that would pass kPartMemoryLimit.
+inline constexpr qint64 kReadMemoryFactor = 20;
+inline constexpr qint64 kPartMemoryLimit = qint64(2) << 30;
+inline constexpr qint64 kMaxPartSize = kPartMemoryLimit / kReadMemoryFactor;
+
+// Why a part is refused, in the words Error() uses: its unpacked size against the largest.
+QString PartTooLargeText(const QString &name, qint64 size);
+
 // Read access to a ZIP archive held in memory. Entries are only ever read into memory: no
 // entry name becomes a path on disk, so names such as "../x" or "/etc/x" cannot reach
 // outside anything.
@@ -27,8 +37,9 @@ public:
 
     bool Contains(const QString &name) const;
     // The entry's bytes; nullopt when it is missing, larger than maxSize, or does not
-    // decompress (a checksum error). Error() says which.
-    std::optional<QByteArray> Read(const QString &name, qint64 maxSize = 256LL << 20);
+    // decompress (a checksum error). Error() says which; TooLarge() tells the second apart.
+    std::optional<QByteArray> Read(const QString &name, qint64 maxSize = kMaxPartSize);
+    bool TooLarge() const { return fTooLarge; }
     QStringList Names() const;
     // The sum of the entries' unpacked sizes.
     qint64 UnpackedSize() const;
@@ -39,6 +50,7 @@ private:
     QByteArray fData; // libzip reads from this buffer
     zip *fArchive = nullptr;
     QString fError;
+    bool fTooLarge = false;
 };
 
 // Builds a ZIP archive in memory.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/os/UnitScale.h"
+
 #include <QColor>
 #include <QString>
 #include <cmath>
@@ -112,10 +114,11 @@ inline QString ColorHex(const QColor &color)
 }
 
 // Lengths: the model keeps pixels at 96 per inch; Word twips (1440 per inch), EMU (914400
-// per inch) and eighths of a point for borders.
+// per inch) and eighths of a point for borders. Whatever a file holds converts inside the
+// model's range.
 inline int TwipsToPixels(double twips)
 {
-    return int(std::lround(twips / 15.0));
+    return ScaleToModel(twips, 1.0, 15.0);
 }
 inline int PixelsToTwips(int pixels)
 {
@@ -123,7 +126,7 @@ inline int PixelsToTwips(int pixels)
 }
 inline int EmuToPixels(double emu)
 {
-    return int(std::lround(emu / 9525.0));
+    return ScaleToModel(emu, 1.0, 9525.0, kModelPictureSizes);
 }
 inline qint64 PixelsToEmu(int pixels)
 {
@@ -132,7 +135,7 @@ inline qint64 PixelsToEmu(int pixels)
 // Millimetres kept to a tenth, so that a length survives the trip through twips.
 inline double TwipsToMm(double twips)
 {
-    return std::round(twips * 254.0 / 1440.0) / 10.0;
+    return TwipsToModelMm(twips);
 }
 inline int MmToTwips(double mm)
 {

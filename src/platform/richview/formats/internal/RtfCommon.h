@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/os/UnitScale.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -13,10 +15,11 @@ QString DecodeCodePage(const QByteArray &bytes, int codePage);
 // of its own (the default set, symbol fonts).
 int CodePageOfCharset(int charset);
 
-// Twips (1440 per inch) and the model's pixels (96 per inch).
+// Twips (1440 per inch) and the model's pixels (96 per inch); any int a file holds gives a
+// length inside the model's range.
 inline int RtfTwipsToPixels(int twips)
 {
-    return twips >= 0 ? (twips + 7) / 15 : -((-twips + 7) / 15);
+    return ScaleToModel(twips, 1, 15);
 }
 inline int RtfPixelsToTwips(int pixels)
 {

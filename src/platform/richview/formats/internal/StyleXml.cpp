@@ -35,6 +35,16 @@ bool ReadInt(pugi::xml_node node, const char *name, int &value, QString &error, 
     return ok || Fail(error, node, name);
 }
 
+bool ReadLength(pugi::xml_node node, const char *name, int &value, QString &error, int defaultValue,
+                TUnitRange range)
+{
+    if (!ReadInt(node, name, value, error, defaultValue)) {
+        return false;
+    }
+    value = ClampToModel(value, range);
+    return true;
+}
+
 bool ReadDouble(pugi::xml_node node, const char *name, double &value, QString &error,
                 double defaultValue)
 {
@@ -132,6 +142,7 @@ bool ReadFontInfo(pugi::xml_node node, TFontInfo &font, QString &error)
     if (color.isValid()) {
         font.Color = color;
     }
+    font.Size = FontPointsToModel(font.Size);
     return ok;
 }
 
@@ -164,12 +175,12 @@ bool ReadParaInfo(pugi::xml_node node, TParaInfo &para, QString &error)
     para = TParaInfo();
     int alignment = 0;
     bool ok = ReadInt(node, "alignment", alignment, error)
-              && ReadInt(node, "firstIndent", para.FirstIndent, error)
-              && ReadInt(node, "leftIndent", para.LeftIndent, error)
-              && ReadInt(node, "rightIndent", para.RightIndent, error)
-              && ReadInt(node, "spaceBefore", para.SpaceBefore, error)
-              && ReadInt(node, "spaceAfter", para.SpaceAfter, error)
-              && ReadInt(node, "lineSpacing", para.LineSpacing, error, 100)
+              && ReadLength(node, "firstIndent", para.FirstIndent, error)
+              && ReadLength(node, "leftIndent", para.LeftIndent, error)
+              && ReadLength(node, "rightIndent", para.RightIndent, error)
+              && ReadLength(node, "spaceBefore", para.SpaceBefore, error)
+              && ReadLength(node, "spaceAfter", para.SpaceAfter, error)
+              && ReadLength(node, "lineSpacing", para.LineSpacing, error, 100, kModelPercents)
               && ReadInt(node, "outlineLevel", para.OutlineLevel, error)
               && ReadBool(node, "keepLinesTogether", para.KeepLinesTogether, error)
               && ReadBool(node, "keepWithNext", para.KeepWithNext, error)
@@ -188,7 +199,7 @@ bool ReadParaInfo(pugi::xml_node node, TParaInfo &para, QString &error)
     for (pugi::xml_node t : node.children("tab")) {
         TRVTabInfo tab;
         int align = 0;
-        if (!ReadInt(t, "position", tab.Position, error) || !ReadInt(t, "align", align, error)) {
+        if (!ReadLength(t, "position", tab.Position, error) || !ReadInt(t, "align", align, error)) {
             return false;
         }
         if (align < rvtaLeft || align > rvtaCenter) {
@@ -225,9 +236,9 @@ bool ReadListInfo(pugi::xml_node node, TRVListInfo &list, QString &error)
         TRVListLevel level;
         int type = 0;
         if (!ReadInt(l, "type", type, error) || !ReadInt(l, "startFrom", level.StartFrom, error, 1)
-            || !ReadInt(l, "leftIndent", level.LeftIndent, error)
-            || !ReadInt(l, "firstIndent", level.FirstIndent, error)
-            || !ReadInt(l, "markerIndent", level.MarkerIndent, error)
+            || !ReadLength(l, "leftIndent", level.LeftIndent, error)
+            || !ReadLength(l, "firstIndent", level.FirstIndent, error)
+            || !ReadLength(l, "markerIndent", level.MarkerIndent, error)
             || !ReadFontInfo(l.child("font"), level.Font, error)) {
             return false;
         }

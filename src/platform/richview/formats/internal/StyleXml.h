@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/os/UnitScale.h"
 #include "platform/richview/model/RVStyle.h"
 
 #include <QString>
@@ -25,6 +26,9 @@ QString Text(pugi::xml_attribute attribute);
 void SetText(pugi::xml_node node, const char *name, const QString &value);
 bool ReadInt(pugi::xml_node node, const char *name, int &value, QString &error,
              int defaultValue = 0);
+// An int in the model's unit, clamped to `range`.
+bool ReadLength(pugi::xml_node node, const char *name, int &value, QString &error,
+                int defaultValue = 0, TUnitRange range = kModelLengths);
 bool ReadDouble(pugi::xml_node node, const char *name, double &value, QString &error,
                 double defaultValue = 0);
 bool ReadBool(pugi::xml_node node, const char *name, bool &value, QString &error,

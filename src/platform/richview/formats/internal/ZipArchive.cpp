@@ -1,6 +1,7 @@
 #include "platform/richview/formats/internal/ZipArchive.h"
 
 #include <QFile>
+#include <climits>
 #include <zip.h>
 
 TZipArchive::TZipArchive() = default;
@@ -44,6 +45,17 @@ bool TZipArchive::Create(const QString &fileName)
 bool TZipArchive::Contains(const QString &name) const
 {
     return fZip && zip_name_locate(fZip, name.toUtf8().constData(), 0) >= 0;
+}
+
+qint64 TZipArchive::EntrySize(const QString &name) const
+{
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (!fZip || zip_stat(fZip, name.toUtf8().constData(), 0, &stat) != 0
+        || !(stat.valid & ZIP_STAT_SIZE) || stat.size > zip_uint64_t(INT64_MAX)) {
+        return -1;
+    }
+    return qint64(stat.size);
 }
 
 bool TZipArchive::Read(const QString &name, QByteArray &data, qint64 maxSize) const

@@ -20,6 +20,8 @@ public:
     bool OpenForReading(const QString &fileName);
     bool Create(const QString &fileName); // replaces a file of that name on Close()
     bool Contains(const QString &name) const;
+    // The entry's unpacked size as the archive's directory gives it; -1 when it has none.
+    qint64 EntrySize(const QString &name) const;
     // The entry's bytes; false when missing, larger than maxSize or unreadable.
     bool Read(const QString &name, QByteArray &data, qint64 maxSize) const;
     bool Add(const QString &name, const QByteArray &data, bool compress = true);

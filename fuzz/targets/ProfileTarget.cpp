@@ -1,0 +1,9 @@
+#include "FuzzEntries.h"
+#include "FuzzInput.h"
+#include "editor/EmbosserProfile.h"
+
+bool FuzzProfile(const QByteArray &file)
+{
+    TEmbosserProfile profile(AsFile(file, QStringLiteral("Embossers.profile")));
+    return Explained(profile.LoadProfile(), profile.Error());
+}
