@@ -9,6 +9,7 @@
 #include "app/SpokenUIStrings.h"
 #include "app/TVBActions.h"
 #include "app/internal/AppLog.h"
+#include "editor/KeyReader.h"
 #include "editor/MultiTabEditor.h"
 #include "editor/TabEditor.h"
 #include "platform/os/TextFill.h"
@@ -87,6 +88,8 @@ void TfrmMain::WireEditorEvents(TSRichViewEditor *tab)
 void TfrmMain::ActiveTabChanged()
 {
     TSRichViewEditor *editor = GetActiveEditor();
+    // The reader's selection bounds are item numbers of the document they were taken in.
+    TKeyReader::ResetSelBounds();
     rvaControlPanel->SetDefaultControl(editor);
     txtTransBar->clear();
     if (editor) {

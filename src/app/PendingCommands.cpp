@@ -65,7 +65,7 @@ QList<TPendingCommand> BuildTable()
          "tvbTableProps", "tvbTableAsRowList", "tvbTableAsCellList", "tvbTableAsColumn"});
     // Tools
     add(R::Tools, {"mnuSpellCheck"});
-    add(R::MathMusic, {"tvbOpenMathEditor", "tvbToEquation", "tvbNavMode", "tvbScoreInfo"});
+    add(R::MathMusic, {"tvbOpenMathEditor", "tvbToEquation", "tvbScoreInfo"});
     add(R::AddOns, {"mnuAddOnNVDA", "mnuJawsScript"});
     add(R::Assistant, {"tvbAI"});
     add(R::Tools, {"mnuLanguage", "btnLanguage"});

@@ -735,10 +735,45 @@ TTVBActionNavMode::TTVBActionNavMode(QObject *parent, TRVAControlPanel *panel)
                   QStringLiteral("Navigate equation|Reads and explores the equation at the caret"));
 }
 
+const TTVBActionNavMode::TNavDialogEvent *
+TTVBActionNavMode::DialogFor(QTextEdit *target, TRVData &data, int &itemNo) const
+{
+    itemNo = -1;
+    if (!target) {
+        return nullptr;
+    }
+    data = RVCurrentObjectItem(target, itemNo);
+    if (!data.IsValid() || itemNo < 0) {
+        return nullptr;
+    }
+    const TNavDialogEvent *dialog = nullptr;
+    switch (data.GetItemStyle(itemNo)) {
+    case rvsMusic:
+        dialog = &fMusicNavDialog;
+        break;
+    case rvsEquation:
+        dialog = &fEquationDialog;
+        break;
+    default:
+        break;
+    }
+    return dialog && *dialog ? dialog : nullptr;
+}
+
+void TTVBActionNavMode::UpdateTarget(QTextEdit *target)
+{
+    TRVData data;
+    int itemNo = -1;
+    setEnabled(BaseEnabled() && DialogFor(target, data, itemNo));
+}
+
 void TTVBActionNavMode::ExecuteTarget(QTextEdit *target)
 {
-    Q_UNUSED(target);
-    // A pending command: disabled, so this never runs.
+    TRVData data;
+    int itemNo = -1;
+    if (const TNavDialogEvent *dialog = DialogFor(target, data, itemNo)) {
+        (*dialog)(this, data, itemNo);
+    }
 }
 
 TTVBActionPasteSpecial::TTVBActionPasteSpecial(QObject *parent, TRVAControlPanel *panel)

@@ -360,18 +360,35 @@ public:
     explicit TTVBActionTableAsColumn(QObject *parent, TRVAControlPanel *panel = nullptr);
 };
 
+// Opens the navigation window of the object at the caret: the music navigation window for a
+// score, the equation window for an equation. The windows are given through the two hooks by
+// the parts that own them; while a kind has no window, the command is disabled for it and
+// the editor's own reading of the object answers Shift+F5 instead.
 class TTVBActionNavMode : public TrvAction
 {
     Q_OBJECT
 public:
+    // Shows a navigation window modally on item itemNo of `data` and returns when it closes.
+    using TNavDialogEvent
+        = std::function<void(TTVBActionNavMode *action, const TRVData &data, int itemNo)>;
+
     explicit TTVBActionNavMode(QObject *parent, TRVAControlPanel *panel = nullptr);
+    // Enabled exactly when the caret's item is a score or an equation whose window is set.
+    void UpdateTarget(QTextEdit *target) override;
     void ExecuteTarget(QTextEdit *target) override;
     // The Braille code of the equation reader.
     const QString &MathBrailleCode() const { return fMathBrailleCode; }
     void SetMathBrailleCode(const QString &code) { fMathBrailleCode = code; }
+    void SetMusicNavDialog(TNavDialogEvent dialog) { fMusicNavDialog = std::move(dialog); }
+    void SetEquationDialog(TNavDialogEvent dialog) { fEquationDialog = std::move(dialog); }
 
 private:
+    // The window for the caret's item; null when there is none for its kind.
+    const TNavDialogEvent *DialogFor(QTextEdit *target, TRVData &data, int &itemNo) const;
+
     QString fMathBrailleCode;
+    TNavDialogEvent fMusicNavDialog;
+    TNavDialogEvent fEquationDialog;
 };
 
 class TTVBActionPasteSpecial : public TrvActionPasteSpecial

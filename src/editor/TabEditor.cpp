@@ -2,11 +2,15 @@
 
 #include "editor/BrailleSixKeys.h"
 #include "editor/BrfFile.h"
+#include "editor/EditorReaders.h"
 #include "editor/EmbossJob.h"
 #include "editor/EmbosserProfile.h"
 #include "editor/EpubConverter.h"
+#include "editor/KeyReader.h"
 #include "editor/PDFExporter.h"
 #include "editor/PefFile.h"
+#include "editor/SpokenDescriptions.h"
+#include "editor/TableNavigator.h"
 #include "editor/internal/EditorLog.h"
 #include "platform/os/TextFill.h"
 #include "platform/printing/FileRawSink.h"
@@ -50,11 +54,52 @@ TSRichViewEditor::TSRichViewEditor(QWidget *parent)
             fOnChange();
         }
     });
+    InstallReader();
+}
+
+void TSRichViewEditor::InstallReader()
+{
+    fDescriptions = std::make_unique<TSpokenDescriptions>(*this);
+    fReaders = std::make_unique<TEditorReaders>(*this, *fDescriptions);
+    fTableNavigator = std::make_unique<TTableNavigator>(*this, *fReaders);
+    fKeyReader = std::make_unique<TKeyReader>(*this, *fReaders, *fDescriptions, *fTableNavigator);
+    fReaders->SetSelectedCells(&fTableNavigator->SelectedCellText());
+    SetOnKeyDown(
+        [this](int &key, Qt::KeyboardModifiers shift) { fKeyReader->KeyDown(key, shift); });
+    SetOnKeyUp(
+        [this](int &key, Qt::KeyboardModifiers shift) { fKeyReader->KeyUp(key, shift, fKeyText); });
+    SetOnCaretGetOut([this](TRVGetOutDirection dir) { fKeyReader->CaretGetOut(dir); });
+    // The editor's table events serve every table it shows, loaded or pasted.
+    SetOnCreateInplaceEditor(
+        [this](TRVInnerEditor *editor) { fTableNavigator->CreateInplaceEditor(editor); });
+    SetOnEnterTable([this](const TRVTable &table, TRVEnterDirection dir) {
+        fTableNavigator->EnterTable(table, dir);
+    });
+    SetOnExitTable([this](const TRVTable &table, TRVCellDirection dir) {
+        fTableNavigator->ExitTable(table, dir);
+    });
+    SetOnCellSelected([this](const TRVTable &table, int row, int col, bool selected) {
+        fTableNavigator->CellSelected(table, row, col, selected);
+    });
+    SetOnSelectionChanged(
+        [this](const TRVTable &table) { fTableNavigator->SelectionChanged(table); });
+}
+
+void TSRichViewEditor::keyReleaseEvent(QKeyEvent *e)
+{
+    fKeyText = e->text();
+    TSRichViewEdit::keyReleaseEvent(e);
 }
 
 TSRichViewEditor::~TSRichViewEditor()
 {
-    // The view lets go of the document before the document goes.
+    // The view lets go of the document before the document goes; its events reach the
+    // readers no more.
+    SetOnCreateInplaceEditor({});
+    SetOnEnterTable({});
+    SetOnExitTable({});
+    SetOnCellSelected({});
+    SetOnSelectionChanged({});
     SetDocument(nullptr);
 }
 

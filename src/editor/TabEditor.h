@@ -12,7 +12,11 @@
 #include <memory>
 
 class QKeyEvent;
+class TEditorReaders;
+class TKeyReader;
 class TRVDocument;
+class TSpokenDescriptions;
+class TTableNavigator;
 class TEpubConverter;
 class TSixKeyFilter;
 
@@ -24,7 +28,8 @@ QChar KeyChar(const QKeyEvent &event);
 // the Braille page size, Unicode Braille or Braille ASCII, the document's metadata, six-key
 // Braille typing, the reader's words and keys, and the table-of-contents commands. It owns
 // its document. A tab of the tab set holds one; the main window also makes hidden ones for
-// working copies. Speaks nothing by itself here; the reader and table navigation hook in.
+// working copies. It speaks for itself after every key through its key reader, readers,
+// spoken descriptions and table navigator, which it creates and installs.
 class TSRichViewEditor : public TSRichViewEdit
 {
     Q_OBJECT
@@ -82,6 +87,12 @@ public:
     // when that line exists, else changes nothing.
     int CurrentLineNo() const;
     void SetCurrentLineNo(int n);
+
+    // ----- speech
+    TSpokenDescriptions &Descriptions() const { return *fDescriptions; }
+    TEditorReaders &Readers() const { return *fReaders; }
+    TTableNavigator &TableNavigator() const { return *fTableNavigator; }
+    TKeyReader &KeyReader() const { return *fKeyReader; }
 
     // ----- styles
     // Merges the templates of a style-sheet file into the document (Braille font for kinds 2
@@ -157,8 +168,12 @@ public:
                           int fromPage, int toPage, bool printSelectionOnly, int copies,
                           bool collate);
 
+protected:
+    void keyReleaseEvent(QKeyEvent *e) override;
+
 private:
     TRVDocument &Doc() const { return *fDocument; }
+    void InstallReader();
     // Both embossing commands; an empty fileName sends the job to the profile's printer.
     bool Emboss(const QString &fileName, const QString &title, bool useImageRes, int fromPage,
                 int toPage, bool printSelectionOnly, int copies, bool collate);
@@ -174,16 +189,11 @@ private:
     TEditorProgressEvent fOnProgress;
     QString fError;
 
-    // Reader and table-navigation state, kept here for the reading and navigation code.
-    bool caretGetOut = false;
-    bool readStyleName = false;
-    int selection = 0;
-    int firstParaItem = -1;
-    int caretPageNo = -1;
-    QString stable;
-    QStringList selectedCellText; // kept sorted
-    QStringList newSelectedCellText;
-    int nestedCell = 0;
+    std::unique_ptr<TSpokenDescriptions> fDescriptions;
+    std::unique_ptr<TEditorReaders> fReaders;
+    std::unique_ptr<TTableNavigator> fTableNavigator;
+    std::unique_ptr<TKeyReader> fKeyReader;
+    QString fKeyText; // what the key being released typed
 
     TEditorDocType fDocType = dtPrintRich;
     QString fFileName;

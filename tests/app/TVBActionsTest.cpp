@@ -1,10 +1,15 @@
 #include "app/TVBActions.h"
 
 #include "CommandWindowFixture.h"
+#include "common/RecordingSpeaker.h"
+#include "editor/TabEditor.h"
+#include "platform/richview/actions/RVControlPanel.h"
 #include "platform/richview/model/RVItem.h"
+#include "platform/richview/model/TVBItemInfo.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -81,6 +86,87 @@ TEST_F(BrailleConverterActionRun, ConvertsTheTextAroundAPictureInOneUndoStep)
     tab->Document()->TextDocument(rvdpBody)->undo();
     EXPECT_EQ(BodyText(tab), before);
     EXPECT_EQ(body.GetItemText(0), QString("AB"));
+}
+
+} // namespace
+
+namespace {
+
+// A window with a document editor and the navigation-mode command on Shift+F5.
+struct NavModeWindow
+{
+    TRVAControlPanel panel;
+    QWidget window;
+    TSRichViewEditor *editor = new TSRichViewEditor(&window);
+    TTVBActionNavMode *action = new TTVBActionNavMode(&window, &panel);
+    QStringList opened;
+
+    NavModeWindow()
+    {
+        action->SetControl(editor);
+        action->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F5));
+        window.addAction(action);
+        TRVData body = editor->Document()->Body();
+        body.Clear();
+        body.AddText("a", 0, 0);
+        TRVMathItemInfo math;
+        math.LaTeX = "x^2";
+        body.AddItem(math);
+        TTVBMusicItemInfo music;
+        music.Text = "Song";
+        body.AddItem(music);
+        TRVGraphicItemInfo picture;
+        picture.Image = QImage(4, 4, QImage::Format_RGB32);
+        body.AddItem(picture);
+        window.resize(600, 400);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        editor->setFocus();
+    }
+    TTVBActionNavMode::TNavDialogEvent Recorder(const QString &kind)
+    {
+        return [this, kind](TTVBActionNavMode *, const TRVData &data, int itemNo) {
+            opened << QStringLiteral("%1:%2").arg(kind).arg(itemNo);
+            EXPECT_TRUE(data.IsValid());
+        };
+    }
+    // The caret just after the item: an object before the caret is the one at hand.
+    bool EnabledAt(int itemNo)
+    {
+        editor->RichViewEdit()->SetCaret(itemNo, 1);
+        action->Update();
+        return action->isEnabled();
+    }
+};
+
+TEST(NavModeAction, EnabledOnlyForAScoreOrEquationWhoseWindowExists)
+{
+    NavModeWindow w;
+    EXPECT_FALSE(w.EnabledAt(1)) << "equation, no window yet";
+    EXPECT_FALSE(w.EnabledAt(2)) << "score, no window yet";
+    w.action->SetEquationDialog(w.Recorder("equation"));
+    EXPECT_TRUE(w.EnabledAt(1));
+    EXPECT_FALSE(w.EnabledAt(2));
+    w.action->SetMusicNavDialog(w.Recorder("music"));
+    EXPECT_TRUE(w.EnabledAt(2));
+    EXPECT_FALSE(w.EnabledAt(3)) << "a picture";
+    EXPECT_FALSE(w.action->Execute());
+    EXPECT_TRUE(w.opened.isEmpty()) << "invoked on a picture anyway: nothing";
+}
+
+TEST(NavModeAction, ShiftF5OpensTheWindowOrTheEditorReadsTheObject)
+{
+    NavModeWindow w;
+    TScopedScreenReader speech;
+    w.EnabledAt(1);
+    QTest::keyClick(w.editor, Qt::Key_F5, Qt::ShiftModifier);
+    EXPECT_EQ(speech.Spoken(), QStringList{"page 1, equation, x^2"}) << "the editor's reading";
+
+    w.action->SetEquationDialog(w.Recorder("equation"));
+    w.EnabledAt(1);
+    QTest::keyClick(w.editor, Qt::Key_F5, Qt::ShiftModifier);
+    EXPECT_EQ(w.opened, QStringList{"equation:1"});
+    EXPECT_EQ(speech.Spoken().size(), 1) << "the command took the key; the editor read nothing";
 }
 
 } // namespace

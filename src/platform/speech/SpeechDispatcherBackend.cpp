@@ -110,6 +110,9 @@ void TSpeechDispatcherBackend::Cancel()
 
 void TSpeechDispatcherBackend::Say(const QString &text)
 {
+    // With the rule "tvb.speech.debug=true" every utterance is logged, for checking the
+    // speech of a running program where no speech service listens.
+    qCDebug(lcSpeech).noquote() << "say:" << text;
     {
         std::lock_guard lock(fWorker->mutex);
         fWorker->pending.text = text.toUtf8();
