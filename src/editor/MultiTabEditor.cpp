@@ -1,5 +1,6 @@
 #include "editor/MultiTabEditor.h"
 
+#include "editor/DocumentTabBar.h"
 #include "editor/EditorDocument.h"
 #include "editor/EditorRuler.h"
 #include "editor/TabEditor.h"
@@ -45,7 +46,7 @@ QString FormatName(const QString &pattern, int number)
 TMultiTabEditor::TMultiTabEditor(QWidget *parent)
     : QWidget(parent)
 {
-    tabset = new QTabBar(this);
+    tabset = new TDocumentTabBar(this);
     tabset->setObjectName(QStringLiteral("tabset"));
     tabset->setTabsClosable(true);
     tabset->setMovable(true);

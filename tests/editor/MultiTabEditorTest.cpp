@@ -6,6 +6,7 @@
 #include "editor/TabEditor.h"
 #include "platform/richview/model/RVDocument.h"
 
+#include <QAccessible>
 #include <QTabBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -282,3 +283,38 @@ TEST_F(TabSet, ChangeEventFollowsActivationAndTheTabRowCanBeHidden)
 }
 
 } // namespace
+
+// A screen reader sees the row by its own name, empty or not, and one page tab per document
+// that it can read and press.
+TEST_F(TabSet, ScreenReaderSeesTheNamedRowAndOnePressablePageTabPerDocument)
+{
+    tabs.Localize();
+    QAccessibleInterface *row = QAccessible::queryAccessibleInterface(tabs.TabBar());
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->role(), QAccessible::PageTabList);
+    EXPECT_EQ(row->text(QAccessible::Name), QString("documents"));
+    EXPECT_EQ(row->childCount(), 0);
+
+    AddNew();
+    AddNew(dtBrailleRich);
+    ASSERT_EQ(row->childCount(), 2);
+    EXPECT_EQ(row->text(QAccessible::Name), QString("documents"));
+    QAccessibleInterface *first = row->child(0);
+    QAccessibleInterface *second = row->child(1);
+    EXPECT_EQ(first->role(), QAccessible::PageTab);
+    EXPECT_EQ(first->text(QAccessible::Name), QString("Document1.tvd"));
+    EXPECT_EQ(second->text(QAccessible::Name), QString("Braille2.tvb"));
+    EXPECT_FALSE(first->state().selected);
+    EXPECT_TRUE(second->state().selected);
+    EXPECT_EQ(row->indexOfChild(second), 1);
+    EXPECT_EQ(first->parent(), row);
+
+    first->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(tabs.ActiveIndex(), 0);
+    EXPECT_TRUE(first->state().selected);
+
+    tabs.RemoveEditor(1);
+    EXPECT_EQ(row->childCount(), 1);
+    EXPECT_FALSE(second->isValid());
+    EXPECT_EQ(row->child(1), nullptr);
+}
