@@ -42,8 +42,8 @@ bool WriteBrailleTextFile(const TSRichViewEditor &plain, const QString &fileName
 
 } // namespace
 
-std::unique_ptr<TSRichViewEditor> TfrmMain::MakePlainBrailleCopy(TSRichViewEditor &source,
-                                                                 TBrailleCopyMode mode)
+std::unique_ptr<TSRichViewEditor>
+TfrmMain::MakePlainBrailleCopy(TSRichViewEditor &source, TBrailleCopyMode mode, TCaretPos *caret)
 {
     // Never shown: no parent window, no size, and no page layout until someone shows it.
     auto copy = std::make_unique<TSRichViewEditor>();
@@ -58,21 +58,23 @@ std::unique_ptr<TSRichViewEditor> TfrmMain::MakePlainBrailleCopy(TSRichViewEdito
     const TPlainBrailleConversion conversion
         = PlainBrailleConversion(mode, source.BrailleUnicode(), options);
     copy->SetBrailleUnicode(PlainBrailleCopyIsUnicode(conversion, source.BrailleUnicode()));
-    TCaretPos caret; // no caret to carry over
+    TCaretPos noCaret;
     {
         TLongOperationScope scope(*this);
         // The conversion tables travel with this one layout: the translator keeps no tables,
         // so no later translation can pick them up.
-        translator->BraillePlainText(*source.Document(), *copy->Document(), caret, true, mode,
-                                     conversion.Option, conversion.Tables);
+        translator->BraillePlainText(*source.Document(), *copy->Document(),
+                                     caret ? *caret : noCaret, true, mode, conversion.Option,
+                                     conversion.Tables);
     }
     copy->SetModified(source.Modified());
     return copy;
 }
 
-std::unique_ptr<TSRichViewEditor> TfrmMain::MakePrintBrailleCopy(TSRichViewEditor &source)
+std::unique_ptr<TSRichViewEditor> TfrmMain::MakePrintBrailleCopy(TSRichViewEditor &source,
+                                                                 TCaretPos *caret)
 {
-    return MakePlainBrailleCopy(source, bcmPrint);
+    return MakePlainBrailleCopy(source, bcmPrint, caret);
 }
 
 bool TfrmMain::SaveBrailleFile(TSRichViewEditor *tab, const QString &fileName)

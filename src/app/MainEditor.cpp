@@ -210,6 +210,8 @@ void TfrmMain::CreateActions()
     rvaControlPanel->SetDefaultFileFormat(ffeCustom);
     rvaControlPanel->SetDefaultMargin(0);
     rvaControlPanel->SetLanguage(GetLanguageEnglishName());
+    fActionUI = std::make_unique<TTVBActionUI>();
+    rvaControlPanel->SetUI(fActionUI.get());
 
     fImages = new TRVImageList(this);
     for (int index = 0; index < kToolbarImageCount; ++index) {

@@ -2,6 +2,7 @@
 
 #include "app/BrailleFont.h"
 #include "app/CommandLine.h"
+#include "app/DocumentSplit.h"
 #include "app/MainActions.h"
 #include "app/UserMessages.h"
 #include "editor/EditorDocument.h"
@@ -33,6 +34,7 @@ class TMainKeyFilter;
 class TPlaySineWave;
 class TRVActionList;
 class TRVAControlPanel;
+class TTVBActionUI;
 class TRVImageList;
 class TRVFontNameComboBox;
 class TRVFontSizeComboBox;
@@ -188,10 +190,16 @@ public:
     // laid out on the Braille options' paper for `mode` and converted into the encoding the
     // mode and the settings ask for; it has the source's modified flag and metadata. The
     // layout reports progress, so events run meanwhile.
+    // A `caret` of the source comes back as the copy's line and column (TCaretPos).
     std::unique_ptr<TSRichViewEditor> MakePlainBrailleCopy(TSRichViewEditor &source,
-                                                           TBrailleCopyMode mode);
+                                                           TBrailleCopyMode mode,
+                                                           TCaretPos *caret = nullptr);
     // The copy that printing and embossing use (Braille ASCII).
-    std::unique_ptr<TSRichViewEditor> MakePrintBrailleCopy(TSRichViewEditor &source);
+    std::unique_ptr<TSRichViewEditor> MakePrintBrailleCopy(TSRichViewEditor &source,
+                                                           TCaretPos *caret = nullptr);
+    // The print copy with the lines of the source's selection selected, so that embossing
+    // the selection takes the pages that hold them; null when the source closed meanwhile.
+    std::unique_ptr<TSRichViewEditor> MakeSelectedPrintBrailleCopy(TSRichViewEditor &source);
 
     // ----- translation
     // Translates the active document into a new tab of the other script and shows it; the
@@ -210,6 +218,12 @@ public:
     // and to the ink printer when the embosser dialog asks for it; other documents to the
     // ink printer.
     void mnuPrintClick();
+    // Edit > Split document: the split dialog, then SplitDocument.
+    void mnuSplitDocClick();
+    // One new print document per volume of the list that starts at a heading (first pages,
+    // its own range, last pages), named after the source with "_vol" and its number; the
+    // source stays as it is. Stops when the New command opens no tab. Returns the count made.
+    int SplitDocument(TSRichViewEditor &source, const QList<TSplitEntry> &entries);
     void mnuGenerateTOCClick();
     void mnuUpdateTOCClick();
     void mnuDeleteTOCClick();
@@ -322,6 +336,7 @@ private:
     std::unique_ptr<TProgressModel> fProgress;
     std::unique_ptr<TRVSpellChecker> rvHunSpell;
     QPointer<TMainKeyFilter> fKeyFilter;
+    std::unique_ptr<TTVBActionUI> fActionUI; // the dialogs the rich-text actions show
 
     TRVAControlPanel *rvaControlPanel = nullptr;
     TRVImageList *fImages = nullptr;

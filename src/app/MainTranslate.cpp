@@ -53,19 +53,28 @@ struct TRecordedCaret
     int Col = -1;
 };
 
-TRecordedCaret RecordCaret(TSRichViewEditor &editor)
+// The start of the selection (the caret when none), or with `end` its end.
+TRecordedCaret RecordCaret(TSRichViewEditor &editor, bool end = false)
 {
     TRecordedCaret caret;
     TRVInnerEditor *body = editor.RichViewEdit();
-    int endItem = -1;
-    int endOffs = 0;
-    body->GetSelectionBounds(caret.ItemNo, caret.Offset, endItem, endOffs, true);
+    int other = -1;
+    int otherOffs = 0;
+    if (end) {
+        body->GetSelectionBounds(other, otherOffs, caret.ItemNo, caret.Offset, true);
+    } else {
+        body->GetSelectionBounds(caret.ItemNo, caret.Offset, other, otherOffs, true);
+    }
     TRVInnerEditor *cell = body->InplaceEditor();
     if (cell && caret.ItemNo >= 0 && body->Data().GetItemStyle(caret.ItemNo) == rvsTable) {
         caret.TableItemNo = caret.ItemNo;
         caret.Row = cell->Row();
         caret.Col = cell->Col();
-        cell->GetSelectionBounds(caret.ItemNo, caret.Offset, endItem, endOffs, true);
+        if (end) {
+            cell->GetSelectionBounds(other, otherOffs, caret.ItemNo, caret.Offset, true);
+        } else {
+            cell->GetSelectionBounds(caret.ItemNo, caret.Offset, other, otherOffs, true);
+        }
     }
     return caret;
 }
@@ -459,6 +468,35 @@ void RunPrintAction(TrvAction *action, QTextEdit *target)
 
 } // namespace
 
+std::unique_ptr<TSRichViewEditor> TfrmMain::MakeSelectedPrintBrailleCopy(TSRichViewEditor &source)
+{
+    const TRVInnerEditor *top = source.TopLevelEditor();
+    if (!top || !top->SelectionExists()) {
+        return MakePrintBrailleCopy(source);
+    }
+    // The layout follows one caret at a time: the selection's end first, on a copy made for
+    // that alone, then its start on the copy that is embossed.
+    QPointer<TSRichViewEditor> guard = &source;
+    const TRVData body = source.Document()->Body();
+    TCaretPos last = LayoutCaret(RecordCaret(source, true), body);
+    TCaretPos first = LayoutCaret(RecordCaret(source), body);
+    MakePrintBrailleCopy(source, &last);
+    if (!guard) {
+        return nullptr;
+    }
+    std::unique_ptr<TSRichViewEditor> copy = MakePrintBrailleCopy(source, &first);
+    TRVInnerEditor *lines = copy->RichViewEdit();
+    const int count = lines ? lines->Data().ItemCount() : 0;
+    if (count > 0 && first.ItemNo >= 0 && last.ItemNo >= 0) {
+        const int from = std::min(first.ItemNo, count - 1);
+        const int to = std::clamp(last.ItemNo, from, count - 1);
+        const TRVData data = lines->Data();
+        lines->SetSelectionBounds(from, data.GetOffsBeforeItem(from), to,
+                                  data.GetOffsAfterItem(to));
+    }
+    return copy;
+}
+
 void TfrmMain::mnuPrintClick()
 {
     QPointer<TSRichViewEditor> editor = GetActiveEditor();
@@ -472,10 +510,16 @@ void TfrmMain::mnuPrintClick()
         emboss->SetToPrinter(false);
         emboss->SetTitle(title);
         if (kind == dtBrailleRich) {
-            std::unique_ptr<TSRichViewEditor> copy = MakePrintBrailleCopy(*editor);
+            std::unique_ptr<TSRichViewEditor> copy = MakeSelectedPrintBrailleCopy(*editor);
+            if (!copy || !editor) {
+                return;
+            }
             RunPrintAction(emboss, copy.get());
         } else {
             RunPrintAction(emboss, editor);
+        }
+        if (!emboss->Error().isEmpty()) {
+            ShowError(emboss->Error());
         }
         // "To printer..." prints the document itself in ink, never its plain copy.
         if (!emboss->ToPrinter() || !editor) {
@@ -574,6 +618,7 @@ void TfrmMain::WireCommandHandlers()
     wire("mnuViewBRF", [this] { mnuViewBRFClick(false); });
     wire("mnuViewBRL", [this] { mnuViewBRFClick(true); });
     wire("mnuPrint", [this] { mnuPrintClick(); });
+    wire("mnuSplitDoc", [this] { mnuSplitDocClick(); });
     wire("mnuGenerateTOC", [this] { mnuGenerateTOCClick(); });
     wire("mnuUpdateTOC", [this] { mnuUpdateTOCClick(); });
     wire("mnuDeleteTOC", [this] { mnuDeleteTOCClick(); });

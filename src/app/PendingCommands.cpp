@@ -43,7 +43,6 @@ QList<TPendingCommand> BuildTable()
     };
     // File
     add(R::SpeechFile, {"mnuSaveAsMP3"});
-    add(R::Printing, {"tvbPrintBraille"});
     // Edit
     add(R::InsertDialogs, {"tvbPasteSpecial"});
     // View
@@ -57,7 +56,6 @@ QList<TPendingCommand> BuildTable()
     add(R::FormatDialogs, {"tvbFontEx", "tvbParagraph", "tvbParaBorder", "tvbParaList",
                            "tvbStyleTemplates", "tvbChangeBackground", "mnuLineSpacing",
                            "mnuTextDirection", "tvbObjPosition", "tvbFillColor"});
-    add(R::Translation, {"mnuSplitDoc"});
     // Table
     add(R::Tables,
         {"tvbInsTable", "mnuTableInsert", "mnuTableDelete", "tvbSplitCells", "mnuTableAlignCell",

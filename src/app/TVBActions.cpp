@@ -1,8 +1,11 @@
 #include "app/TVBActions.h"
 
+#include "editor/DlgBraillePrint.h"
 #include "editor/DlgFindReplace.h"
 #include "editor/DlgGoto.h"
 #include "editor/DlgPageSetup.h"
+#include "editor/DlgPrint.h"
+#include "editor/EmbosserProfile.h"
 #include "editor/PaperSources.h"
 #include "editor/TabEditor.h"
 #include "platform/os/TextFill.h"
@@ -20,6 +23,7 @@
 #include <QLineEdit>
 #include <QPrintEngine>
 #include <QPrinter>
+#include <QRadioButton>
 #include <QTextEdit>
 
 TTVBActionSave::TTVBActionSave(QObject *parent, TRVAControlPanel *panel)
@@ -685,8 +689,73 @@ TTVBActionPrintBraille::TTVBActionPrintBraille(QObject *parent, TRVAControlPanel
 
 void TTVBActionPrintBraille::ExecuteTarget(QTextEdit *target)
 {
-    Q_UNUSED(target);
-    // A pending command: disabled, so this never runs.
+    fToPrinter = false;
+    fError.clear();
+    auto *editor = qobject_cast<TSRichViewEditor *>(target);
+    if (!editor) {
+        editor = qobject_cast<TSRichViewEditor *>(ControlPanel()->RootEditor(target));
+    }
+    if (!editor) {
+        return;
+    }
+    const int pages = std::max(editor->EmbossPageCount(), 1);
+    TfrmBraillePrint dialog(EmbosserProfileFile(), nullptr);
+    dialog.SetFirstPage(1);
+    dialog.SetLastPage(pages);
+    dialog.SetFromPage(1);
+    dialog.SetToPage(pages);
+    const bool selection = editor->TopLevelEditor() && editor->TopLevelEditor()->SelectionExists();
+    dialog.radSelection->setVisible(selection);
+    const int result = dialog.Execute();
+    fError = dialog.SaveError();
+    if (result == TfrmBraillePrint::mrToPrinter || (result == 1 && dialog.UsePrinterDriver())) {
+        fToPrinter = true;
+        return;
+    }
+    if (result != 1) {
+        return;
+    }
+    int fromPage = 0;
+    int toPage = 0;
+    const TPrintRange range = dialog.PrintRange();
+    if (range == prPageNums) {
+        fromPage = dialog.FromPage();
+        toPage = dialog.ToPage();
+    }
+    const bool selectionOnly = range == prSelection;
+    const bool done
+        = dialog.PrintToFile()
+              ? editor->PrintBrailleText(dialog.FileToPrint(), Title(), fUseImageRes, fromPage,
+                                         toPage, selectionOnly, dialog.Copies(), dialog.Collate())
+              : editor->PrintBrailleText(Title(), fUseImageRes, fromPage, toPage, selectionOnly,
+                                         dialog.Copies(), dialog.Collate());
+    if (!done) {
+        fError = fError.isEmpty() ? editor->Error() : fError + QLatin1Char('\n') + editor->Error();
+    }
+}
+
+bool TTVBActionUI::SetUpPrinter(QWidget *owner, QPrinter &printer, int firstPage, int lastPage)
+{
+    Q_UNUSED(owner);
+    TfrmPrint dialog;
+    dialog.SetFirstPage(firstPage);
+    dialog.SetLastPage(lastPage);
+    dialog.SetFromPage(firstPage);
+    dialog.SetToPage(lastPage);
+    dialog.SelectPrinter(printer.printerName());
+    if (!dialog.Execute()) {
+        return false;
+    }
+    printer.setPrinterName(dialog.PrinterName());
+    if (dialog.PrintRange() == prPageNums) {
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(dialog.FromPage(), dialog.ToPage());
+    } else {
+        printer.setPrintRange(QPrinter::AllPages);
+    }
+    printer.setCopyCount(dialog.Copies());
+    printer.setCollateCopies(dialog.Collate());
+    return true;
 }
 
 TTVBActionTableAsRowList::TTVBActionTableAsRowList(QObject *parent, TRVAControlPanel *panel)

@@ -4,6 +4,7 @@
 #include "editor/DlgFindReplace.h"
 #include "editor/DlgGoto.h"
 #include "editor/DocumentSearch.h"
+#include "platform/richview/actions/RVActionDialogs.h"
 #include "platform/richview/actions/RVActions.h"
 #include "platform/richview/actions/RVFileActions.h"
 #include "platform/richview/actions/RVFormatActions.h"
@@ -319,6 +320,18 @@ public:
 // chosen, among the queue options the printer already carries.
 void ApplyInkPaperSource(QPrinter &printer);
 
+// The program's own dialogs where the rich-text actions ask: the print dialog lists the
+// print service's queues.
+class TTVBActionUI : public TRVStandardActionUI
+{
+public:
+    bool SetUpPrinter(QWidget *owner, QPrinter &printer, int firstPage, int lastPage) override;
+};
+
+// Embossing a plain-Braille document (the document itself or its hidden copy): the emboss
+// dialog, then the job to the profile's printer or into a file; a failure leaves Error() for
+// the caller to report. "To printer...", or an embosser driven through its printer driver,
+// ends the run with ToPrinter set: the caller prints the document in ink instead.
 class TTVBActionPrintBraille : public TrvCustomPrintAction
 {
     Q_OBJECT
@@ -331,10 +344,14 @@ public:
     // Set by a run whose dialog asked for ink printing ("To printer...") instead.
     bool ToPrinter() const { return fToPrinter; }
     void SetToPrinter(bool value) { fToPrinter = value; }
+    // Why the last run embossed nothing (or could not keep the dialog's file settings);
+    // empty after a success or a cancel.
+    const QString &Error() const { return fError; }
 
 private:
     bool fUseImageRes = false;
     bool fToPrinter = false;
+    QString fError;
 };
 
 class TTVBActionTableAsRowList : public TrvActionTableCell

@@ -623,10 +623,7 @@ bool TSRichViewEditor::Emboss(const QString &fileName, const QString &title, boo
     if (!profile) {
         return false;
     }
-    // This document is the laid-out plain-Braille copy: its page marks and lines per page are
-    // the embosser's pages, whatever the widget's own pagination shows.
-    const int linesPerPage = fBraillePaper.lpp > 0 ? fBraillePaper.lpp : profile->LPP();
-    const QList<TEmbossPage> pages = EmbossPages(Doc().Body(), linesPerPage);
+    const QList<TEmbossPage> pages = EmbossPages(Doc().Body(), EmbossLinesPerPage(profile.get()));
     TEmbossRange range{fromPage, toPage, copies, collate, useImageRes};
     if (printSelectionOnly && TopLevelEditor() && TopLevelEditor()->SelectionExists()) {
         int startItem = 0;
@@ -651,6 +648,26 @@ bool TSRichViewEditor::Emboss(const QString &fileName, const QString &title, boo
         fError = job.Error();
     }
     return done;
+}
+
+int TSRichViewEditor::EmbossLinesPerPage(const TEmbosserProfile *profile) const
+{
+    // This document is the laid-out plain-Braille copy: its page marks and lines per page are
+    // the embosser's pages, whatever the widget's own pagination shows.
+    if (fBraillePaper.lpp > 0 || !profile) {
+        return std::max(fBraillePaper.lpp, 0);
+    }
+    return profile->LPP();
+}
+
+int TSRichViewEditor::EmbossPageCount() const
+{
+    std::unique_ptr<TEmbosserProfile> profile;
+    if (fBraillePaper.lpp <= 0) {
+        QString ignored;
+        profile = LoadEmbossProfile(EmbosserProfileFile(), &ignored);
+    }
+    return int(EmbossPages(Doc().Body(), EmbossLinesPerPage(profile.get())).size());
 }
 
 // Compiled here so that builds made before this file had its Q_OBJECT class pick it up too.

@@ -13,12 +13,13 @@
 
 class QKeyEvent;
 class TEditorReaders;
+class TEmbosserProfile;
+class TEpubConverter;
 class TKeyReader;
 class TRVDocument;
+class TSixKeyFilter;
 class TSpokenDescriptions;
 class TTableNavigator;
-class TEpubConverter;
-class TSixKeyFilter;
 
 // The character a key press types with the keyboard's layout and state; U+0000 for a key
 // that types none (arrows, function keys, modifiers) and for control characters.
@@ -167,6 +168,9 @@ public:
     bool PrintBrailleText(const QString &fileName, const QString &title, bool useImageRes,
                           int fromPage, int toPage, bool printSelectionOnly, int copies,
                           bool collate);
+    // The number of pages embossing gives this document (its lines per page, else the
+    // selected profile's); 0 for an empty document.
+    int EmbossPageCount() const;
 
 protected:
     void keyReleaseEvent(QKeyEvent *e) override;
@@ -177,6 +181,8 @@ private:
     // Both embossing commands; an empty fileName sends the job to the profile's printer.
     bool Emboss(const QString &fileName, const QString &title, bool useImageRes, int fromPage,
                 int toPage, bool printSelectionOnly, int copies, bool collate);
+    // The lines per page that page the document for embossing; `profile` may be null.
+    int EmbossLinesPerPage(const TEmbosserProfile *profile) const;
     // Runs `work` on a converter for `pandoc` while Escape cancels it.
     bool RunEpubConverter(const QString &pandoc,
                           const std::function<bool(TEpubConverter &converter)> &work);

@@ -4,6 +4,40 @@
 
 #include <QStringList>
 
+namespace {
+
+struct TPictureTag
+{
+    int Line; // within the block
+    bool Begin;
+    int GraphicRes;
+};
+
+// Takes the picture marks out of a block and says on which of its lines they stood.
+QList<TPictureTag> TakePictureTags(QString &block)
+{
+    QList<TPictureTag> tags;
+    for (qsizetype i = 0; i < block.size(); ++i) {
+        const QChar c = block.at(i);
+        if (c != BrailleMark::PictureBegin && c != BrailleMark::PictureEnd) {
+            continue;
+        }
+        TPictureTag tag{int(block.left(i).count(BrailleMark::LineEnd)),
+                        c == BrailleMark::PictureBegin, 0};
+        qsizetype length = 1;
+        if (tag.Begin && i + 1 < block.size() && block.at(i + 1).isDigit()) {
+            tag.GraphicRes = block.at(i + 1).digitValue();
+            length = 2;
+        }
+        block.remove(i, length);
+        --i;
+        tags.append(tag);
+    }
+    return tags;
+}
+
+} // namespace
+
 TBraillePaginator::TBraillePaginator(const TPaginatorOptions &options,
                                      std::function<TPageHeadFoot(int)> headFoot,
                                      std::function<QString(const QString &)> convert)
@@ -163,6 +197,7 @@ void TBraillePaginator::AddBlock(const QString &input)
     const std::size_t first = fLines.size();
     QString block = input;
     block.remove(BrailleMark::SoftLineEnd);
+    const QList<TPictureTag> tags = TakePictureTags(block);
 
     const qsizetype mark = block.indexOf(BrailleMark::Caret);
     int caretPiece = -1;
@@ -205,5 +240,17 @@ void TBraillePaginator::AddBlock(const QString &input)
                                 1);
         }
         fLines.push_back(line);
+    }
+    for (const TPictureTag &tag : tags) {
+        const std::size_t at = first + std::size_t(tag.Line);
+        if (at >= fLines.size()) {
+            continue;
+        }
+        TBrailleLine &line = fLines[at];
+        const QString name = tag.Begin ? QStringLiteral("BeginPic") : QStringLiteral("EndPic");
+        // A line holds one tag: a graphic of a single line goes untagged, as text, rather than
+        // leave the embosser in graphics mode.
+        line.NewTag = line.NewTag.isEmpty() ? name : QString();
+        line.GraphicRes = tag.Begin ? tag.GraphicRes : line.GraphicRes;
     }
 }

@@ -12,6 +12,9 @@ struct TBrailleLine
 {
     QString Text;
     int DisplayLines = 1;
+    // "BeginPic" on the first line of a tactile graphic, "EndPic" on its last; empty on others.
+    QString NewTag;
+    int GraphicRes = 0; // the graphic's dot distance index, on its "BeginPic" line
 };
 
 struct TPaginatorOptions

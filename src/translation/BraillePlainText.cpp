@@ -420,7 +420,18 @@ QString TLayoutRun::GetParagraphText(const TRVData &data, int itemNo, int &next,
             if (!text.isEmpty()) {
                 text += BrailleMark::LineEnd;
             }
-            text += BrailleMark::Segment + QString(BrailleMark::Verbatim) + GraphicLines(*item)
+            QString lines = GraphicLines(*item);
+            const auto *graphic = dynamic_cast<const TTVBGraphicItemInfo *>(item.get());
+            // Cells of a table are measured, so their pictures stay untagged.
+            if (body && !data.IsCell() && lines.endsWith(BrailleMark::LineEnd)) {
+                // The embosser learns where the picture starts (and its own dot distance) and
+                // where it ends.
+                lines.insert(lines.size() - BrailleMark::LineEnd.size(), BrailleMark::PictureEnd);
+                lines.prepend(QString(BrailleMark::PictureBegin)
+                              + QString::number(std::clamp(graphic ? graphic->GraphicRes : 0, 0,
+                                                           GraphicResCount - 1)));
+            }
+            text += BrailleMark::Segment + QString(BrailleMark::Verbatim) + lines
                     + BrailleMark::Segment;
             break;
         }
@@ -900,7 +911,17 @@ void TLouisTranslator::BraillePlainText(TRVDocument &rveFrom, TRVDocument &rveTo
         } else {
             cursor.insertBlock(blockFormat, charFormat);
         }
-        cursor.insertText(line.Text, charFormat);
+        if (line.NewTag.isEmpty()) {
+            cursor.insertText(line.Text, charFormat);
+        } else {
+            TTVBTextItemInfo tagged;
+            tagged.ReadFormat(charFormat);
+            tagged.NewTag = line.NewTag;
+            tagged.GraphicRes = line.GraphicRes;
+            QTextCharFormat format = charFormat;
+            tagged.WriteFormat(format);
+            cursor.insertText(line.Text, format);
+        }
     }
     cursor.endEditBlock();
     doc->setPageSize(pageSize);

@@ -22,6 +22,10 @@ inline constexpr QChar IndentSpace = u'\u27FD';
 inline constexpr QChar Continuation = u'\u27FF';
 // Stands in place of the character at the caret until the block is written.
 inline constexpr QChar Caret = u'\u0100';
+// Before the first line of a tactile graphic, followed by the digit of its dot distance
+// index; after its last line. Both are removed when the block is written, their lines tagged.
+inline constexpr QChar PictureBegin = u'\u27FA';
+inline constexpr QChar PictureEnd = u'\u27F9';
 // Boundary between two rows of a laid-out table, followed by CR LF.
 inline const QString Row = QStringLiteral("tvbRow");
 inline const QString RowLine = QStringLiteral("tvbRow\r\n");

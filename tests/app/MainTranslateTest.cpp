@@ -2,6 +2,8 @@
 #include "app/MainEditor.h"
 #include "app/TVBActions.h"
 #include "common/QtPrinters.h"
+#include "editor/DlgBraillePrint.h"
+#include "editor/EmbosserProfile.h"
 #include "editor/MultiTabEditor.h"
 #include "editor/TabEditor.h"
 #include "platform/richview/model/RVDocument.h"
@@ -9,12 +11,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -354,6 +360,84 @@ TEST_F(PrintCommandRouting, ToPrinterPrintsTheRichBrailleDocumentItselfInInk)
     EXPECT_EQ(fRuns.at(1).Action, QString("print"));
     EXPECT_EQ(fRuns.at(1).Target, rich);
     EXPECT_EQ(fRuns.at(1).Title, QString("road.tvb"));
+}
+
+TEST_F(PrintCommandRouting, SelectionOfARichBrailleDocumentIsSelectedInItsCopy)
+{
+    FakePrintActions(false);
+    auto *emboss = qobject_cast<TTVBActionPrintBraille *>(fWindow->Action("tvbPrintBraille"));
+    QString selected;
+    emboss->SetOnExecute([&](TrvAction *) {
+        auto *copy = qobject_cast<TSRichViewEditor *>(emboss->Target());
+        selected = copy->TopLevelEditor()->SelectedText();
+    });
+    TSRichViewEditor *rich = Source(dtBrailleRich, {"abc", "def", "ghi"});
+    const TRVData body = rich->Document()->Body();
+    rich->SetSelection(1, body.GetOffsBeforeItem(1) + 1, 1, body.GetOffsAfterItem(1));
+    fWindow->MenuItem("mnuPrint")->trigger();
+    EXPECT_EQ(selected.trimmed().toLower(), QString("def")) << "the whole line of the selection";
+}
+
+// ----- embossing through the dialog
+
+class EmbossCommand : public CommandWindow
+{
+protected:
+    // The selected profile sends to `driver` with the Generic embosser on Letter paper.
+    void UseProfile(const QString &driver)
+    {
+        TEmbosserProfile profile(EmbosserProfileFile());
+        profile.LoadProfile();
+        profile.SetDriverName(driver);
+        profile.SetEmbosserIndex(0);
+        profile.SetPaperIndex(1);
+        ASSERT_TRUE(profile.SaveProfile()) << profile.Error().toStdString();
+    }
+    // Runs File > Print while `answer` works the emboss dialog.
+    void Emboss(const std::function<void(TfrmBraillePrint &)> &answer)
+    {
+        bool answered = false;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<TfrmBraillePrint *>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            answered = true;
+            answer(*dialog);
+        });
+        fWindow->MenuItem("mnuPrint")->trigger();
+        EXPECT_TRUE(answered);
+    }
+};
+
+TEST_F(EmbossCommand, OkSendsThePlainDocumentToTheProfilesFilePath)
+{
+    const QString job = fRoot.filePath(QStringLiteral("embosser.bin"));
+    UseProfile(job);
+    Source(dtBraillePlain, {"abc", "def"});
+    Emboss([](TfrmBraillePrint &dialog) {
+        EXPECT_TRUE(dialog.radSelection->isHidden());
+        EXPECT_EQ(dialog.LastPage(), 1);
+        dialog.btnOK->click();
+    });
+    QFile file(job);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.contains("abc\r\ndef\r\n")) << bytes.toStdString();
+    EXPECT_TRUE(fMessages.isEmpty());
+}
+
+TEST_F(EmbossCommand, AJobThatCannotStartIsReportedAndCancelSendsNothing)
+{
+    const QString job = fRoot.filePath(QStringLiteral("missing/embosser.bin"));
+    UseProfile(job);
+    Source(dtBraillePlain, {"abc"});
+    Emboss([](TfrmBraillePrint &dialog) { dialog.btnCancel->click(); });
+    EXPECT_TRUE(fMessages.isEmpty());
+
+    Emboss([](TfrmBraillePrint &dialog) { dialog.btnOK->click(); });
+    ASSERT_EQ(fMessages.size(), 1);
+    EXPECT_EQ(fMessages.first().Kind, TUserMessage::umError);
+    EXPECT_TRUE(fMessages.first().Text.contains(job)) << fMessages.first().Text.toStdString();
+    EXPECT_FALSE(QFile::exists(job));
 }
 
 // ----- table of contents

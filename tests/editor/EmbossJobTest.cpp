@@ -230,6 +230,100 @@ TEST_F(EmbossJobTest, GenericFileJobIsTrimmedTextLines)
     EXPECT_EQ(ReadFile(QStringLiteral("job.txt")), QByteArray("\r\nab\r\n\f\r\n\r\ncd\r\n\f\r\n"));
 }
 
+// ----- whole jobs against their reference bytes
+
+// Compares byte strings and names the first offset where they differ.
+testing::AssertionResult SameBytes(const QByteArray &actual, const QByteArray &expected)
+{
+    if (actual == expected) {
+        return testing::AssertionSuccess();
+    }
+    qsizetype offset = 0;
+    while (offset < actual.size() && offset < expected.size()
+           && actual.at(offset) == expected.at(offset)) {
+        ++offset;
+    }
+    return testing::AssertionFailure()
+           << "first difference at offset " << offset << " (actual " << actual.size()
+           << " bytes, expected " << expected.size() << ")";
+}
+
+struct TGoldenCase
+{
+    const char *name;
+    int embosser;
+    int topMargin;
+    bool useImageRes;
+    bool toFile;
+    const char *ref; // under tests/fixtures/editor/emboss/
+};
+
+class EmbossJobGolden : public EmbossJobTest, public testing::WithParamInterface<TGoldenCase>
+{
+};
+
+// Three pages of a plain-Braille document as the layout writes them: form feeds at the
+// starts of pages 2 and 3, a tagged tactile graphic on page 2, trailing blanks on page 1.
+void AddThreePages(TRVData &body)
+{
+    const struct
+    {
+        const char *text;
+        const char *tag;
+        int res;
+    } lines[] = {{",! F/ PAGE4  ", "", 0},  {"  ,TEXT ON ! F/ PAGE4", "", 0}, {"", "", 0},
+                 {"\f,A PICTURE3", "", 0},  {"::::::::", "BeginPic", 2},      {"::    ::", "", 0},
+                 {"::::::::", "EndPic", 0}, {"\f,! La/ PAGE4", "", 0},        {"  #C", "", 0}};
+    body.Clear();
+    for (const auto &line : lines) {
+        TTVBTextItemInfo item;
+        item.ItemText = QString::fromLatin1(line.text);
+        item.NewTag = QString::fromLatin1(line.tag);
+        item.GraphicRes = line.res;
+        body.AddItem(item, 0);
+    }
+}
+
+TEST_P(EmbossJobGolden, MatchesItsReference)
+{
+    const TGoldenCase &c = GetParam();
+    Use(c.embosser, kLetter);
+    fProfile->SetTopMargin(c.topMargin);
+    TRVDocument doc;
+    TRVData body = doc.Body();
+    AddThreePages(body);
+    const QList<TEmbossPage> pages = EmbossPages(body, 25);
+    ASSERT_EQ(pages.size(), 3);
+
+    // The spooler job goes to the profile's printer: here a file path.
+    const QString name = fTmp.filePath(QStringLiteral("job.bin"));
+    fProfile->SetDriverName(name);
+    TFileRawSink sink;
+    TEmbossJob job = Job();
+    const TEmbossRange range{0, 0, 1, true, c.useImageRes};
+    ASSERT_TRUE(c.toFile ? job.SaveToFile(pages, range, name, sink)
+                         : job.Send(pages, range, QStringLiteral("Three pages"), sink))
+        << job.Error().toStdString();
+    const QString ref = FixturePath(QStringLiteral("emboss/") + QLatin1String(c.ref));
+    if (qEnvironmentVariableIsSet("TVB_WRITE_REFS")) {
+        QFile::remove(ref);
+        ASSERT_TRUE(QFile::copy(name, ref));
+    }
+    QFile expected(ref);
+    ASSERT_TRUE(expected.open(QIODevice::ReadOnly)) << ref.toStdString();
+    EXPECT_TRUE(SameBytes(ReadFile(QStringLiteral("job.bin")), expected.readAll()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Jobs, EmbossJobGolden,
+    testing::Values(TGoldenCase{"IndexBraillePictureAtItsOwnDistance", kIndexBraille, 0, true,
+                                false, "IndexBraille-picture-ref.bin"},
+                    TGoldenCase{"NipponTelesoftTopMargin", kNipponTelesoft, 2, false, false,
+                                "NipponTelesoft-topmargin-ref.bin"},
+                    TGoldenCase{"GenericTextFile", kGeneric, 3, false, true,
+                                "Generic-textfile-ref.bin"}),
+    [](const testing::TestParamInfo<TGoldenCase> &info) { return std::string(info.param.name); });
+
 TEST_F(EmbossJobTest, FileJobNeedsAFileName)
 {
     TFileRawSink sink;

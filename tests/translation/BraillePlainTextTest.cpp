@@ -6,6 +6,7 @@
 #include "settings/AppConfig.h"
 #include "translation/BrailleConverter.h"
 
+#include <QImage>
 #include <QRandomGenerator>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -192,6 +193,42 @@ TEST_F(BraillePlainTextTest, CaretLandsOnItsTargetLineAndColumn)
     EXPECT_EQ(caret.ItemNo, 1);
     EXPECT_EQ(caret.Offset, 1);
     EXPECT_EQ(lines[1], "sat on the");
+}
+
+TEST_F(BraillePlainTextTest, TactileGraphicLinesAreTaggedForTheEmbosser)
+{
+    fConfig.BrailleOptions().LPP = 25;
+    AddPara("ab");
+    QImage picture(24, 40, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    TTVBGraphicItemInfo graphic(picture, rvvaBaseline);
+    graphic.GraphicRes = 2;
+    fSource.Body().AddItem(graphic, 0);
+    AddPara("cd");
+    const QStringList lines = Layout();
+    ASSERT_GE(lines.size(), 5);
+
+    const TRVData body = fTarget.Body();
+    QStringList tags;
+    int beginRes = -1;
+    for (int i = 0; i < body.ItemCount(); ++i) {
+        const auto item = body.GetItem(i);
+        const auto *text = dynamic_cast<const TTVBTextItemInfo *>(item.get());
+        ASSERT_NE(text, nullptr);
+        tags << (text->NewTag.isEmpty() ? QStringLiteral("-") : text->NewTag);
+        if (text->NewTag == QLatin1String("BeginPic")) {
+            beginRes = text->GraphicRes;
+        }
+        EXPECT_FALSE(text->ItemText.contains(QChar(0x27FA))
+                     || text->ItemText.contains(QChar(0x27F9)))
+            << "line " << i;
+    }
+    // The text lines around the picture carry no tag; the picture's first and last do.
+    const QString expected = QStringLiteral("- BeginPic ")
+                             + QStringList(lines.size() - 4, QStringLiteral("-")).join(' ')
+                             + QStringLiteral(" EndPic -");
+    EXPECT_EQ(tags.join(' '), expected);
+    EXPECT_EQ(beginRes, 2);
 }
 
 TEST_F(BraillePlainTextTest, EmptySourceGivesEmptyTargetAndTwoProgressReports)
