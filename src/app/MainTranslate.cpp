@@ -18,6 +18,7 @@
 #include "settings/RVALocalize.h"
 #include "translation/BrailleConverter.h"
 #include "translation/DocMarkers.h"
+#include "translation/EquationBraille.h"
 
 #include <QAction>
 #include <QApplication>
@@ -237,6 +238,7 @@ TSRichViewEditor *TfrmMain::mnuTranslateRichTextClick()
         const bool caretInToc = CaretInToc(sourceBody, caretItem);
 
         translated = true;
+        TakeEquationBrailleFailure();
         for (const TPartCall &call : kHeaderFooterCalls) {
             int partCaret = call.CaretItem;
             if (!RunTranslateDoc(source->Document()->Part(call.Part),
@@ -318,6 +320,11 @@ TSRichViewEditor *TfrmMain::mnuTranslateRichTextClick()
     ActiveTabChanged();
     MenuItem(QStringLiteral("mnuMathMusicObjects"))->setChecked(false);
     target->setFocus();
+    const QString equationFailure = TakeEquationBrailleFailure();
+    if (!equationFailure.isEmpty()) {
+        // The document is complete apart from the Braille of its equations.
+        ShowError(equationFailure);
+    }
     ScreenReader().SpeakText(GetLocalizedText(QStringLiteral("tvam_msg_DocAlreadyToView")));
     return target;
 }

@@ -4,8 +4,12 @@
 #include "app/internal/AppLog.h"
 #include "app/internal/FileCopy.h"
 #include "editor/EmbosserProfile.h"
+#include "platform/math/EquationRenderer.h"
+#include "platform/mathcat/MathService.h"
+#include "platform/mathcat/MathTexts.h"
 #include "platform/os/PathHelper.h"
 #include "platform/os/TextFill.h"
+#include "platform/richview/model/EquationDrawing.h"
 #include "settings/AppConfig.h"
 #include "settings/JNSpeaker.h"
 #include "settings/RVALocalize.h"
@@ -70,6 +74,11 @@ void TProgramStart::StartUnits()
         qCWarning(lcApp).noquote() << error;
     }
     InstallScreenReader(fSpeakerFactory ? fSpeakerFactory() : nullptr);
+    SetMathTextLookup([](const QString &key, const QString &defaultText) {
+        return GetLocalizedText(key, defaultText);
+    });
+    // Equations are drawn by the math service, which starts when the first one is shown.
+    RegisterEquationDrawing();
     fUnitsRunning = true;
 }
 
@@ -79,6 +88,10 @@ void TProgramStart::StopUnits()
         return;
     }
     InstallScreenReader(nullptr);
+    SetEquationDrawing({}, {});
+    TEquationRenderer::ReleaseShared();
+    TMathService::ReleaseShared();
+    SetMathTextLookup({});
     StopLocalization();
     DoneEmbosserProfileFile();
     LouisFree();

@@ -4,13 +4,19 @@
 // the current text style, the item's table, the source checkpoint (EndAdd
 // carries it) and the pending page break.
 //
-// Pictures, tactile graphics, music scores and equations have no Braille form yet and are
-// left out of the target. A list marker is carried over as a marker of the same list, so the
-// list, its levels and its numbering survive.
+// Pictures, tactile graphics and music scores have no Braille form yet and are left out of
+// the target. An equation stays as its item (hidden in Braille) followed by its Braille. A list
+// marker is carried over as a marker of the same list, so the list, its levels and its numbering
+// survive.
 
 #include "platform/richview/model/RVDocument.h"
+#include "platform/richview/model/TVBItemInfo.h"
+#include "settings/AppConfig.h"
+#include "settings/RVALocalize.h"
 #include "translation/DocMarkers.h"
+#include "translation/EquationBraille.h"
 #include "translation/internal/DocTranslation.h"
+#include "translation/internal/TranslationLog.h"
 
 void TDocTranslation::TranslatePicture() {}
 
@@ -18,7 +24,49 @@ void TDocTranslation::TranslateTactileGraphic() {}
 
 void TDocTranslation::TranslateMusic() {}
 
-void TDocTranslation::TranslateEquation() {}
+void TDocTranslation::TranslateEquation()
+{
+    const auto *source = dynamic_cast<const TRVMathItemInfo *>(fItem.get());
+    if (!source) {
+        return;
+    }
+    TRVMathItemInfo target;
+    target.LaTeX = source->LaTeX;
+    target.Tag = fTag;
+    fCurrentTextStyle = TargetTextStyle(source->TextStyleNo);
+    target.TextStyleNo = fCurrentTextStyle;
+    target.Hidden = fConvertTo == cdToBraille;
+    BeginAdd();
+    fTo.AddItem(target, ParaForAdd());
+    EndAdd();
+    if (fConvertTo != cdToBraille) {
+        return;
+    }
+    // Once the math service has failed in this command, the other equations would only wait
+    // for it again.
+    if (EquationBrailleFailed()) {
+        return;
+    }
+    const TMathOptions math = AppConfig ? AppConfig->MathOptions() : TMathOptions();
+    QString braille;
+    QString error;
+    bool serviceFailed = false;
+    if (!MakeEquationBraille(fTranslator, source->LaTeX, math, fOptions, fTable, braille, error,
+                             &serviceFailed)) {
+        if (serviceFailed) {
+            NoteEquationBrailleFailure(
+                GetLocalizedText(QStringLiteral("tvam_msg_EquationsNotBrailled"),
+                                 QStringLiteral("Equations have no Braille: %s"))
+                    .replace(QStringLiteral("%s"), error));
+        }
+        qCInfo(lcTranslation) << "equation left without Braille:" << error;
+        return;
+    }
+    TTVBTextItemInfo text(fCurrentTextStyle);
+    text.ItemText = braille;
+    text.Tag = MathTag;
+    fTo.AddItem(text, -1);
+}
 
 void TDocTranslation::TranslateListMarker()
 {

@@ -1,5 +1,6 @@
 #include "platform/richview/model/internal/ObjectHandler.h"
 
+#include "platform/richview/model/EquationDrawing.h"
 #include "platform/richview/model/RVDocument.h"
 #include "platform/richview/model/TVBItemInfo.h"
 #include "platform/richview/model/internal/FormatProps.h"
@@ -66,6 +67,13 @@ QSizeF TRVObjectHandler::intrinsicSize(QTextDocument *doc, int posInDocument,
     if (IsPicture(styleNo)) {
         return ImageSize(format);
     }
+    if (styleNo == rvsEquation && EquationMeasure()) {
+        const QSizeF size
+            = EquationMeasure()(format.stringProperty(RVProp::LaTeX), format.toCharFormat().font());
+        if (!size.isEmpty()) {
+            return size;
+        }
+    }
     const QFontMetricsF metrics(format.toCharFormat().font());
     const qreal width = metrics.horizontalAdvance(DisplayText(doc, posInDocument, format));
     return QSizeF(qMax<qreal>(width, format.intProperty(RVProp::MinWidth)), metrics.height());
@@ -83,6 +91,11 @@ void TRVObjectHandler::drawObject(QPainter *painter, const QRectF &rect, QTextDo
         return;
     }
     const QTextCharFormat charFormat = format.toCharFormat();
+    if (styleNo == rvsEquation && EquationPaint()
+        && EquationPaint()(painter, rect, format.stringProperty(RVProp::LaTeX), charFormat.font(),
+                           charFormat.foreground().color())) {
+        return;
+    }
     painter->save();
     painter->setFont(charFormat.font());
     painter->setPen(charFormat.foreground().color());

@@ -1,0 +1,3 @@
+#include "platform/mathcat/internal/MathCatLog.h"
+
+Q_LOGGING_CATEGORY(lcMathCat, "tvb.mathcat", QtWarningMsg)
