@@ -120,8 +120,13 @@ void TfrmMain::mnuOptionsClick()
     if (!AppConfig) {
         return;
     }
-    TfrmOptions dialog(
-        TOptionsContext::FromSystem(DataFolder(), fStart.Environment().ProgramFolder));
+    TOptionsContext context
+        = TOptionsContext::FromSystem(DataFolder(), fStart.Environment().ProgramFolder);
+    context.GetPackages
+        = [this](QWidget *parent, const TPackageRequest &request, TPackageResult &result) {
+              return RunPackageDialog(parent, request, result);
+          };
+    TfrmOptions dialog(std::move(context));
     TOptionsCommandSteps steps;
     steps.DataFolder = DataFolder();
     steps.ProgramFolder = fStart.Environment().ProgramFolder;

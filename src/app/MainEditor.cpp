@@ -1,5 +1,6 @@
 #include "app/MainEditor.h"
 
+#include "app/DlgItemInfo.h"
 #include "app/DocumentRoads.h"
 #include "app/GaugePanel.h"
 #include "app/MainKeyFilter.h"
@@ -35,6 +36,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QFontComboBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -47,6 +49,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <chrono>
 
@@ -104,6 +107,7 @@ TfrmMain::TfrmMain(TProgramStart &start, const TCommandLine &commandLine, TUserM
     , fStart(start)
     , fCommandLine(commandLine)
     , fMessages(std::move(messages))
+    , fOpenUrl([](const QUrl &url) { return QDesktopServices::openUrl(url); })
 {
     setObjectName(QStringLiteral("frmMain"));
     FormCreate();
@@ -332,6 +336,34 @@ void TfrmMain::CreateMenus()
             &TfrmMain::mnuKeystrokesClick);
     connect(MenuItem(QStringLiteral("mnuOptions")), &QAction::triggered, this,
             &TfrmMain::mnuOptionsClick);
+    connect(MenuItem(QStringLiteral("mnuOpenHelp")), &QAction::triggered, this,
+            &TfrmMain::mnuOpenHelpClick);
+    connect(MenuItem(QStringLiteral("mnuTutorial")), &QAction::triggered, this,
+            &TfrmMain::mnuTutorialClick);
+    connect(MenuItem(QStringLiteral("mnuWhatsnew")), &QAction::triggered, this,
+            &TfrmMain::mnuWhatsnewClick);
+    connect(MenuItem(QStringLiteral("mnuAbout")), &QAction::triggered, this,
+            &TfrmMain::mnuAboutClick);
+    connect(MenuItem(QStringLiteral("mnuCheckForUpdate")), &QAction::triggered, this,
+            [this] { mnuCheckForUpdateClick(false); });
+    connect(MenuItem(QStringLiteral("mnuFirstPageHeader")), &QAction::triggered, this,
+            [this] { mnuFirstPageHeaderClick(false); });
+    connect(MenuItem(QStringLiteral("mnuEvenPageHeader")), &QAction::triggered, this,
+            [this] { mnuFirstPageHeaderClick(true); });
+    connect(MenuItem(QStringLiteral("mnuTextDirection")), &QAction::triggered, this,
+            &TfrmMain::mnuTextDirectionClick);
+    connect(MenuItem(QStringLiteral("mnuTranslationBar")), &QAction::triggered, this,
+            &TfrmMain::mnuTranslationBarClick);
+    connect(MenuItem(QStringLiteral("mnuInsPicture")), &QAction::triggered, this,
+            &TfrmMain::mnuInsPictureClick);
+    connect(MenuItem(QStringLiteral("mnuSpellCheck")), &QAction::triggered, this,
+            &TfrmMain::mnuSpellCheckClick);
+    // Screen-reader add-ons exist only for readers of another system; Orca needs none.
+    for (const char *name : {"mnuInstallAddon", "mnuAddOnNVDA", "mnuJawsScript"}) {
+        if (QAction *item = MenuItem(QLatin1String(name))) {
+            item->setVisible(false);
+        }
+    }
     for (auto it = fMenuItems.cbegin(); it != fMenuItems.cend(); ++it) {
         if (qobject_cast<TrvAction *>(it.value())) {
             continue; // an action keeps its own state
@@ -421,6 +453,9 @@ void TfrmMain::CreateToolbars()
         } else if (entry.Action.isEmpty()) {
             control->setEnabled(Built(entry.Name));
         }
+    }
+    if (auto *picture = qobject_cast<QToolButton *>(ToolbarControl(QStringLiteral("btnInsPic")))) {
+        connect(picture, &QToolButton::clicked, this, &TfrmMain::mnuInsPictureClick);
     }
 }
 
@@ -979,6 +1014,23 @@ void TfrmMain::FormShow()
         break;
     }
 
+    if (AppConfig->GeneralOptions().ShowItemInfoDlg() && !frmInfo) {
+        // A window of its own (no owner), freed with the main window.
+        frmInfo = std::make_unique<TfrmInfo>();
+        frmInfo->SetEditor(GetActiveEditor());
+        ScreenReader().SetOnSpeak(
+            [previous = ScreenReader().OnSpeak(),
+             info = QPointer<TfrmInfo>(frmInfo.get())](QObject *sender, const QString &text) {
+                if (previous) {
+                    previous(sender, text);
+                }
+                if (info) {
+                    info->AddSpokenText(text);
+                }
+            });
+        frmInfo->show();
+    }
+
     ScreenReader().SpeakText(windowTitle());
 
     // The start-up notices run once the window is on screen and the event loop runs.
@@ -1001,8 +1053,7 @@ void TfrmMain::AppNotice(int notice)
 {
     QCoreApplication::processEvents();
     if (notice == 0 && AppConfig && AppConfig->GeneralOptions().CanCheckUpdate()) {
-        // Updates are a pending command (mnuCheckForUpdate): nothing is checked yet.
-        qCDebug(lcApp) << "update check due";
+        mnuCheckForUpdateClick(true);
     }
     // The add-on offers (1 and 2) need a screen reader that never runs on this system.
 }
@@ -1122,6 +1173,7 @@ void TfrmMain::FormDestroy()
         multiEditors->GetEditor(index)->SetSpellChecker(nullptr);
     }
     rvHunSpell.reset();
+    frmInfo.reset();
     fProgress.reset();
     playSine.reset();
     translator.reset();

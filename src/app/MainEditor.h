@@ -26,6 +26,7 @@ class QPlainTextEdit;
 class QTextEdit;
 class QToolBar;
 class QToolButton;
+class QUrl;
 class TGaugePanel;
 class TLouisTranslator;
 class TMultiTabEditor;
@@ -51,6 +52,11 @@ struct TKeyUpState;
 // menus and tool bars, reports long work through its one progress handler, and runs the
 // start-up steps of its creation and first showing and the close query and shutdown steps.
 // Menu items, tool buttons and actions in the pending-command table are shown disabled.
+class TfrmDlgUpdate;
+class TfrmInfo;
+struct TPackageRequest;
+struct TPackageResult;
+
 class TfrmMain : public QMainWindow
 {
     Q_OBJECT
@@ -128,6 +134,36 @@ public:
     // follows the new settings and they are saved. The language chosen applies either way.
     void mnuOptionsClick();
     void CloseTabQuery(TSRichViewEditor *srv, bool &canClose);
+
+    // ----- help, about, updates and view switches
+    // F1: the help page of the user-interface language, in the browser; a language without
+    // one, or a missing page, gives the file-not-found message.
+    void mnuOpenHelpClick();
+    void mnuTutorialClick();
+    void mnuWhatsnewClick();
+    void mnuAboutClick();
+    // Help > Check for updates (silent false, the dialog shows at once), or the check after
+    // start-up (silent true: a window only when something is offered). Lets events run.
+    void mnuCheckForUpdateClick(bool silent);
+    // Own header and footer on the first page (evenPages false) or on even pages.
+    void mnuFirstPageHeaderClick(bool evenPages);
+    void mnuTextDirectionClick();
+    void mnuTranslationBarClick();
+    void mnuInsPictureClick();
+    // The spelling check of the active document, word by word in a dialog.
+    void mnuSpellCheckClick();
+    // The item-info window; null unless the settings file asks for it.
+    TfrmInfo *ItemInfoWindow() const { return frmInfo.get(); }
+    // The package dialog for a download button of the options; true when it ran without a
+    // failure.
+    bool RunPackageDialog(QWidget *parent, const TPackageRequest &request, TPackageResult &result);
+    // How web pages and files are opened: the desktop's by default; tests record.
+    void SetOpenUrl(std::function<bool(const QUrl &url)> openUrl) { fOpenUrl = std::move(openUrl); }
+    // Runs on each update dialog before it checks (tests give certificates and keys).
+    void SetUpdateDialogSetup(std::function<void(TfrmDlgUpdate &dialog)> setup)
+    {
+        fUpdateDialogSetup = std::move(setup);
+    }
     // The document of the active tab; null when there is none.
     TSRichViewEditor *GetActiveEditor() const;
     TMultiTabEditor *MultiEditors() const { return multiEditors; }
@@ -262,6 +298,7 @@ private:
     TKeyUpState KeyUpState() const;
     void RunKeyUpAction(const TKeyUpAction &action);
     void mnuExitClick();
+    bool OpenUrl(const QUrl &url);
     void LeaveBrailleView();
     void ApplyHeadingTemplate(const QString &templateName);
     void UpdateStatusBar();
@@ -303,6 +340,8 @@ private:
     int saveActiveIndex = -1;
     std::function<bool()> fPrinterCheck;
     TTranslateDocCall fTranslateDocCall;
+    std::function<bool(const QUrl &url)> fOpenUrl;
+    std::function<void(TfrmDlgUpdate &dialog)> fUpdateDialogSetup;
     QString fFileError; // the reason the last read or write of the handler failed
     bool fCaretMoveMuted = false;
     QString lastStyleTag = QStringLiteral("-1");
@@ -335,6 +374,7 @@ private:
     std::unique_ptr<TPlaySineWave> playSine;
     std::unique_ptr<TProgressModel> fProgress;
     std::unique_ptr<TRVSpellChecker> rvHunSpell;
+    std::unique_ptr<TfrmInfo> frmInfo;
     QPointer<TMainKeyFilter> fKeyFilter;
     std::unique_ptr<TTVBActionUI> fActionUI; // the dialogs the rich-text actions show
 

@@ -3,6 +3,7 @@
 // footer switch, and the hooks the tabs ask the window for.
 
 #include "app/BrailleGeometry.h"
+#include "app/DlgItemInfo.h"
 #include "app/DocumentRoads.h"
 #include "app/MainEditor.h"
 #include "app/MainWindowLogic.h"
@@ -91,6 +92,9 @@ void TfrmMain::ActiveTabChanged()
     // The reader's selection bounds are item numbers of the document they were taken in.
     TKeyReader::ResetSelBounds();
     rvaControlPanel->SetDefaultControl(editor);
+    if (frmInfo) {
+        frmInfo->SetEditor(editor);
+    }
     txtTransBar->clear();
     if (editor) {
         const TEditorDocType kind = editor->DocType();

@@ -46,29 +46,24 @@ QList<TPendingCommand> BuildTable()
     // Edit
     add(R::InsertDialogs, {"tvbPasteSpecial"});
     // View
-    add(R::HeaderFooter, {"mnuFirstPageHeader", "mnuEvenPageHeader", "mnuTranslationBar"});
     // Insert
-    add(R::Pictures, {"mnuInsPicture", "btnInsPic", "tvbInsPicFile"});
+    add(R::Pictures, {"tvbInsPicFile"});
     add(R::MathMusic, {"tvbInsEquation", "tvbInsMusicXML"});
     add(R::InsertDialogs, {"tvbInsHyperlink", "tvbInsBookmark", "tvbInsSymbol", "tvbInsCaption",
                            "tvbInsPageNumber", "tvbInsPageCount", "mnuInsDateTime"});
     // Format
-    add(R::FormatDialogs, {"tvbFontEx", "tvbParagraph", "tvbParaBorder", "tvbParaList",
-                           "tvbStyleTemplates", "tvbChangeBackground", "mnuLineSpacing",
-                           "mnuTextDirection", "tvbObjPosition", "tvbFillColor"});
+    add(R::FormatDialogs,
+        {"tvbFontEx", "tvbParagraph", "tvbParaBorder", "tvbParaList", "tvbStyleTemplates",
+         "tvbChangeBackground", "mnuLineSpacing", "tvbObjPosition", "tvbFillColor"});
     // Table
     add(R::Tables,
         {"tvbInsTable", "mnuTableInsert", "mnuTableDelete", "tvbSplitCells", "mnuTableAlignCell",
          "mnuTableCellBorders", "mnuTableCellRotation", "tvbTableToText", "tvbTableSort",
          "tvbTableProps", "tvbTableAsRowList", "tvbTableAsCellList", "tvbTableAsColumn"});
     // Tools
-    add(R::Tools, {"mnuSpellCheck"});
     add(R::MathMusic, {"tvbOpenMathEditor", "tvbToEquation", "tvbScoreInfo"});
-    add(R::AddOns, {"mnuAddOnNVDA", "mnuJawsScript"});
     add(R::Assistant, {"tvbAI"});
     add(R::Tools, {"mnuLanguage", "btnLanguage"});
-    // Help
-    add(R::Help, {"mnuOpenHelp", "mnuTutorial", "mnuWhatsnew", "mnuCheckForUpdate", "mnuAbout"});
     return table;
 }
 

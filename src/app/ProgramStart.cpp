@@ -1,5 +1,6 @@
 #include "app/ProgramStart.h"
 
+#include "app/LegacyImport.h"
 #include "app/UserName.h"
 #include "app/internal/AppLog.h"
 #include "app/internal/FileCopy.h"
@@ -133,6 +134,9 @@ void TProgramStart::PrepareSettings()
     LoadSettingsFile();
     AppConfig->AppendRunTimeParaStyles();
     ApplyForcedDefaults();
+    // The profile is brought up to date before the music options use it; a profile that is
+    // missing or cannot be written is left as it is.
+    UpgradeMusicProfile(ResolvePath(AppConfig->MusicOptions().Profile, fEnvironment.ProgramFolder));
     SelectLanguage();
 
     TBrailleOptions &braille = AppConfig->BrailleOptions();
@@ -168,13 +172,27 @@ void TProgramStart::CopyShippedFiles()
 {
     // Missing shipped files are skipped without a word: the settings step reports what
     // matters when the settings file is still missing.
+    // Files of earlier versions are imported once, into the files this version reads.
     if (!Portable()) {
         CopyFileIfMissing(JoinPath(fEnvironment.ProgramFolder, kSettingsFile), SettingsFile());
-        CopyFileIfMissing(JoinPath(fEnvironment.ProgramFolder, kMathFavourites),
-                          JoinPath(DataFolder(), kMathFavourites));
+        const QString legacySettings = JoinPath(DataFolder(), QStringLiteral("tvb.ini"));
+        if (QFileInfo(legacySettings).isFile()) {
+            MigrateIniConfig(legacySettings, SettingsFile(), fEnvironment.UserName);
+        }
+        const QString favourites = JoinPath(DataFolder(), kMathFavourites);
+        CopyFileIfMissing(JoinPath(fEnvironment.ProgramFolder, kMathFavourites), favourites);
+        const QString legacyMath = JoinPath(DataFolder(), QStringLiteral("Math.ini"));
+        if (QFileInfo(legacyMath).isFile()) {
+            MigrateMathIni(legacyMath, favourites);
+        }
     }
     CopyFileIfMissing(JoinPath(fEnvironment.ProgramFolder, kShippedMusicProfile),
                       UserMusicProfile());
+    const QString legacyProfile
+        = JoinPath(DataFolder(), fEnvironment.UserName + QStringLiteral(".prf"));
+    if (QFileInfo(legacyProfile).isFile()) {
+        MigrateMusicPrf(legacyProfile, UserMusicProfile());
+    }
 }
 
 void TProgramStart::LoadSettingsFile()

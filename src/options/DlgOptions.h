@@ -36,6 +36,23 @@ struct TCustomSize
     int LPP = 0;
 };
 
+// One run of the package dialog that a download button of the pages asks for.
+struct TPackageRequest
+{
+    QString Section;      // "UILanguages", "OCRLanguages", "HunSpell" or "Apps"
+    QString TargetFolder; // where the packages are installed
+    QString Caption;      // the dialog's caption; empty keeps its own
+    QString Message;      // the first message line
+};
+
+// What a package run gave: the names of the packages ticked and the file names of the
+// packages of the run, both in list order.
+struct TPackageResult
+{
+    QStringList Names;
+    QStringList Files;
+};
+
 // Where the dialog finds what lies outside the settings; the program's places by default.
 struct TOptionsContext
 {
@@ -53,6 +70,10 @@ struct TOptionsContext
     std::function<QStringList()> PrinterNames;
     // Asks for a custom paper size; false when cancelled.
     std::function<bool(QWidget *parent, TCustomSize &size)> AskCustomSize;
+    // Runs the package dialog; true when it closed after a run without a failure. Without
+    // it the download buttons stay disabled.
+    std::function<bool(QWidget *parent, const TPackageRequest &request, TPackageResult &result)>
+        GetPackages;
 
     static TOptionsContext FromSystem(const QString &dataFolder, const QString &programFolder);
 };
@@ -151,6 +172,11 @@ private:
     void StoreListLevel();
     void DeleteSelectedLanguage();
     void DeleteOcrLanguage();
+    bool RunPackages(const TPackageRequest &request, TPackageResult &result);
+    void btnMoreClick();
+    void btnDownloadOCRLangsClick();
+    void btnMoreDictClick();
+    void btnDownloadPanDocClick();
     void ShowFocusHelp(QWidget *focused);
     void NextLandmarkFocus(bool backward);
     QWidget *CurrentPage() const;

@@ -49,7 +49,8 @@ QWidget *TfrmOptions::CreateGeneralPage()
     lvwUILanguage->installEventFilter(this);
     lblUILanguage = MakeLabel(page, "lblUILanguage", lvwUILanguage);
     btnMore = MakeControl<QPushButton>(page, "btnMore");
-    btnMore->setEnabled(kPackageDialogAvailable);
+    btnMore->setEnabled(bool(fContext.GetPackages));
+    connect(btnMore, &QPushButton::clicked, this, [this] { btnMoreClick(); });
 
     cboSixKeyMode = MakeControl<QComboBox>(page, "cboSixKeyMode");
     cboSixKeyMode->addItems({QString(), QStringLiteral("FDSJKL"), QStringLiteral("VCXM,.")});
@@ -187,8 +188,12 @@ QWidget *TfrmOptions::CreateThirdPartyPage()
     lvwHunSpell = MakeControl<QListWidget>(page, "lvwHunSpell");
     btnMoreDict = MakeControl<QPushButton>(page, "btnMoreDict");
     for (QPushButton *download : {btnDownloadPanDoc, btnDownloadOCRLangs, btnMoreDict}) {
-        download->setEnabled(kPackageDialogAvailable);
+        download->setEnabled(bool(fContext.GetPackages));
     }
+    connect(btnDownloadPanDoc, &QPushButton::clicked, this, [this] { btnDownloadPanDocClick(); });
+    connect(btnDownloadOCRLangs, &QPushButton::clicked, this,
+            [this] { btnDownloadOCRLangsClick(); });
+    connect(btnMoreDict, &QPushButton::clicked, this, [this] { btnMoreDictClick(); });
 
     // The program names are not translated.
     auto *lblMuseScorePath = MakeLabel(page, "lblMuseScorePath", edtMuseScorePath);
@@ -304,4 +309,84 @@ void TfrmOptions::DeleteOcrLanguage()
     FillOcrList();
     lvwOCRLangs->setCurrentRow(std::min(row, lvwOCRLangs->count() - 1));
     lvwOCRLangs->setFocus();
+}
+
+bool TfrmOptions::RunPackages(const TPackageRequest &request, TPackageResult &result)
+{
+    return fContext.GetPackages && fContext.GetPackages(this, request, result);
+}
+
+namespace {
+
+QString PackageText(const char *key, const char *english)
+{
+    return GetLocalizedText(QLatin1String(key), QLatin1String(english));
+}
+
+} // namespace
+
+void TfrmOptions::btnMoreClick()
+{
+    fGotLanguages = false;
+    TPackageRequest request;
+    request.Section = QStringLiteral("UILanguages");
+    request.TargetFolder = QDir(fContext.DataFolder).filePath(QStringLiteral("Lang"));
+    request.Message = PackageText("tvam_update_GetPackageInfo", "Getting the list of packages...");
+    TPackageResult result;
+    if (!RunPackages(request, result)) {
+        return;
+    }
+    for (const QString &name : std::as_const(result.Names)) {
+        if (lvwUILanguage->findItems(name, Qt::MatchExactly).isEmpty()) {
+            lvwUILanguage->addItem(name);
+        }
+    }
+    lvwUILanguage->setCurrentRow(lvwUILanguage->count() - 1);
+    fGotLanguages = true;
+}
+
+void TfrmOptions::btnDownloadOCRLangsClick()
+{
+    TPackageRequest request;
+    request.Section = QStringLiteral("OCRLanguages");
+    request.TargetFolder = fContext.ThirdParty.OcrFolder;
+    request.Caption = PackageText("tvam_update_OCRTitle", "Get OCR languages");
+    request.Message = PackageText("tvam_update_GetPackageInfo", "Getting the list of packages...");
+    TPackageResult result;
+    if (RunPackages(request, result)) {
+        fThirdParty.FillOcrLanguages(*dlgConfig, fContext.ThirdParty.OcrFolder);
+        FillOcrList();
+    }
+}
+
+void TfrmOptions::btnMoreDictClick()
+{
+    TPackageRequest request;
+    request.Section = QStringLiteral("HunSpell");
+    request.TargetFolder = QDir(fContext.DataFolder).filePath(QStringLiteral("HunSpell"));
+    request.Caption = PackageText("tvam_update_HunSpellTitle", "Get spelling dictionaries");
+    request.Message = PackageText("tvam_update_GetPackageInfo", "Getting the list of packages...");
+    TPackageResult result;
+    if (RunPackages(request, result)) {
+        fThirdParty.FillDictionaries(*dlgConfig, fContext.ThirdParty.DictionaryFolders,
+                                     fContext.ThirdParty.LangNamesFile);
+        FillDictionaryList();
+    }
+}
+
+void TfrmOptions::btnDownloadPanDocClick()
+{
+    TPackageRequest request;
+    request.Section = QStringLiteral("Apps");
+    request.TargetFolder = QDir(fContext.DataFolder).filePath(QStringLiteral("Apps"));
+    request.Caption = PackageText("tvam_update_PackageTitle", "Get more packages");
+    request.Message = PackageText("tvam_update_GetPackageInfo", "Getting the list of packages...");
+    TPackageResult result;
+    if (!RunPackages(request, result) || result.Files.isEmpty()) {
+        return;
+    }
+    const QString program = DownloadedProgramPath(request.TargetFolder, result.Files.constFirst());
+    if (!program.isEmpty()) {
+        edtPanDocPath->setText(program);
+    }
 }

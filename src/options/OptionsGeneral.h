@@ -91,9 +91,6 @@ QString OcrLanguageName(const QString &code);
 // The reverse; empty for an unknown name.
 QString OcrLanguageCode(const QString &name);
 
-// The package dialog is not built yet: the page's download buttons stay disabled.
-constexpr bool kPackageDialogAvailable = false;
-
 // The path a downloaded converter package gives: its file name without extension in the
 // target folder, only when that file exists and is executable; empty otherwise.
 QString DownloadedProgramPath(const QString &targetFolder, const QString &packageFile);

@@ -361,6 +361,20 @@ void TRVALocalizer::LoadLanguageList()
     for (const QString &name : names) {
         addLanguage(folder.filePath(name), QStringLiteral(".\\Lang\\") + name);
     }
+    // Languages downloaded into the data folder's "Lang" join the shipped ones; a file there
+    // with a shipped language's name only holds that language's written-back texts.
+    const QString overlayLang
+        = fOverlayFolder.isEmpty() ? QString() : JoinPath(fOverlayFolder, QStringLiteral("Lang"));
+    if (!overlayLang.isEmpty()
+        && SameFolderKey(overlayLang) != SameFolderKey(folder.absolutePath())) {
+        const QDir downloaded(overlayLang);
+        for (const QString &name : downloaded.entryList({QStringLiteral("TVB.*")}, QDir::Files,
+                                                        QDir::Name | QDir::IgnoreCase)) {
+            if (!names.contains(name, Qt::CaseInsensitive)) {
+                addLanguage(downloaded.filePath(name), downloaded.absoluteFilePath(name));
+            }
+        }
+    }
     if (fLanguageList.empty()) {
         const QString builtIn = JoinPath(kBuiltInFolder, QStringLiteral("Lang/TVB.English"));
         AddError(LanguageFolderEmpty,

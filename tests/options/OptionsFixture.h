@@ -71,6 +71,7 @@ protected:
             size = fCustomSize;
             return !size.Width.isEmpty();
         };
+        context.GetPackages = fGetPackages;
         return context;
     }
 
@@ -107,4 +108,6 @@ protected:
     QStringList fDeletedLanguages;
     bool fAnswer = true;
     int fSaves = 0;
+    // The package dialog's stand-in; none by default (the download buttons stay disabled).
+    std::function<bool(QWidget *, const TPackageRequest &, TPackageResult &)> fGetPackages;
 };

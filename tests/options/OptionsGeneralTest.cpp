@@ -5,7 +5,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -174,3 +176,74 @@ TEST_F(OptionsGeneralPage, ControlsWriteTheirSettingsOnOk)
 }
 
 } // namespace
+
+// ----- the download buttons and the package dialog
+
+class PackageDownloadOptions : public OptionsFixture
+{
+protected:
+    void SetUp() override
+    {
+        OptionsFixture::SetUp();
+        fGetPackages = [this](QWidget *, const TPackageRequest &request, TPackageResult &result) {
+            fRequests.append(request);
+            result = fResult;
+            if (!fInstall.isEmpty()) {
+                WriteText(QDir(request.TargetFolder).filePath(fInstall), "#!/bin/sh\n");
+                QFile(QDir(request.TargetFolder).filePath(fInstall))
+                    .setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            }
+            return fAccept;
+        };
+    }
+
+    QList<TPackageRequest> fRequests;
+    TPackageResult fResult;
+    QString fInstall; // a file the fake run installs into the target folder
+    bool fAccept = true;
+};
+
+TEST_F(PackageDownloadOptions, ButtonsAreDisabledWithoutThePackageDialog)
+{
+    fGetPackages = nullptr;
+    auto dialog = OpenDialog();
+    dialog->ShowNode(22);
+    for (const char *name :
+         {"btnMore", "btnDownloadPanDoc", "btnDownloadOCRLangs", "btnMoreDict"}) {
+        EXPECT_FALSE(dialog->findChild<QPushButton *>(name)->isEnabled()) << name;
+    }
+}
+
+TEST_F(PackageDownloadOptions, NewLanguagesJoinTheListOnce)
+{
+    fResult.Names = {"Deutsch", "Italiano"};
+    auto dialog = OpenDialog();
+    auto *list = dialog->findChild<QListWidget *>("lvwUILanguage");
+    dialog->findChild<QPushButton *>("btnMore")->click();
+    ASSERT_EQ(fRequests.size(), 1);
+    EXPECT_EQ(fRequests.first().Section, QStringLiteral("UILanguages"));
+    EXPECT_EQ(fRequests.first().TargetFolder, fDir.filePath("data/Lang"));
+    EXPECT_EQ(list->count(), 4);
+    EXPECT_EQ(list->currentItem()->text(), QStringLiteral("Italiano"));
+    EXPECT_TRUE(dialog->GotLanguages());
+}
+
+TEST_F(PackageDownloadOptions, EachButtonAsksForItsSectionAndFolder)
+{
+    fResult.Files = {"pandoc.zip"};
+    fInstall = QStringLiteral("pandoc");
+    auto dialog = OpenDialog();
+    dialog->ShowNode(22);
+    dialog->findChild<QPushButton *>("btnDownloadOCRLangs")->click();
+    dialog->findChild<QPushButton *>("btnMoreDict")->click();
+    dialog->findChild<QPushButton *>("btnDownloadPanDoc")->click();
+    ASSERT_EQ(fRequests.size(), 3);
+    EXPECT_EQ(fRequests.at(0).Section, QStringLiteral("OCRLanguages"));
+    EXPECT_EQ(fRequests.at(0).TargetFolder, fDir.filePath("data/OCR"));
+    EXPECT_EQ(fRequests.at(1).Section, QStringLiteral("HunSpell"));
+    EXPECT_EQ(fRequests.at(1).TargetFolder, fDir.filePath("data/HunSpell"));
+    EXPECT_EQ(fRequests.at(2).Section, QStringLiteral("Apps"));
+    EXPECT_EQ(fRequests.at(2).TargetFolder, fDir.filePath("data/Apps"));
+    EXPECT_EQ(dialog->findChild<QLineEdit *>("edtPanDocPath")->text(),
+              fDir.filePath("data/Apps/pandoc"));
+}

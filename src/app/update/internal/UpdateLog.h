@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// The update library's category: transfers, signatures, package installs.
+Q_DECLARE_LOGGING_CATEGORY(lcUpdate)
