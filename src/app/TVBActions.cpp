@@ -1,5 +1,6 @@
 #include "app/TVBActions.h"
 
+#include "dialogs/format/DlgFont.h"
 #include "editor/DlgBraillePrint.h"
 #include "editor/DlgFindReplace.h"
 #include "editor/DlgGoto.h"
@@ -911,9 +912,39 @@ TTVBActionStyleTemplates::TTVBActionStyleTemplates(QObject *parent, TRVAControlP
     : TrvActionStyleTemplates(parent, panel)
 {}
 
+namespace {
+
+TRVAControlPanel *PanelOf(const TrvAction *action)
+{
+    return action->ControlPanel() ? action->ControlPanel() : TRVAControlPanel::MainControlPanel();
+}
+
+// The font dialog over the action's properties, which it replaces on OK. The dialog belongs to
+// the window that holds the editor.
+bool RunFontDialog(TTVBActionFontEx &action, QTextEdit *editor)
+{
+    TRVAControlPanel *panel = PanelOf(&action);
+    const TRVUnits fine = panel ? panel->FineUnits() : rvuPoints;
+    TfrmFont dialog(editor ? editor->window() : nullptr, fine, rvstuPixels);
+    dialog.State().Fill(action.Properties());
+    dialog.ShowState();
+    // The sample shows the selected text up to its first line end.
+    const QString selected = editor ? editor->textCursor().selectedText() : QString();
+    dialog.PreviewString = selected.section(QChar::ParagraphSeparator, 0, 0);
+    if (dialog.exec() != QDialog::Accepted) {
+        return false;
+    }
+    action.Properties() = dialog.State().Read();
+    return true;
+}
+
+} // namespace
+
 TTVBActionFontEx::TTVBActionFontEx(QObject *parent, TRVAControlPanel *panel)
     : TrvActionFontEx(parent, panel)
-{}
+{
+    SetOnDialog([this](TrvAction *, QTextEdit *editor) { return RunFontDialog(*this, editor); });
+}
 
 TTVBActionParaBorder::TTVBActionParaBorder(QObject *parent, TRVAControlPanel *panel)
     : TrvActionParaBorder(parent, panel)

@@ -1,0 +1,130 @@
+#include "app/TVBActions.h"
+#include "common/QtPrinters.h"
+#include "common/ScopedLocalizer.h"
+#include "dialogs/format/DlgFont.h"
+#include "platform/richview/model/RVDocument.h"
+#include "platform/richview/model/internal/Formats.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+// One editor over the body of a rich document, the default control of a main panel.
+struct FormatCommandFixture
+{
+    TScopedLocalizer english;
+    TRVAControlPanel panel;
+    TRVDocument document;
+    std::unique_ptr<QTextEdit> editor = std::make_unique<QTextEdit>();
+
+    FormatCommandFixture()
+    {
+        panel.MakeMainControlPanel();
+        editor->setDocument(document.TextDocument(rvdpBody));
+        panel.SetDefaultControl(editor.get());
+    }
+    void Select(int from, int to)
+    {
+        QTextCursor cursor(editor->document());
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        editor->setTextCursor(cursor);
+    }
+    TFontInfo FontAt(int position) const
+    {
+        QTextCursor cursor(editor->document());
+        cursor.setPosition(position + 1);
+        return ReadFontInfo(cursor.charFormat());
+    }
+};
+
+// Runs `answer` on the modal dialog the command opens, once it shows.
+template <typename TDialog> void AnswerDialog(std::function<void(TDialog &)> answer)
+{
+    QTimer::singleShot(0, [answer] {
+        auto *dialog = qobject_cast<TDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        answer(*dialog);
+    });
+}
+
+template <typename T> T *Control(QWidget &dialog, const char *name)
+{
+    T *control = dialog.findChild<T *>(QLatin1String(name));
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+}
+
+} // namespace
+
+TEST(FontCommand, SizeIsStoredToTheHalfPointAndMixedBoldStaysMixed)
+{
+    FormatCommandFixture f;
+    f.editor->setHtml(QStringLiteral("<p><b>bold</b> plain</p>"));
+    QObject owner;
+    TTVBActionFontEx font(&owner, &f.panel);
+    f.Select(0, 10);
+    f.panel.UpdateActions();
+    ASSERT_TRUE(font.isEnabled());
+
+    bool boldWasGrey = false;
+    AnswerDialog<TfrmFont>([&](TfrmFont &dialog) {
+        boldWasGrey = Control<QCheckBox>(dialog, "chkBold")->checkState() == Qt::PartiallyChecked;
+        Control<QComboBox>(dialog, "cboSize")->setEditText("10.5");
+        Control<QPushButton>(dialog, "btnOk")->click();
+    });
+    ASSERT_TRUE(font.Execute());
+    EXPECT_TRUE(boldWasGrey);
+    EXPECT_EQ(f.FontAt(1).Size, 10.5); // 21 half points
+    EXPECT_EQ(f.FontAt(7).Size, 10.5);
+    EXPECT_TRUE(f.FontAt(1).Bold);
+    EXPECT_FALSE(f.FontAt(7).Bold);
+
+    // The change is one undo step.
+    f.editor->undo();
+    EXPECT_NE(f.FontAt(1).Size, 10.5);
+    EXPECT_NE(f.FontAt(7).Size, 10.5);
+}
+
+TEST(FontCommand, LettersLeaveTheSizeAndCancelChangesNothing)
+{
+    FormatCommandFixture f;
+    f.editor->setHtml(QStringLiteral("<p><span style=\"font-size:144pt\">Big</span></p>"));
+    QObject owner;
+    TTVBActionFontEx font(&owner, &f.panel);
+    f.Select(0, 3);
+    f.panel.UpdateActions();
+
+    // A heading above 100 points keeps its size through OK.
+    QString shownSize;
+    AnswerDialog<TfrmFont>([&](TfrmFont &dialog) {
+        shownSize = Control<QComboBox>(dialog, "cboSize")->currentText();
+        Control<QPushButton>(dialog, "btnOk")->click();
+    });
+    ASSERT_TRUE(font.Execute());
+    EXPECT_EQ(shownSize, QString("144"));
+    EXPECT_EQ(f.FontAt(1).Size, 144.0);
+
+    AnswerDialog<TfrmFont>([&](TfrmFont &dialog) {
+        Control<QComboBox>(dialog, "cboSize")->setEditText("big");
+        Control<QPushButton>(dialog, "btnOk")->click();
+    });
+    ASSERT_TRUE(font.Execute());
+    EXPECT_EQ(f.FontAt(1).Size, 144.0);
+
+    AnswerDialog<TfrmFont>([&](TfrmFont &dialog) {
+        Control<QCheckBox>(dialog, "chkItalic")->setCheckState(Qt::Checked);
+        Control<QPushButton>(dialog, "btnCancel")->click();
+    });
+    font.Execute();
+    EXPECT_FALSE(f.FontAt(1).Italic);
+}
