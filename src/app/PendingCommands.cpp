@@ -53,8 +53,8 @@ QList<TPendingCommand> BuildTable()
                            "tvbInsPageNumber", "tvbInsPageCount", "mnuInsDateTime"});
     // Format
     add(R::FormatDialogs,
-        {"tvbFontEx", "tvbParagraph", "tvbParaBorder", "tvbParaList", "tvbStyleTemplates",
-         "tvbChangeBackground", "mnuLineSpacing", "tvbObjPosition", "tvbFillColor"});
+        {"tvbParagraph", "tvbParaBorder", "tvbParaList", "tvbStyleTemplates", "tvbChangeBackground",
+         "mnuLineSpacing", "tvbObjPosition", "tvbFillColor"});
     // Table
     add(R::Tables,
         {"tvbInsTable", "mnuTableInsert", "mnuTableDelete", "tvbSplitCells", "mnuTableAlignCell",

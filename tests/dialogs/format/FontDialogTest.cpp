@@ -97,6 +97,11 @@ struct SizeCase
     int sample;
 };
 
+void PrintTo(const SizeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class FontDialogSize : public testing::TestWithParam<SizeCase>
 {
 };

@@ -31,6 +31,11 @@ struct UnitCase
     int styleLength; // the value as a style-sheet length, rounded
 };
 
+void PrintTo(const UnitCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class FormatUnitsConversion : public testing::TestWithParam<UnitCase>
 {
 };
