@@ -3,6 +3,7 @@
 // and links) beside the same pages drawn into a bare PDF writer (BM_DrawPdfOnly). Goal: the
 // export takes at most 1.2 times as long as the bare drawing.
 
+#include "BenchRatio.h"
 #include "editor/PDFExporter.h"
 #include "platform/richview/model/RVDocument.h"
 #include "platform/richview/view/RVPageLayout.h"
@@ -105,7 +106,6 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RunWithRatios(&argc, argv, {{"BM_ExportPdf", "BM_DrawPdfOnly", 1.2}});
     return 0;
 }

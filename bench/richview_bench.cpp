@@ -1,11 +1,15 @@
 // Builds a body of 20,000 paragraphs through the model's add calls (two runs each, the way a
-// translation fills its target) and walks its item view as a translation walks its source.
-// Both should stay well under a second: the view is computed on demand and kept current by
-// appending, never rebuilt per item.
+// translation fills its target) beside the same content typed into a bare QTextDocument, and
+// walks its item view as a translation walks its source. Goal: the build at most 1.5 times
+// the bare document; the view is computed on demand and kept current by appending, never
+// rebuilt per item.
 
+#include "BenchRatio.h"
 #include "platform/richview/model/RVDocument.h"
 
 #include <QGuiApplication>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -41,6 +45,31 @@ void BM_BuildByAdding(benchmark::State &state)
 }
 BENCHMARK(BM_BuildByAdding)->Unit(benchmark::kMillisecond);
 
+// The same paragraphs and runs through a cursor, the bold run carrying a property as the
+// model's tag does.
+void BM_BareQTextDocument(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QTextDocument doc;
+        QTextCursor cursor(&doc);
+        QTextCharFormat plain;
+        QTextCharFormat bold;
+        bold.setFontWeight(QFont::Bold);
+        bold.setProperty(QTextFormat::UserProperty, QStringLiteral("t"));
+        for (int i = 0; i < Paragraphs; ++i) {
+            if (i > 0) {
+                cursor.insertBlock();
+            }
+            cursor.insertText(
+                QStringLiteral("Paragraph %1 of the document, with some words in it. ").arg(i),
+                plain);
+            cursor.insertText(QStringLiteral("Bold words"), bold);
+        }
+        benchmark::DoNotOptimize(doc.blockCount());
+    }
+}
+BENCHMARK(BM_BareQTextDocument)->Unit(benchmark::kMillisecond);
+
 void BM_WalkItems(benchmark::State &state)
 {
     TRVDocument doc;
@@ -64,7 +93,6 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RunWithRatios(&argc, argv, {{"BM_BuildByAdding", "BM_BareQTextDocument", 1.5}});
     return 0;
 }

@@ -3,6 +3,7 @@
 // program's "Translate to rich text" on an offscreen main window until the new tab is shown.
 // Goal: the command takes at most 1.2 times the bare translation (the target's events stay
 // detached and it is formatted once).
+#include "BenchRatio.h"
 #include "app/MainEditor.h"
 #include "app/ProgramStart.h"
 #include "editor/MultiTabEditor.h"
@@ -151,8 +152,6 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    RunWithRatios(&argc, argv, {{"BM_TranslateRichCommand", "BM_TranslateDocBare", 1.2}});
     return 0;
 }

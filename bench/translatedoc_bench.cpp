@@ -1,8 +1,11 @@
-// Translates a generated print document of about 500 pages (headings, paragraphs, numbered
-// lists and a table every few pages) into a Braille document with TranslateDoc, and the same
-// texts, run by run, with bare lou_translateString and with the translator's string
-// translation. The goal: TranslateDoc within 1.3 times the time of bare liblouis.
+// Translates generated print documents of 100, 500 and 1,500 pages (headings, paragraphs,
+// numbered lists and a table every four pages) into Braille documents with TranslateDoc, and
+// the same texts, run by run, with bare lou_translateString and with the translator's string
+// translation. The goal: TranslateDoc within 1.2 times the time of bare liblouis at every size,
+// so the cost does not grow faster than the book.
 
+#include "BenchBook.h"
+#include "BenchRatio.h"
 #include "platform/richview/model/RVDocument.h"
 #include "settings/AppConfig.h"
 #include "translation/BrailleConverter.h"
@@ -19,112 +22,20 @@ namespace {
 
 const QString Table = QStringLiteral(".\\tables\\en-ueb-g2.ctb");
 const QString Display = QStringLiteral("unicode.dis");
-const int Pages = qEnvironmentVariableIsSet("TVB_BENCH_PAGES")
-                      ? qEnvironmentVariableIntValue("TVB_BENCH_PAGES")
-                      : 500;
+const int Sizes[] = {100, 500, 1500}; // pages
 
-const QStringList &Sentences()
-{
-    static const QStringList sentences = {
-        "The children of the village went to school every morning with their books.",
-        "Knowledge of the world grows through reading, and reading grows with practice.",
-        "In 1984 the Council met on 12 March to discuss the new library's opening hours.",
-        "\"Would you like some more tea?\" she asked, pouring it before he could answer.",
-        "Through the window they could see the mountains, the river and the old mill.",
-        "Braille readers move their fingers along each line from left to right.",
-        "Although it was late, the shopkeeper still had time for one more customer.",
-        "Ought we to have done something else? Perhaps, but nobody could tell then.",
-    };
-    return sentences;
-}
-
-QString Paragraph(int n)
-{
-    QString text;
-    for (int i = 0; i < 4; ++i) {
-        text += Sentences().at((n * 5 + i * 3) % Sentences().size()) + u' ';
-    }
-    return text + QString::number(n);
-}
-
-// The print document: per page a few paragraphs of about 3,000 characters in all; a heading
-// every 5 pages, a numbered list every 2 pages, a 3 x 3 table every 4 pages. `texts` gets
-// every run's text, in order, for the bare liblouis loop.
-std::unique_ptr<TRVDocument> MakeDocument(QStringList &texts)
-{
-    auto doc = std::make_unique<TRVDocument>();
-    TRVStyle &style = doc->Style();
-    TRVStyleTemplate heading;
-    heading.Name = QStringLiteral("Heading 1");
-    heading.ParaStyle.OutlineLevel = 1;
-    const int headingId = style.StyleTemplates.Add(heading);
-    TParaInfo headingPara;
-    headingPara.OutlineLevel = 1;
-    headingPara.StyleTemplateId = headingId;
-    const int headingParaNo = style.FindOrAddParaStyle(headingPara);
-    TFontInfo headingFont;
-    headingFont.Bold = true;
-    headingFont.Size = 16;
-    headingFont.ParaStyleTemplateId = headingId;
-    const int headingStyle = style.FindOrAddTextStyle(headingFont);
-    TRVListInfo list;
-    TRVListLevel level;
-    level.ListType = rvlstDecimal;
-    level.FormatString = QStringLiteral("%0:s.");
-    list.Levels.append(level);
-    const int listNo = style.FindOrAddListStyle(list, QStringLiteral("Numbering"));
-
-    TRVData body = doc->Body();
-    body.Clear();
-    int n = 0;
-    for (int page = 0; page < Pages; ++page) {
-        if (page % 5 == 0) {
-            const QString title = QStringLiteral("Chapter %1").arg(page / 5 + 1);
-            body.AddText(title, headingStyle, headingParaNo);
-            texts.append(title);
-        }
-        for (int p = 0; p < 7; ++p) {
-            const QString text = Paragraph(n++);
-            body.AddText(text, 0, 0);
-            texts.append(text);
-        }
-        if (page % 2 == 1) {
-            for (int item = 0; item < 3; ++item) {
-                TRVMarkerItemInfo marker;
-                marker.ListNo = listNo;
-                marker.Reset = item == 0; // every list counts from 1
-                body.AddItem(marker);
-                const QString text = Sentences().at((n + item) % Sentences().size());
-                body.AddText(text, 0);
-                texts.append(text);
-            }
-        }
-        if (page % 4 == 3) {
-            TRVTable table = body.AddTable(3, 3);
-            for (int r = 0; r < 3; ++r) {
-                for (int c = 0; c < 3; ++c) {
-                    const QString text = QStringLiteral("Cell %1 of row %2").arg(c + 1).arg(r + 1);
-                    TRVData cell = table.Cell(r, c);
-                    cell.Clear();
-                    cell.AddText(text, 0, 0);
-                    texts.append(text);
-                }
-            }
-        }
-    }
-    return doc;
-}
+using bench::MakeDocument;
 
 struct Fixture
 {
-    Fixture()
+    explicit Fixture(int pages)
         : config(QStringLiteral("unused.config"))
     {
         AppConfig = &config;
         config.BrailleOptions().DefaultCode = Table;
         config.BrailleOptions().DisFile = Display;
         SetLouisTableFolders({LouisSystemTableFolder()});
-        print = MakeDocument(texts);
+        print = MakeDocument(pages, texts);
     }
     ~Fixture() { AppConfig = nullptr; }
 
@@ -133,15 +44,22 @@ struct Fixture
     std::unique_ptr<TRVDocument> print;
 };
 
-Fixture &Shared()
+// The document of the benchmark's size; one size is held at a time.
+Fixture &Shared(const benchmark::State &state)
 {
-    static Fixture fixture;
-    return fixture;
+    static std::unique_ptr<Fixture> fixture;
+    static int pages = 0;
+    if (!fixture || pages != int(state.range(0))) {
+        fixture.reset();
+        pages = int(state.range(0));
+        fixture = std::make_unique<Fixture>(pages);
+    }
+    return *fixture;
 }
 
 void BM_TranslateDoc(benchmark::State &state)
 {
-    Fixture &fixture = Shared();
+    Fixture &fixture = Shared(state);
     TLouisTranslator translator;
     translator.TranslateText(fixture.texts.first(), cdToBraille, Table,
                              Display); // compiles the tables
@@ -166,7 +84,7 @@ void BM_TranslateDoc(benchmark::State &state)
 // this is the document's.
 void BM_TranslatorSameText(benchmark::State &state)
 {
-    Fixture &fixture = Shared();
+    Fixture &fixture = Shared(state);
     TLouisTranslator translator;
     for (auto _ : state) {
         for (const QString &text : fixture.texts) {
@@ -177,7 +95,7 @@ void BM_TranslatorSameText(benchmark::State &state)
 
 void BM_BareLiblouisSameText(benchmark::State &state)
 {
-    Fixture &fixture = Shared();
+    Fixture &fixture = Shared(state);
     QByteArray tables;
     if (!ResolveLouisTableList(MakeTableList(Table, Display), tables, nullptr)) {
         state.SkipWithError("tables not found");
@@ -201,11 +119,26 @@ void BM_BareLiblouisSameText(benchmark::State &state)
     }
 }
 
-} // namespace
+// Each size runs its three benchmarks together, so one document is built per size.
+void RegisterAll()
+{
+    for (int pages : Sizes) {
+        benchmark::RegisterBenchmark("BM_BareLiblouisSameText", BM_BareLiblouisSameText)
+            ->Arg(pages)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(2.0);
+        benchmark::RegisterBenchmark("BM_TranslatorSameText", BM_TranslatorSameText)
+            ->Arg(pages)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(2.0);
+        benchmark::RegisterBenchmark("BM_TranslateDoc", BM_TranslateDoc)
+            ->Arg(pages)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(2.0);
+    }
+}
 
-BENCHMARK(BM_BareLiblouisSameText)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_TranslatorSameText)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_TranslateDoc)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+} // namespace
 
 // Documents need a GUI application for their fonts; none is shown.
 int main(int argc, char **argv)
@@ -214,8 +147,12 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    RegisterAll();
+    std::vector<TBenchGoal> goals;
+    for (int pages : Sizes) {
+        const std::string size = "/" + std::to_string(pages);
+        goals.push_back({"BM_TranslateDoc" + size, "BM_BareLiblouisSameText" + size, 1.2});
+    }
+    RunWithRatios(&argc, argv, goals);
     return 0;
 }

@@ -237,20 +237,27 @@ TSRichViewEditor *TfrmMain::mnuTranslateRichTextClick()
         TRVData sourceBody = source->Document()->Body();
         const bool caretInToc = CaretInToc(sourceBody, caretItem);
 
+        // The view lets go of the target while the translation fills it, so that nothing
+        // follows each added item; it takes the finished document back once.
+        TRVDocument *targetDocument = target->Document();
+        target->SetDocument(nullptr);
+
         translated = true;
         TakeEquationBrailleFailure();
         for (const TPartCall &call : kHeaderFooterCalls) {
             int partCaret = call.CaretItem;
             if (!RunTranslateDoc(source->Document()->Part(call.Part),
-                                 target->Document()->Part(call.Part), partCaret, convertTo,
-                                 error)) {
+                                 targetDocument->Part(call.Part), partCaret, convertTo, error)) {
                 translated = false;
                 break;
             }
         }
         if (translated && source && target) {
-            translated = RunTranslateDoc(sourceBody, target->Document()->Body(), caretItem,
-                                         convertTo, error);
+            translated
+                = RunTranslateDoc(sourceBody, targetDocument->Body(), caretItem, convertTo, error);
+        }
+        if (target) {
+            target->SetDocument(targetDocument);
         }
         translated = translated && source && target;
         if (translated) {

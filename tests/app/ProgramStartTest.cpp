@@ -6,6 +6,18 @@
 #include "settings/AppConfig.h"
 #include "settings/RVALocalize.h"
 
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 namespace {
 
 int StylesNamed(const QString &name)
@@ -195,6 +207,96 @@ TEST_F(ProgramStartTest, DataFolderThatCannotBeMadeIsReportedAndTheProgramGoesOn
     EXPECT_TRUE(fMessages[0].Text.contains("could not be created"));
     EXPECT_EQ(AppConfig->GeneralOptions().UILanguage, QString("English (US)"));
     EXPECT_TRUE(Stop());
+}
+
+// The living processes whose parent is this one. While this process is a subreaper, the
+// processes a child leaves behind when it ends come here too.
+QList<qint64> LivingChildren()
+{
+    QList<qint64> pids;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString &entry : entries) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!number || !stat.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        // "pid (name) state ppid ...": the name may hold spaces and parentheses.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields.at(0) != "Z" && fields.at(1).toLongLong() == getpid()) {
+            pids.append(pid);
+        }
+    }
+    return pids;
+}
+
+// Started under an X server with no session bus in its environment, the program shows its
+// window with the accessibility bridge on, as a screen-reader user runs it; once it has
+// ended, nothing it started is left running.
+TEST(ProgramStart, StartedWithoutASessionBusLeavesNoProcessBehind)
+{
+    const QString program = QStringLiteral(PROGRAM_DIR "/tvb");
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    const QString xwininfo = QStandardPaths::findExecutable(QStringLiteral("xwininfo"));
+    if (xvfb.isEmpty() || xwininfo.isEmpty() || !QFileInfo::exists(program)) {
+        GTEST_SKIP() << "needs Xvfb, xwininfo and the built program";
+    }
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    QTemporaryDir home;
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("run")));
+
+    QProcess server;
+    server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                        QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    QByteArray display;
+    while (!display.contains('\n') && server.waitForReadyRead(30000)) {
+        display += server.readAllStandardOutput();
+    }
+    ASSERT_TRUE(display.contains('\n')) << "Xvfb did not start";
+    display = ':' + display.trimmed();
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("run")));
+    QProcess tvb;
+    tvb.setProcessEnvironment(environment);
+    tvb.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    tvb.start(program, {});
+    ASSERT_TRUE(tvb.waitForStarted());
+
+    // The program has started its bridges once one of its windows is on the screen.
+    const QDeadlineTimer deadline(120000);
+    bool shown = false;
+    while (!shown && !deadline.hasExpired() && tvb.state() == QProcess::Running) {
+        QProcess tree;
+        tree.start(xwininfo, {QStringLiteral("-display"), QString::fromLatin1(display),
+                              QStringLiteral("-root"), QStringLiteral("-tree")});
+        tree.waitForFinished();
+        shown = tree.readAllStandardOutput().contains("(\"tvb\"");
+        if (!shown) {
+            QThread::msleep(200);
+        }
+    }
+    EXPECT_TRUE(shown) << "the program showed no window";
+    tvb.terminate();
+    ASSERT_TRUE(tvb.waitForFinished(30000));
+
+    QList<qint64> left = LivingChildren();
+    left.removeAll(server.processId());
+    for (qint64 pid : left) {
+        QFile name(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        name.open(QIODevice::ReadOnly);
+        ADD_FAILURE() << "left running: " << name.readAll().replace('\0', ' ').toStdString();
+        kill(pid_t(pid), SIGTERM);
+    }
+    server.terminate();
+    server.waitForFinished();
 }
 
 } // namespace

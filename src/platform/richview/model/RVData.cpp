@@ -1334,5 +1334,12 @@ bool TRVData::ApplyTextStyle(TRVItemPos from, TRVItemPos to, int styleNo)
         SetBlockCharFormat(cursor, format);
     }
     Changed(doc->findBlock(first).position());
+    // The runs of the tables in the range changed too.
+    std::vector<QTextTable *> tables;
+    TablesInRange(fIsCell ? static_cast<QTextFrame *>(fTable.data()) : doc->rootFrame(), first,
+                  last, tables);
+    for (QTextTable *table : tables) {
+        Changed(table->firstPosition() - 1);
+    }
     return true;
 }

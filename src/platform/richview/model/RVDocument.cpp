@@ -13,6 +13,9 @@
 #include <QTextFrame>
 #include <QTextList>
 #include <QTextTable>
+#include <algorithm>
+#include <climits>
+#include <iterator>
 
 namespace {
 
@@ -42,6 +45,44 @@ bool IsLineBreakChar(QChar ch)
     return ch == QChar::LineSeparator;
 }
 
+// The position of the block an item of a part's list starts with.
+int BlockStart(const TRVItemRec &rec)
+{
+    return rec.Kind == TRVItemKind::Table ? rec.Start + 1 : rec.BlockPos;
+}
+
+// The items of a part's list that lie in whole paragraphs after `end`, moved by `delta`:
+// what an edit that ended at `end` and changed the length by `delta` leaves as it was. Empty
+// when the list does not reach the part's end.
+std::vector<TRVItemRec> ItemsAfter(TRVItemCache &cache, int end, int delta)
+{
+    std::vector<TRVItemRec> tail;
+    if (!cache.Complete && cache.Tail.empty()) {
+        return tail;
+    }
+    // One paragraph more than the edit reached is built again, as the start of a change is.
+    int paragraphs = 0;
+    auto take = [&](std::vector<TRVItemRec> &items) {
+        for (TRVItemRec &rec : items) {
+            if (paragraphs < 2 && rec.ParaStart && BlockStart(rec) > end) {
+                ++paragraphs;
+            }
+            if (paragraphs == 2) {
+                TRVItemRec moved = std::move(rec);
+                moved.Start += delta;
+                moved.End += delta;
+                if (moved.BlockPos >= 0) {
+                    moved.BlockPos += delta;
+                }
+                tail.push_back(std::move(moved));
+            }
+        }
+    };
+    take(cache.Items);
+    take(cache.Tail);
+    return tail;
+}
+
 } // namespace
 
 TRVDocument::TRVDocument(QObject *parent)
@@ -53,9 +94,29 @@ TRVDocument::TRVDocument(QObject *parent)
         // Qt reports the changed range only while the part has a layout; without one the
         // whole part is read again after an edit made outside the model.
         connect(fParts[part], &QTextDocument::contentsChange, this,
-                [this, part](int from, int, int) {
+                [this, part](int from, int removed, int added) {
                     fRangeSeen[part] = true;
+                    // An edit made outside the model (typing) comes with its exact range: the
+                    // items after it have only moved, and are kept.
+                    TRVItemCache &cache = Slot(Part(TRVDocPart(part)));
+                    const bool exact
+                        = fOwnEdits == 0 && cache.Length >= 0
+                          && cache.Length - removed + added == fParts[part]->characterCount();
+                    std::vector<TRVItemRec> tail;
+                    if (exact) {
+                        tail = ItemsAfter(cache, from + removed, added - removed);
+                    }
                     ContentsChanged(part, from);
+                    // Tables the edit reached beyond its start (a paste, an undo) are read
+                    // again too.
+                    if (added > 0 && fCaches.size() > 1) {
+                        std::vector<QTextTable *> tables;
+                        TablesInRange(fParts[part]->rootFrame(), from, from + added, tables);
+                        for (QTextTable *table : tables) {
+                            ContentsChanged(part, table->firstPosition() - 1);
+                        }
+                    }
+                    cache.Tail = std::move(tail);
                 });
         connect(fParts[part], &QTextDocument::contentsChanged, this, [this, part] {
             if (!fRangeSeen[part] && fOwnEdits == 0) {
@@ -384,65 +445,104 @@ bool TRVDocument::ApplyStyleTemplate(TRVData data, int itemNo, int templateId)
 void TRVDocument::InvalidateAll()
 {
     for (auto &[key, cache] : fCaches) {
-        cache->Items.clear();
-        cache->Complete = false;
-        cache->MarkersNumbered = false;
-        cache->MarkerTexts.clear();
+        cache->Invalidate();
     }
 }
 
 void TRVDocument::ContentsChanged(int part, int from)
 {
-    for (auto it = fCaches.begin(); it != fCaches.end(); ++it) {
-        if (it->first.Part != part) {
-            continue;
-        }
-        TRVItemCache &cache = *it->second;
-        cache.MarkersNumbered = false;
-        cache.MarkerTexts.clear();
-        if (it->first.Table) {
-            // Cells are small: build them again.
-            cache.Items.clear();
-            cache.Complete = false;
-            continue;
-        }
-        // Keep the whole paragraphs that end well before the change, less one paragraph so
-        // that a table's neighbours are seen again.
-        // Items lie in document order, so their ends rise.
-        std::size_t keep = std::size_t(
-            std::lower_bound(cache.Items.begin(), cache.Items.end(), from - 1,
-                             [](const TRVItemRec &rec, int pos) { return rec.End < pos; })
-            - cache.Items.begin());
-        for (int paragraphs = 0; paragraphs < 2 && keep > 0; ++paragraphs) {
+    TRVItemCache &cache = Slot(Part(TRVDocPart(part)));
+    cache.MarkersNumbered = false;
+    cache.MarkerTexts.clear();
+    // Keep the whole paragraphs that end well before the change, less one paragraph so that
+    // a table's neighbours are seen again.
+    // Items lie in document order, so their ends rise.
+    std::size_t keep
+        = std::size_t(std::lower_bound(cache.Items.begin(), cache.Items.end(), from - 1,
+                                       [](const TRVItemRec &rec, int pos) { return rec.End < pos; })
+                      - cache.Items.begin());
+    for (int paragraphs = 0; paragraphs < 2 && keep > 0; ++paragraphs) {
+        --keep;
+        while (keep > 0 && !cache.Items[keep].ParaStart) {
             --keep;
-            while (keep > 0 && !cache.Items[keep].ParaStart) {
-                --keep;
-            }
         }
-        cache.Items.resize(std::min(keep, cache.Items.size()));
-        cache.Complete = false;
+    }
+    cache.Items.resize(std::min(keep, cache.Items.size()));
+    cache.Complete = false;
+    cache.Tail.clear();
+    cache.Length = fParts[part]->characterCount();
+
+    // Cells are small: those of the tables that hold the change are built again. The cells
+    // of the other tables keep their items (a change before them only moves them), and are
+    // not visited: a part's cells lie together in the map, table by table.
+    if (fCaches.size() <= 1) {
+        return;
+    }
+    std::vector<QTextTable *> tables;
+    TablesInRange(fParts[part]->rootFrame(), from, from, tables);
+    for (QTextTable *table : tables) {
+        for (auto it = fCaches.lower_bound(CacheKey{part, table, INT_MIN, INT_MIN});
+             it != fCaches.end() && it->first.Part == part && it->first.Table == table; ++it) {
+            it->second->Invalidate();
+        }
     }
 }
 
 void TRVDocument::PartChanged(int part)
 {
     ContentsChanged(part, 0);
+    // Without the range, every table of the part is read again.
+    for (auto it = fCaches.lower_bound(CacheKey{part, nullptr, INT_MAX, INT_MAX});
+         it != fCaches.end() && it->first.Part == part; ++it) {
+        it->second->Invalidate();
+    }
 }
 
 TRVItemCache &TRVDocument::Slot(const TRVData &data)
 {
-    const CacheKey key{int(data.fPart), data.fIsCell ? data.fTable.data() : nullptr,
-                       data.fIsCell ? data.fRow : -1, data.fIsCell ? data.fCol : -1};
-    auto &slot = fCaches[key];
-    if (!slot) {
-        slot = std::make_unique<TRVItemCache>();
+    const int part = int(data.fPart);
+    QTextTable *table = data.fIsCell ? data.fTable.data() : nullptr;
+    const CacheKey key{part, table, data.fIsCell ? data.fRow : -1, data.fIsCell ? data.fCol : -1};
+    auto found = fCaches.find(key);
+    if (found != fCaches.end()) {
+        return *found->second;
     }
-    return *slot;
+    if (table) {
+        const auto first = fCaches.lower_bound(CacheKey{part, table, INT_MIN, INT_MIN});
+        if (first == fCaches.end() || first->first.Table != table) {
+            // The table's first cached cell: when the table goes, its cells go too, so that
+            // a later table made at the same address starts afresh.
+            connect(table, &QObject::destroyed, this, [this, part, table] {
+                fCaches.erase(fCaches.lower_bound(CacheKey{part, table, INT_MIN, INT_MIN}),
+                              fCaches.upper_bound(CacheKey{part, table, INT_MAX, INT_MAX}));
+            });
+        }
+    }
+    return *fCaches.emplace(key, std::make_unique<TRVItemCache>()).first->second;
 }
 
 TRVItemCache &TRVDocument::Cache(const TRVData &data)
 {
     TRVItemCache &slot = Slot(data);
+    if (slot.Complete && data.fIsCell) {
+        // A cell's items were built where the cell was then; edits before its table move it.
+        const QTextTableCell cell
+            = data.fTable ? data.fTable->cellAt(data.fRow, data.fCol) : QTextTableCell();
+        const int base = cell.isValid() ? cell.firstPosition() : -1;
+        if (base < 0) {
+            slot.Invalidate();
+        } else if (base != slot.Base) {
+            const int delta = base - slot.Base;
+            for (TRVItemRec &rec : slot.Items) {
+                rec.Start += delta;
+                rec.End += delta;
+                if (rec.BlockPos >= 0) {
+                    rec.BlockPos += delta;
+                }
+            }
+            slot.Base = base;
+        }
+    }
     if (!slot.Complete) {
         Build(data, slot);
     }
@@ -471,6 +571,7 @@ void TRVDocument::Build(const TRVData &data, TRVItemCache &cache)
         container = table;
         rangeStart = cell.firstPosition();
         rangeEnd = cell.lastPosition();
+        cache.Base = rangeStart;
     }
 
     QTextBlock block;
@@ -500,6 +601,15 @@ void TRVDocument::Build(const TRVData &data, TRVItemCache &cache)
     };
 
     while (block.isValid() && block.position() <= rangeEnd) {
+        if (!cache.Tail.empty() && block.position() >= BlockStart(cache.Tail.front())) {
+            // The items after an edit that were kept: they end the list.
+            if (block.position() == BlockStart(cache.Tail.front())) {
+                std::move(cache.Tail.begin(), cache.Tail.end(), std::back_inserter(cache.Items));
+                cache.Tail.clear();
+                break;
+            }
+            cache.Tail.clear();
+        }
         if (QTextTable *table = TableBelow(doc->frameAt(block.position()), container)) {
             TRVItemRec rec;
             rec.Kind = TRVItemKind::Table;
@@ -610,7 +720,11 @@ void TRVDocument::Build(const TRVData &data, TRVItemCache &cache)
         }
         block = block.next();
     }
+    cache.Tail.clear();
     cache.Complete = true;
+    if (!data.fIsCell) {
+        cache.Length = doc->characterCount();
+    }
 }
 
 // ----- places

@@ -3,6 +3,9 @@
 #include "platform/richview/model/RVDocument.h"
 
 #include <QTextCharFormat>
+#include <QTextFrame>
+#include <QTextTable>
+#include <algorithm>
 #include <vector>
 
 enum class TRVItemKind { Text, Tab, Object, Marker, Break, Table };
@@ -24,11 +27,44 @@ struct TRVItemCache
 {
     std::vector<TRVItemRec> Items;
     bool Complete = false;
-    int ResumePos = -1; // where building goes on after the kept items (-1: from the start)
+    // A cell's first position when its items were built. An edit before the table moves the
+    // cell without changing it: its items are then moved by the difference when next read.
+    int Base = -1;
+    // A part: the items after the last edit an editor made, moved to their new positions, that
+    // building takes over once it reaches the first of them; and the part's length when the
+    // items were last brought up to date (-1: unknown).
+    std::vector<TRVItemRec> Tail;
+    int Length = -1;
     bool AddParagraphMode = true;
     bool MarkersNumbered = false;
     std::vector<QString> MarkerTexts; // per item; filled on demand
+
+    void Invalidate()
+    {
+        Items.clear();
+        Tail.clear();
+        Complete = false;
+        MarkersNumbered = false;
+        MarkerTexts.clear();
+    }
 };
+
+// The tables at any depth below `frame` that hold a position in [from, to], in order. Child
+// frames lie in document order, so the first one reaching `from` is found by bisection and
+// the walk stops after `to`: tables elsewhere in the part are not visited.
+inline void TablesInRange(QTextFrame *frame, int from, int to, std::vector<QTextTable *> &tables)
+{
+    const QList<QTextFrame *> children = frame->childFrames();
+    auto it = std::partition_point(children.begin(), children.end(), [from](QTextFrame *child) {
+        return child->lastPosition() + 1 < from;
+    });
+    for (; it != children.end() && (*it)->firstPosition() - 1 <= to; ++it) {
+        if (auto *table = qobject_cast<QTextTable *>(*it)) {
+            tables.push_back(table);
+        }
+        TablesInRange(*it, from, to, tables);
+    }
+}
 
 // Marks an edit made by the model itself: it keeps the item view current on its own, so Qt's
 // report of the change must not throw the view away.

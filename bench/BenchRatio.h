@@ -1,0 +1,87 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+// One goal of a benchmark program: the time of `measured` at most `limit` times that of
+// `bare`, both benchmark names as printed (with their arguments, "BM_Build/500").
+struct TBenchGoal
+{
+    std::string measured;
+    std::string bare;
+    double limit;
+};
+
+// The console report, and after it each goal's ratio of the two times, with "ok" or "MISSED".
+class TRatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    explicit TRatioReporter(std::vector<TBenchGoal> goals)
+        : fGoals(std::move(goals))
+    {}
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            if (!run.error_occurred && run.run_type == Run::RT_Iteration) {
+                // The name without what the options add ("/min_time:2.000").
+                std::string name = run.run_name.function_name;
+                if (!run.run_name.args.empty()) {
+                    name += "/" + run.run_name.args;
+                }
+                fTimes[name] = run.GetAdjustedRealTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        for (const TBenchGoal &goal : fGoals) {
+            const auto measured = fTimes.find(goal.measured);
+            const auto bare = fTimes.find(goal.bare);
+            if (measured == fTimes.end() || bare == fTimes.end() || bare->second <= 0) {
+                continue;
+            }
+            const double ratio = measured->second / bare->second;
+            std::printf("ratio %s / %s = %.2f (goal at most %.2f): %s\n", goal.measured.c_str(),
+                        goal.bare.c_str(), ratio, goal.limit,
+                        ratio <= goal.limit ? "ok" : "MISSED");
+        }
+    }
+
+private:
+    std::vector<TBenchGoal> fGoals;
+    std::map<std::string, double> fTimes;
+};
+
+// Runs the benchmarks the command line selects and prints the goals' ratios.
+inline void RunWithRatios(int *argc, char **argv, std::vector<TBenchGoal> goals)
+{
+    benchmark::Initialize(argc, argv);
+    TRatioReporter reporter(std::move(goals));
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+}
+
+// The peak resident memory of this process so far, in bytes (Linux: VmHWM).
+inline double PeakResidentBytes()
+{
+    std::FILE *status = std::fopen("/proc/self/status", "r");
+    if (!status) {
+        return 0;
+    }
+    char line[256];
+    double kib = 0;
+    while (std::fgets(line, sizeof line, status)) {
+        if (std::sscanf(line, "VmHWM: %lf kB", &kib) == 1) {
+            break;
+        }
+    }
+    std::fclose(status);
+    return kib * 1024;
+}

@@ -1,0 +1,154 @@
+#include "platform/richview/model/RVDocument.h"
+
+#include "ItemDump.h"
+#include "common/QtPrinters.h"
+
+#include <QTextCursor>
+#include <QTextDocument>
+#include <gtest/gtest.h>
+#include <random>
+
+namespace {
+
+constexpr int kTables = 12;
+
+// A body of paragraphs with a 2 x 2 table after every second one, each cell holding a line.
+void FillWithTables(TRVDocument &doc)
+{
+    TRVData body = doc.Body();
+    body.Clear();
+    for (int t = 0; t < kTables; ++t) {
+        body.AddText(QStringLiteral("para %1a").arg(t), 0, 0);
+        body.AddText(QStringLiteral("para %1b").arg(t), 0, 0);
+        TRVTable table = body.AddTable(2, 2);
+        for (int r = 0; r < 2; ++r) {
+            for (int c = 0; c < 2; ++c) {
+                TRVData cell = table.Cell(r, c);
+                cell.Clear();
+                cell.AddText(QStringLiteral("t%1 r%2 c%3").arg(t).arg(r).arg(c), 0, 0);
+            }
+        }
+    }
+    body.AddText(QStringLiteral("end"), 0, 0);
+}
+
+std::vector<TRVTable> Tables(const TRVData &body)
+{
+    std::vector<TRVTable> tables;
+    for (int i = 0; i < body.ItemCount(); ++i) {
+        if (body.GetItemStyle(i) == rvsTable) {
+            tables.push_back(body.GetTable(i));
+        }
+    }
+    return tables;
+}
+
+// Reads every cell, so that each table has cached items an edit elsewhere could leave stale.
+void ReadAllCells(const TRVData &body)
+{
+    for (const TRVTable &table : Tables(body)) {
+        for (int r = 0; r < table.RowCount(); ++r) {
+            for (int c = 0; c < table.ColCount(); ++c) {
+                if (table.HasCell(r, c)) {
+                    const TRVData cell = table.Cell(r, c);
+                    for (int i = 0; i < cell.ItemCount(); ++i) {
+                        cell.GetItemText(i);
+                    }
+                }
+            }
+        }
+    }
+}
+
+// One random edit: through the model inside a cell or in the body, a table's rows, or an
+// edit made with a bare cursor as the editor makes it.
+void RandomEdit(TRVDocument &doc, std::mt19937 &random)
+{
+    TRVData body = doc.Body();
+    const std::vector<TRVTable> tables = Tables(body);
+    auto pick
+        = [&random](int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); };
+    const TRVTable table = tables.at(std::size_t(pick(int(tables.size()))));
+    TRVData cell = table.Cell(pick(table.RowCount()), pick(table.ColCount()));
+    switch (pick(7)) {
+    case 0:
+        cell.AddText(QStringLiteral("added"), 0, pick(2) == 0 ? 0 : -1);
+        break;
+    case 1:
+        cell.SetItemText(0, QStringLiteral("replaced %1").arg(pick(1000)));
+        break;
+    case 2: {
+        body.AddText(QStringLiteral("new paragraph"), 0, 0);
+        int before = pick(body.ItemCount());
+        if (body.GetItemStyle(before) == rvsTable) {
+            ++before; // before the paragraph after the table
+        }
+        body.InsertItemsFrom(body, 0, 0, before);
+        break;
+    }
+    case 3: {
+        const int item = pick(body.ItemCount());
+        if (body.GetItemStyle(item) >= 0) {
+            body.DeleteRange({item, body.GetOffsBeforeItem(item)},
+                             {item, body.GetOffsAfterItem(item)});
+        }
+        break;
+    }
+    case 4:
+        TRVTable(table).InsertRows(pick(table.RowCount() + 1), 1);
+        break;
+    case 5: {
+        QTextCursor cursor(doc.TextDocument(rvdpBody));
+        cursor.setPosition(pick(doc.TextDocument(rvdpBody)->characterCount()));
+        cursor.insertText(QStringLiteral("typed"));
+        break;
+    }
+    default: {
+        const int last = cell.ItemCount() - 1;
+        cell.DeleteRange({0, cell.GetOffsBeforeItem(0)}, {last, cell.GetOffsAfterItem(last)});
+        break;
+    }
+    }
+}
+
+struct CacheCase
+{
+    const char *name;
+    unsigned seed;
+    bool laidOut; // Qt then reports each edit's range
+};
+
+class RVDocumentCaches : public testing::TestWithParam<CacheCase>
+{
+};
+
+// The cached item lists after random edits read the same as those of a fresh copy, whose
+// every list is built from scratch.
+TEST_P(RVDocumentCaches, MatchAFreshBuildAfterRandomEdits)
+{
+    const CacheCase &c = GetParam();
+    TRVDocument doc;
+    FillWithTables(doc);
+    if (c.laidOut) {
+        doc.DocumentLayout(rvdpBody);
+    }
+    std::mt19937 random(c.seed);
+    for (int round = 0; round < 40; ++round) {
+        ReadAllCells(doc.Body());
+        RandomEdit(doc, random);
+        if (round % 8 == 7) {
+            TRVDocument fresh;
+            fresh.Assign(doc);
+            ASSERT_EQ(DumpItems(doc.Body()), DumpItems(fresh.Body())) << "round " << round;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, RVDocumentCaches,
+                         testing::Values(CacheCase{"seed1", 1, false}, CacheCase{"seed2", 2, false},
+                                         CacheCase{"seed3", 3, false},
+                                         CacheCase{"seed1LaidOut", 1, true},
+                                         CacheCase{"seed4LaidOut", 4, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
