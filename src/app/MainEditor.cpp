@@ -19,6 +19,7 @@
 #include "editor/MultiTabEditor.h"
 #include "editor/TabEditor.h"
 #include "platform/audio/PlaySineWave.h"
+#include "platform/musiclib/MusicLibrary.h"
 #include "platform/os/PathHelper.h"
 #include "platform/os/TextFill.h"
 #include "platform/richview/actions/RVActions.h"
@@ -32,6 +33,8 @@
 #include "settings/JNSpeaker.h"
 #include "settings/RVALocalize.h"
 #include "translation/BrailleConverter.h"
+#include "translation/LibLouis.h"
+#include "translation/MusicBraille.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -198,6 +201,14 @@ void TfrmMain::FormCreate()
         [this](QObject *sender, const QString &msg, int completed, int total) {
             ShowProgress(sender, msg, completed, total);
         });
+    fMusicLibrary = std::make_unique<TMusicLibrary>(LouisTableFolders());
+    fMusicBraille = std::make_unique<TMusicBraille>(*fMusicLibrary);
+    fMusicBraille->SetOnTranslating(
+        [this](QObject *sender, const QString &msg, int completed, int total) {
+            ShowProgress(sender, msg, completed, total);
+        });
+    fMusicBraille->LoadOptions(ResolvePath(AppConfig->MusicOptions().Profile, ProgramFolder()));
+    SetMusicBraille(fMusicBraille.get());
 
     LoadSpellDictionaries();
     InstallKeyFilter();
@@ -1176,6 +1187,9 @@ void TfrmMain::FormDestroy()
     frmInfo.reset();
     fProgress.reset();
     playSine.reset();
+    SetMusicBraille(nullptr);
+    fMusicBraille.reset();
+    fMusicLibrary.reset();
     translator.reset();
     fBrailleFont.Release();
 }

@@ -29,6 +29,8 @@ class QToolButton;
 class QUrl;
 class TGaugePanel;
 class TLouisTranslator;
+class TMusicBraille;
+class TMusicLibrary;
 class TMultiTabEditor;
 class TSRichViewEditor;
 class TMainKeyFilter;
@@ -371,6 +373,8 @@ private:
 
     // Long-lived objects in creation order: they are freed in reverse.
     std::unique_ptr<TLouisTranslator> translator;
+    std::unique_ptr<TMusicLibrary> fMusicLibrary;
+    std::unique_ptr<TMusicBraille> fMusicBraille; // the global MusicBraille()
     std::unique_ptr<TPlaySineWave> playSine;
     std::unique_ptr<TProgressModel> fProgress;
     std::unique_ptr<TRVSpellChecker> rvHunSpell;

@@ -4,8 +4,8 @@
 // the current text style, the item's table, the source checkpoint (EndAdd
 // carries it) and the pending page break.
 //
-// Pictures, tactile graphics and music scores have no Braille form yet and are left out of
-// the target. An equation stays as its item (hidden in Braille) followed by its Braille. A list
+// Pictures and tactile graphics have no Braille form yet and are left out of the target. A
+// music score or an equation stays as its item (hidden in Braille) followed by its Braille. A list
 // marker is carried over as a marker of the same list, so the list, its levels and its numbering
 // survive.
 
@@ -14,7 +14,9 @@
 #include "settings/AppConfig.h"
 #include "settings/RVALocalize.h"
 #include "translation/DocMarkers.h"
+#include "translation/DocTranslator.h"
 #include "translation/EquationBraille.h"
+#include "translation/MusicBraille.h"
 #include "translation/internal/DocTranslation.h"
 #include "translation/internal/TranslationLog.h"
 
@@ -22,7 +24,85 @@ void TDocTranslation::TranslatePicture() {}
 
 void TDocTranslation::TranslateTactileGraphic() {}
 
-void TDocTranslation::TranslateMusic() {}
+void TDocTranslation::TranslateMusic()
+{
+    const auto *source = dynamic_cast<const TTVBMusicItemInfo *>(fItem.get());
+    if (!source) {
+        return;
+    }
+    // The item travels without its table, print page and profile.
+    TTVBMusicItemInfo target;
+    target.Text = source->Text;
+    target.ItemText = source->ItemText;
+    target.TextStyleNo = TargetTextStyle(source->TextStyleNo);
+    target.Tag = fTag;
+    target.Hidden = fConvertTo == cdToBraille;
+    BeginAdd();
+    fTo.AddItem(target, ParaForAdd());
+    EndAdd();
+    if (fConvertTo != cdToBraille) {
+        return;
+    }
+    const TMusicOptions music = AppConfig ? AppConfig->MusicOptions() : TMusicOptions();
+    const int para
+        = FindParaStyleByTemplateName(fTo.Document()->Style(), QStringLiteral("Body"), nullptr,
+                                      music.ParallelOnNewPage ? rvpaoKeepLinesTogether : 0);
+    fCurrentTextStyle = TargetTextStyle(source->TextStyleNo);
+    bool pageBreak = music.EachScoreOnNewPage && ItemNo() > 0;
+    const QString braille = MusicItemToBraille(*source, fTable, fOptions.OutputCode);
+
+    int first = -1;
+    int added = 0;
+    QString blocks = braille;
+    while (!blocks.isEmpty()) {
+        const qsizetype end = blocks.indexOf(QLatin1String("[EOP]"));
+        QString lines = end < 0 ? blocks : blocks.left(end);
+        blocks = end < 0 ? QString() : blocks.mid(end + 6); // "[EOP]" and its line end
+        bool paragraphStart = true;
+        while (true) {
+            const qsizetype cr = lines.indexOf(QLatin1Char('\r'));
+            const QString line = cr < 0 ? lines : lines.left(cr);
+            lines = cr < 0 ? QString() : lines.mid(cr + 1);
+            if (line == QLatin1String("[NP]")) {
+                pageBreak = music.EachPartOnNewPage;
+            } else {
+                TTVBTextItemInfo text(fCurrentTextStyle);
+                text.ItemText = line;
+                if (fOptions.OutputCode != 1 && !line.isEmpty()) {
+                    text.ItemText = fTranslator.TranslateText(
+                        line, fConvertTo, QStringLiteral(".\\tables\\unicode-to-ascii.dis"),
+                        fOptions.AsciiEncoding);
+                }
+                SetParagraphMode(paragraphStart);
+                const bool counted = first < 0 || pageBreak;
+                const int itemNo = counted ? fTo.ItemCount() : -1;
+                fTo.AddItem(text, para);
+                if (first < 0) {
+                    first = itemNo;
+                }
+                if (pageBreak) {
+                    fTo.SetPageBreakBefore(fTo.GetFirstParaItem(itemNo), true);
+                    pageBreak = false;
+                }
+                ++added;
+                paragraphStart = false;
+            }
+            if (cr < 0 || lines.isEmpty()) {
+                break;
+            }
+        }
+    }
+    // A score whose Braille adds no line has nothing to mark.
+    if (first < 0) {
+        return;
+    }
+    fTargetStarted = true;
+    fLineStartPending = false;
+    fTo.SetItemCheckpoint(first, {MusicStartCheckpoint, QString()});
+    if (added > 1) {
+        fTo.SetItemCheckpoint(fTo.ItemCount() - 1, {MusicEndCheckpoint, QString()});
+    }
+}
 
 void TDocTranslation::TranslateEquation()
 {
