@@ -14,10 +14,6 @@ struct TBrailleOptions;
 // conversion between Braille ASCII and Unicode Braille a copy needs, and the bytes of a
 // Braille text file. Plain functions; the main window makes the copies.
 
-// The conversion tables between the two Braille encodings, in the program's tables folder.
-inline constexpr QLatin1String kUnicodeToAsciiTable(".\\tables\\unicode-to-ascii.dis");
-inline constexpr QLatin1String kAsciiToUnicodeTable(".\\tables\\ascii-to-unicode.dis");
-
 // How the page layout of a copy converts its blocks: the option and the tables of that
 // conversion (NoTranslateTable and no display table when nothing is converted).
 struct TPlainBrailleConversion

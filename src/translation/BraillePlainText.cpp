@@ -15,12 +15,14 @@
 #include "translation/QtgGraphic.h"
 #include "translation/TocBuilder.h"
 #include "translation/TranslationTables.h"
+#include "translation/internal/BrailleSigns.h"
 #include "translation/internal/TranslationLog.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -54,6 +56,7 @@ private:
     QString GetCellText(const TRVData &cell, bool caretHere);
     QString LayoutTable(const TRVData &data, int itemNo);
     QString GraphicLines(const TCustomRVItemInfo &item);
+    QString MarkerCells(const TRVData &data, int itemNo);
     QString GetParaStyleName(const TRVData &data, int itemNo) const;
     int GetParaAlignment(const TRVData &data, int itemNo) const;
     bool GetKeepLinesTogether(const TRVData &data, int itemNo) const;
@@ -85,6 +88,7 @@ private:
     QString fLineBreak;
     QString fDefaultCode;
     TTranslationTables fConversion;
+    TBrailleSigns fSigns;
     TWrapContext fWrapContext;
     TRunningHeads fHeads;
     std::unique_ptr<TBraillePaginator> fPaginator;
@@ -145,6 +149,7 @@ TLayoutRun::TLayoutRun(TLouisTranslator &translator, TRVDocument &source, TCaret
     , fLineBreak(wrap ? BrailleMark::LineEnd : BrailleMark::SoftLineEnd)
     , fDefaultCode(config.BrailleOptions().DefaultCode)
     , fConversion(conversion)
+    , fSigns(translator, config.BrailleOptions().DisFile, config.BrailleOptions().OutputCode == 1)
 {
     const TGeneralOptions &general = config.GeneralOptions();
     const TTOCOptions &toc = config.TOCOptions();
@@ -157,10 +162,11 @@ TLayoutRun::TLayoutRun(TLouisTranslator &translator, TRVDocument &source, TCaret
 
 QString TLayoutRun::Convert(const QString &block) const
 {
-    if (fEncoding == beNone || block.isEmpty()) {
-        return block;
+    const QString cells = fSigns.ToPageCells(block);
+    if (fEncoding == beNone || cells.isEmpty()) {
+        return cells;
     }
-    return fTranslator.TranslateText(block, cdToBraille, fConversion);
+    return fTranslator.TranslateText(cells, cdToBraille, fConversion);
 }
 
 QString TLayoutRun::TranslatePage(int page) const
@@ -307,6 +313,42 @@ QString TLayoutRun::GraphicLines(const TCustomRVItemInfo &item)
     qtg.SetUnicode(fConfig.BrailleOptions().OutputCode == 1);
     qtg.SetPicRes(GraphicResPixels[std::clamp(fTranslator.GraphicRes(), 0, 2)]);
     return qtg.BitmapToString(bitmap);
+}
+
+// The marker in the cells of its paragraph's table, then a space: a number with its
+// punctuation as that table writes it, a bullet as the table's bullet sign.
+QString TLayoutRun::MarkerCells(const TRVData &data, int itemNo)
+{
+    const QString print = data.GetMarkerText(itemNo);
+    if (print.isEmpty()) {
+        return print;
+    }
+    const QString table = TableOf(data, itemNo);
+    const QString display = fConfig.BrailleOptions().DisFile;
+    bool bullet
+        = std::none_of(print.begin(), print.end(), [](QChar c) { return c.isLetterOrNumber(); });
+    const auto item = data.GetItem(itemNo);
+    if (const auto *marker = dynamic_cast<const TRVMarkerItemInfo *>(item.get())) {
+        const TRVStyle &sheet = fSource.Style();
+        if (marker->ListNo >= 0 && marker->ListNo < sheet.ListStyles.size()) {
+            const QList<TRVListLevel> &levels = sheet.ListStyles[marker->ListNo].Levels;
+            if (!levels.isEmpty()) {
+                bullet = !levels[std::clamp(marker->Level, 0, int(levels.size()) - 1)].IsNumbered();
+            }
+        }
+    }
+    QString cells;
+    if (!bullet) {
+        cells = fTranslator.TranslateText(print, cdToBraille, table, display);
+    } else if (table != NoTranslateTable) {
+        cells = fTranslator.TranslateText(QString(QChar(0x2022)), cdToBraille, table, display);
+    }
+    // A table without a bullet sign writes the character as an escape of several cells; the
+    // common bullet, dots 456-256, stands in for it.
+    if (bullet && (cells.isEmpty() || cells.size() > 2)) {
+        cells = QStringLiteral("_4");
+    }
+    return cells + QLatin1Char(' ');
 }
 
 QString TLayoutRun::GetCellText(const TRVData &cell, bool caretHere)
@@ -477,7 +519,7 @@ QString TLayoutRun::GetParagraphText(const TRVData &data, int itemNo, int &next,
         }
         case rvsListMarker: {
             styleName = GetParaStyleName(data, i);
-            text += data.GetMarkerText(i);
+            text += MarkerCells(data, i);
             if (body) {
                 const auto tag = fMarkerTags.find(i);
                 if (tag != fMarkerTags.end()) {
@@ -750,7 +792,7 @@ void TLayoutRun::FinishToc()
         built[0].prepend(BrailleMark::FormFeed);
     }
     // The rebuilt lines get the same conversion as every other block.
-    if (fEncoding != beNone && !built.isEmpty()) {
+    if (!built.isEmpty()) {
         const QString converted = Convert(built.join(BrailleMark::LineEnd));
         const QStringList convertedLines = converted.split(BrailleMark::LineEnd);
         if (convertedLines.size() == built.size()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLatin1String>
 #include <QString>
 
 class TCustomRVItemInfo;
@@ -17,6 +18,11 @@ struct TTranslationTables
     QString Table;
     QString Display;
 };
+
+// The conversion tables between the two Braille encodings, in the program's tables folder:
+// each reads one encoding's cells as dots for a display table of the other.
+inline constexpr QLatin1String kUnicodeToAsciiTable(".\\tables\\unicode-to-ascii.dis");
+inline constexpr QLatin1String kAsciiToUnicodeTable(".\\tables\\ascii-to-unicode.dis");
 
 // The table record of an item of a kind that carries one: text runs (hyperlinks and the runs
 // of table cells too), list markers, page numbers and page counts, music scores. Null for

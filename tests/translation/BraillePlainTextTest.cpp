@@ -161,7 +161,7 @@ TEST_F(BraillePlainTextTest, ListRunGetsBlankLinesAroundIt)
     AddListItem("one");
     AddListItem("two");
     AddPara("After");
-    EXPECT_EQ(Layout(), QStringList({"Intro", "", "\u2022one", "\u2022two", "", "After"}));
+    EXPECT_EQ(Layout(), QStringList({"Intro", "", "_4 one", "_4 two", "", "After"}));
 }
 
 TEST_F(BraillePlainTextTest, ListAtTheTopAfterABlankAndAtTheEnd)
@@ -170,7 +170,7 @@ TEST_F(BraillePlainTextTest, ListAtTheTopAfterABlankAndAtTheEnd)
     AddListItem("top");
     AddPara("");
     AddListItem("single");
-    EXPECT_EQ(Layout(), QStringList({"\u2022top", "", "\u2022single"}))
+    EXPECT_EQ(Layout(), QStringList({"_4 top", "", "_4 single"}))
         << "no blank line before a list at the top or after a blank, none after the end";
 }
 
@@ -179,7 +179,7 @@ TEST_F(BraillePlainTextTest, NestedListRunoverLinesStartRightOfTheDeepestItem)
     fConfig.BrailleOptions().LPP = 20;
     AddListItem("aaa bbb ccc", 0);
     AddListItem("ddd eee fff", 1);
-    EXPECT_EQ(Layout(), QStringList({"\u2022aaa bbb", "    ccc", "  \u2022ddd eee", "    fff"}));
+    EXPECT_EQ(Layout(), QStringList({"_4 aaa bbb", "    ccc", "  _4 ddd", "    eee", "    fff"}));
 }
 
 TEST_F(BraillePlainTextTest, CaretLandsOnItsTargetLineAndColumn)
