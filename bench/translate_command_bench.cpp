@@ -2,18 +2,23 @@
 // TranslateDoc calls of the command into a target document of their own, beside the
 // program's "Translate to rich text" on an offscreen main window until the new tab is shown.
 // Goal: the command takes at most 1.2 times the bare translation (the target's events stay
-// detached and it is formatted once).
+// detached and it is formatted once). Each progress report of the command plays a 100 ms tone
+// and waits for its end, about 0.7 s per command whatever the book's size; here the tones end
+// at once, so that the ratio compares the work.
 #include "BenchRatio.h"
 #include "app/MainEditor.h"
 #include "app/ProgramStart.h"
 #include "editor/MultiTabEditor.h"
 #include "editor/TabEditor.h"
+#include "platform/audio/AudioBackend.h"
+#include "platform/audio/PlaySineWave.h"
 #include "platform/richview/model/RVDocument.h"
 #include "settings/AppConfig.h"
 #include "translation/BrailleConverter.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -59,6 +64,36 @@ void FillDocument(TRVDocument &doc)
     }
 }
 
+// An output whose every sound ends as soon as the event loop runs.
+class TInstantAudioBackend : public IAudioBackend
+{
+public:
+    TInstantAudioBackend()
+    {
+        fTimer.setSingleShot(true);
+        fTimer.callOnTimeout([this] { NotifyDone(); });
+    }
+    bool Open(const TWaveFormat &) override { return true; }
+    bool Close() override { return Reset(); }
+    bool Write(const QByteArray &) override
+    {
+        fTimer.start(0);
+        return true;
+    }
+    bool Pause() override { return true; }
+    bool Restart() override { return true; }
+    bool Reset() override
+    {
+        fTimer.stop();
+        return true;
+    }
+    void SetVolume(quint32) override {}
+    QString ErrorText() const override { return {}; }
+
+private:
+    QTimer fTimer;
+};
+
 // The started program with its window and a print document tab, made once.
 struct TBenchProgram
 {
@@ -69,6 +104,8 @@ struct TBenchProgram
     {
         start.StartUnits();
         window = std::make_unique<TfrmMain>(start, TCommandLine(), [](const TUserMessage &) {});
+        window->SetProgressTonePlayer(
+            std::make_unique<TPlaySineWave>(std::make_unique<TInstantAudioBackend>()));
         window->resize(1000, 700);
         window->show();
         QApplication::processEvents();
@@ -91,10 +128,19 @@ struct TBenchProgram
     TSRichViewEditor *source = nullptr;
 };
 
+// Made on first use and ended before the application object, which its window needs.
+std::unique_ptr<TBenchProgram> &ProgramSlot()
+{
+    static std::unique_ptr<TBenchProgram> program;
+    return program;
+}
+
 TBenchProgram &Program()
 {
-    static TBenchProgram program;
-    return program;
+    if (!ProgramSlot()) {
+        ProgramSlot() = std::make_unique<TBenchProgram>();
+    }
+    return *ProgramSlot();
 }
 
 void BM_TranslateDocBare(benchmark::State &state)
@@ -153,5 +199,6 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     RunWithRatios(&argc, argv, {{"BM_TranslateRichCommand", "BM_TranslateDocBare", 1.2}});
+    ProgramSlot().reset();
     return 0;
 }

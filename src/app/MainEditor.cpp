@@ -523,6 +523,11 @@ void TfrmMain::CreateStatusBar()
     fStatusPanels[0]->setObjectName(QStringLiteral("lblHint"));
 }
 
+void TfrmMain::SetProgressTonePlayer(std::unique_ptr<TPlaySineWave> player)
+{
+    playSine = std::move(player);
+}
+
 void TfrmMain::CreateProgress()
 {
     // The tone sink is handed the player when it exists; until then tones are not heard.

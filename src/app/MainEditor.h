@@ -275,6 +275,9 @@ public:
         = std::function<bool(const TRVData &from, const TRVData &to, int &caretItem,
                              TConvertDirection convertTo, QString &error)>;
     void SetTranslateDocCall(TTranslateDocCall call) { fTranslateDocCall = std::move(call); }
+    // Replaces the player of the progress tones, so that a caller can give it an output of
+    // its own. The window owns the player.
+    void SetProgressTonePlayer(std::unique_ptr<TPlaySineWave> player);
 
 protected:
     // Enter and Esc in the style, font and size boxes send the user back to the document.
