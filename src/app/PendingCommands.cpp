@@ -53,7 +53,7 @@ QList<TPendingCommand> BuildTable()
                            "tvbInsPageNumber", "tvbInsPageCount", "mnuInsDateTime"});
     // Format
     add(R::FormatDialogs,
-        {"tvbParagraph", "tvbParaBorder", "tvbParaList", "tvbStyleTemplates", "tvbChangeBackground",
+        {"tvbParaBorder", "tvbParaList", "tvbStyleTemplates", "tvbChangeBackground",
          "mnuLineSpacing", "tvbObjPosition", "tvbFillColor"});
     // Table
     add(R::Tables,

@@ -1,6 +1,7 @@
 #include "app/TVBActions.h"
 
 #include "dialogs/format/DlgFont.h"
+#include "dialogs/format/DlgParagraph.h"
 #include "editor/DlgBraillePrint.h"
 #include "editor/DlgFindReplace.h"
 #include "editor/DlgGoto.h"
@@ -919,13 +920,24 @@ TRVAControlPanel *PanelOf(const TrvAction *action)
     return action->ControlPanel() ? action->ControlPanel() : TRVAControlPanel::MainControlPanel();
 }
 
-// The font dialog over the action's properties, which it replaces on OK. The dialog belongs to
-// the window that holds the editor.
+TRVStyleUnits StyleUnitsOf(const QTextEdit *editor)
+{
+    const TRVDocument *document = TrvAction::DocumentOf(editor);
+    return document ? document->Style().Units : rvstuPixels;
+}
+
+// The owner of a formatting dialog: the window that holds the editor.
+QWidget *DialogOwner(QTextEdit *editor)
+{
+    return editor ? editor->window() : nullptr;
+}
+
+// The font dialog over the action's properties, which it replaces on OK.
 bool RunFontDialog(TTVBActionFontEx &action, QTextEdit *editor)
 {
     TRVAControlPanel *panel = PanelOf(&action);
     const TRVUnits fine = panel ? panel->FineUnits() : rvuPoints;
-    TfrmFont dialog(editor ? editor->window() : nullptr, fine, rvstuPixels);
+    TfrmFont dialog(DialogOwner(editor), fine, StyleUnitsOf(editor));
     dialog.State().Fill(action.Properties());
     dialog.ShowState();
     // The sample shows the selected text up to its first line end.
@@ -935,6 +947,39 @@ bool RunFontDialog(TTVBActionFontEx &action, QTextEdit *editor)
         return false;
     }
     action.Properties() = dialog.State().Read();
+    if (panel && panel->UserInterface() == rvauiHTML) {
+        // HTML has no vertical offset or scaling: they are reset.
+        action.Properties().Font.VShift = 0;
+        action.Properties().Font.CharScale = 100;
+        action.Properties().Set(rvfiVShift);
+        action.Properties().Set(rvfiCharScale);
+    }
+    return true;
+}
+
+// The paragraph dialog over the action's properties, which it replaces on OK. The tab page
+// shows only when the paragraphs share their tab stops.
+bool RunParagraphDialog(TTVBActionParagraph &action, QTextEdit *editor)
+{
+    TRVAControlPanel *panel = PanelOf(&action);
+    const TRVUnits display = panel ? panel->UnitsDisplay() : rvuMillimeters;
+    const bool html = panel && panel->UserInterface() == rvauiHTML;
+    TfrmParagraph dialog(DialogOwner(editor), display, StyleUnitsOf(editor));
+    TRVParaProperties shown = action.Properties();
+    if (html) {
+        shown.Set(rvpiTabs, false);
+    }
+    dialog.State().Fill(shown);
+    dialog.ShowState();
+    if (dialog.exec() != QDialog::Accepted) {
+        return false;
+    }
+    action.Properties() = dialog.State().Read();
+    if (html) {
+        // HTML keeps no tab stops: they are all cleared.
+        action.Properties().Para.Tabs.clear();
+        action.Properties().Set(rvpiTabs);
+    }
     return true;
 }
 
@@ -952,7 +997,10 @@ TTVBActionParaBorder::TTVBActionParaBorder(QObject *parent, TRVAControlPanel *pa
 
 TTVBActionParagraph::TTVBActionParagraph(QObject *parent, TRVAControlPanel *panel)
     : TrvActionParagraph(parent, panel)
-{}
+{
+    SetOnDialog(
+        [this](TrvAction *, QTextEdit *editor) { return RunParagraphDialog(*this, editor); });
+}
 
 TTVBActionParaList::TTVBActionParaList(QObject *parent, TRVAControlPanel *panel)
     : TrvActionParaList(parent, panel)

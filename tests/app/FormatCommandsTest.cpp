@@ -2,6 +2,8 @@
 #include "common/QtPrinters.h"
 #include "common/ScopedLocalizer.h"
 #include "dialogs/format/DlgFont.h"
+#include "dialogs/format/DlgParagraph.h"
+#include "dialogs/format/FormatControls.h"
 #include "platform/richview/model/RVDocument.h"
 #include "platform/richview/model/internal/Formats.h"
 
@@ -127,4 +129,44 @@ TEST(FontCommand, LettersLeaveTheSizeAndCancelChangesNothing)
     });
     font.Execute();
     EXPECT_FALSE(f.FontAt(1).Italic);
+}
+
+TEST(ParagraphCommand, OpensOnTheSharedValuesAndAppliesInOneStep)
+{
+    FormatCommandFixture f;
+    f.editor->setPlainText(QStringLiteral("one\ntwo"));
+    TParaInfo para;
+    para.LineSpacing = 120;
+    QTextCursor cursor(f.editor->document());
+    cursor.select(QTextCursor::Document);
+    QTextBlockFormat format;
+    WriteParaInfo(format, para, f.document.Style().FindOrAddParaStyle(para));
+    cursor.setBlockFormat(format);
+    QObject owner;
+    TTVBActionParagraph paragraph(&owner, &f.panel);
+    f.Select(0, 5);
+    f.panel.UpdateActions();
+    ASSERT_TRUE(paragraph.isEnabled());
+
+    int spacingEntry = -1;
+    std::optional<double> at;
+    AnswerDialog<TfrmParagraph>([&](TfrmParagraph &dialog) {
+        spacingEntry = Control<QComboBox>(dialog, "cboSpacing")->currentIndex();
+        at = Control<TRVSpinEdit>(dialog, "spnAt")->Value();
+        Control<TRVSpinEdit>(dialog, "spnLeftIndent")->SetValue(10);
+        Control<QPushButton>(dialog, "btnOk")->click();
+    });
+    ASSERT_TRUE(paragraph.Execute());
+    EXPECT_EQ(spacingEntry, int(lseMultiple));
+    EXPECT_EQ(at, 1.2);
+    const auto leftIndent = [&](int blockNo) {
+        return ReadParaInfo(f.editor->document()->findBlockByNumber(blockNo).blockFormat())
+            .LeftIndent;
+    };
+    EXPECT_EQ(leftIndent(0), GetAsRVUnitsEx(10, rvuMillimeters, rvstuPixels));
+    EXPECT_EQ(leftIndent(1), leftIndent(0));
+    EXPECT_EQ(ReadParaInfo(f.editor->document()->firstBlock().blockFormat()).LineSpacing, 120);
+    f.editor->undo();
+    EXPECT_EQ(leftIndent(0), 0);
+    EXPECT_EQ(leftIndent(1), 0);
 }

@@ -530,15 +530,8 @@ void TfrmFont::ControlChanged()
 
 void TfrmFont::UpdateEnabled()
 {
-    // The document keeps no overline, capitals, underline colour, spacing, offset or scaling
-    // yet: their fields stay off rather than promise a change.
-    constexpr bool kStored = false;
-    cboUnderlineColor->setEnabled(kStored && fState.UnderlineColorEnabled());
-    lblUnderlineColor->setEnabled(kStored && fState.UnderlineColorEnabled());
-    for (QWidget *control : std::initializer_list<QWidget *>{chkOverline, chkAllCaps, grpSpacing,
-                                                             grpVShift, grpCharScale}) {
-        control->setEnabled(kStored);
-    }
+    cboUnderlineColor->setEnabled(fState.UnderlineColorEnabled());
+    lblUnderlineColor->setEnabled(fState.UnderlineColorEnabled());
 }
 
 void TfrmFont::UpdateSample()

@@ -89,7 +89,16 @@ void TFontDialogState::Fill(const TRVFontProperties &properties)
     v.Bold = IfValid(properties, rvfiBold, font.Bold);
     v.Italic = IfValid(properties, rvfiItalic, font.Italic);
     v.Strike = IfValid(properties, rvfiStrikeout, font.StrikeOut);
-    v.Underline = properties.Has(rvfiUnderline) ? int(font.Underline) : -1;
+    v.Overline = IfValid(properties, rvfiOverline, font.Overline);
+    v.AllCaps = IfValid(properties, rvfiAllCaps, font.AllCaps);
+    if (properties.Has(rvfiUnderline)) {
+        v.Underline = !font.Underline                     ? 0
+                      : properties.Has(rvfiUnderlineType) ? int(font.UnderlineType) + 1
+                                                          : 1;
+    } else {
+        v.Underline = -1;
+    }
+    v.UnderlineColor = IfValid(properties, rvfiUnderlineColor, font.UnderlineColor);
     if (properties.Has(rvfiFontName)) {
         v.FontName = font.FontName;
     }
@@ -101,8 +110,22 @@ void TFontDialogState::Fill(const TRVFontProperties &properties)
     if (properties.Has(rvfiCharset)) {
         v.Charset = font.Charset;
     }
-    if (properties.SubSuperScriptValid) {
-        v.Script = int(properties.SubSuperScript);
+    if (properties.Has(rvfiCharSpacing)) {
+        v.Spacing = RVUnitsToUnits(std::abs(font.CharSpacing), fStyleUnits, fFineUnits);
+        v.SpacingDirection
+            = font.CharSpacing < 0 ? TFontDirection::Condensed : TFontDirection::Expanded;
+    }
+    if (properties.Has(rvfiCharScale)) {
+        v.CharScale = font.CharScale;
+    }
+    if (properties.Has(rvfiVShift)) {
+        v.Shift = std::abs(font.VShift);
+        v.ShiftDirection = font.VShift < 0   ? TShiftDirection::Down
+                           : font.VShift > 0 ? TShiftDirection::Up
+                                             : TShiftDirection::None;
+    }
+    if (properties.Has(rvfiSubSuperScriptType)) {
+        v.Script = int(font.SubSuperScriptType);
     }
 }
 
@@ -120,9 +143,19 @@ TRVFontProperties TFontDialogState::Read() const
     readCheck(v.Bold, rvfiBold, font.Bold);
     readCheck(v.Italic, rvfiItalic, font.Italic);
     readCheck(v.Strike, rvfiStrikeout, font.StrikeOut);
+    readCheck(v.Overline, rvfiOverline, font.Overline);
+    readCheck(v.AllCaps, rvfiAllCaps, font.AllCaps);
     if (v.Underline >= 0) {
         result.Set(rvfiUnderline);
         font.Underline = v.Underline > 0;
+        if (v.Underline > 0) {
+            font.UnderlineType = TRVUnderlineType(v.Underline - 1);
+            result.Set(rvfiUnderlineType);
+        }
+    }
+    if (UnderlineColorEnabled() && v.UnderlineColor) {
+        font.UnderlineColor = *v.UnderlineColor;
+        result.Set(rvfiUnderlineColor);
     }
     if (!v.FontName.trimmed().isEmpty()) {
         font.FontName = v.FontName.trimmed();
@@ -136,6 +169,18 @@ TRVFontProperties TFontDialogState::Read() const
         font.Charset = v.Charset;
         result.Set(rvfiCharset);
     }
+    if (const std::optional<int> spacing = CharSpacing()) {
+        font.CharSpacing = *spacing;
+        result.Set(rvfiCharSpacing);
+    }
+    if (v.CharScale) {
+        font.CharScale = *v.CharScale;
+        result.Set(rvfiCharScale);
+    }
+    if (v.Shift) {
+        font.VShift = v.ShiftDirection == TShiftDirection::Up ? *v.Shift : -*v.Shift;
+        result.Set(rvfiVShift);
+    }
     if (v.Color) {
         font.Color = *v.Color;
         result.Set(rvfiColor);
@@ -145,8 +190,8 @@ TRVFontProperties TFontDialogState::Read() const
         result.Set(rvfiBackColor);
     }
     if (v.Script >= rvsssNormal && v.Script <= rvsssSuperScript) {
-        result.SubSuperScript = TRVSubSuperScript(v.Script);
-        result.SubSuperScriptValid = true;
+        font.SubSuperScriptType = TRVSubSuperScript(v.Script);
+        result.Set(rvfiSubSuperScriptType);
     }
     return result;
 }

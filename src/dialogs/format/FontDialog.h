@@ -15,23 +15,6 @@
 // (mixed in the selection): it shows as a grey box, an empty field or no selection, and
 // reading back leaves it undefined.
 
-// The underline kinds of the underline list (entries 1 to 13).
-enum TRVUnderlineType {
-    rvutNormal = 0,
-    rvutThick = 1,
-    rvutDouble = 2,
-    rvutDotted = 3,
-    rvutThickDotted = 4,
-    rvutDashed = 5,
-    rvutThickDashed = 6,
-    rvutLongDashed = 7,
-    rvutThickLongDashed = 8,
-    rvutDashDotted = 9,
-    rvutThickDashDotted = 10,
-    rvutDashDotDotted = 11,
-    rvutThickDashDotDotted = 12
-};
-
 // The direction radios beside the spacing and offset fields.
 enum class TFontDirection { None, Expanded, Condensed };
 enum class TShiftDirection { None, Up, Down };
@@ -82,12 +65,9 @@ public:
     TFontDialogValues Values;
 
     // Takes the selection's properties: the valid ones are shown, the others undefined.
-    // The document keeps no overline, capitals, underline kind or colour, spacing, offset or
-    // scaling yet: those fields stay undefined.
     void Fill(const TRVFontProperties &properties);
     // The properties to apply: only those the dialog leaves defined. The colour boxes give
-    // their colour only when one is shown (not for "unchanged"). Every underline kind is
-    // applied as the document's one underline.
+    // their colour only when one is shown (not for "unchanged").
     TRVFontProperties Read() const;
 
     // Rules that tie the fields together, run after the user's edit of the named field.

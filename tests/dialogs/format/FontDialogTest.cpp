@@ -11,7 +11,7 @@ TRVFontProperties AllValid(const TFontInfo &font)
 {
     TRVFontProperties properties;
     properties.Font = font;
-    properties.Valid = (PropertyBit(rvfiJump) - 1);
+    properties.Valid = ~std::uint64_t(0) & ~PropertyBit(rvfiJump);
     return properties;
 }
 
@@ -25,30 +25,36 @@ TEST(FontDialogState, FillAndReadGiveBackEveryDefinedProperty)
     font.Charset = 204;
     font.Bold = true;
     font.Underline = true;
-    font.StrikeOut = true;
+    font.UnderlineType = rvutThickDashed;
+    font.UnderlineColor = QColor(0, 0, 255);
+    font.Overline = true;
+    font.AllCaps = true;
     font.Color = QColor(0xFF, 0, 0);
     font.BackColor = QColor(0xFF, 0xFF, 0);
-    TRVFontProperties properties = AllValid(font);
-    properties.SubSuperScript = rvsssSuperScript;
-    properties.SubSuperScriptValid = true;
-    TFontDialogState state(rvuPoints, rvstuPixels);
-    state.Fill(properties);
+    font.CharSpacing = -20; // twips: 1 point condensed
+    font.VShift = -30;
+    font.CharScale = 150;
+    font.SubSuperScriptType = rvsssSuperScript;
+    TFontDialogState state(rvuPoints, rvstuTwips);
+    state.Fill(AllValid(font));
+
     EXPECT_EQ(state.Values.SizeText, QString("10.5"));
-    EXPECT_EQ(state.Values.Underline, 1);
-    EXPECT_EQ(state.Values.Script, int(rvsssSuperScript));
+    EXPECT_EQ(state.Values.Underline, 1 + rvutThickDashed);
+    EXPECT_EQ(state.Values.Spacing, 1.0);
+    EXPECT_EQ(state.Values.SpacingDirection, TFontDirection::Condensed);
+    EXPECT_EQ(state.Values.Shift, 30);
+    EXPECT_EQ(state.Values.ShiftDirection, TShiftDirection::Down);
 
     const TRVFontProperties read = state.Read();
-    EXPECT_EQ(read.Font.FontName, font.FontName);
-    EXPECT_EQ(read.Font.Size, font.Size);
-    EXPECT_EQ(read.Font.Charset, font.Charset);
-    EXPECT_EQ(read.Font.Bold, font.Bold);
-    EXPECT_EQ(read.Font.Underline, font.Underline);
-    EXPECT_EQ(read.Font.StrikeOut, font.StrikeOut);
-    EXPECT_EQ(read.Font.Color, font.Color);
-    EXPECT_EQ(read.Font.BackColor, font.BackColor);
-    EXPECT_EQ(read.Valid, properties.Valid & ~PropertyBit(rvfiJump));
-    EXPECT_TRUE(read.SubSuperScriptValid);
-    EXPECT_EQ(read.SubSuperScript, rvsssSuperScript);
+    for (int p :
+         {rvfiFontName, rvfiSize, rvfiCharset, rvfiBold, rvfiItalic, rvfiUnderline,
+          rvfiUnderlineType, rvfiUnderlineColor, rvfiOverline, rvfiAllCaps, rvfiColor,
+          rvfiBackColor, rvfiCharSpacing, rvfiVShift, rvfiCharScale, rvfiSubSuperScriptType}) {
+        EXPECT_TRUE(read.Has(TRVFontInfoProperty(p))) << "property " << p;
+        EXPECT_TRUE(SameTextProperty(read.Font, font, TRVFontInfoProperty(p))) << "property " << p;
+    }
+    // The dialog does not edit the reading direction: it stays undefined.
+    EXPECT_FALSE(read.Has(rvfiBiDiMode));
 }
 
 // An undefined property (mixed in the selection) comes back undefined, whatever its value.
@@ -59,7 +65,8 @@ TEST(FontDialogState, MixedPropertiesStayUndefined)
     font.Color = QColor(0xFF, 0, 0);
     font.BackColor = QColor(0, 0xFF, 0);
     TRVFontProperties mixed = AllValid(font);
-    for (int p : {rvfiBold, rvfiColor, rvfiBackColor, rvfiUnderline, rvfiSize, rvfiFontName}) {
+    for (int p : {rvfiBold, rvfiColor, rvfiBackColor, rvfiUnderline, rvfiSize, rvfiFontName,
+                  rvfiCharSpacing, rvfiVShift, rvfiCharScale, rvfiSubSuperScriptType}) {
         mixed.Set(TRVFontInfoProperty(p), false);
     }
     TFontDialogState state(rvuPoints, rvstuPixels);
@@ -71,11 +78,12 @@ TEST(FontDialogState, MixedPropertiesStayUndefined)
     EXPECT_TRUE(state.Values.SizeText.isEmpty());
 
     const TRVFontProperties read = state.Read();
-    for (int p : {rvfiBold, rvfiColor, rvfiBackColor, rvfiUnderline, rvfiSize, rvfiFontName}) {
+    for (int p :
+         {rvfiBold, rvfiColor, rvfiBackColor, rvfiUnderline, rvfiUnderlineType, rvfiSize,
+          rvfiFontName, rvfiCharSpacing, rvfiVShift, rvfiCharScale, rvfiSubSuperScriptType}) {
         EXPECT_FALSE(read.Has(TRVFontInfoProperty(p))) << "property " << p;
     }
     EXPECT_TRUE(read.Has(rvfiItalic));
-    EXPECT_FALSE(read.SubSuperScriptValid);
 }
 
 TEST(FontDialogState, CondensedSpacingIsNegativeInTheStyleSheetsUnits)
@@ -150,9 +158,10 @@ TEST(FontDialogState, SpacingAndOffsetFieldsPickTheirDirection)
     state.Values.ShiftDirection = TShiftDirection::Up;
     state.ShiftDirectionChosen();
     EXPECT_EQ(state.Values.Shift, 1);
+    EXPECT_EQ(state.Read().Font.VShift, 1);
 }
 
-// Underline entry 0 turns the underline off; no entry leaves it undefined.
+// Underline entry 0 turns the underline off and leaves the underline colour out.
 TEST(FontDialogState, NoUnderlineDisablesItsColour)
 {
     TFontDialogState state(rvuPoints, rvstuPixels);
@@ -162,12 +171,12 @@ TEST(FontDialogState, NoUnderlineDisablesItsColour)
     TRVFontProperties read = state.Read();
     EXPECT_TRUE(read.Has(rvfiUnderline));
     EXPECT_FALSE(read.Font.Underline);
+    EXPECT_FALSE(read.Has(rvfiUnderlineColor));
     state.Values.Underline = -1;
     EXPECT_TRUE(state.UnderlineColorEnabled());
-    EXPECT_FALSE(state.Read().Has(rvfiUnderline));
-    // Any underline kind is the document's underline.
-    state.Values.Underline = 1 + 5;
-    EXPECT_TRUE(state.Read().Font.Underline);
+    read = state.Read();
+    EXPECT_FALSE(read.Has(rvfiUnderline));
+    EXPECT_TRUE(read.Has(rvfiUnderlineColor));
 }
 
 TEST(FontDialogCharsets, DefaultFirstAndNamed)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/richview/actions/RVFileFormatRegistry.h"
+#include "platform/richview/model/RVUnits.h"
 
 #include <QColor>
 #include <QList>
@@ -14,16 +15,6 @@ class IRVActionUI;
 class QTextEdit;
 class QWidget;
 class TrvAction;
-
-// Measuring units of the action dialogs (numbers as the language file's unit captions use).
-enum TRVUnits {
-    rvuInches = 0,
-    rvuCentimeters = 1,
-    rvuMillimeters = 2,
-    rvuPicas = 3,
-    rvuPixels = 4,
-    rvuPoints = 5
-};
 
 // How much of the formatting the action dialogs offer.
 enum TRVAUserInterface { rvauiFull = 0, rvauiHTML = 1, rvauiRTF = 2 };

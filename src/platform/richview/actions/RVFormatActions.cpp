@@ -19,169 +19,11 @@
 
 namespace {
 
-TRVSubSuperScript SubSuperOf(const QTextCharFormat &format)
+// Every text property a font action reads and applies: all but the link switch, which only
+// the hyperlink commands change.
+bool IsFontActionProperty(int p)
 {
-    switch (format.verticalAlignment()) {
-    case QTextCharFormat::AlignSubScript:
-        return rvsssSubscript;
-    case QTextCharFormat::AlignSuperScript:
-        return rvsssSuperScript;
-    default:
-        return rvsssNormal;
-    }
-}
-
-void SetSubSuper(QTextCharFormat &format, TRVSubSuperScript kind)
-{
-    format.setVerticalAlignment(kind == rvsssSubscript     ? QTextCharFormat::AlignSubScript
-                                : kind == rvsssSuperScript ? QTextCharFormat::AlignSuperScript
-                                                           : QTextCharFormat::AlignNormal);
-}
-
-// Every font property a font action can apply.
-constexpr std::array kFontProperties
-    = {rvfiFontName,  rvfiSize,      rvfiCharset, rvfiBold,     rvfiItalic,
-       rvfiUnderline, rvfiStrikeout, rvfiColor,   rvfiBackColor};
-
-bool SameFontProperty(const TFontInfo &a, const TFontInfo &b, TRVFontInfoProperty p)
-{
-    switch (p) {
-    case rvfiFontName:
-        return a.FontName == b.FontName;
-    case rvfiSize:
-        return a.Size == b.Size;
-    case rvfiCharset:
-        return a.Charset == b.Charset;
-    case rvfiBold:
-        return a.Bold == b.Bold;
-    case rvfiItalic:
-        return a.Italic == b.Italic;
-    case rvfiUnderline:
-        return a.Underline == b.Underline;
-    case rvfiStrikeout:
-        return a.StrikeOut == b.StrikeOut;
-    case rvfiColor:
-        return a.Color == b.Color;
-    case rvfiBackColor:
-        return a.BackColor == b.BackColor;
-    case rvfiJump:
-        return a.Jump == b.Jump;
-    }
-    return true;
-}
-
-void CopyFontProperty(TFontInfo &to, const TFontInfo &from, TRVFontInfoProperty p)
-{
-    switch (p) {
-    case rvfiFontName:
-        to.FontName = from.FontName;
-        break;
-    case rvfiSize:
-        to.Size = from.Size;
-        break;
-    case rvfiCharset:
-        to.Charset = from.Charset;
-        break;
-    case rvfiBold:
-        to.Bold = from.Bold;
-        break;
-    case rvfiItalic:
-        to.Italic = from.Italic;
-        break;
-    case rvfiUnderline:
-        to.Underline = from.Underline;
-        break;
-    case rvfiStrikeout:
-        to.StrikeOut = from.StrikeOut;
-        break;
-    case rvfiColor:
-        to.Color = from.Color;
-        break;
-    case rvfiBackColor:
-        to.BackColor = from.BackColor;
-        break;
-    case rvfiJump:
-        to.Jump = from.Jump;
-        break;
-    }
-}
-
-constexpr std::array kParaProperties
-    = {rvpiFirstIndent,  rvpiLeftIndent, rvpiRightIndent,  rvpiSpaceBefore,
-       rvpiSpaceAfter,   rvpiAlignment,  rvpiLineSpacing,  rvpiKeepLinesTogether,
-       rvpiKeepWithNext, rvpiTabs,       rvpiOutlineLevel, rvpiBackground_Color};
-
-bool SameParaProperty(const TParaInfo &a, const TParaInfo &b, TRVParaInfoProperty p)
-{
-    switch (p) {
-    case rvpiFirstIndent:
-        return a.FirstIndent == b.FirstIndent;
-    case rvpiLeftIndent:
-        return a.LeftIndent == b.LeftIndent;
-    case rvpiRightIndent:
-        return a.RightIndent == b.RightIndent;
-    case rvpiSpaceBefore:
-        return a.SpaceBefore == b.SpaceBefore;
-    case rvpiSpaceAfter:
-        return a.SpaceAfter == b.SpaceAfter;
-    case rvpiAlignment:
-        return a.Alignment == b.Alignment;
-    case rvpiLineSpacing:
-        return a.LineSpacing == b.LineSpacing;
-    case rvpiKeepLinesTogether:
-        return a.KeepLinesTogether == b.KeepLinesTogether;
-    case rvpiKeepWithNext:
-        return a.KeepWithNext == b.KeepWithNext;
-    case rvpiTabs:
-        return a.Tabs == b.Tabs;
-    case rvpiOutlineLevel:
-        return a.OutlineLevel == b.OutlineLevel;
-    case rvpiBackground_Color:
-        return a.BackColor == b.BackColor;
-    }
-    return true;
-}
-
-void CopyParaProperty(TParaInfo &to, const TParaInfo &from, TRVParaInfoProperty p)
-{
-    switch (p) {
-    case rvpiFirstIndent:
-        to.FirstIndent = from.FirstIndent;
-        break;
-    case rvpiLeftIndent:
-        to.LeftIndent = from.LeftIndent;
-        break;
-    case rvpiRightIndent:
-        to.RightIndent = from.RightIndent;
-        break;
-    case rvpiSpaceBefore:
-        to.SpaceBefore = from.SpaceBefore;
-        break;
-    case rvpiSpaceAfter:
-        to.SpaceAfter = from.SpaceAfter;
-        break;
-    case rvpiAlignment:
-        to.Alignment = from.Alignment;
-        break;
-    case rvpiLineSpacing:
-        to.LineSpacing = from.LineSpacing;
-        break;
-    case rvpiKeepLinesTogether:
-        to.KeepLinesTogether = from.KeepLinesTogether;
-        break;
-    case rvpiKeepWithNext:
-        to.KeepWithNext = from.KeepWithNext;
-        break;
-    case rvpiTabs:
-        to.Tabs = from.Tabs;
-        break;
-    case rvpiOutlineLevel:
-        to.OutlineLevel = from.OutlineLevel;
-        break;
-    case rvpiBackground_Color:
-        to.BackColor = from.BackColor;
-        break;
-    }
+    return p != rvfiJump;
 }
 
 } // namespace
@@ -199,36 +41,20 @@ TRVFontProperties RVFontPropertiesOfSelection(QTextEdit *editor)
         formats.append(editor->currentCharFormat());
     }
     result.Font = ReadFontInfo(formats.first());
-    result.SubSuperScript = SubSuperOf(formats.first());
-    result.SubSuperScriptValid = true;
-    for (TRVFontInfoProperty p : kFontProperties) {
-        result.Set(p);
+    for (int p = 0; p < kTextPropertyCount; ++p) {
+        result.Set(TRVFontInfoProperty(p), IsFontActionProperty(p));
     }
     for (qsizetype i = 1; i < formats.size(); ++i) {
-        const TFontInfo font = ReadFontInfo(formats.at(i));
-        for (TRVFontInfoProperty p : kFontProperties) {
-            if (!SameFontProperty(result.Font, font, p)) {
-                result.Set(p, false);
-            }
-        }
-        if (SubSuperOf(formats.at(i)) != result.SubSuperScript) {
-            result.SubSuperScriptValid = false;
-        }
+        result.Valid &= ~DifferingTextProperties(result.Font, ReadFontInfo(formats.at(i)));
     }
     return result;
 }
 
 void RVApplyFontProperties(QTextEdit *editor, const TRVFontProperties &properties)
 {
-    ConvertTextStyles(editor, [&](TFontInfo &font, QTextCharFormat &format) {
-        for (TRVFontInfoProperty p : kFontProperties) {
-            if (properties.Has(p)) {
-                CopyFontProperty(font, properties.Font, p);
-            }
-        }
-        if (properties.SubSuperScriptValid) {
-            SetSubSuper(format, properties.SubSuperScript);
-        }
+    const std::uint64_t valid = properties.Valid & ~PropertyBit(rvfiJump);
+    ConvertTextStyles(editor, [&](TFontInfo &font, QTextCharFormat &) {
+        CopyTextProperties(font, properties.Font, valid);
     });
 }
 
@@ -240,16 +66,10 @@ TRVParaProperties RVParaPropertiesOfSelection(QTextEdit *editor)
         return result;
     }
     result.Para = ReadParaInfo(blocks.first().blockFormat());
-    for (TRVParaInfoProperty p : kParaProperties) {
-        result.Set(p);
-    }
+    result.Valid = PropertyBit(kParaPropertyCount) - 1;
     for (qsizetype i = 1; i < blocks.size(); ++i) {
-        const TParaInfo para = ReadParaInfo(blocks.at(i).blockFormat());
-        for (TRVParaInfoProperty p : kParaProperties) {
-            if (!SameParaProperty(result.Para, para, p)) {
-                result.Set(p, false);
-            }
-        }
+        result.Valid
+            &= ~DifferingParaProperties(result.Para, ReadParaInfo(blocks.at(i).blockFormat()));
     }
     return result;
 }
@@ -257,11 +77,7 @@ TRVParaProperties RVParaPropertiesOfSelection(QTextEdit *editor)
 void RVApplyParaProperties(QTextEdit *editor, const TRVParaProperties &properties)
 {
     ConvertParaStyles(editor, [&](TParaInfo &para) {
-        for (TRVParaInfoProperty p : kParaProperties) {
-            if (properties.Has(p)) {
-                CopyParaProperty(para, properties.Para, p);
-            }
-        }
+        CopyParaProperties(para, properties.Para, properties.Valid);
     });
 }
 
@@ -279,9 +95,11 @@ void TrvActionSubSuperScript::ExecuteTarget(QTextEdit *target)
 {
     const TRVFontProperties current = RVFontPropertiesOfSelection(target);
     TRVFontProperties change;
-    change.SubSuperScriptValid = true;
-    change.SubSuperScript
-        = current.SubSuperScriptValid && current.SubSuperScript == fKind ? rvsssNormal : fKind;
+    change.Set(rvfiSubSuperScriptType);
+    change.Font.SubSuperScriptType
+        = current.Has(rvfiSubSuperScriptType) && current.Font.SubSuperScriptType == fKind
+              ? rvsssNormal
+              : fKind;
     RVApplyFontProperties(target, change);
 }
 
@@ -289,7 +107,7 @@ void TrvActionSubSuperScript::UpdateTarget(QTextEdit *target)
 {
     TrvCustomEditAction::UpdateTarget(target);
     const TRVFontProperties current = RVFontPropertiesOfSelection(target);
-    setChecked(current.SubSuperScriptValid && current.SubSuperScript == fKind);
+    setChecked(current.Has(rvfiSubSuperScriptType) && current.Font.SubSuperScriptType == fKind);
 }
 
 TrvActionSubscript::TrvActionSubscript(QObject *parent, TRVAControlPanel *panel)
@@ -910,11 +728,10 @@ void TrvActionClearFormat::ExecuteTarget(QTextEdit *target)
         return;
     }
     const TFontInfo plain = document->Style().TextStyle(0);
-    ConvertTextStyles(target, [&](TFontInfo &font, QTextCharFormat &format) {
+    ConvertTextStyles(target, [&](TFontInfo &font, QTextCharFormat &) {
         const bool jump = font.Jump;
         font = plain;
         font.Jump = jump;
-        SetSubSuper(format, rvsssNormal);
     });
 }
 

@@ -16,17 +16,11 @@
 //
 // The dialog actions run the program's dialogs through their dialog hooks (TrvDialogAction).
 
-// Sub- and superscript of the text style (0 normal, 1 subscript, 2 superscript).
-enum TRVSubSuperScript { rvsssNormal = 0, rvsssSubscript = 1, rvsssSuperScript = 2 };
-
-// Text properties to apply: only the properties in Valid (bits of TRVFontInfoProperty) and
-// SubSuperScript when SubSuperScriptValid.
+// Text properties to apply: only the properties in Valid (bits of TRVFontInfoProperty).
 struct TRVFontProperties
 {
     TFontInfo Font;
     std::uint64_t Valid = 0;
-    TRVSubSuperScript SubSuperScript = rvsssNormal;
-    bool SubSuperScriptValid = false;
 
     bool Has(TRVFontInfoProperty p) const { return Valid & PropertyBit(p); }
     void Set(TRVFontInfoProperty p, bool valid = true)

@@ -459,7 +459,8 @@ TRVPropSet TDocxImport::ParaProps(const pugi::xml_node &pPr) const
             info.Position = TwipsToPixels(AttrNumber(tab, "pos").value_or(0));
             info.Align = kind == QLatin1String("right") || kind == QLatin1String("end") ? rvtaRight
                          : kind == QLatin1String("center")                              ? rvtaCenter
-                                                                                        : rvtaLeft;
+                         : kind == QLatin1String("decimal") ? rvtaDecimal
+                                                            : rvtaLeft;
             const QString leader = AttrText(tab, "leader");
             if (leader == QLatin1String("dot")) {
                 info.Leader = QStringLiteral(".");

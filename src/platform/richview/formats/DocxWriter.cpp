@@ -273,9 +273,10 @@ void WriteParaLayout(TXmlOut &x, const TParaInfo &para, const TParaInfo &inherit
         }
         for (const TRVTabInfo &tab : para.Tabs) {
             x.Empty("w:tab");
-            x.Attr("w:val", tab.Align == rvtaRight    ? "right"
-                            : tab.Align == rvtaCenter ? "center"
-                                                      : "left");
+            x.Attr("w:val", tab.Align == rvtaRight     ? "right"
+                            : tab.Align == rvtaCenter  ? "center"
+                            : tab.Align == rvtaDecimal ? "decimal"
+                                                       : "left");
             if (!tab.Leader.isEmpty()) {
                 x.Attr("w:leader", LeaderName(tab.Leader));
             }

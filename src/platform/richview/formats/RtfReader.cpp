@@ -922,7 +922,10 @@ bool TRtfImport::ParaWord(const QByteArray &n, bool has, int v, TParaState &p)
     } else if (n == "ilvl") {
         p.Level = v;
     } else if (n == "tqr" || n == "tqc" || n == "tqdec") {
-        p.TabAlign = n == "tqr" ? rvtaRight : n == "tqc" ? rvtaCenter : rvtaLeft;
+        p.TabAlign = n == "tqr"     ? rvtaRight
+                     : n == "tqc"   ? rvtaCenter
+                     : n == "tqdec" ? rvtaDecimal
+                                    : rvtaLeft;
     } else if (n == "tldot" || n == "tlhyph" || n == "tlul" || n == "tlth" || n == "tleq"
                || n == "tlmdot") {
         p.TabLeader = n == "tldot"    ? QStringLiteral(".")

@@ -174,6 +174,8 @@ QByteArray TabProps(const QList<TRVTabInfo> &tabs)
             out += "\\tqr";
         } else if (tab.Align == rvtaCenter) {
             out += "\\tqc";
+        } else if (tab.Align == rvtaDecimal) {
+            out += "\\tqdec";
         }
         if (tab.Leader == QLatin1String(".")) {
             out += "\\tldot";

@@ -148,80 +148,14 @@ QList<const TRVStyleTemplate *> Chain(const TRVStyleTemplateCollection &template
 void TRVStyleTemplateCollection::ApplyTextTemplate(int id, TFontInfo &text) const
 {
     for (const TRVStyleTemplate *t : Chain(*this, id)) {
-        const TFontInfo &s = t->TextStyle;
-        if (t->DefinesText(rvfiFontName)) {
-            text.FontName = s.FontName;
-        }
-        if (t->DefinesText(rvfiSize)) {
-            text.Size = s.Size;
-        }
-        if (t->DefinesText(rvfiCharset)) {
-            text.Charset = s.Charset;
-        }
-        if (t->DefinesText(rvfiBold)) {
-            text.Bold = s.Bold;
-        }
-        if (t->DefinesText(rvfiItalic)) {
-            text.Italic = s.Italic;
-        }
-        if (t->DefinesText(rvfiUnderline)) {
-            text.Underline = s.Underline;
-        }
-        if (t->DefinesText(rvfiStrikeout)) {
-            text.StrikeOut = s.StrikeOut;
-        }
-        if (t->DefinesText(rvfiColor)) {
-            text.Color = s.Color;
-        }
-        if (t->DefinesText(rvfiBackColor)) {
-            text.BackColor = s.BackColor;
-        }
-        if (t->DefinesText(rvfiJump)) {
-            text.Jump = s.Jump;
-        }
+        CopyTextProperties(text, t->TextStyle, t->ValidTextProperties);
     }
 }
 
 void TRVStyleTemplateCollection::ApplyParaTemplate(int id, TParaInfo &para) const
 {
     for (const TRVStyleTemplate *t : Chain(*this, id)) {
-        const TParaInfo &s = t->ParaStyle;
-        if (t->DefinesPara(rvpiFirstIndent)) {
-            para.FirstIndent = s.FirstIndent;
-        }
-        if (t->DefinesPara(rvpiLeftIndent)) {
-            para.LeftIndent = s.LeftIndent;
-        }
-        if (t->DefinesPara(rvpiRightIndent)) {
-            para.RightIndent = s.RightIndent;
-        }
-        if (t->DefinesPara(rvpiSpaceBefore)) {
-            para.SpaceBefore = s.SpaceBefore;
-        }
-        if (t->DefinesPara(rvpiSpaceAfter)) {
-            para.SpaceAfter = s.SpaceAfter;
-        }
-        if (t->DefinesPara(rvpiAlignment)) {
-            para.Alignment = s.Alignment;
-        }
-        if (t->DefinesPara(rvpiLineSpacing)) {
-            para.LineSpacing = s.LineSpacing;
-        }
-        if (t->DefinesPara(rvpiKeepLinesTogether)) {
-            para.KeepLinesTogether = s.KeepLinesTogether;
-        }
-        if (t->DefinesPara(rvpiKeepWithNext)) {
-            para.KeepWithNext = s.KeepWithNext;
-        }
-        if (t->DefinesPara(rvpiTabs)) {
-            para.Tabs = s.Tabs;
-        }
-        if (t->DefinesPara(rvpiOutlineLevel)) {
-            para.OutlineLevel = s.OutlineLevel;
-        }
-        if (t->DefinesPara(rvpiBackground_Color)) {
-            para.BackColor = s.BackColor;
-        }
+        CopyParaProperties(para, t->ParaStyle, t->ValidParaProperties);
     }
 }
 
@@ -338,4 +272,360 @@ const TParaInfo &TRVStyle::ParaStyle(int paraNo) const
         return ParaStyles.at(0);
     }
     return ParaStyles.at(paraNo);
+}
+
+bool SameTextProperty(const TFontInfo &a, const TFontInfo &b, TRVFontInfoProperty p)
+{
+    switch (p) {
+    case rvfiFontName:
+        return a.FontName == b.FontName;
+    case rvfiSize:
+        return a.Size == b.Size;
+    case rvfiCharset:
+        return a.Charset == b.Charset;
+    case rvfiBold:
+        return a.Bold == b.Bold;
+    case rvfiItalic:
+        return a.Italic == b.Italic;
+    case rvfiUnderline:
+        return a.Underline == b.Underline;
+    case rvfiStrikeout:
+        return a.StrikeOut == b.StrikeOut;
+    case rvfiColor:
+        return a.Color == b.Color;
+    case rvfiBackColor:
+        return a.BackColor == b.BackColor;
+    case rvfiJump:
+        return a.Jump == b.Jump;
+    case rvfiOverline:
+        return a.Overline == b.Overline;
+    case rvfiAllCaps:
+        return a.AllCaps == b.AllCaps;
+    case rvfiSubSuperScriptType:
+        return a.SubSuperScriptType == b.SubSuperScriptType;
+    case rvfiVShift:
+        return a.VShift == b.VShift;
+    case rvfiCharScale:
+        return a.CharScale == b.CharScale;
+    case rvfiBiDiMode:
+        return a.BiDiMode == b.BiDiMode;
+    case rvfiCharSpacing:
+        return a.CharSpacing == b.CharSpacing;
+    case rvfiUnderlineType:
+        return a.UnderlineType == b.UnderlineType;
+    case rvfiUnderlineColor:
+        return a.UnderlineColor == b.UnderlineColor;
+    case rvfiHoverColor:
+        return a.HoverColor == b.HoverColor;
+    case rvfiHoverBackColor:
+        return a.HoverBackColor == b.HoverBackColor;
+    case rvfiHoverUnderline:
+        return a.HoverUnderline == b.HoverUnderline;
+    case rvfiHoverUnderlineColor:
+        return a.HoverUnderlineColor == b.HoverUnderlineColor;
+    }
+    return true;
+}
+
+void CopyTextProperty(TFontInfo &to, const TFontInfo &from, TRVFontInfoProperty p)
+{
+    switch (p) {
+    case rvfiFontName:
+        to.FontName = from.FontName;
+        break;
+    case rvfiSize:
+        to.Size = from.Size;
+        break;
+    case rvfiCharset:
+        to.Charset = from.Charset;
+        break;
+    case rvfiBold:
+        to.Bold = from.Bold;
+        break;
+    case rvfiItalic:
+        to.Italic = from.Italic;
+        break;
+    case rvfiUnderline:
+        to.Underline = from.Underline;
+        break;
+    case rvfiStrikeout:
+        to.StrikeOut = from.StrikeOut;
+        break;
+    case rvfiColor:
+        to.Color = from.Color;
+        break;
+    case rvfiBackColor:
+        to.BackColor = from.BackColor;
+        break;
+    case rvfiJump:
+        to.Jump = from.Jump;
+        break;
+    case rvfiOverline:
+        to.Overline = from.Overline;
+        break;
+    case rvfiAllCaps:
+        to.AllCaps = from.AllCaps;
+        break;
+    case rvfiSubSuperScriptType:
+        to.SubSuperScriptType = from.SubSuperScriptType;
+        break;
+    case rvfiVShift:
+        to.VShift = from.VShift;
+        break;
+    case rvfiCharScale:
+        to.CharScale = from.CharScale;
+        break;
+    case rvfiBiDiMode:
+        to.BiDiMode = from.BiDiMode;
+        break;
+    case rvfiCharSpacing:
+        to.CharSpacing = from.CharSpacing;
+        break;
+    case rvfiUnderlineType:
+        to.UnderlineType = from.UnderlineType;
+        break;
+    case rvfiUnderlineColor:
+        to.UnderlineColor = from.UnderlineColor;
+        break;
+    case rvfiHoverColor:
+        to.HoverColor = from.HoverColor;
+        break;
+    case rvfiHoverBackColor:
+        to.HoverBackColor = from.HoverBackColor;
+        break;
+    case rvfiHoverUnderline:
+        to.HoverUnderline = from.HoverUnderline;
+        break;
+    case rvfiHoverUnderlineColor:
+        to.HoverUnderlineColor = from.HoverUnderlineColor;
+        break;
+    }
+}
+
+void CopyTextProperties(TFontInfo &to, const TFontInfo &from, std::uint64_t properties)
+{
+    for (int p = 0; p < kTextPropertyCount; ++p) {
+        if (properties & PropertyBit(p)) {
+            CopyTextProperty(to, from, TRVFontInfoProperty(p));
+        }
+    }
+}
+
+std::uint64_t DifferingTextProperties(const TFontInfo &a, const TFontInfo &b)
+{
+    std::uint64_t bits = 0;
+    for (int p = 0; p < kTextPropertyCount; ++p) {
+        if (!SameTextProperty(a, b, TRVFontInfoProperty(p))) {
+            bits |= PropertyBit(p);
+        }
+    }
+    return bits;
+}
+
+bool SameParaProperty(const TParaInfo &a, const TParaInfo &b, TRVParaInfoProperty p)
+{
+    switch (p) {
+    case rvpiFirstIndent:
+        return a.FirstIndent == b.FirstIndent;
+    case rvpiLeftIndent:
+        return a.LeftIndent == b.LeftIndent;
+    case rvpiRightIndent:
+        return a.RightIndent == b.RightIndent;
+    case rvpiSpaceBefore:
+        return a.SpaceBefore == b.SpaceBefore;
+    case rvpiSpaceAfter:
+        return a.SpaceAfter == b.SpaceAfter;
+    case rvpiAlignment:
+        return a.Alignment == b.Alignment;
+    case rvpiLineSpacing:
+        return a.LineSpacing == b.LineSpacing;
+    case rvpiKeepLinesTogether:
+        return a.KeepLinesTogether == b.KeepLinesTogether;
+    case rvpiKeepWithNext:
+        return a.KeepWithNext == b.KeepWithNext;
+    case rvpiTabs:
+        return a.Tabs == b.Tabs;
+    case rvpiOutlineLevel:
+        return a.OutlineLevel == b.OutlineLevel;
+    case rvpiBackground_Color:
+        return a.BackColor == b.BackColor;
+    case rvpiLastLineAlignment:
+        return a.LastLineAlignment == b.LastLineAlignment;
+    case rvpiLineSpacingType:
+        return a.LineSpacingType == b.LineSpacingType;
+    case rvpiNoWrap:
+        return a.NoWrap == b.NoWrap;
+    case rvpiReadOnly:
+        return a.ReadOnly == b.ReadOnly;
+    case rvpiWidowOrphanControl:
+        return a.WidowOrphanControl == b.WidowOrphanControl;
+    case rvpiBiDiMode:
+        return a.BiDiMode == b.BiDiMode;
+    case rvpiBackground_Opacity:
+        return a.BackOpacity == b.BackOpacity;
+    case rvpiBackground_BO_Left:
+        return a.BackPadding.Left == b.BackPadding.Left;
+    case rvpiBackground_BO_Top:
+        return a.BackPadding.Top == b.BackPadding.Top;
+    case rvpiBackground_BO_Right:
+        return a.BackPadding.Right == b.BackPadding.Right;
+    case rvpiBackground_BO_Bottom:
+        return a.BackPadding.Bottom == b.BackPadding.Bottom;
+    case rvpiBorder_Color:
+        return a.Border.Color == b.Border.Color;
+    case rvpiBorder_Style:
+        return a.Border.Style == b.Border.Style;
+    case rvpiBorder_Width:
+        return a.Border.Width == b.Border.Width;
+    case rvpiBorder_InternalWidth:
+        return a.Border.InternalWidth == b.Border.InternalWidth;
+    case rvpiBorder_BO_Left:
+        return a.Border.Offsets.Left == b.Border.Offsets.Left;
+    case rvpiBorder_BO_Top:
+        return a.Border.Offsets.Top == b.Border.Offsets.Top;
+    case rvpiBorder_BO_Right:
+        return a.Border.Offsets.Right == b.Border.Offsets.Right;
+    case rvpiBorder_BO_Bottom:
+        return a.Border.Offsets.Bottom == b.Border.Offsets.Bottom;
+    case rvpiBorder_Vis_Left:
+        return a.Border.VisibleLeft == b.Border.VisibleLeft;
+    case rvpiBorder_Vis_Top:
+        return a.Border.VisibleTop == b.Border.VisibleTop;
+    case rvpiBorder_Vis_Right:
+        return a.Border.VisibleRight == b.Border.VisibleRight;
+    case rvpiBorder_Vis_Bottom:
+        return a.Border.VisibleBottom == b.Border.VisibleBottom;
+    }
+    return true;
+}
+
+void CopyParaProperty(TParaInfo &to, const TParaInfo &from, TRVParaInfoProperty p)
+{
+    switch (p) {
+    case rvpiFirstIndent:
+        to.FirstIndent = from.FirstIndent;
+        break;
+    case rvpiLeftIndent:
+        to.LeftIndent = from.LeftIndent;
+        break;
+    case rvpiRightIndent:
+        to.RightIndent = from.RightIndent;
+        break;
+    case rvpiSpaceBefore:
+        to.SpaceBefore = from.SpaceBefore;
+        break;
+    case rvpiSpaceAfter:
+        to.SpaceAfter = from.SpaceAfter;
+        break;
+    case rvpiAlignment:
+        to.Alignment = from.Alignment;
+        break;
+    case rvpiLineSpacing:
+        to.LineSpacing = from.LineSpacing;
+        break;
+    case rvpiKeepLinesTogether:
+        to.KeepLinesTogether = from.KeepLinesTogether;
+        break;
+    case rvpiKeepWithNext:
+        to.KeepWithNext = from.KeepWithNext;
+        break;
+    case rvpiTabs:
+        to.Tabs = from.Tabs;
+        break;
+    case rvpiOutlineLevel:
+        to.OutlineLevel = from.OutlineLevel;
+        break;
+    case rvpiBackground_Color:
+        to.BackColor = from.BackColor;
+        break;
+    case rvpiLastLineAlignment:
+        to.LastLineAlignment = from.LastLineAlignment;
+        break;
+    case rvpiLineSpacingType:
+        to.LineSpacingType = from.LineSpacingType;
+        break;
+    case rvpiNoWrap:
+        to.NoWrap = from.NoWrap;
+        break;
+    case rvpiReadOnly:
+        to.ReadOnly = from.ReadOnly;
+        break;
+    case rvpiWidowOrphanControl:
+        to.WidowOrphanControl = from.WidowOrphanControl;
+        break;
+    case rvpiBiDiMode:
+        to.BiDiMode = from.BiDiMode;
+        break;
+    case rvpiBackground_Opacity:
+        to.BackOpacity = from.BackOpacity;
+        break;
+    case rvpiBackground_BO_Left:
+        to.BackPadding.Left = from.BackPadding.Left;
+        break;
+    case rvpiBackground_BO_Top:
+        to.BackPadding.Top = from.BackPadding.Top;
+        break;
+    case rvpiBackground_BO_Right:
+        to.BackPadding.Right = from.BackPadding.Right;
+        break;
+    case rvpiBackground_BO_Bottom:
+        to.BackPadding.Bottom = from.BackPadding.Bottom;
+        break;
+    case rvpiBorder_Color:
+        to.Border.Color = from.Border.Color;
+        break;
+    case rvpiBorder_Style:
+        to.Border.Style = from.Border.Style;
+        break;
+    case rvpiBorder_Width:
+        to.Border.Width = from.Border.Width;
+        break;
+    case rvpiBorder_InternalWidth:
+        to.Border.InternalWidth = from.Border.InternalWidth;
+        break;
+    case rvpiBorder_BO_Left:
+        to.Border.Offsets.Left = from.Border.Offsets.Left;
+        break;
+    case rvpiBorder_BO_Top:
+        to.Border.Offsets.Top = from.Border.Offsets.Top;
+        break;
+    case rvpiBorder_BO_Right:
+        to.Border.Offsets.Right = from.Border.Offsets.Right;
+        break;
+    case rvpiBorder_BO_Bottom:
+        to.Border.Offsets.Bottom = from.Border.Offsets.Bottom;
+        break;
+    case rvpiBorder_Vis_Left:
+        to.Border.VisibleLeft = from.Border.VisibleLeft;
+        break;
+    case rvpiBorder_Vis_Top:
+        to.Border.VisibleTop = from.Border.VisibleTop;
+        break;
+    case rvpiBorder_Vis_Right:
+        to.Border.VisibleRight = from.Border.VisibleRight;
+        break;
+    case rvpiBorder_Vis_Bottom:
+        to.Border.VisibleBottom = from.Border.VisibleBottom;
+        break;
+    }
+}
+
+void CopyParaProperties(TParaInfo &to, const TParaInfo &from, std::uint64_t properties)
+{
+    for (int p = 0; p < kParaPropertyCount; ++p) {
+        if (properties & PropertyBit(p)) {
+            CopyParaProperty(to, from, TRVParaInfoProperty(p));
+        }
+    }
+}
+
+std::uint64_t DifferingParaProperties(const TParaInfo &a, const TParaInfo &b)
+{
+    std::uint64_t bits = 0;
+    for (int p = 0; p < kParaPropertyCount; ++p) {
+        if (!SameParaProperty(a, b, TRVParaInfoProperty(p))) {
+            bits |= PropertyBit(p);
+        }
+    }
+    return bits;
 }

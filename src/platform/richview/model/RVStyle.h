@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/richview/model/RVUnits.h"
+
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -9,6 +11,29 @@
 // The style sheet of a rich document: text styles, paragraph styles, list styles and style
 // templates. Items refer to styles by number (the index in these tables). Lengths are in
 // pixels at 96 dpi; font sizes in points; colours are QColor (an invalid colour means none).
+
+// Underline kinds of a text style.
+enum TRVUnderlineType {
+    rvutNormal = 0,
+    rvutThick = 1,
+    rvutDouble = 2,
+    rvutDotted = 3,
+    rvutThickDotted = 4,
+    rvutDashed = 5,
+    rvutThickDashed = 6,
+    rvutLongDashed = 7,
+    rvutThickLongDashed = 8,
+    rvutDashDotted = 9,
+    rvutThickDashDotted = 10,
+    rvutDashDotDotted = 11,
+    rvutThickDashDotDotted = 12
+};
+
+// Sub- and superscript of a text style.
+enum TRVSubSuperScript { rvsssNormal = 0, rvsssSubscript = 1, rvsssSuperScript = 2 };
+
+// Reading direction of text or of a paragraph.
+enum TRVBiDiMode { rvbdDefault = 0, rvbdLeftToRight = 1, rvbdRightToLeft = 2 };
 
 // One text style (a font and what the document keeps with it).
 struct TFontInfo
@@ -25,13 +50,27 @@ struct TFontInfo
     bool Jump = false;            // a hyperlink style: the item's tag is the link target
     int StyleTemplateId = -1;     // the text's own template (-1 none)
     int ParaStyleTemplateId = -1; // the paragraph template recorded with it (-1 none)
+    bool Overline = false;
+    bool AllCaps = false;
+    TRVUnderlineType UnderlineType = rvutNormal; // meaningful while Underline is on
+    QColor UnderlineColor;                       // invalid: the text colour
+    TRVSubSuperScript SubSuperScriptType = rvsssNormal;
+    int VShift = 0;      // per cent of the font height, positive upwards
+    int CharScale = 100; // horizontal scaling, per cent
+    int CharSpacing = 0; // extra space after each character, pixels (negative: condensed)
+    TRVBiDiMode BiDiMode = rvbdDefault;
+    // How a link looks under the mouse; invalid colours keep the normal look.
+    QColor HoverColor;
+    QColor HoverBackColor;
+    bool HoverUnderline = false;
+    QColor HoverUnderlineColor;
 
     bool operator==(const TFontInfo &other) const = default;
 };
 
 enum TRVAlignment { rvaLeft = 0, rvaRight = 1, rvaCenter = 2, rvaJustify = 3, rvaDistribute = 4 };
 
-enum TRVTabAlign { rvtaLeft = 0, rvtaRight = 1, rvtaCenter = 2 };
+enum TRVTabAlign { rvtaLeft = 0, rvtaRight = 1, rvtaCenter = 2, rvtaDecimal = 3 };
 
 struct TRVTabInfo
 {
@@ -40,6 +79,60 @@ struct TRVTabInfo
     QString Leader; // fill characters before the tab stop; empty for none
 
     bool operator==(const TRVTabInfo &other) const = default;
+};
+
+// Alignment of the last line of a justified paragraph.
+enum TRVLastLineAlignment {
+    rvllaDefault = 0,
+    rvllaLeft = 1,
+    rvllaRight = 2,
+    rvllaCenter = 3,
+    rvllaJustify = 4
+};
+
+// What TParaInfo::LineSpacing means: a percentage of the single line height, or a length
+// (space between lines, a minimum or an exact line height).
+enum TRVLineSpacingType {
+    rvlsPercent = 0,
+    rvlsSpaceBetween = 1,
+    rvlsLineHeightAtLeast = 2,
+    rvlsLineHeightExact = 3
+};
+
+enum TRVBorderStyle {
+    rvbNone = 0,
+    rvbSingle = 1,
+    rvbDouble = 2,
+    rvbTriple = 3,
+    rvbThickInside = 4,
+    rvbThickOutside = 5
+};
+
+// Four lengths, one per side.
+struct TRVRect
+{
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+
+    bool operator==(const TRVRect &other) const = default;
+};
+
+// The border of a paragraph. Offsets are the distances between text and border.
+struct TRVBorder
+{
+    TRVBorderStyle Style = rvbNone;
+    QColor Color = QColor(Qt::black);
+    int Width = 1;         // pixels
+    int InternalWidth = 1; // space between the lines of double, triple and thick borders
+    TRVRect Offsets;
+    bool VisibleLeft = true;
+    bool VisibleTop = true;
+    bool VisibleRight = true;
+    bool VisibleBottom = true;
+
+    bool operator==(const TRVBorder &other) const = default;
 };
 
 // One paragraph style.
@@ -60,6 +153,15 @@ struct TParaInfo
     int DefaultStyleNo = -1;  // text style for new text in this paragraph (-1 none)
     int StyleTemplateId = -1; // -1 none
     bool Standard = true;     // false for styles made by the program on the fly
+    TRVLastLineAlignment LastLineAlignment = rvllaDefault;
+    TRVLineSpacingType LineSpacingType = rvlsPercent; // LineSpacing: percent or pixels
+    bool NoWrap = false;
+    bool ReadOnly = false;
+    bool WidowOrphanControl = false;
+    TRVBiDiMode BiDiMode = rvbdDefault;
+    TRVBorder Border;
+    int BackOpacity = 100000; // thousandths of a per cent: 100000 opaque
+    TRVRect BackPadding;      // the background reaches this far beyond the text
 
     bool operator==(const TParaInfo &other) const = default;
 };
@@ -116,7 +218,20 @@ enum TRVFontInfoProperty {
     rvfiStrikeout,
     rvfiColor,
     rvfiBackColor,
-    rvfiJump
+    rvfiJump,
+    rvfiOverline,
+    rvfiAllCaps,
+    rvfiSubSuperScriptType,
+    rvfiVShift,
+    rvfiCharScale,
+    rvfiBiDiMode,
+    rvfiCharSpacing,
+    rvfiUnderlineType,
+    rvfiUnderlineColor,
+    rvfiHoverColor,
+    rvfiHoverBackColor,
+    rvfiHoverUnderline,
+    rvfiHoverUnderlineColor
 };
 enum TRVParaInfoProperty {
     rvpiFirstIndent,
@@ -130,13 +245,54 @@ enum TRVParaInfoProperty {
     rvpiKeepWithNext,
     rvpiTabs,
     rvpiOutlineLevel,
-    rvpiBackground_Color
+    rvpiBackground_Color,
+    rvpiLastLineAlignment,
+    rvpiLineSpacingType,
+    rvpiNoWrap,
+    rvpiReadOnly,
+    rvpiWidowOrphanControl,
+    rvpiBiDiMode,
+    rvpiBackground_Opacity,
+    rvpiBackground_BO_Left,
+    rvpiBackground_BO_Top,
+    rvpiBackground_BO_Right,
+    rvpiBackground_BO_Bottom,
+    rvpiBorder_Color,
+    rvpiBorder_Style,
+    rvpiBorder_Width,
+    rvpiBorder_InternalWidth,
+    rvpiBorder_BO_Left,
+    rvpiBorder_BO_Top,
+    rvpiBorder_BO_Right,
+    rvpiBorder_BO_Bottom,
+    rvpiBorder_Vis_Left,
+    rvpiBorder_Vis_Top,
+    rvpiBorder_Vis_Right,
+    rvpiBorder_Vis_Bottom
 };
 
 constexpr std::uint64_t PropertyBit(int property)
 {
     return std::uint64_t(1) << property;
 }
+
+constexpr int kTextPropertyCount = rvfiHoverUnderlineColor + 1;
+
+// Per-property comparison and copy of text styles, for every member of TRVFontInfoProperty.
+bool SameTextProperty(const TFontInfo &a, const TFontInfo &b, TRVFontInfoProperty p);
+void CopyTextProperty(TFontInfo &to, const TFontInfo &from, TRVFontInfoProperty p);
+// Copies the properties whose bits are in `properties`.
+void CopyTextProperties(TFontInfo &to, const TFontInfo &from, std::uint64_t properties);
+// The bits of the properties in which `a` and `b` differ.
+std::uint64_t DifferingTextProperties(const TFontInfo &a, const TFontInfo &b);
+
+constexpr int kParaPropertyCount = rvpiBorder_Vis_Bottom + 1;
+
+// The same for paragraph styles, for every member of TRVParaInfoProperty.
+bool SameParaProperty(const TParaInfo &a, const TParaInfo &b, TRVParaInfoProperty p);
+void CopyParaProperty(TParaInfo &to, const TParaInfo &from, TRVParaInfoProperty p);
+void CopyParaProperties(TParaInfo &to, const TParaInfo &from, std::uint64_t properties);
+std::uint64_t DifferingParaProperties(const TParaInfo &a, const TParaInfo &b);
 
 // A named style. It defines only the properties in its Valid* sets; the others come from its
 // parent template, or from the style a text or paragraph already has.
@@ -213,6 +369,18 @@ public:
     QList<TParaInfo> ParaStyles; // never empty
     QList<TRVListInfo> ListStyles;
     TRVStyleTemplateCollection StyleTemplates;
+    // The unit of every length in the tables above.
+    TRVStyleUnits Units = rvstuPixels;
+
+    // A length in `units` as a length of this sheet, and back.
+    int GetAsRVUnits(double value, TRVUnits units) const
+    {
+        return GetAsRVUnitsEx(value, units, Units);
+    }
+    double RVUnitsToUnits(double value, TRVUnits units) const
+    {
+        return ::RVUnitsToUnits(value, Units, units);
+    }
 
     // The number of an equal style, added at the end when there is none.
     int FindOrAddTextStyle(const TFontInfo &font);

@@ -24,7 +24,6 @@ enum TRVEnterDirection { rvedLeft, rvedRight, rvedTop, rvedBottom };
 enum TRVCellDirection { rvcdLeft, rvcdUp, rvcdRight, rvcdDown, rvcdNext, rvcdPrev };
 // What happens to an item.
 enum TRVItemAction { rviaInserting };
-enum TRVBiDiMode { rvbdDefault = 0, rvbdLeftToRight = 1, rvbdRightToLeft = 2 };
 enum TSRVViewMode { srvvmNormal = 0, srvvmPrintPreview = 1 };
 
 // One item list being edited in the paged editor: a part (the body, a header or a footer), or

@@ -377,3 +377,154 @@ TEST(RVNativeFile, MissingFileIsReported)
     EXPECT_FALSE(file.Load("/nonexistent/folder/doc.tvd", doc));
     EXPECT_EQ(file.ErrorCode(), rvfeCannotOpen);
 }
+
+struct TextPropertyCase
+{
+    const char *name;
+    void (*set)(TFontInfo &font);
+};
+
+void PrintTo(const TextPropertyCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class RVNativeFileTextProperty : public testing::TestWithParam<TextPropertyCase>
+{
+};
+
+// Each text property survives the document's own formats and a save and load.
+TEST_P(RVNativeFileTextProperty, SurvivesFormatsAndSaving)
+{
+    TFontInfo font;
+    GetParam().set(font);
+    ASSERT_NE(font, TFontInfo()) << "the row changes nothing";
+    TRVDocument doc;
+    const int styleNo = doc.Style().FindOrAddTextStyle(font);
+    TRVData body = doc.Body();
+    body.Clear();
+    body.AddText("styled", styleNo, 0);
+    // Read back through the text's format: the style number it gives has the same font.
+    ASSERT_EQ(doc.Style().TextStyle(body.GetItemStyle(0)), font);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("font.tvd");
+    TRVNativeFile file;
+    ASSERT_TRUE(file.Save(path, doc)) << file.Error().toStdString();
+    TRVDocument loaded;
+    ASSERT_TRUE(file.Load(path, loaded)) << file.Error().toStdString();
+    EXPECT_EQ(loaded.Style().TextStyle(loaded.Body().GetItemStyle(0)), font);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Properties, RVNativeFileTextProperty,
+    testing::Values(
+        TextPropertyCase{"overline", [](TFontInfo &f) { f.Overline = true; }},
+        TextPropertyCase{"allCaps", [](TFontInfo &f) { f.AllCaps = true; }},
+        TextPropertyCase{"underlineType",
+                         [](TFontInfo &f) {
+                             f.Underline = true;
+                             f.UnderlineType = rvutThickDashDotDotted;
+                         }},
+        TextPropertyCase{"underlineColor",
+                         [](TFontInfo &f) {
+                             f.Underline = true;
+                             f.UnderlineColor = QColor(0, 128, 0);
+                         }},
+        TextPropertyCase{"subscript", [](TFontInfo &f) { f.SubSuperScriptType = rvsssSubscript; }},
+        TextPropertyCase{"superscript",
+                         [](TFontInfo &f) { f.SubSuperScriptType = rvsssSuperScript; }},
+        TextPropertyCase{"verticalOffset", [](TFontInfo &f) { f.VShift = -25; }},
+        TextPropertyCase{"characterScale", [](TFontInfo &f) { f.CharScale = 150; }},
+        TextPropertyCase{"condensedSpacing", [](TFontInfo &f) { f.CharSpacing = -2; }},
+        TextPropertyCase{"rightToLeft", [](TFontInfo &f) { f.BiDiMode = rvbdRightToLeft; }},
+        TextPropertyCase{"hoverLook",
+                         [](TFontInfo &f) {
+                             f.Jump = true;
+                             f.HoverColor = QColor(255, 0, 0);
+                             f.HoverBackColor = QColor(255, 255, 0);
+                             f.HoverUnderline = true;
+                             f.HoverUnderlineColor = QColor(0, 0, 255);
+                         }}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct ParaPropertyCase
+{
+    const char *name;
+    void (*set)(TParaInfo &para);
+};
+
+void PrintTo(const ParaPropertyCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class RVNativeFileParaProperty : public testing::TestWithParam<ParaPropertyCase>
+{
+};
+
+// Each paragraph property survives the document's own formats and a save and load.
+TEST_P(RVNativeFileParaProperty, SurvivesFormatsAndSaving)
+{
+    TParaInfo para;
+    GetParam().set(para);
+    ASSERT_NE(para, TParaInfo()) << "the row changes nothing";
+    TRVDocument doc;
+    const int paraNo = doc.Style().FindOrAddParaStyle(para);
+    TRVData body = doc.Body();
+    body.Clear();
+    body.AddText("styled", 0, paraNo);
+    ASSERT_EQ(doc.Style().ParaStyle(body.GetItemPara(0)), para);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("para.tvd");
+    TRVNativeFile file;
+    ASSERT_TRUE(file.Save(path, doc)) << file.Error().toStdString();
+    TRVDocument loaded;
+    ASSERT_TRUE(file.Load(path, loaded)) << file.Error().toStdString();
+    EXPECT_EQ(loaded.Style().ParaStyle(loaded.Body().GetItemPara(0)), para);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Properties, RVNativeFileParaProperty,
+    testing::Values(
+        ParaPropertyCase{"lastLineAlignment",
+                         [](TParaInfo &p) {
+                             p.Alignment = rvaJustify;
+                             p.LastLineAlignment = rvllaCenter;
+                         }},
+        ParaPropertyCase{"lineHeightAtLeast",
+                         [](TParaInfo &p) {
+                             p.LineSpacingType = rvlsLineHeightAtLeast;
+                             p.LineSpacing = 17;
+                         }},
+        ParaPropertyCase{"lineHeightExact",
+                         [](TParaInfo &p) {
+                             p.LineSpacingType = rvlsLineHeightExact;
+                             p.LineSpacing = 20;
+                         }},
+        ParaPropertyCase{"spaceBetween",
+                         [](TParaInfo &p) {
+                             p.LineSpacingType = rvlsSpaceBetween;
+                             p.LineSpacing = 4;
+                         }},
+        ParaPropertyCase{"noWrap", [](TParaInfo &p) { p.NoWrap = true; }},
+        ParaPropertyCase{"readOnly", [](TParaInfo &p) { p.ReadOnly = true; }},
+        ParaPropertyCase{"widowOrphan", [](TParaInfo &p) { p.WidowOrphanControl = true; }},
+        ParaPropertyCase{"rightToLeft", [](TParaInfo &p) { p.BiDiMode = rvbdRightToLeft; }},
+        ParaPropertyCase{"border",
+                         [](TParaInfo &p) {
+                             p.Border.Style = rvbThickOutside;
+                             p.Border.Color = QColor(0, 0, 128);
+                             p.Border.Width = 3;
+                             p.Border.InternalWidth = 2;
+                             p.Border.Offsets = {1, 2, 3, 4};
+                             p.Border.VisibleTop = false;
+                         }},
+        ParaPropertyCase{"background",
+                         [](TParaInfo &p) {
+                             p.BackColor = QColor(255, 255, 0);
+                             p.BackOpacity = 50000;
+                             p.BackPadding = {5, 6, 7, 8};
+                         }}),
+    [](const auto &info) { return std::string(info.param.name); });

@@ -269,3 +269,51 @@ INSTANTIATE_TEST_SUITE_P(
             "<para valid=\"0\"/></template></tvbStyleSheet>",
             rvfeDamaged}),
     [](const auto &info) { return std::string(info.param.name); });
+
+struct UnitCase
+{
+    const char *name;
+    double value;
+    TRVUnits units;
+    TRVStyleUnits styleUnits;
+    int styleLength; // the value as a style-sheet length, rounded
+};
+
+void PrintTo(const UnitCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class RVUnitsConversion : public testing::TestWithParam<UnitCase>
+{
+};
+
+TEST_P(RVUnitsConversion, ToStyleLengthsAndBack)
+{
+    const UnitCase &c = GetParam();
+    EXPECT_EQ(GetAsRVUnitsEx(c.value, c.units, c.styleUnits), c.styleLength);
+    TRVStyle style;
+    style.Units = c.styleUnits;
+    EXPECT_EQ(style.GetAsRVUnits(c.value, c.units), c.styleLength);
+    EXPECT_NEAR(RVUnitsToUnits(c.styleLength, c.styleUnits, c.units), c.value, 0.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Units, RVUnitsConversion,
+    testing::Values(UnitCase{"inchInPixels", 1, rvuInches, rvstuPixels, 96},
+                    UnitCase{"pointsInTwips", 12.6, rvuPoints, rvstuTwips, 252},
+                    UnitCase{"pointsInPixels", 12.6, rvuPoints, rvstuPixels, 17},
+                    UnitCase{"millimetresInTwips", 25.4, rvuMillimeters, rvstuTwips, 1440},
+                    UnitCase{"centimetresInEMU", 1, rvuCentimeters, rvstuEMU, 360000},
+                    UnitCase{"picasInPixels", 6, rvuPicas, rvstuPixels, 96},
+                    UnitCase{"pixelsInEMU", 1, rvuPixels, rvstuEMU, 9525}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(RVUnits, StyleSheetsConvertBetweenTheirUnits)
+{
+    EXPECT_EQ(ConvertToDifferentUnits(96, rvstuPixels, rvstuTwips), 1440);
+    EXPECT_EQ(ConvertToDifferentUnits(1440, rvstuTwips, rvstuEMU), 914400);
+    EXPECT_EQ(ConvertToDifferentUnits(9525, rvstuEMU, rvstuPixels), 1);
+    // Exactly 12.6 points stays exact in twips, and in points again.
+    EXPECT_DOUBLE_EQ(RVUnitsToUnits(252, rvstuTwips, rvuPoints), 12.6);
+}

@@ -1,6 +1,7 @@
 #include "platform/richview/formats/internal/StyleXml.h"
 
 #include <QByteArray>
+#include <algorithm>
 
 QString Text(pugi::xml_attribute attribute)
 {
@@ -13,6 +14,9 @@ void SetText(pugi::xml_node node, const char *name, const QString &value)
 }
 
 namespace {
+
+// A vertical offset is a percentage either way of the baseline.
+constexpr TUnitRange kShiftPercents{-10'000, 10'000};
 
 bool Fail(QString &error, pugi::xml_node node, const char *name)
 {
@@ -119,6 +123,27 @@ void WriteFontInfo(pugi::xml_node node, const TFontInfo &font)
     SetBool(node, "jump", font.Jump);
     SetInt(node, "styleTemplateId", font.StyleTemplateId);
     SetInt(node, "paraStyleTemplateId", font.ParaStyleTemplateId);
+    // Later members are written only when they differ from the default, so files of plain
+    // text styles stay as they were.
+    const TFontInfo plain;
+    auto setIntIf = [&](const char *name, int value, int defaultValue) {
+        if (value != defaultValue) {
+            SetInt(node, name, value);
+        }
+    };
+    setIntIf("overline", font.Overline, 0);
+    setIntIf("allCaps", font.AllCaps, 0);
+    setIntIf("underlineType", font.UnderlineType, plain.UnderlineType);
+    SetColor(node, "underlineColor", font.UnderlineColor);
+    setIntIf("subSuperScript", font.SubSuperScriptType, plain.SubSuperScriptType);
+    setIntIf("vShift", font.VShift, plain.VShift);
+    setIntIf("charScale", font.CharScale, plain.CharScale);
+    setIntIf("charSpacing", font.CharSpacing, plain.CharSpacing);
+    setIntIf("biDiMode", font.BiDiMode, plain.BiDiMode);
+    SetColor(node, "hoverColor", font.HoverColor);
+    SetColor(node, "hoverBackColor", font.HoverBackColor);
+    setIntIf("hoverUnderline", font.HoverUnderline, 0);
+    SetColor(node, "hoverUnderlineColor", font.HoverUnderlineColor);
 }
 
 bool ReadFontInfo(pugi::xml_node node, TFontInfo &font, QString &error)
@@ -143,7 +168,37 @@ bool ReadFontInfo(pugi::xml_node node, TFontInfo &font, QString &error)
         font.Color = color;
     }
     font.Size = FontPointsToModel(font.Size);
-    return ok;
+    if (!ok) {
+        return false;
+    }
+    int underlineType = 0;
+    int subSuper = 0;
+    int biDi = 0;
+    if (!ReadBool(node, "overline", font.Overline, error)
+        || !ReadBool(node, "allCaps", font.AllCaps, error)
+        || !ReadInt(node, "underlineType", underlineType, error)
+        || !ReadColor(node, "underlineColor", font.UnderlineColor, error)
+        || !ReadInt(node, "subSuperScript", subSuper, error)
+        || !ReadLength(node, "vShift", font.VShift, error, 0, kShiftPercents)
+        || !ReadLength(node, "charScale", font.CharScale, error, 100, kModelPercents)
+        || !ReadLength(node, "charSpacing", font.CharSpacing, error)
+        || !ReadInt(node, "biDiMode", biDi, error)
+        || !ReadColor(node, "hoverColor", font.HoverColor, error)
+        || !ReadColor(node, "hoverBackColor", font.HoverBackColor, error)
+        || !ReadBool(node, "hoverUnderline", font.HoverUnderline, error)
+        || !ReadColor(node, "hoverUnderlineColor", font.HoverUnderlineColor, error)) {
+        return false;
+    }
+    if (underlineType < rvutNormal || underlineType > rvutThickDashDotDotted
+        || subSuper < rvsssNormal || subSuper > rvsssSuperScript || biDi < rvbdDefault
+        || biDi > rvbdRightToLeft) {
+        error = QStringLiteral("bad text style kind");
+        return false;
+    }
+    font.UnderlineType = TRVUnderlineType(underlineType);
+    font.SubSuperScriptType = TRVSubSuperScript(subSuper);
+    font.BiDiMode = TRVBiDiMode(biDi);
+    return true;
 }
 
 void WriteParaInfo(pugi::xml_node node, const TParaInfo &para)
@@ -162,6 +217,43 @@ void WriteParaInfo(pugi::xml_node node, const TParaInfo &para)
     SetInt(node, "defaultStyleNo", para.DefaultStyleNo);
     SetInt(node, "styleTemplateId", para.StyleTemplateId);
     SetBool(node, "standard", para.Standard);
+    // Later members are written only when they differ from the default.
+    const TParaInfo plain;
+    auto setIntIf = [&](const char *name, int value, int defaultValue) {
+        if (value != defaultValue) {
+            SetInt(node, name, value);
+        }
+    };
+    setIntIf("lastLineAlignment", para.LastLineAlignment, plain.LastLineAlignment);
+    setIntIf("lineSpacingType", para.LineSpacingType, plain.LineSpacingType);
+    setIntIf("noWrap", para.NoWrap, 0);
+    setIntIf("readOnly", para.ReadOnly, 0);
+    setIntIf("widowOrphanControl", para.WidowOrphanControl, 0);
+    setIntIf("biDiMode", para.BiDiMode, plain.BiDiMode);
+    setIntIf("backOpacity", para.BackOpacity, plain.BackOpacity);
+    if (para.BackPadding != TRVRect()) {
+        pugi::xml_node p = node.append_child("padding");
+        SetInt(p, "left", para.BackPadding.Left);
+        SetInt(p, "top", para.BackPadding.Top);
+        SetInt(p, "right", para.BackPadding.Right);
+        SetInt(p, "bottom", para.BackPadding.Bottom);
+    }
+    if (para.Border != TRVBorder()) {
+        const TRVBorder &b = para.Border;
+        pugi::xml_node n = node.append_child("border");
+        SetInt(n, "style", b.Style);
+        SetColor(n, "color", b.Color);
+        SetInt(n, "width", b.Width);
+        SetInt(n, "internalWidth", b.InternalWidth);
+        SetInt(n, "left", b.Offsets.Left);
+        SetInt(n, "top", b.Offsets.Top);
+        SetInt(n, "right", b.Offsets.Right);
+        SetInt(n, "bottom", b.Offsets.Bottom);
+        SetBool(n, "visibleLeft", b.VisibleLeft);
+        SetBool(n, "visibleTop", b.VisibleTop);
+        SetBool(n, "visibleRight", b.VisibleRight);
+        SetBool(n, "visibleBottom", b.VisibleBottom);
+    }
     for (const TRVTabInfo &tab : para.Tabs) {
         pugi::xml_node t = node.append_child("tab");
         SetInt(t, "position", tab.Position);
@@ -196,13 +288,68 @@ bool ReadParaInfo(pugi::xml_node node, TParaInfo &para, QString &error)
         return false;
     }
     para.Alignment = TRVAlignment(alignment);
+    int lastLine = 0;
+    int spacingType = 0;
+    int biDi = 0;
+    if (!ReadInt(node, "lastLineAlignment", lastLine, error)
+        || !ReadInt(node, "lineSpacingType", spacingType, error)
+        || !ReadBool(node, "noWrap", para.NoWrap, error)
+        || !ReadBool(node, "readOnly", para.ReadOnly, error)
+        || !ReadBool(node, "widowOrphanControl", para.WidowOrphanControl, error)
+        || !ReadInt(node, "biDiMode", biDi, error)
+        || !ReadInt(node, "backOpacity", para.BackOpacity, error, 100000)) {
+        return false;
+    }
+    para.BackOpacity = std::clamp(para.BackOpacity, 0, 100000);
+    if (lastLine < rvllaDefault || lastLine > rvllaJustify || spacingType < rvlsPercent
+        || spacingType > rvlsLineHeightExact || biDi < rvbdDefault || biDi > rvbdRightToLeft) {
+        error = QStringLiteral("bad paragraph kind");
+        return false;
+    }
+    para.LastLineAlignment = TRVLastLineAlignment(lastLine);
+    para.LineSpacingType = TRVLineSpacingType(spacingType);
+    para.BiDiMode = TRVBiDiMode(biDi);
+    if (pugi::xml_node p = node.child("padding")) {
+        TRVRect &r = para.BackPadding;
+        if (!ReadLength(p, "left", r.Left, error) || !ReadLength(p, "top", r.Top, error)
+            || !ReadLength(p, "right", r.Right, error)
+            || !ReadLength(p, "bottom", r.Bottom, error)) {
+            return false;
+        }
+    }
+    if (pugi::xml_node n = node.child("border")) {
+        TRVBorder &b = para.Border;
+        int style = 0;
+        QColor color;
+        if (!ReadInt(n, "style", style, error) || !ReadColor(n, "color", color, error)
+            || !ReadLength(n, "width", b.Width, error, 1)
+            || !ReadLength(n, "internalWidth", b.InternalWidth, error, 1)
+            || !ReadLength(n, "left", b.Offsets.Left, error)
+            || !ReadLength(n, "top", b.Offsets.Top, error)
+            || !ReadLength(n, "right", b.Offsets.Right, error)
+            || !ReadLength(n, "bottom", b.Offsets.Bottom, error)
+            || !ReadBool(n, "visibleLeft", b.VisibleLeft, error, true)
+            || !ReadBool(n, "visibleTop", b.VisibleTop, error, true)
+            || !ReadBool(n, "visibleRight", b.VisibleRight, error, true)
+            || !ReadBool(n, "visibleBottom", b.VisibleBottom, error, true)) {
+            return false;
+        }
+        if (style < rvbNone || style > rvbThickOutside) {
+            error = QStringLiteral("bad border style");
+            return false;
+        }
+        b.Style = TRVBorderStyle(style);
+        if (color.isValid()) {
+            b.Color = color;
+        }
+    }
     for (pugi::xml_node t : node.children("tab")) {
         TRVTabInfo tab;
         int align = 0;
         if (!ReadLength(t, "position", tab.Position, error) || !ReadInt(t, "align", align, error)) {
             return false;
         }
-        if (align < rvtaLeft || align > rvtaCenter) {
+        if (align < rvtaLeft || align > rvtaDecimal) {
             error = QStringLiteral("bad tab alignment");
             return false;
         }

@@ -16,6 +16,12 @@ enum : int {
     StyleTemplateId,
     ParaStyleTemplateId,
     Jump,
+    UnderlineType, // the model's underline kind; Qt's underline style shows the nearest one
+    BiDiMode,
+    HoverColor,
+    HoverBackColor,
+    HoverUnderline,
+    HoverUnderlineColor,
 
     // character formats: item data
     ItemStyleNo = Base + 0x20, // the rvs* number of an object character
@@ -71,6 +77,15 @@ enum : int {
     BreakCheckpointName,
     BreakCheckpointTag,
     LineSpacingPercent,
+    LineSpacingType,
+    LastLineAlignment,
+    NoWrap,
+    ReadOnly,
+    WidowOrphanControl,
+    ParaBiDiMode,
+    ParaBorder, // QVariantList: style, colour, width, inner width, offsets, visible sides
+    BackOpacity,
+    BackPadding, // QVariantList: left, top, right, bottom
 
     // table formats
     TableTag = Base + 0xA0,

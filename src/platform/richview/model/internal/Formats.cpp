@@ -16,6 +16,43 @@ int IntProperty(const QTextFormat &format, int id, int defaultValue)
     return format.hasProperty(id) ? format.intProperty(id) : defaultValue;
 }
 
+QColor ColorProperty(const QTextFormat &format, int id)
+{
+    return format.hasProperty(id) ? format.property(id).value<QColor>() : QColor();
+}
+
+void SetColorOrClear(QTextFormat &format, int id, const QColor &color)
+{
+    if (color.isValid()) {
+        format.setProperty(id, color);
+    } else {
+        format.clearProperty(id);
+    }
+}
+
+// Qt draws fewer underline kinds than the model keeps: each kind shows as the nearest one.
+QTextCharFormat::UnderlineStyle QtUnderline(TRVUnderlineType type)
+{
+    switch (type) {
+    case rvutDotted:
+    case rvutThickDotted:
+        return QTextCharFormat::DotLine;
+    case rvutDashed:
+    case rvutThickDashed:
+    case rvutLongDashed:
+    case rvutThickLongDashed:
+        return QTextCharFormat::DashUnderline;
+    case rvutDashDotted:
+    case rvutThickDashDotted:
+        return QTextCharFormat::DashDotLine;
+    case rvutDashDotDotted:
+    case rvutThickDashDotDotted:
+        return QTextCharFormat::DashDotDotLine;
+    default:
+        return QTextCharFormat::SingleUnderline;
+    }
+}
+
 } // namespace
 
 TFontInfo ReadFontInfo(const QTextCharFormat &format)
@@ -32,7 +69,10 @@ TFontInfo ReadFontInfo(const QTextCharFormat &format)
     font.Bold
         = format.hasProperty(QTextFormat::FontWeight) && format.fontWeight() >= QFont::DemiBold;
     font.Italic = format.fontItalic();
-    font.Underline = format.fontUnderline();
+    font.Underline = format.hasProperty(QTextFormat::TextUnderlineStyle)
+                         ? format.underlineStyle() != QTextCharFormat::NoUnderline
+                               && format.underlineStyle() != QTextCharFormat::SpellCheckUnderline
+                         : format.fontUnderline();
     font.StrikeOut = format.fontStrikeOut();
     if (format.hasProperty(QTextFormat::ForegroundBrush)) {
         font.Color = format.foreground().color();
@@ -44,6 +84,37 @@ TFontInfo ReadFontInfo(const QTextCharFormat &format)
     font.Jump = format.boolProperty(RVProp::Jump);
     font.StyleTemplateId = IntProperty(format, RVProp::StyleTemplateId, -1);
     font.ParaStyleTemplateId = IntProperty(format, RVProp::ParaStyleTemplateId, -1);
+    font.Overline = format.fontOverline();
+    font.AllCaps = format.fontCapitalization() == QFont::AllUppercase;
+    if (font.Underline) {
+        font.UnderlineType = TRVUnderlineType(IntProperty(format, RVProp::UnderlineType, 0));
+    }
+    if (format.hasProperty(QTextFormat::TextUnderlineColor)) {
+        font.UnderlineColor = format.underlineColor();
+    }
+    switch (format.verticalAlignment()) {
+    case QTextCharFormat::AlignSubScript:
+        font.SubSuperScriptType = rvsssSubscript;
+        break;
+    case QTextCharFormat::AlignSuperScript:
+        font.SubSuperScriptType = rvsssSuperScript;
+        break;
+    default:
+        break;
+    }
+    font.VShift = qRound(format.baselineOffset());
+    if (format.hasProperty(QTextFormat::FontStretch)) {
+        font.CharScale = format.fontStretch();
+    }
+    if (format.hasProperty(QTextFormat::FontLetterSpacing)
+        && format.fontLetterSpacingType() == QFont::AbsoluteSpacing) {
+        font.CharSpacing = qRound(format.fontLetterSpacing());
+    }
+    font.BiDiMode = TRVBiDiMode(IntProperty(format, RVProp::BiDiMode, 0));
+    font.HoverColor = ColorProperty(format, RVProp::HoverColor);
+    font.HoverBackColor = ColorProperty(format, RVProp::HoverBackColor);
+    font.HoverUnderline = format.boolProperty(RVProp::HoverUnderline);
+    font.HoverUnderlineColor = ColorProperty(format, RVProp::HoverUnderlineColor);
     return font;
 }
 
@@ -53,8 +124,60 @@ void WriteFontInfo(QTextCharFormat &format, const TFontInfo &font, int styleNo)
     format.setFontPointSize(font.Size);
     format.setFontWeight(font.Bold ? QFont::Bold : QFont::Normal);
     format.setFontItalic(font.Italic);
-    format.setFontUnderline(font.Underline);
+    format.setUnderlineStyle(font.Underline ? QtUnderline(font.UnderlineType)
+                                            : QTextCharFormat::NoUnderline);
+    SetOrClear(format, RVProp::UnderlineType, font.Underline ? int(font.UnderlineType) : 0);
+    if (font.UnderlineColor.isValid()) {
+        format.setUnderlineColor(font.UnderlineColor);
+    } else {
+        format.clearProperty(QTextFormat::TextUnderlineColor);
+    }
     format.setFontStrikeOut(font.StrikeOut);
+    if (font.Overline) {
+        format.setFontOverline(true);
+    } else {
+        format.clearProperty(QTextFormat::FontOverline);
+    }
+    if (font.AllCaps) {
+        format.setFontCapitalization(QFont::AllUppercase);
+    } else {
+        format.clearProperty(QTextFormat::FontCapitalization);
+    }
+    // Vertical alignment also places object characters: only sub- and superscript are ours.
+    if (font.SubSuperScriptType == rvsssSubscript) {
+        format.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+    } else if (font.SubSuperScriptType == rvsssSuperScript) {
+        format.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    } else if (format.verticalAlignment() == QTextCharFormat::AlignSubScript
+               || format.verticalAlignment() == QTextCharFormat::AlignSuperScript) {
+        format.setVerticalAlignment(QTextCharFormat::AlignNormal);
+    }
+    if (font.VShift != 0) {
+        format.setBaselineOffset(font.VShift);
+    } else {
+        format.clearProperty(QTextFormat::TextBaselineOffset);
+    }
+    if (font.CharScale != 100) {
+        format.setFontStretch(font.CharScale);
+    } else {
+        format.clearProperty(QTextFormat::FontStretch);
+    }
+    if (font.CharSpacing != 0) {
+        format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+        format.setFontLetterSpacing(font.CharSpacing);
+    } else {
+        format.clearProperty(QTextFormat::FontLetterSpacingType);
+        format.clearProperty(QTextFormat::FontLetterSpacing);
+    }
+    SetOrClear(format, RVProp::BiDiMode, int(font.BiDiMode));
+    SetColorOrClear(format, RVProp::HoverColor, font.HoverColor);
+    SetColorOrClear(format, RVProp::HoverBackColor, font.HoverBackColor);
+    if (font.HoverUnderline) {
+        format.setProperty(RVProp::HoverUnderline, true);
+    } else {
+        format.clearProperty(RVProp::HoverUnderline);
+    }
+    SetColorOrClear(format, RVProp::HoverUnderlineColor, font.HoverUnderlineColor);
     format.setForeground(font.Color.isValid() ? font.Color : QColor(Qt::black));
     if (font.BackColor.isValid()) {
         format.setBackground(font.BackColor);
@@ -91,6 +214,7 @@ TParaInfo ReadParaInfo(const QTextBlockFormat &format)
     para.SpaceBefore = qRound(format.topMargin());
     para.SpaceAfter = qRound(format.bottomMargin());
     para.LineSpacing = IntProperty(format, RVProp::LineSpacingPercent, 100);
+    para.LineSpacingType = TRVLineSpacingType(IntProperty(format, RVProp::LineSpacingType, 0));
     para.OutlineLevel = format.headingLevel();
     para.KeepLinesTogether = format.nonBreakableLines();
     para.KeepWithNext = format.boolProperty(RVProp::KeepWithNext);
@@ -99,9 +223,10 @@ TParaInfo ReadParaInfo(const QTextBlockFormat &format)
     for (int i = 0; i < tabs.size(); ++i) {
         TRVTabInfo tab;
         tab.Position = qRound(tabs.at(i).position);
-        tab.Align = tabs.at(i).type == QTextOption::RightTab    ? rvtaRight
-                    : tabs.at(i).type == QTextOption::CenterTab ? rvtaCenter
-                                                                : rvtaLeft;
+        tab.Align = tabs.at(i).type == QTextOption::RightTab       ? rvtaRight
+                    : tabs.at(i).type == QTextOption::CenterTab    ? rvtaCenter
+                    : tabs.at(i).type == QTextOption::DelimiterTab ? rvtaDecimal
+                                                                   : rvtaLeft;
         tab.Leader = leaders.value(i);
         para.Tabs.append(tab);
     }
@@ -111,6 +236,32 @@ TParaInfo ReadParaInfo(const QTextBlockFormat &format)
     para.DefaultStyleNo = IntProperty(format, RVProp::DefaultStyleNo, -1);
     para.StyleTemplateId = IntProperty(format, RVProp::ParaStyleTemplateIdOfPara, -1);
     para.Standard = !format.hasProperty(RVProp::Standard) || format.boolProperty(RVProp::Standard);
+    para.LastLineAlignment
+        = TRVLastLineAlignment(IntProperty(format, RVProp::LastLineAlignment, rvllaDefault));
+    para.NoWrap = format.boolProperty(RVProp::NoWrap);
+    para.ReadOnly = format.boolProperty(RVProp::ReadOnly);
+    para.WidowOrphanControl = format.boolProperty(RVProp::WidowOrphanControl);
+    para.BiDiMode = TRVBiDiMode(IntProperty(format, RVProp::ParaBiDiMode, rvbdDefault));
+    const QVariantList border = format.property(RVProp::ParaBorder).toList();
+    if (border.size() == 12) {
+        TRVBorder &b = para.Border;
+        b.Style = TRVBorderStyle(border.at(0).toInt());
+        b.Color = border.at(1).value<QColor>();
+        b.Width = border.at(2).toInt();
+        b.InternalWidth = border.at(3).toInt();
+        b.Offsets = {border.at(4).toInt(), border.at(5).toInt(), border.at(6).toInt(),
+                     border.at(7).toInt()};
+        b.VisibleLeft = border.at(8).toBool();
+        b.VisibleTop = border.at(9).toBool();
+        b.VisibleRight = border.at(10).toBool();
+        b.VisibleBottom = border.at(11).toBool();
+    }
+    para.BackOpacity = IntProperty(format, RVProp::BackOpacity, 100000);
+    const QVariantList padding = format.property(RVProp::BackPadding).toList();
+    if (padding.size() == 4) {
+        para.BackPadding = {padding.at(0).toInt(), padding.at(1).toInt(), padding.at(2).toInt(),
+                            padding.at(3).toInt()};
+    }
     return para;
 }
 
@@ -140,17 +291,33 @@ void WriteParaInfo(QTextBlockFormat &format, const TParaInfo &para, int paraNo)
     format.setTopMargin(para.SpaceBefore);
     format.setBottomMargin(para.SpaceAfter);
     format.setProperty(RVProp::LineSpacingPercent, para.LineSpacing);
-    format.setLineHeight(para.LineSpacing, QTextBlockFormat::ProportionalHeight);
+    SetOrClear(format, RVProp::LineSpacingType, int(para.LineSpacingType));
+    switch (para.LineSpacingType) {
+    case rvlsPercent:
+        format.setLineHeight(para.LineSpacing, QTextBlockFormat::ProportionalHeight);
+        break;
+    case rvlsSpaceBetween:
+        format.setLineHeight(para.LineSpacing, QTextBlockFormat::LineDistanceHeight);
+        break;
+    case rvlsLineHeightAtLeast:
+        format.setLineHeight(para.LineSpacing, QTextBlockFormat::MinimumHeight);
+        break;
+    case rvlsLineHeightExact:
+        format.setLineHeight(para.LineSpacing, QTextBlockFormat::FixedHeight);
+        break;
+    }
     format.setHeadingLevel(para.OutlineLevel);
     format.setNonBreakableLines(para.KeepLinesTogether);
     format.setProperty(RVProp::KeepWithNext, para.KeepWithNext);
     QList<QTextOption::Tab> tabs;
     QStringList leaders;
     for (const TRVTabInfo &tab : para.Tabs) {
-        const QTextOption::TabType type = tab.Align == rvtaRight    ? QTextOption::RightTab
-                                          : tab.Align == rvtaCenter ? QTextOption::CenterTab
-                                                                    : QTextOption::LeftTab;
-        tabs.append(QTextOption::Tab(tab.Position, type));
+        const QTextOption::TabType type = tab.Align == rvtaRight     ? QTextOption::RightTab
+                                          : tab.Align == rvtaCenter  ? QTextOption::CenterTab
+                                          : tab.Align == rvtaDecimal ? QTextOption::DelimiterTab
+                                                                     : QTextOption::LeftTab;
+        tabs.append(
+            QTextOption::Tab(tab.Position, type, tab.Align == rvtaDecimal ? QChar(u'.') : QChar()));
         leaders.append(tab.Leader);
     }
     format.setTabPositions(tabs);
@@ -165,6 +332,46 @@ void WriteParaInfo(QTextBlockFormat &format, const TParaInfo &para, int paraNo)
     format.setProperty(RVProp::DefaultStyleNo, para.DefaultStyleNo);
     format.setProperty(RVProp::ParaStyleTemplateIdOfPara, para.StyleTemplateId);
     format.setProperty(RVProp::Standard, para.Standard);
+    SetOrClear(format, RVProp::LastLineAlignment, int(para.LastLineAlignment));
+    auto setFlag = [&](int id, bool on) {
+        if (on) {
+            format.setProperty(id, true);
+        } else {
+            format.clearProperty(id);
+        }
+    };
+    setFlag(RVProp::NoWrap, para.NoWrap);
+    setFlag(RVProp::ReadOnly, para.ReadOnly);
+    setFlag(RVProp::WidowOrphanControl, para.WidowOrphanControl);
+    SetOrClear(format, RVProp::ParaBiDiMode, int(para.BiDiMode));
+    if (para.BiDiMode == rvbdRightToLeft) {
+        format.setLayoutDirection(Qt::RightToLeft);
+    } else if (para.BiDiMode == rvbdLeftToRight) {
+        format.setLayoutDirection(Qt::LeftToRight);
+    } else {
+        format.clearProperty(QTextFormat::LayoutDirection);
+    }
+    if (para.Border == TRVBorder()) {
+        format.clearProperty(RVProp::ParaBorder);
+    } else {
+        const TRVBorder &b = para.Border;
+        format.setProperty(RVProp::ParaBorder,
+                           QVariantList{int(b.Style), b.Color, b.Width, b.InternalWidth,
+                                        b.Offsets.Left, b.Offsets.Top, b.Offsets.Right,
+                                        b.Offsets.Bottom, b.VisibleLeft, b.VisibleTop,
+                                        b.VisibleRight, b.VisibleBottom});
+    }
+    if (para.BackOpacity == 100000) {
+        format.clearProperty(RVProp::BackOpacity);
+    } else {
+        format.setProperty(RVProp::BackOpacity, para.BackOpacity);
+    }
+    if (para.BackPadding == TRVRect()) {
+        format.clearProperty(RVProp::BackPadding);
+    } else {
+        const TRVRect &r = para.BackPadding;
+        format.setProperty(RVProp::BackPadding, QVariantList{r.Left, r.Top, r.Right, r.Bottom});
+    }
     if (paraNo >= 0) {
         format.setProperty(RVProp::ParaStyleNo, paraNo);
     } else {
