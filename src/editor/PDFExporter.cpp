@@ -18,12 +18,6 @@
 #include <QUrl>
 #include <algorithm>
 #include <array>
-#include <exception>
-#include <qpdf/Buffer.hh>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFObjectHandle.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
-#include <qpdf/QPDFWriter.hh>
 
 namespace {
 
@@ -32,94 +26,6 @@ constexpr int kMaxHeadingLevel = 6;
 QString Localized(const char *key, const char *english, const QStringList &args = {})
 {
     return FillText(GetLocalizedText(QLatin1String(key), QLatin1String(english)), args);
-}
-
-std::string Utf8(const QString &text)
-{
-    return text.toStdString();
-}
-
-QPDFObjectHandle Name(const char *name)
-{
-    return QPDFObjectHandle::newName(name);
-}
-
-// PDF user space runs upwards in points from the page's bottom edge; the drawing ran
-// downwards in dots of `dpi` from the top edge.
-double PdfY(double pageHeightPt, double dots, double dpi)
-{
-    return pageHeightPt - dots * 72.0 / dpi;
-}
-
-double PageHeightPt(QPDFObjectHandle page)
-{
-    QPDFObjectHandle box = page.getKey("/MediaBox");
-    if (box.isArray() && box.getArrayNItems() == 4) {
-        return box.getArrayItem(3).getNumericValue() - box.getArrayItem(1).getNumericValue();
-    }
-    return 0;
-}
-
-QPDFObjectHandle Destination(QPDFObjectHandle page, double top)
-{
-    // Left and zoom null: the viewer keeps them.
-    return QPDFObjectHandle::newArray({page, Name("/XYZ"), QPDFObjectHandle::newNull(),
-                                       QPDFObjectHandle::newReal(top, 2),
-                                       QPDFObjectHandle::newNull()});
-}
-
-QPDFObjectHandle LinkAnnotation(double pageHeight, const QRectF &area, double dpi)
-{
-    const double k = 72.0 / dpi;
-    QPDFObjectHandle annot = QPDFObjectHandle::newDictionary();
-    annot.replaceKey("/Type", Name("/Annot"));
-    annot.replaceKey("/Subtype", Name("/Link"));
-    annot.replaceKey("/Rect",
-                     QPDFObjectHandle::newArray({
-                         QPDFObjectHandle::newReal(area.left() * k, 2),
-                         QPDFObjectHandle::newReal(PdfY(pageHeight, area.bottom(), dpi), 2),
-                         QPDFObjectHandle::newReal(area.right() * k, 2),
-                         QPDFObjectHandle::newReal(PdfY(pageHeight, area.top(), dpi), 2),
-                     }));
-    annot.replaceKey("/Border", QPDFObjectHandle::newArray({QPDFObjectHandle::newInteger(0),
-                                                            QPDFObjectHandle::newInteger(0),
-                                                            QPDFObjectHandle::newInteger(0)}));
-    return annot;
-}
-
-// Removes the link annotations the drawing wrote for drawn anchors, so every link of the file
-// is one the post-pass made.
-void RemoveDrawnLinks(QPDFObjectHandle page)
-{
-    QPDFObjectHandle annots = page.getKey("/Annots");
-    if (!annots.isArray()) {
-        return;
-    }
-    QPDFObjectHandle kept = QPDFObjectHandle::newArray();
-    for (int i = 0; i < annots.getArrayNItems(); ++i) {
-        QPDFObjectHandle annot = annots.getArrayItem(i);
-        if (annot.isDictionary() && annot.getKey("/Subtype").isName()
-            && annot.getKey("/Subtype").getName() == "/Link") {
-            continue;
-        }
-        kept.appendItem(annot);
-    }
-    if (kept.getArrayNItems() == 0) {
-        page.removeKey("/Annots");
-    } else {
-        page.replaceKey("/Annots", kept);
-    }
-}
-
-void AddAnnotation(QPDF &pdf, QPDFObjectHandle page, QPDFObjectHandle annot)
-{
-    annot.replaceKey("/P", page);
-    QPDFObjectHandle annots = page.getKey("/Annots");
-    if (!annots.isArray()) {
-        annots = QPDFObjectHandle::newArray();
-        page.replaceKey("/Annots", annots);
-    }
-    annots.appendItem(pdf.makeIndirectObject(annot));
 }
 
 } // namespace
@@ -400,130 +306,25 @@ bool TPDFExporter::Draw(TRVDocument &copy, QByteArray &pdf)
 bool TPDFExporter::PostPass(const QByteArray &drawn, const QList<TPdfOutlineEntry> &outline,
                             const QString &fileName, QByteArray &finished)
 {
-    const double dpi = fPixelsPerInch;
-    // qpdf reports damaged input and failed writes by exceptions; none may leave here.
-    try {
-        QPDF pdf;
-        pdf.setSuppressWarnings(true);
-        pdf.processMemoryFile("drawn pages", drawn.constData(), size_t(drawn.size()));
-        std::vector<QPDFObjectHandle> pages;
-        for (QPDFPageObjectHelper &page : QPDFPageDocumentHelper(pdf).getAllPages()) {
-            pages.push_back(page.getObjectHandle());
+    // The drawing's own link annotations are replaced, so each link exists once, as made here.
+    QList<TPdfLinkArea> links;
+    for (const TLinkToCheckpoint &link : std::as_const(fLinksToCheckpoints)) {
+        const auto target = std::find_if(
+            fCheckpoints.cbegin(), fCheckpoints.cend(),
+            [&](const TCheckpointLocation &c) { return c.Name == link.CheckpointName; });
+        if (target != fCheckpoints.cend()) {
+            links.append({link.PageIndex, link.Area, {}, target->PageIndex, target->Top});
         }
-        auto pageAt = [&](int index) {
-            return index >= 0 && size_t(index) < pages.size() ? pages[size_t(index)]
-                                                              : QPDFObjectHandle::newNull();
-        };
-
-        // Document information.
-        QPDFObjectHandle trailer = pdf.getTrailer();
-        QPDFObjectHandle info = trailer.getKey("/Info");
-        if (!info.isDictionary()) {
-            info = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
-            trailer.replaceKey("/Info", info);
-        }
-        const std::pair<const char *, QString> fields[] = {{"/Title", fTitle},
-                                                           {"/Author", fAuthor},
-                                                           {"/Subject", fSubject},
-                                                           {"/Keywords", fKeywords},
-                                                           {"/Creator", fCreator}};
-        for (const auto &[key, value] : fields) {
-            if (value.isEmpty()) {
-                info.removeKey(key);
-            } else {
-                info.replaceKey(key, QPDFObjectHandle::newUnicodeString(Utf8(value)));
-            }
-        }
-
-        // Links: the drawing's own go first, then each link exists once, as made here.
-        for (QPDFObjectHandle &page : pages) {
-            RemoveDrawnLinks(page);
-        }
-        for (const TLinkToCheckpoint &link : std::as_const(fLinksToCheckpoints)) {
-            const auto target = std::find_if(
-                fCheckpoints.cbegin(), fCheckpoints.cend(),
-                [&](const TCheckpointLocation &c) { return c.Name == link.CheckpointName; });
-            QPDFObjectHandle page = pageAt(link.PageIndex);
-            if (target == fCheckpoints.cend() || page.isNull()) {
-                continue;
-            }
-            QPDFObjectHandle targetPage = pageAt(target->PageIndex);
-            QPDFObjectHandle annot = LinkAnnotation(PageHeightPt(page), link.Area, dpi);
-            annot.replaceKey(
-                "/Dest", Destination(targetPage, PdfY(PageHeightPt(targetPage), target->Top, dpi)));
-            AddAnnotation(pdf, page, annot);
-        }
-        for (const TWebLink &link : std::as_const(fWebLinks)) {
-            QPDFObjectHandle page = pageAt(link.PageIndex);
-            if (page.isNull()) {
-                continue;
-            }
-            QPDFObjectHandle action = QPDFObjectHandle::newDictionary();
-            action.replaceKey("/Type", Name("/Action"));
-            action.replaceKey("/S", Name("/URI"));
-            action.replaceKey("/URI", QPDFObjectHandle::newString(link.Uri.toStdString()));
-            QPDFObjectHandle annot = LinkAnnotation(PageHeightPt(page), link.Area, dpi);
-            annot.replaceKey("/A", action);
-            AddAnnotation(pdf, page, annot);
-        }
-
-        // The outline.
-        QPDFObjectHandle root = pdf.getRoot();
-        root.removeKey("/Outlines");
-        if (!outline.isEmpty()) {
-            QPDFObjectHandle outlines = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
-            outlines.replaceKey("/Type", Name("/Outlines"));
-            std::vector<QPDFObjectHandle> nodes;
-            for (const TPdfOutlineEntry &entry : outline) {
-                QPDFObjectHandle node = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
-                node.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(Utf8(entry.Title)));
-                QPDFObjectHandle page = pageAt(entry.PageIndex);
-                node.replaceKey("/Dest",
-                                Destination(page, PdfY(PageHeightPt(page), entry.Top, dpi)));
-                nodes.push_back(node);
-            }
-            // Every entry open: /Count is the number of descendants shown.
-            std::vector<int> descendants(nodes.size(), 0);
-            for (qsizetype i = outline.size() - 1; i >= 0; --i) {
-                const int parent = outline.at(i).Parent;
-                if (parent >= 0) {
-                    descendants[size_t(parent)] += descendants[size_t(i)] + 1;
-                }
-            }
-            int shown = 0;
-            for (qsizetype i = 0; i < outline.size(); ++i) {
-                const int parentIndex = outline.at(i).Parent;
-                QPDFObjectHandle parent = parentIndex >= 0 ? nodes[size_t(parentIndex)] : outlines;
-                QPDFObjectHandle node = nodes[size_t(i)];
-                node.replaceKey("/Parent", parent);
-                if (parent.hasKey("/Last")) {
-                    QPDFObjectHandle previous = parent.getKey("/Last");
-                    previous.replaceKey("/Next", node);
-                    node.replaceKey("/Prev", previous);
-                } else {
-                    parent.replaceKey("/First", node);
-                }
-                parent.replaceKey("/Last", node);
-                if (descendants[size_t(i)] > 0) {
-                    node.replaceKey("/Count", QPDFObjectHandle::newInteger(descendants[size_t(i)]));
-                }
-                ++shown;
-            }
-            outlines.replaceKey("/Count", QPDFObjectHandle::newInteger(shown));
-            root.replaceKey("/Outlines", outlines);
-            root.replaceKey("/PageMode", Name("/UseOutlines"));
-        }
-
-        QPDFWriter writer(pdf);
-        writer.setOutputMemory();
-        writer.write();
-        const std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
-        finished = QByteArray(reinterpret_cast<const char *>(buffer->getBuffer()),
-                              qsizetype(buffer->getSize()));
-    } catch (const std::exception &e) {
-        return Fail(ecPostPass, Localized("tvam_msg_PdfNotWritten",
-                                          "The PDF file %s could not be written (%s).",
-                                          {fileName, QString::fromUtf8(e.what())}));
+    }
+    for (const TWebLink &link : std::as_const(fWebLinks)) {
+        links.append({link.PageIndex, link.Area, link.Uri, 0, 0});
+    }
+    const TPdfInfo info{fTitle, fAuthor, fSubject, fKeywords, fCreator};
+    QString error;
+    if (!FinishDrawnPdf(drawn, fPixelsPerInch, info, links, outline, finished, error)) {
+        return Fail(ecPostPass,
+                    Localized("tvam_msg_PdfNotWritten",
+                              "The PDF file %s could not be written (%s).", {fileName, error}));
     }
     return true;
 }

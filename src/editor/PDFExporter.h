@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/EditorEvents.h"
+#include "platform/pdf/PdfPostPass.h"
 #include "platform/richview/model/RVData.h"
 
 #include <QByteArray>
@@ -31,16 +32,6 @@ struct TWebLink
     QByteArray Uri; // UTF-8, percent-encoded
     int PageIndex = 0;
     QRectF Area;
-};
-
-// One entry of the PDF outline; Parent indexes the list it is in (-1 at the top level).
-struct TPdfOutlineEntry
-{
-    QString Title;
-    int Level = 1;
-    int Parent = -1;
-    int PageIndex = 0;
-    double Top = 0;
 };
 
 // Prefix of the checkpoints the export gives the headings that have none. They exist only in
