@@ -48,7 +48,7 @@ QList<TPendingCommand> BuildTable()
     // View
     // Insert
     add(R::Pictures, {"tvbInsPicFile"});
-    add(R::MathMusic, {"tvbInsEquation", "tvbInsMusicXML"});
+    add(R::MathMusic, {"tvbInsEquation"});
     add(R::InsertDialogs, {"tvbInsHyperlink", "tvbInsBookmark", "tvbInsSymbol", "tvbInsCaption",
                            "tvbInsPageNumber", "tvbInsPageCount", "mnuInsDateTime"});
     // Format

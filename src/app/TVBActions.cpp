@@ -13,10 +13,16 @@
 #include "platform/os/TextFill.h"
 #include "platform/richview/actions/RVActionTexts.h"
 #include "platform/richview/actions/RVActionUI.h"
+#include "platform/richview/actions/RVFileFormatRegistry.h"
 #include "platform/richview/model/RVDocument.h"
+#include "platform/richview/model/TVBItemInfo.h"
 #include "platform/richview/view/SRichViewEdit.h"
+#include "settings/AppConfig.h"
 #include "settings/RVALocalize.h"
 #include "translation/BrailleConverter.h"
+#include "translation/DocMarkers.h"
+#include "translation/MusicBraille.h"
+#include "translation/MusicImport.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -532,6 +538,100 @@ TTVBActionInsertMusicXML::TTVBActionInsertMusicXML(QObject *parent, TRVAControlP
 {
     SetCaptionKey(QStringLiteral("tvam_act_InsertMusicXML"), QStringLiteral("&Music..."),
                   QStringLiteral("Insert music|Inserts a score from a MusicXML file"));
+}
+
+void TTVBActionInsertMusicXML::ExecuteTarget(QTextEdit *target)
+{
+    auto *editor = qobject_cast<TSRichViewEditor *>(ControlPanel()->RootEditor(target));
+    if (!editor || editor->ReadOnly()) {
+        return;
+    }
+    TRVFileDialogRequest request;
+    request.Owner = DialogOwner(target);
+    request.Title = StripMenuCaption(
+        GetLocalizedText(QStringLiteral("tvam_act_InsertMusicXML"), QStringLiteral("&Music...")));
+    request.Filters = ParseCustomFilter(
+        GetLocalizedText(QStringLiteral("tvam_flt_MusicXML"),
+                         QStringLiteral("Scores (*.musicxml;*.xml;*.mxl;*.mscz;*.mid;*.midi;"
+                                        "*.mei)|*.musicxml;*.xml;*.mxl;*.mscz;*.mid;*.midi;*.mei")),
+        0);
+    request.InitialDir = InitialDir();
+    QString fileName;
+    int filterIndex = 1;
+    if (!ControlPanel()->UI().ChooseFile(request, fileName, filterIndex)) {
+        return;
+    }
+    InsertScore(editor, fileName);
+}
+
+bool TTVBActionInsertMusicXML::InsertScore(TSRichViewEditor *editor, const QString &fileName)
+{
+    TTVBMusicItemInfo item;
+    item.Text = QFileInfo(fileName).fileName();
+    const int result = LoadMusicFromFile(item, fileName, fMuseScoreApp);
+    if (result != mirLoaded) {
+        const QString key = result == mirNoConverter ? QStringLiteral("tvam_msg_CannotRunMuseScore")
+                            : result == mirNoOutput
+                                ? QStringLiteral("tvam_msg_InvalidMuseScoreParams")
+                                : QStringLiteral("tvam_msg_InvalidMusicXML");
+        const QString english
+            = result == mirNoConverter
+                  ? QStringLiteral("This score is converted by the notation program MuseScore 3 "
+                                   "(mscore3), which was not found. Install MuseScore 3 or set its "
+                                   "path in the options.")
+              : result == mirNoOutput
+                  ? QStringLiteral("MuseScore 3 did not convert the score into MusicXML.")
+                  : QStringLiteral("The file holds no MusicXML score.");
+        ControlPanel()->UI().MessageBox(
+            DialogOwner(editor), GetLocalizedText(key, english),
+            GetLocalizedText(QStringLiteral("tvam_msg_Error"), QStringLiteral("Error")),
+            rvmbOK | rvmbIconError);
+        return false;
+    }
+    SetInitialDir(QFileInfo(fileName).absolutePath());
+    const bool braille = editor->DocType() == dtBrailleRich;
+    item.Hidden = braille && !editor->ShowHiddenObjects();
+    if (!editor->InsertItem(item) || !braille) {
+        return true;
+    }
+    // The score's Braille follows it, one paragraph per line, between the music checkpoints.
+    const TBrailleOptions options = AppConfig ? AppConfig->BrailleOptions() : TBrailleOptions();
+    QStringList lines;
+    QString blocks = MusicItemToBraille(item, options.DefaultCode, options.OutputCode);
+    blocks.remove(QLatin1String("[EOP]\r"));
+    for (const QString &line : blocks.split(QLatin1Char('\r'), Qt::SkipEmptyParts)) {
+        if (line == QLatin1String("[NP]")) {
+            continue;
+        }
+        QString text = line;
+        if (options.OutputCode != 1) {
+            TLouisTranslator translator;
+            text = translator.TranslateText(line, cdToBraille,
+                                            QStringLiteral(".\\tables\\unicode-to-ascii.dis"),
+                                            options.AsciiEncoding);
+        }
+        lines.append(text);
+    }
+    if (lines.isEmpty()) {
+        return true;
+    }
+    TRVData body = editor->Document()->Body();
+    editor->InsertText(QStringLiteral("\r\n") + lines.join(QStringLiteral("\r\n")));
+    // The lines just inserted end at the caret's item.
+    int last = body.ItemCount() - 1;
+    for (int i = 0; i < body.ItemCount(); ++i) {
+        if (body.GetItemText(i) == lines.last()) {
+            last = i;
+        }
+    }
+    const int first = last - int(lines.size()) + 1;
+    if (first >= 0) {
+        body.SetItemCheckpoint(first, {MusicStartCheckpoint, QString()});
+        if (last > first) {
+            body.SetItemCheckpoint(last, {MusicEndCheckpoint, QString()});
+        }
+    }
+    return true;
 }
 
 TTVBActionInsertPicture::TTVBActionInsertPicture(QObject *parent, TRVAControlPanel *panel)

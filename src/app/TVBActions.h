@@ -17,6 +17,8 @@
 // is not built yet is in the pending-command table (PendingCommands.h): the main window keeps
 // it disabled, and running a disabled action does nothing.
 
+class TSRichViewEditor;
+
 class TTVBActionSave : public TrvActionSave
 {
     Q_OBJECT
@@ -219,6 +221,9 @@ public:
     explicit TTVBActionReplace(QObject *parent, TRVAControlPanel *panel = nullptr);
 };
 
+// Inserts a score file as a music item at the caret; in a Braille document the item is
+// hidden and followed by its music Braille between the music checkpoints. A file that cannot
+// be loaded is reported in an error box and nothing is inserted.
 class TTVBActionInsertMusicXML : public TrvActionInsertFile
 {
     Q_OBJECT
@@ -227,6 +232,11 @@ public:
     // The notation program that converts other score formats into MusicXML.
     const QString &MuseScoreApp() const { return fMuseScoreApp; }
     void SetMuseScoreApp(const QString &app) { fMuseScoreApp = app; }
+
+    void ExecuteTarget(QTextEdit *target) override;
+    // Inserts the score of `fileName` into the editor; false (after the error box) when the
+    // file could not be loaded.
+    bool InsertScore(TSRichViewEditor *editor, const QString &fileName);
 
 private:
     QString fMuseScoreApp;

@@ -21,14 +21,21 @@ QChar Cell(const char *dots)
     return QChar(char16_t(0x2800 + bits));
 }
 
-// Cells from dot groups joined by '-' ("126-13-3").
+// Cells from dot groups joined by '-' ("126-13-3"). The signs are string literals, so their
+// cells are kept by address: a score asks for the same few signs many thousand times.
 QString Cells(const char *dotGroups)
 {
+    thread_local QHash<const char *, QString> cache;
+    const auto found = cache.constFind(dotGroups);
+    if (found != cache.constEnd()) {
+        return *found;
+    }
     QString cells;
     const QList<QByteArray> groups = QByteArray(dotGroups).split('-');
     for (const QByteArray &group : groups) {
         cells += Cell(group.constData());
     }
+    cache.insert(dotGroups, cells);
     return cells;
 }
 

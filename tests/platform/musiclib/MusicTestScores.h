@@ -28,15 +28,22 @@ inline QString Dots(const char *text)
     return cells;
 }
 
+// Durations in divisions of one per quarter note; shorter values take one as well.
+inline int Duration(const char *type)
+{
+    const QByteArray value(type);
+    return value == "whole" ? 4 : value == "half" ? 2 : 1;
+}
+
 // A pitched note: step letter, octave, type, and extra elements inside <note>.
 inline QString Note(const char *step, int octave, const char *type, const QString &extra = {},
                     int alter = 0)
 {
     return QStringLiteral("<note><pitch><step>%1</step>%2<octave>%3</octave></pitch>"
-                          "<duration>1</duration><type>%4</type>%5</note>")
+                          "<duration>%6</duration><type>%4</type>%5</note>")
         .arg(QLatin1String(step),
              alter ? QStringLiteral("<alter>%1</alter>").arg(alter) : QString(),
-             QString::number(octave), QLatin1String(type), extra);
+             QString::number(octave), QLatin1String(type), extra, QString::number(Duration(type)));
 }
 
 inline QString Rest(const char *type, const QString &extra = {})
