@@ -6,8 +6,10 @@
 #include "settings/AppConfig.h"
 #include "settings/RVALocalize.h"
 #include "settings/XMLConfig.h"
+#include "translation/LibLouis.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
@@ -26,6 +28,29 @@ QString TableFileName(const QString &table)
     QString name = table;
     name.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return name.section(QLatin1Char('/'), -1);
+}
+
+bool PlainTableName(const QString &name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char(';')) && !name.contains(QLatin1Char('='));
+}
+
+// The literary table passed to the library: the item's table when it is a table file of the
+// table folders, else the default table. Only such a name may reach the option text, whose
+// ";" and "=" separate options.
+QString LiteraryTableName(const QString &table)
+{
+    const QString name = TableFileName(table);
+    if (PlainTableName(name)) {
+        for (const QString &folder : LouisTableFolders()) {
+            if (QFileInfo(QDir(folder).filePath(name)).isFile()) {
+                return name;
+            }
+        }
+    }
+    const QString fallback
+        = AppConfig ? TableFileName(AppConfig->BrailleOptions().DefaultCode) : QString();
+    return PlainTableName(fallback) ? fallback : QStringLiteral("en-ueb-g1.ctb");
 }
 
 } // namespace
@@ -270,7 +295,7 @@ QString MusicItemToBraille(const TTVBMusicItemInfo &item, const QString &table, 
     const int cells = AppConfig ? AppConfig->BrailleOptions().CPL : 0;
     music->SetOptions(QStringLiteral("table_dir=Tables;braille_table_for_literature_text=%1;"
                                      "opt_braille_line_width=%2;opt_hyphen_folder=HyphenDic")
-                          .arg(TableFileName(table))
+                          .arg(LiteraryTableName(table))
                           .arg(cells > 0 ? cells : 40));
     QString braille = music->TextTranslate(item.ItemText.toUtf8(), true, QStringLiteral("all"));
     braille.remove(QLatin1Char('\n'));

@@ -243,6 +243,13 @@ TEST_F(MusicItemTest, TranslatesWithTheItemsProfileOrTheSettingsOne)
     EXPECT_TRUE(fLibrary.Options.at(2).startsWith(QStringLiteral("opt_format_type=2;")));
     EXPECT_TRUE(fLibrary.Options.at(3).contains(QStringLiteral("=en-ueb-g1.ctb;")));
 
+    // A name that is no table file cannot smuggle options in: the default table is used.
+    fSettings.BrailleOptions().DefaultCode = QStringLiteral(".\\tables\\en-us-g1.ctb");
+    MusicItemToBraille(item, QStringLiteral("x.ctb;opt_show_slur=0"), 1);
+    EXPECT_TRUE(fLibrary.Options.last().startsWith(
+        QStringLiteral("table_dir=Tables;braille_table_for_literature_text=en-us-g1.ctb;")));
+    EXPECT_FALSE(fLibrary.Options.last().contains(QStringLiteral("opt_show_slur")));
+
     SetMusicBraille(nullptr);
     EXPECT_TRUE(MusicItemToBraille(item, QString(), 1).isEmpty());
 }
