@@ -1,7 +1,9 @@
 // Start-up to the shown main window (the program's units, the window and its first paint)
 // beside a minimal Qt main window with a menu bar of the same top-level menus. Goal: at most
-// 1.3 times the minimal window. Both run in this process after a first, unmeasured start, so
-// what is compared is the work of a start rather than the loading of libraries and fonts.
+// 1.3 times the minimal window. Each iteration starts a fresh process of this program, which
+// makes one of the two windows, shows it, reports the moment it was shown and quits: what is
+// timed is a whole start up to the shown window, with the loading of libraries, fonts and
+// settings that a second start in one process would skip, and without the ending.
 
 #include "BenchRatio.h"
 #include "app/CommandLine.h"
@@ -11,13 +13,35 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <memory>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
-void StartProgram(const QString &home)
+// The arguments that make a child process start one window and quit.
+const char *const StartProgramArg = "--start-program";
+const char *const StartMinimalArg = "--start-minimal";
+
+// Steady-clock time, the same clock in every process of the machine.
+qint64 NowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The child's report: the moment its window was shown.
+void ReportShown()
+{
+    std::printf("%lld\n", static_cast<long long>(NowNs()));
+    std::fflush(stdout);
+}
+
+int StartProgram(const QString &home)
 {
     const TProgramEnvironment environment{QStringLiteral(TVB_PROGRAM_DIR "/tvb"),
                                           QStringLiteral(TVB_PROGRAM_DIR), home,
@@ -28,44 +52,95 @@ void StartProgram(const QString &home)
         TfrmMain window(start, TCommandLine(), [](const TUserMessage &) {});
         window.show();
         window.repaint();
-        QApplication::processEvents();
-        benchmark::DoNotOptimize(window.isVisible());
+        if (!window.isVisible()) {
+            return 1;
+        }
+        ReportShown();
     }
     start.StopUnits();
+    return 0;
+}
+
+int StartMinimalWindow()
+{
+    QMainWindow window;
+    for (const char *menu : {"&File", "&Edit", "&View", "&Insert", "F&ormat", "&Tools",
+                             "&Translate", "&Window", "&Help"}) {
+        window.menuBar()->addMenu(QString::fromLatin1(menu))->addAction(QStringLiteral("x"));
+    }
+    window.show();
+    window.repaint();
+    if (!window.isVisible()) {
+        return 1;
+    }
+    ReportShown();
+    return 0;
+}
+
+// Runs this program with `arguments` until it ends; the time from the start to the shown
+// window in seconds, or a negative number when it failed.
+double RunChild(const QStringList &arguments)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    child.setStandardErrorFile(QProcess::nullDevice());
+    const qint64 started = NowNs();
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    if (!child.waitForFinished(60000) || child.exitStatus() != QProcess::NormalExit
+        || child.exitCode() != 0) {
+        return -1;
+    }
+    bool ok = false;
+    const qint64 shown = child.readAllStandardOutput().trimmed().toLongLong(&ok);
+    return ok && shown >= started ? double(shown - started) / 1e9 : -1;
+}
+
+// Times one start per iteration.
+void TimeStarts(benchmark::State &state, const QStringList &arguments, const char *failure)
+{
+    for (auto _ : state) {
+        const double seconds = RunChild(arguments);
+        if (seconds < 0) {
+            state.SkipWithError(failure);
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
 }
 
 void BM_StartProgram(benchmark::State &state)
 {
     QTemporaryDir home;
-    StartProgram(home.path()); // the first run copies the data folder
-    for (auto _ : state) {
-        StartProgram(home.path());
+    const QStringList arguments{QString::fromLatin1(StartProgramArg), home.path()};
+    // The first start copies the shipped data into the data folder; later starts find it.
+    if (RunChild(arguments) < 0) {
+        state.SkipWithError("the program did not start");
+        return;
     }
+    TimeStarts(state, arguments, "the program did not start");
 }
-BENCHMARK(BM_StartProgram)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_StartProgram)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseManualTime();
 
 void BM_StartMinimalWindow(benchmark::State &state)
 {
-    for (auto _ : state) {
-        QMainWindow window;
-        for (const char *menu : {"&File", "&Edit", "&View", "&Insert", "F&ormat", "&Tools",
-                                 "&Translate", "&Window", "&Help"}) {
-            window.menuBar()->addMenu(QString::fromLatin1(menu))->addAction(QStringLiteral("x"));
-        }
-        window.show();
-        window.repaint();
-        QApplication::processEvents();
-        benchmark::DoNotOptimize(window.isVisible());
-    }
+    TimeStarts(state, {QString::fromLatin1(StartMinimalArg)}, "the minimal window did not start");
 }
-BENCHMARK(BM_StartMinimalWindow)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_StartMinimalWindow)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseManualTime();
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    if (argc >= 3 && std::strcmp(argv[1], StartProgramArg) == 0) {
+        QApplication app(argc, argv);
+        return StartProgram(QString::fromLocal8Bit(argv[2]));
+    }
+    if (argc >= 2 && std::strcmp(argv[1], StartMinimalArg) == 0) {
+        QApplication app(argc, argv);
+        return StartMinimalWindow();
+    }
+    QCoreApplication app(argc, argv);
     RunWithRatios(&argc, argv, {{"BM_StartProgram", "BM_StartMinimalWindow", 1.3}});
     return 0;
 }

@@ -88,6 +88,15 @@ void TfrmMain::LoadSpellDictionaries()
         }
     }
     rvHunSpell->SetUserDictionary(TRVSpellChecker::UserDictionaryFile(DataFolder()));
+    fSpellDictionariesLoaded = true;
+}
+
+TRVSpellChecker *TfrmMain::SpellChecker()
+{
+    if (!fSpellDictionariesLoaded) {
+        LoadSpellDictionaries();
+    }
+    return rvHunSpell.get();
 }
 
 void TfrmMain::mnuMathMusicObjectsClick()
@@ -153,7 +162,10 @@ void TfrmMain::ApplyOptions(int graphicRes)
 {
     const TGeneralOptions &general = AppConfig->GeneralOptions();
     const TBrailleOptions &braille = AppConfig->BrailleOptions();
-    LoadSpellDictionaries();
+    // Dictionaries not loaded yet are loaded from the new settings on first use.
+    if (fSpellDictionariesLoaded) {
+        LoadSpellDictionaries();
+    }
     txtTransBar->hide();
     if (MenuItem(QStringLiteral("mnuTranslationBar"))->isChecked()) {
         txtTransBar->setFixedHeight(TranslationBarHeight(general.TranslationBarMode));
@@ -179,7 +191,7 @@ void TfrmMain::AfterOptionsSaved()
     if (TSRichViewEditor *editor = GetActiveEditor()) {
         const bool print = editor->DocType() == dtPrintRich || editor->DocType() == dtPrintText;
         editor->SetSpellChecker(
-            print && AppConfig->GeneralOptions().LiveCheckSpelling ? rvHunSpell.get() : nullptr);
+            print && AppConfig->GeneralOptions().LiveCheckSpelling ? SpellChecker() : nullptr);
     }
 }
 

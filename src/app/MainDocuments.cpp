@@ -164,7 +164,7 @@ TSRichViewEditor *TfrmMain::AddDocumentTab(const QString &name, int addMode, int
     // Live spelling marks only print documents.
     if ((docType == dtPrintRich || docType == dtPrintText)
         && AppConfig->GeneralOptions().LiveCheckSpelling) {
-        tab->SetSpellChecker(rvHunSpell.get());
+        tab->SetSpellChecker(SpellChecker());
     }
     const int sixKeys = AppConfig->GeneralOptions().SixKeyMode;
     if (docType == dtBrailleRich || docType == dtBraillePlain) {

@@ -210,7 +210,8 @@ void TfrmMain::FormCreate()
     fMusicBraille->LoadOptions(ResolvePath(AppConfig->MusicOptions().Profile, ProgramFolder()));
     SetMusicBraille(fMusicBraille.get());
 
-    LoadSpellDictionaries();
+    // The spelling dictionaries wait for the first document or command that checks spelling.
+    rvHunSpell = std::make_unique<TRVSpellChecker>();
     InstallKeyFilter();
     RestoreWindowPosition();
     playSine = std::make_unique<TPlaySineWave>();

@@ -129,6 +129,9 @@ public:
     void ApplyTranslationTable(int tag);
     // Loads the dictionaries the settings name, drops the others, and the user's words.
     void LoadSpellDictionaries();
+    // The spelling checker, its dictionaries loaded on the first call rather than at start-up.
+    // The window owns it.
+    TRVSpellChecker *SpellChecker();
     void mnuMathMusicObjectsClick();
     // Opens the keystroke help page in the browser.
     void mnuKeystrokesClick();
@@ -381,6 +384,7 @@ private:
     std::unique_ptr<TPlaySineWave> playSine;
     std::unique_ptr<TProgressModel> fProgress;
     std::unique_ptr<TRVSpellChecker> rvHunSpell;
+    bool fSpellDictionariesLoaded = false;
     std::unique_ptr<TfrmInfo> frmInfo;
     QPointer<TMainKeyFilter> fKeyFilter;
     std::unique_ptr<TTVBActionUI> fActionUI; // the dialogs the rich-text actions show

@@ -228,12 +228,10 @@ void TfrmMain::mnuSpellCheckClick()
     if (!editor) {
         return;
     }
-    if (!rvHunSpell) {
-        LoadSpellDictionaries();
-    }
+    TRVSpellChecker *checker = SpellChecker();
     const QString finished = GetLocalizedText(QStringLiteral("rvam_spell_Finished"),
                                               QStringLiteral("The spelling check is complete."));
-    TfrmSpellCheck dialog(editor, rvHunSpell.get(), this);
+    TfrmSpellCheck dialog(editor, checker, this);
     if (!dialog.Start()) {
         ScreenReader().SpeakText(finished);
         return;
