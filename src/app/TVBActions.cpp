@@ -1,6 +1,7 @@
 #include "app/TVBActions.h"
 
 #include "dialogs/format/DlgFont.h"
+#include "dialogs/format/DlgParaBorderBkg.h"
 #include "dialogs/format/DlgParagraph.h"
 #include "editor/DlgBraillePrint.h"
 #include "editor/DlgFindReplace.h"
@@ -1057,6 +1058,23 @@ bool RunFontDialog(TTVBActionFontEx &action, QTextEdit *editor)
     return true;
 }
 
+// The border and background dialog over the action's properties, which it replaces on OK.
+bool RunParaBorderDialog(TTVBActionParaBorder &action, QTextEdit *editor)
+{
+    TRVAControlPanel *panel = PanelOf(&action);
+    const TRVUnits display = panel ? panel->UnitsDisplay() : rvuMillimeters;
+    const bool pixelBorders = panel && panel->PixelBorders();
+    TfrmParaBorderBkg dialog(DialogOwner(editor), FineUnitsOf(display),
+                             BorderUnitsOf(display, pixelBorders), StyleUnitsOf(editor));
+    dialog.State().Fill(action.Properties());
+    dialog.ShowState();
+    if (dialog.exec() != QDialog::Accepted) {
+        return false;
+    }
+    action.Properties() = dialog.State().Read();
+    return true;
+}
+
 // The paragraph dialog over the action's properties, which it replaces on OK. The tab page
 // shows only when the paragraphs share their tab stops.
 bool RunParagraphDialog(TTVBActionParagraph &action, QTextEdit *editor)
@@ -1093,7 +1111,10 @@ TTVBActionFontEx::TTVBActionFontEx(QObject *parent, TRVAControlPanel *panel)
 
 TTVBActionParaBorder::TTVBActionParaBorder(QObject *parent, TRVAControlPanel *panel)
     : TrvActionParaBorder(parent, panel)
-{}
+{
+    SetOnDialog(
+        [this](TrvAction *, QTextEdit *editor) { return RunParaBorderDialog(*this, editor); });
+}
 
 TTVBActionParagraph::TTVBActionParagraph(QObject *parent, TRVAControlPanel *panel)
     : TrvActionParagraph(parent, panel)

@@ -2,6 +2,7 @@
 #include "common/QtPrinters.h"
 #include "common/ScopedLocalizer.h"
 #include "dialogs/format/DlgFont.h"
+#include "dialogs/format/DlgParaBorderBkg.h"
 #include "dialogs/format/DlgParagraph.h"
 #include "dialogs/format/FormatControls.h"
 #include "platform/richview/model/RVDocument.h"
@@ -11,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -169,4 +171,42 @@ TEST(ParagraphCommand, OpensOnTheSharedValuesAndAppliesInOneStep)
     f.editor->undo();
     EXPECT_EQ(leftIndent(0), 0);
     EXPECT_EQ(leftIndent(1), 0);
+}
+
+// The border command applies what the dialog sets as one undo step; a background that
+// differs between the paragraphs stays as each had it.
+TEST(ParaBorderCommand, AppliesTheBorderInOneStepAndKeepsAMixedBackground)
+{
+    FormatCommandFixture f;
+    f.editor->setPlainText(QStringLiteral("one\ntwo"));
+    TParaInfo shaded;
+    shaded.BackColor = QColor(255, 255, 0);
+    QTextCursor cursor(f.editor->document());
+    QTextBlockFormat format;
+    WriteParaInfo(format, shaded, f.document.Style().FindOrAddParaStyle(shaded));
+    cursor.setBlockFormat(format);
+    QObject owner;
+    TTVBActionParaBorder border(&owner, &f.panel);
+    f.Select(0, 5);
+    f.panel.UpdateActions();
+    ASSERT_TRUE(border.isEnabled());
+
+    AnswerDialog<TfrmParaBorderBkg>([&](TfrmParaBorderBkg &dialog) {
+        Control<QRadioButton>(dialog, "radDouble")->click();
+        Control<QPushButton>(dialog, "btnOk")->click();
+    });
+    ASSERT_TRUE(border.Execute());
+    const auto para = [&](int blockNo) {
+        return ReadParaInfo(f.editor->document()->findBlockByNumber(blockNo).blockFormat());
+    };
+    for (int blockNo : {0, 1}) {
+        EXPECT_EQ(para(blockNo).Border.Style, rvbDouble) << blockNo;
+        EXPECT_TRUE(para(blockNo).Border.VisibleLeft) << blockNo;
+    }
+    EXPECT_EQ(para(0).BackColor, QColor(255, 255, 0));
+    EXPECT_FALSE(para(1).BackColor.isValid());
+    f.editor->undo();
+    EXPECT_EQ(para(0).Border.Style, rvbNone);
+    EXPECT_EQ(para(1).Border.Style, rvbNone);
+    EXPECT_EQ(para(0).BackColor, QColor(255, 255, 0));
 }

@@ -427,10 +427,17 @@ TRVPropSet TDocxImport::ParaProps(const pugi::xml_node &pPr) const
             Define(set, rvpiSpaceAfter);
         }
         const QString rule = AttrText(spacing, "lineRule");
-        if (const auto line = AttrNumber(spacing, "line");
-            line && *line > 0 && (rule.isEmpty() || rule == QLatin1String("auto"))) {
-            para.LineSpacing = ScaleToModel(*line, 100.0, 240.0, kModelPercents);
+        if (const auto line = AttrNumber(spacing, "line"); line && *line > 0) {
+            if (rule.isEmpty() || rule == QLatin1String("auto")) {
+                para.LineSpacingType = rvlsPercent;
+                para.LineSpacing = ScaleToModel(*line, 100.0, 240.0, kModelPercents);
+            } else {
+                para.LineSpacingType
+                    = rule == QLatin1String("exact") ? rvlsLineHeightExact : rvlsLineHeightAtLeast;
+                para.LineSpacing = TwipsToPixels(*line);
+            }
             Define(set, rvpiLineSpacing);
+            Define(set, rvpiLineSpacingType);
         }
     }
     if (pugi::xml_node outline = Child(pPr, "outlineLvl")) {

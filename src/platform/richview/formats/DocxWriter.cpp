@@ -284,7 +284,8 @@ void WriteParaLayout(TXmlOut &x, const TParaInfo &para, const TParaInfo &inherit
         }
         x.End();
     }
-    if (has(rvpiSpaceBefore) || has(rvpiSpaceAfter) || has(rvpiLineSpacing)) {
+    const bool lineSpacing = has(rvpiLineSpacing) || has(rvpiLineSpacingType);
+    if (has(rvpiSpaceBefore) || has(rvpiSpaceAfter) || lineSpacing) {
         x.Empty("w:spacing");
         if (has(rvpiSpaceBefore)) {
             x.Attr("w:before", PixelsToTwips(para.SpaceBefore));
@@ -292,9 +293,25 @@ void WriteParaLayout(TXmlOut &x, const TParaInfo &para, const TParaInfo &inherit
         if (has(rvpiSpaceAfter)) {
             x.Attr("w:after", PixelsToTwips(para.SpaceAfter));
         }
-        if (has(rvpiLineSpacing)) {
-            x.Attr("w:line", qint64(std::lround(para.LineSpacing * 240.0 / 100.0)));
-            x.Attr("w:lineRule", "auto");
+        if (lineSpacing) {
+            // A minimum or exact line height is a length; a space between lines has no field
+            // of its own and is written as single spacing.
+            switch (para.LineSpacingType) {
+            case rvlsLineHeightAtLeast:
+            case rvlsLineHeightExact:
+                x.Attr("w:line", PixelsToTwips(para.LineSpacing));
+                x.Attr("w:lineRule",
+                       para.LineSpacingType == rvlsLineHeightExact ? "exact" : "atLeast");
+                break;
+            case rvlsSpaceBetween:
+                x.Attr("w:line", 240);
+                x.Attr("w:lineRule", "auto");
+                break;
+            case rvlsPercent:
+                x.Attr("w:line", qint64(std::lround(para.LineSpacing * 240.0 / 100.0)));
+                x.Attr("w:lineRule", "auto");
+                break;
+            }
         }
     }
     if (has(rvpiLeftIndent) || has(rvpiRightIndent) || has(rvpiFirstIndent)) {

@@ -280,6 +280,7 @@ struct TParaState
     // A tab stop being described: its kind and leader come before its position.
     TRVTabAlign TabAlign = rvtaLeft;
     QString TabLeader;
+    int LineSpacingTwips = 0; // the last \sl, which \slmult then reads
 };
 
 struct TGroup
@@ -890,14 +891,24 @@ bool TRtfImport::ParaWord(const QByteArray &n, bool has, int v, TParaState &p)
         para.SpaceAfter = RtfTwipsToPixels(v);
         Define(p.Props, rvpiSpaceAfter);
     } else if (n == "sl") {
-        // Positive with \slmult1: a multiple of single spacing in 240ths; others are exact.
+        // With \slmult1 a multiple of single spacing in 240ths; with \slmult0 (or none) a
+        // minimum line height in twips, or an exact one when negative.
+        p.LineSpacingTwips = v;
         if (v > 0) {
+            para.LineSpacingType = rvlsPercent;
             para.LineSpacing = ScaleToModel(v, 100, 240, kModelPercents);
             Define(p.Props, rvpiLineSpacing);
+            Define(p.Props, rvpiLineSpacingType);
+        } else if (v < 0) {
+            para.LineSpacingType = rvlsLineHeightExact;
+            para.LineSpacing = RtfTwipsToPixels(-v);
+            Define(p.Props, rvpiLineSpacing);
+            Define(p.Props, rvpiLineSpacingType);
         }
     } else if (n == "slmult") {
-        if (has && v == 0 && p.Props.DefinesPara(rvpiLineSpacing)) {
-            para.LineSpacing = 100;
+        if (has && v == 0 && p.LineSpacingTwips > 0) {
+            para.LineSpacingType = rvlsLineHeightAtLeast;
+            para.LineSpacing = RtfTwipsToPixels(p.LineSpacingTwips);
         }
     } else if (n == "keep") {
         para.KeepLinesTogether = !has || v != 0;

@@ -67,6 +67,26 @@ QByteArray EncodeText(const QString &text)
     return out;
 }
 
+QByteArray Num(const char *word, int value);
+
+// \sl and \slmult for a paragraph's line spacing: a multiple of single spacing in 240ths,
+// or a minimum (positive) or exact (negative) line height in twips. A space between lines
+// has no control word and is written as single spacing.
+QByteArray LineSpacingWords(const TParaInfo &para)
+{
+    switch (para.LineSpacingType) {
+    case rvlsLineHeightAtLeast:
+        return Num("sl", RtfPixelsToTwips(para.LineSpacing)) + "\\slmult0";
+    case rvlsLineHeightExact:
+        return Num("sl", -RtfPixelsToTwips(para.LineSpacing)) + "\\slmult0";
+    case rvlsSpaceBetween:
+        return Num("sl", 240) + "\\slmult1";
+    case rvlsPercent:
+        break;
+    }
+    return Num("sl", int(std::lround(para.LineSpacing * 240.0 / 100.0))) + "\\slmult1";
+}
+
 QByteArray Num(const char *word, int value)
 {
     return QByteArray("\\") + word + QByteArray::number(value);
@@ -226,8 +246,9 @@ QByteArray TRtfExport::ParaProps(const TParaInfo &para, bool withTemplate)
     out += Num("fi", RtfPixelsToTwips(para.FirstIndent));
     out += Num("sb", RtfPixelsToTwips(para.SpaceBefore));
     out += Num("sa", RtfPixelsToTwips(para.SpaceAfter));
-    if (para.LineSpacing != defaults.LineSpacing) {
-        out += Num("sl", int(std::lround(para.LineSpacing * 240.0 / 100.0))) + "\\slmult1";
+    if (para.LineSpacing != defaults.LineSpacing
+        || para.LineSpacingType != defaults.LineSpacingType) {
+        out += LineSpacingWords(para);
     }
     if (para.KeepLinesTogether) {
         out += "\\keep";
@@ -297,8 +318,8 @@ QByteArray TRtfExport::DefinedParaProps(const TRVStyleTemplate &t)
     if (t.DefinesPara(rvpiSpaceAfter)) {
         out += Num("sa", RtfPixelsToTwips(para.SpaceAfter));
     }
-    if (t.DefinesPara(rvpiLineSpacing)) {
-        out += Num("sl", int(std::lround(para.LineSpacing * 240.0 / 100.0))) + "\\slmult1";
+    if (t.DefinesPara(rvpiLineSpacing) || t.DefinesPara(rvpiLineSpacingType)) {
+        out += LineSpacingWords(para);
     }
     if (t.DefinesPara(rvpiKeepLinesTogether)) {
         out += para.KeepLinesTogether ? "\\keep" : "\\keep0";

@@ -1,6 +1,7 @@
 #include "platform/richview/view/RVPageLayout.h"
 
 #include "platform/richview/model/internal/FormatProps.h"
+#include "platform/richview/view/internal/ParaBorders.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAbstractUndoItem>
@@ -543,6 +544,7 @@ void TRVPageLayout::DrawPart(QPainter &painter, TRVDocPart part, const QRectF &c
     context.palette = palette;
     context.cursorPosition = -1;
     QScopedValueRollback<int> drawing(fDrawingPage, pageNo);
+    DrawParagraphBorders(painter, fDocument->TextDocument(part), clip);
     fDocument->TextDocument(part)->documentLayout()->draw(&painter, context);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/richview/model/internal/FormatProps.h"
 #include "platform/richview/view/RVPageRenderer.h"
 #include "platform/richview/view/RVSpell.h"
+#include "platform/richview/view/internal/ParaBorders.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
@@ -567,6 +568,40 @@ void TSRichViewEdit::SetPartCursor(TRVDocPart part, const QTextCursor &cursor)
     setTextCursor(cursor);
 }
 
+namespace {
+
+// How far a paragraph border may reach beyond its paragraph: its offsets and lines.
+constexpr double kBorderReach = 100;
+
+void RepaintBordersWithChanges(TSRichViewEdit *edit, QTextDocument *doc)
+{
+    // A change repaints the area of the text it touched, but a paragraph border lies around
+    // that area: the editor repaints a band around it as well, once per document.
+    QAbstractTextDocumentLayout *layout = doc->documentLayout();
+    const QByteArray key = "tvbBorderRepaint" + QByteArray::number(quintptr(edit));
+    if (layout->property(key.constData()).toBool()) {
+        return;
+    }
+    layout->setProperty(key.constData(), true);
+    QObject::connect(
+        layout, &QAbstractTextDocumentLayout::update, edit, [edit, layout](const QRectF &rect) {
+            if (!edit->document() || edit->document()->documentLayout() != layout) {
+                return;
+            }
+            const QPointF offset(-edit->horizontalScrollBar()->value(),
+                                 -edit->verticalScrollBar()->value());
+            const QRectF band
+                = rect.adjusted(-kBorderReach, -kBorderReach, kBorderReach, kBorderReach)
+                      .translated(offset)
+                  & QRectF(edit->viewport()->rect());
+            if (!band.isEmpty()) {
+                edit->viewport()->update(band.toAlignedRect());
+            }
+        });
+}
+
+} // namespace
+
 void TSRichViewEdit::ShowPart(TRVDocPart part)
 {
     if (!fDocument || !fLayout) {
@@ -580,6 +615,7 @@ void TSRichViewEdit::ShowPart(TRVDocPart part)
                 fSaved[fActivePart] = textCursor();
             }
             setDocument(doc);
+            RepaintBordersWithChanges(this, doc);
         }
         fActivePart = part;
         const int width = qRound(fLayout->PartPageWidth(part));
@@ -1369,6 +1405,10 @@ void TSRichViewEdit::paintEvent(QPaintEvent *e)
                                 width, height + verticalScrollBar()->value()),
                          Qt::white);
     }
+    // Paragraph borders go under the text, which QTextEdit draws next at the same offset.
+    const QPointF offset(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+    painter.translate(offset);
+    DrawParagraphBorders(painter, document(), QRectF(e->rect()).translated(-offset));
     painter.end();
     QTextEdit::paintEvent(e);
 }

@@ -169,3 +169,63 @@ TEST(FormatInterchange, RegisteredFormatsReadAndWriteThroughTheRegistry)
         EXPECT_FALSE(error.isEmpty());
     }
 }
+
+namespace {
+
+struct CarriedParaCase
+{
+    const char *name;
+    TrvFileSaveFilter save;
+    TrvFileImportFilter load;
+    TRVLineSpacingType spacingType;
+    int spacing; // per cent, or pixels for a line height
+};
+
+void PrintTo(const CarriedParaCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class FormatInterchangeParagraph : public testing::TestWithParam<CarriedParaCase>
+{
+};
+
+} // namespace
+
+// The kind of line spacing and its amount, and a decimal tab stop, go through DOCX and RTF.
+TEST_P(FormatInterchangeParagraph, LineSpacingAndDecimalTabsSurvive)
+{
+    const CarriedParaCase &c = GetParam();
+    TRVFileFormatRegistry registry;
+    RegisterDocumentFormats(registry);
+    TRVDocument doc;
+    TParaInfo para;
+    para.LineSpacingType = c.spacingType;
+    para.LineSpacing = c.spacing;
+    para.Tabs = {{96, rvtaDecimal, {}}};
+    TRVData body = doc.Body();
+    body.Clear();
+    body.AddText("spaced", 0, doc.Style().FindOrAddParaStyle(para));
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QString::fromLatin1(c.name));
+    QString error;
+    ASSERT_TRUE((*registry.Saver(c.save))(doc, file, error)) << error.toStdString();
+    TRVDocument read;
+    ASSERT_TRUE((*registry.Loader(c.load))(read, file, error)) << error.toStdString();
+    const TParaInfo &back = read.Style().ParaStyle(read.Body().GetItemPara(0));
+    EXPECT_EQ(back.LineSpacingType, c.spacingType);
+    EXPECT_EQ(back.LineSpacing, c.spacing);
+    ASSERT_EQ(back.Tabs.size(), 1);
+    EXPECT_EQ(back.Tabs.first().Align, rvtaDecimal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, FormatInterchangeParagraph,
+    testing::Values(CarriedParaCase{"docxPercent", ffeDocX, ffiDocX, rvlsPercent, 150},
+                    CarriedParaCase{"docxAtLeast", ffeDocX, ffiDocX, rvlsLineHeightAtLeast, 20},
+                    CarriedParaCase{"docxExactly", ffeDocX, ffiDocX, rvlsLineHeightExact, 24},
+                    CarriedParaCase{"rtfPercent", ffeRTF, ffiRTF, rvlsPercent, 150},
+                    CarriedParaCase{"rtfAtLeast", ffeRTF, ffiRTF, rvlsLineHeightAtLeast, 20},
+                    CarriedParaCase{"rtfExactly", ffeRTF, ffiRTF, rvlsLineHeightExact, 24}),
+    [](const auto &info) { return std::string(info.param.name); });

@@ -347,8 +347,15 @@ QString ParaCss(const TParaInfo &para, std::uint64_t bits)
     if (has(rvpiSpaceAfter)) {
         out.append(QStringLiteral("margin-bottom: %1px").arg(para.SpaceAfter));
     }
-    if (has(rvpiLineSpacing)) {
-        out.append(QStringLiteral("line-height: %1%").arg(para.LineSpacing));
+    if (has(rvpiLineSpacing) || has(rvpiLineSpacingType)) {
+        // A minimum or exact line height is a length; a space between lines is left to the
+        // reader's single spacing.
+        if (para.LineSpacingType == rvlsLineHeightAtLeast
+            || para.LineSpacingType == rvlsLineHeightExact) {
+            out.append(QStringLiteral("line-height: %1px").arg(para.LineSpacing));
+        } else if (para.LineSpacingType == rvlsPercent) {
+            out.append(QStringLiteral("line-height: %1%").arg(para.LineSpacing));
+        }
     }
     if (has(rvpiKeepLinesTogether)) {
         out.append(para.KeepLinesTogether ? QStringLiteral("page-break-inside: avoid")
