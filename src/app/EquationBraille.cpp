@@ -1,5 +1,6 @@
 #include "app/EquationBraille.h"
 
+#include "platform/mathcat/MathReader.h"
 #include "platform/richview/model/RVDocument.h"
 #include "platform/richview/model/TVBItemInfo.h"
 #include "platform/richview/view/SRichViewEdit.h"
@@ -7,6 +8,7 @@
 #include "settings/RVALocalize.h"
 #include "translation/DocMarkers.h"
 #include "translation/EquationBraille.h"
+#include "translation/MathCat.h"
 
 bool RemakeEquationBraille(TSRichViewEdit &editor, int equationItem, TLouisTranslator &translator,
                            const TMathOptions &math, const TBrailleOptions &options, QString &error)
@@ -57,4 +59,61 @@ QString EquationBrailleKeptText(const QString &error)
                             QStringLiteral("The Braille of the equation could not be remade and "
                                            "was left as it was: %s"))
         .replace(QStringLiteral("%s"), error);
+}
+
+bool InsertEquationItem(TSRichViewEdit &editor, const TRVMathItemInfo &item,
+                        const TEquationInsertion &where, TLouisTranslator &translator,
+                        const TMathOptions &math, const TBrailleOptions &options, QString &error)
+{
+    error.clear();
+    TRVInnerEditor *inner = editor.TopLevelEditor();
+    if (!editor.Document() || !inner) {
+        return false;
+    }
+    TRVUndoGroup undo(*editor.Document(), inner->Part());
+    TRVMathItemInfo equation(item);
+    if (where.BrailleDocument) {
+        equation.Hidden = !where.ShowHiddenObjects;
+    }
+    const int textStyle = inner->CurTextStyleNo();
+    if (!editor.InsertItem(equation)) {
+        return false;
+    }
+    if (!where.BrailleDocument) {
+        return true;
+    }
+    QString braille;
+    if (!MakeEquationBraille(translator, equation.LaTeX, math, options, options.DefaultCode,
+                             braille, error)
+        || braille.isEmpty()) {
+        return true;
+    }
+    TTVBTextItemInfo text(textStyle);
+    text.ItemText = braille;
+    text.Tag = MathTag;
+    editor.InsertItem(text);
+    return true;
+}
+
+void ApplyMathOptions(TMathCat &reader, const TMathOptions &math)
+{
+    reader.SetRulesFolder(MathRulesFolder());
+    reader.SetBrailleCode(EquationBrailleCode(math));
+    reader.SetUseDropNumber(math.UseDropNumber);
+    reader.SetBrailleNavHighlight(TBrailleNavHighlight(qBound(0, math.BrailleNavHighlight, 3)));
+    reader.SetSpeechLanguage(math.SpeechLanguage);
+    reader.SetSpeechStyle(TSpeechStyle(qBound(0, math.SpeechStyle, 1)));
+    reader.SetSpeechVerbosity(TSpeechVerbosity(qBound(0, math.SpeechVerbosity, 2)));
+    reader.SetSpeechSound(math.SpeechSound);
+    reader.SetImpairment(TSpeechImpairment(qBound(0, math.Impairment, 2)));
+    reader.SetMathRate(math.MathRate);
+    reader.SetPauseFactor(math.PauseFactor);
+    reader.SetSubjectArea(TSubjectArea(0));
+    reader.SetSpeechChemistry(TSpeechChemistry(qBound(0, math.Chemistry, 1)));
+    reader.SetNavMode(TNavMode(qBound(0, math.NavMode, 2)));
+    reader.SetResetNavMode(math.ResetNavMode);
+    reader.SetNavSpeech(math.NavSpeech);
+    reader.SetResetNavSpeech(math.ResetNavSpeech);
+    reader.SetNavVerbosity(TNavVerbosity(qBound(0, math.NavVerbosity, 2)));
+    reader.SetAutoZoomOut(math.AutoZoomOut);
 }

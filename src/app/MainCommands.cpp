@@ -174,6 +174,7 @@ void TfrmMain::ApplyOptions(int graphicRes)
     multiEditors->SetReadObjectDetail(general.ReadObjectDetail);
     braillePaper = {braille.CPL, braille.LPP};
     translator->SetGraphicRes(graphicRes);
+    SetUpMathReader();
     SetupFindSixKeyMode(GetActiveEditor());
     int resolution = graphicRes;
     AppConfig->TactileOptions().MaxWidth

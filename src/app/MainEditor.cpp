@@ -34,6 +34,7 @@
 #include "settings/RVALocalize.h"
 #include "translation/BrailleConverter.h"
 #include "translation/LibLouis.h"
+#include "translation/MathCat.h"
 #include "translation/MusicBraille.h"
 
 #include <QApplication>
@@ -209,6 +210,7 @@ void TfrmMain::FormCreate()
         });
     fMusicBraille->LoadOptions(ResolvePath(AppConfig->MusicOptions().Profile, ProgramFolder()));
     SetMusicBraille(fMusicBraille.get());
+    SetUpMathReader();
 
     // The spelling dictionaries wait for the first document or command that checks spelling.
     rvHunSpell = std::make_unique<TRVSpellChecker>();

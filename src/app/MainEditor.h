@@ -31,6 +31,7 @@ class TGaugePanel;
 class TLouisTranslator;
 class TMusicBraille;
 class TMusicLibrary;
+class TMathCat;
 class TMultiTabEditor;
 class TSRichViewEditor;
 class TMainKeyFilter;
@@ -182,6 +183,14 @@ public:
     TRVAControlPanel *ControlPanel() const { return rvaControlPanel; }
     const TBraillePaper &BraillePaper() const { return braillePaper; }
     TLouisTranslator *Translator() const { return translator.get(); }
+    // The long-lived equation reader behind speech and navigation of equations.
+    TMathCat *MathReader() const { return mathReader.get(); }
+    // Equations: Insert > Equation, the item-properties dialog of an equation, and "Math
+    // navigation" on one (Shift+F5 and the editor's request).
+    void InsertEquationCommand(QTextEdit *target);
+    bool EditEquationItem(QTextEdit *target, const TRVData &data, int itemNo);
+    void ShowMathNavigation(const QString &latex);
+    void OpenMathEditorCommand(QTextEdit *target);
     const TCommandLine &CommandLine() const { return fCommandLine; }
     const TMainActions &Actions() const { return fActions; }
 
@@ -334,6 +343,9 @@ private:
     QString CaretLineText(const TSRichViewEditor &editor) const;
     bool IsPlainTextChange(const TSRichViewEditor &editor) const;
     void WireCommandHandlers();
+    void WireEquationCommands();
+    // Sets the equation reader up from the math settings (at start-up and after Options).
+    void SetUpMathReader();
     bool RunTranslateDoc(const TRVData &from, const TRVData &to, int &caretItem,
                          TConvertDirection convertTo, QString &error);
     bool MusicTranslationRunning() const;
@@ -381,6 +393,7 @@ private:
     std::unique_ptr<TLouisTranslator> translator;
     std::unique_ptr<TMusicLibrary> fMusicLibrary;
     std::unique_ptr<TMusicBraille> fMusicBraille; // the global MusicBraille()
+    std::unique_ptr<TMathCat> mathReader;
     std::unique_ptr<TPlaySineWave> playSine;
     std::unique_ptr<TProgressModel> fProgress;
     std::unique_ptr<TRVSpellChecker> rvHunSpell;

@@ -12,6 +12,7 @@
 #include "app/internal/AppLog.h"
 #include "editor/KeyReader.h"
 #include "editor/MultiTabEditor.h"
+#include "editor/SpokenDescriptions.h"
 #include "editor/TabEditor.h"
 #include "platform/os/TextFill.h"
 #include "platform/richview/actions/RVControlPanel.h"
@@ -21,6 +22,7 @@
 #include "settings/JNSpeaker.h"
 #include "settings/RVALocalize.h"
 #include "translation/BrailleConverter.h"
+#include "translation/MathCat.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -273,10 +275,18 @@ bool TfrmMain::IsPlainTextChange(const TSRichViewEditor &editor) const
 QString TfrmMain::EditorGetMathExpr(QObject *sender, const QString &text, int mode)
 {
     Q_UNUSED(sender);
-    Q_UNUSED(mode);
-    // Equations are read and navigated by the math dialogs, which are not part of the program
-    // yet: nothing to say about them.
-    Q_UNUSED(text);
+    if (text.isEmpty() || !mathReader) {
+        return QString();
+    }
+    QString latex = text;
+    latex.remove(QStringLiteral("\r\n"));
+    if (mode == TSpokenDescriptions::dmDetailed) {
+        mathReader->SetMathMLText(LatexToMathML(latex));
+        return mathReader->Error().isEmpty() ? mathReader->SpeechText() : QString();
+    }
+    // Asked for the equation itself: it is walked in "Math navigation".
+    QMetaObject::invokeMethod(
+        this, [this, latex] { ShowMathNavigation(latex); }, Qt::QueuedConnection);
     return QString();
 }
 

@@ -641,4 +641,5 @@ void TfrmMain::WireCommandHandlers()
             bool doDefault = true;
             ShowItemPropertiesDialog(sender, editor, data, itemNo, doDefault);
         });
+    WireEquationCommands();
 }

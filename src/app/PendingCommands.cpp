@@ -48,7 +48,6 @@ QList<TPendingCommand> BuildTable()
     // View
     // Insert
     add(R::Pictures, {"tvbInsPicFile"});
-    add(R::MathMusic, {"tvbInsEquation"});
     add(R::InsertDialogs, {"tvbInsHyperlink", "tvbInsBookmark", "tvbInsSymbol", "tvbInsCaption",
                            "tvbInsPageNumber", "tvbInsPageCount", "mnuInsDateTime"});
     // Format
@@ -60,7 +59,7 @@ QList<TPendingCommand> BuildTable()
          "mnuTableCellBorders", "mnuTableCellRotation", "tvbTableToText", "tvbTableSort",
          "tvbTableProps", "tvbTableAsRowList", "tvbTableAsCellList", "tvbTableAsColumn"});
     // Tools
-    add(R::MathMusic, {"tvbOpenMathEditor", "tvbToEquation", "tvbScoreInfo"});
+    add(R::MathMusic, {"tvbScoreInfo"});
     add(R::Assistant, {"tvbAI"});
     add(R::Tools, {"mnuLanguage", "btnLanguage"});
     return table;

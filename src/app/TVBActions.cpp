@@ -1,5 +1,6 @@
 #include "app/TVBActions.h"
 
+#include "app/EquationConversion.h"
 #include "dialogs/format/DlgFont.h"
 #include "dialogs/format/DlgParaBorderBkg.h"
 #include "dialogs/format/DlgParagraph.h"
@@ -11,6 +12,7 @@
 #include "editor/EmbosserProfile.h"
 #include "editor/PaperSources.h"
 #include "editor/TabEditor.h"
+#include "platform/audio/PlaySineWave.h"
 #include "platform/os/TextFill.h"
 #include "platform/richview/actions/RVActionTexts.h"
 #include "platform/richview/actions/RVActionUI.h"
@@ -972,6 +974,13 @@ TTVBActionInsertEquation::TTVBActionInsertEquation(QObject *parent, TRVAControlP
     : TrvActionInsertEquation(parent, panel)
 {}
 
+void TTVBActionInsertEquation::ExecuteTarget(QTextEdit *target)
+{
+    if (UserInterface() && fOnInsert && target) {
+        fOnInsert(target);
+    }
+}
+
 TTVBActionBackground::TTVBActionBackground(QObject *parent, TRVAControlPanel *panel)
     : TrvActionBackground(parent, panel)
 {}
@@ -1136,8 +1145,24 @@ TTVBActionToEquation::TTVBActionToEquation(QObject *parent, TRVAControlPanel *pa
 
 void TTVBActionToEquation::ExecuteTarget(QTextEdit *target)
 {
-    Q_UNUSED(target);
-    // A pending command: disabled, so this never runs.
+    auto *editor = qobject_cast<TSRichViewEdit *>(target);
+    if (!editor) {
+        return;
+    }
+    int made = 0;
+    if (fToneSink) {
+        made = ConvertToEquations(*editor, fStartFrequency, fToneSink);
+    } else {
+        TPlaySineWave player;
+        player.Open();
+        made = ConvertToEquations(*editor, player.Frequency(), [&player](int frequency) {
+            player.SetFrequency(frequency);
+            player.PlaySine();
+        });
+    }
+    if (fOnConverted) {
+        fOnConverted(this, made > 0);
+    }
 }
 
 TTVBActionOpenMathEditor::TTVBActionOpenMathEditor(QObject *parent, TRVAControlPanel *panel)
@@ -1145,6 +1170,13 @@ TTVBActionOpenMathEditor::TTVBActionOpenMathEditor(QObject *parent, TRVAControlP
 {
     SetCaptionKey(QStringLiteral("tvam_act_OpenMathEditor"), QStringLiteral("&Math editor..."),
                   QStringLiteral("Math editor|Opens the equation at the caret in the math editor"));
+}
+
+void TTVBActionOpenMathEditor::ExecuteTarget(QTextEdit *target)
+{
+    if (fOnOpen && target) {
+        fOnOpen(target);
+    }
 }
 
 TTVBActionFillColor::TTVBActionFillColor(QObject *parent, TRVAControlPanel *panel)

@@ -453,11 +453,22 @@ public:
     explicit TTVBActionInsertSymbol(QObject *parent, TRVAControlPanel *panel = nullptr);
 };
 
+// Inserts an equation through the insert-equation dialog. The main window gives the command
+// (dialog, insertion, the equation's Braille in a Braille document); without it, and when
+// UserInterface is off, the command does nothing.
 class TTVBActionInsertEquation : public TrvActionInsertEquation
 {
     Q_OBJECT
 public:
+    using TInsertEquationEvent = std::function<void(QTextEdit *target)>;
+
     explicit TTVBActionInsertEquation(QObject *parent, TRVAControlPanel *panel = nullptr);
+    bool CanShowDialog() const override { return bool(fOnInsert); }
+    void ExecuteTarget(QTextEdit *target) override;
+    void SetOnInsertEquation(TInsertEquationEvent handler) { fOnInsert = std::move(handler); }
+
+private:
+    TInsertEquationEvent fOnInsert;
 };
 
 class TTVBActionBackground : public TrvActionBackground
@@ -550,19 +561,48 @@ public:
     explicit TTVBActionParaList(QObject *parent, TRVAControlPanel *panel = nullptr);
 };
 
+// Turns LaTeX between dollar signs and MathML <math> elements of the selection (or of the
+// caret's paragraphs) into equations, with a rising tone per equation; OnConverted tells
+// whether any was made.
 class TTVBActionToEquation : public TrvCustomEditAction
 {
     Q_OBJECT
 public:
+    using TMathConvertedEvent = std::function<void(QObject *sender, bool success)>;
+    using TToneEvent = std::function<void(int frequency)>;
+
     explicit TTVBActionToEquation(QObject *parent, TRVAControlPanel *panel = nullptr);
     void ExecuteTarget(QTextEdit *target) override;
+    void SetOnConverted(TMathConvertedEvent handler) { fOnConverted = std::move(handler); }
+    // Plays each tone instead of the wave player (tests listen here); the first tone is
+    // StartFrequency + 5 Hz.
+    void SetToneSink(TToneEvent sink, int startFrequency)
+    {
+        fToneSink = std::move(sink);
+        fStartFrequency = startFrequency;
+    }
+
+private:
+    TMathConvertedEvent fOnConverted;
+    TToneEvent fToneSink;
+    int fStartFrequency = 0;
 };
 
+// Inserts an equation written in the math editor; the main window gives the command.
 class TTVBActionOpenMathEditor : public TrvActionInsertEquation
 {
     Q_OBJECT
 public:
     explicit TTVBActionOpenMathEditor(QObject *parent, TRVAControlPanel *panel = nullptr);
+    bool CanShowDialog() const override { return bool(fOnOpen); }
+    void ExecuteTarget(QTextEdit *target) override;
+    void SetOnOpenMathEditor(std::function<void(QTextEdit *target)> handler)
+    {
+        fOnOpen = std::move(handler);
+    }
+
+private:
+    std::function<void(QTextEdit *target)> fOnOpen;
 };
 
 class TTVBActionFillColor : public TrvActionFillColor

@@ -65,6 +65,22 @@ TEST_F(BrailleFontTest, EveryCellHasItsDotsInBothCasesAndInUnicode)
     }
 }
 
+TEST_F(BrailleFontTest, EightDotCellsHaveDotsSevenAndEightBelowTheSix)
+{
+    for (int pattern = 64; pattern < 256; ++pattern) {
+        const char32_t unicode = 0x2800 + pattern;
+        ASSERT_TRUE(raw.supportsCharacter(unicode)) << pattern;
+        EXPECT_EQ(PathOf(unicode).toSubpathPolygons().size(), std::popcount(unsigned(pattern)))
+            << pattern;
+    }
+    const QRectF dot3 = PathOf(0x2804).boundingRect();
+    const QRectF dot7 = PathOf(0x2840).boundingRect();
+    const QRectF dot8 = PathOf(0x2880).boundingRect();
+    EXPECT_GT(dot7.center().y(), dot3.center().y());
+    EXPECT_NEAR(dot7.center().x(), dot3.center().x(), 1.0);
+    EXPECT_GT(dot8.center().x(), dot7.center().x());
+}
+
 TEST_F(BrailleFontTest, DotOneIsTopLeftAndDotSixBottomRight)
 {
     const QRectF dot1 = PathOf(0x2801).boundingRect();

@@ -103,4 +103,36 @@ TEST_F(EquationBrailleTest, BrailleThatCannotBeRemadeIsKeptAndTheReasonGiven)
     EXPECT_TRUE(message.contains(QStringLiteral("install-deps"))) << message.toStdString();
 }
 
+TEST_F(EquationBrailleTest, InsertingInABrailleDocumentAddsTheHiddenEquationAndItsBraille)
+{
+    fEdit.TopLevelEditor()->SetCaret(fDoc.Body().ItemCount() - 1, 1);
+    QString error;
+    ASSERT_TRUE(InsertEquationItem(fEdit, Equation(QStringLiteral("\\frac{3}{4}")), {true, false},
+                                   fTranslator, fMath, fOptions, error))
+        << error.toStdString();
+    EXPECT_EQ(Texts(), (QStringList{"[eq]", "old", "[eq]", "next", "[eq]", "[eq]", "⠼⠉⠌⠙"}));
+    TRVData body = fDoc.Body();
+    EXPECT_TRUE(body.IsItemHidden(5));
+    EXPECT_EQ(body.GetItemTag(6), MathTag);
+    fEdit.undo();
+    EXPECT_EQ(Texts(), (QStringList{"[eq]", "old", "[eq]", "next", "[eq]"}));
+}
+
+TEST_F(EquationBrailleTest, InsertingElsewhereAddsTheEquationAloneAndShown)
+{
+    fEdit.TopLevelEditor()->SetCaret(fDoc.Body().ItemCount() - 1, 1);
+    TRVMathItemInfo shown = Equation(QStringLiteral("y"));
+    shown.Hidden = false;
+    QString error;
+    // A print document, and a Braille document that shows its hidden objects.
+    ASSERT_TRUE(
+        InsertEquationItem(fEdit, shown, {false, false}, fTranslator, fMath, fOptions, error));
+    EXPECT_EQ(Texts(), (QStringList{"[eq]", "old", "[eq]", "next", "[eq]", "[eq]"}));
+    EXPECT_FALSE(fDoc.Body().IsItemHidden(5));
+    ASSERT_TRUE(
+        InsertEquationItem(fEdit, shown, {true, true}, fTranslator, fMath, fOptions, error));
+    EXPECT_FALSE(fDoc.Body().IsItemHidden(6));
+    EXPECT_EQ(fDoc.Body().GetItemText(7), QStringLiteral("⠰⠽"));
+}
+
 } // namespace

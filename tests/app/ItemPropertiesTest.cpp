@@ -79,7 +79,10 @@ TEST_F(ItemPropertiesDispatch, OnlyItemsWithADialogEnableTheCommandAndOpenTheirD
     EXPECT_TRUE(action->Execute());
     EXPECT_EQ(shown, (QList<int>{1, 5}));
 
-    // The equation dialogs are not there: the command stays off and shows nothing.
+    // The window gives equations the insert-equation dialog. A kind whose dialog is taken
+    // away leaves the command off and shows nothing.
+    EXPECT_TRUE(action->Dialogs().HasDialog(tab->Document()->Body(), 3));
+    action->Dialogs().SetDialog(idkEquation, {});
     selectItem(3);
     EXPECT_FALSE(action->isEnabled());
     bool doDefault = true;

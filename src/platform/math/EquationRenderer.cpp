@@ -41,9 +41,12 @@ void TEquationRenderer::ReleaseShared()
     SharedHolder().reset();
 }
 
-const TEquationRenderer::TSvg &TEquationRenderer::Svg(const QString &latex)
+const TEquationRenderer::TSvg &TEquationRenderer::Svg(const QString &source, bool display,
+                                                      bool mathml)
 {
-    const auto found = fSvgs.constFind(latex);
+    const QString key = (mathml ? QStringLiteral("M") : QStringLiteral("T"))
+                        + (display ? QStringLiteral("D|") : QStringLiteral("I|")) + source;
+    const auto found = fSvgs.constFind(key);
     if (found != fSvgs.constEnd()) {
         return *found;
     }
@@ -52,10 +55,14 @@ const TEquationRenderer::TSvg &TEquationRenderer::Svg(const QString &latex)
         fRenderers.clear();
     }
     TMathService &service = fService ? *fService : TMathService::Shared();
-    const QJsonObject result = service
-                                   .Call({{QStringLiteral("cmd"), QStringLiteral("tex2svg")},
-                                          {QStringLiteral("latex"), latex}})
-                                   .toObject();
+    const QJsonObject request
+        = mathml ? QJsonObject{{QStringLiteral("cmd"), QStringLiteral("mml2svg")},
+                               {QStringLiteral("mathml"), source},
+                               {QStringLiteral("display"), display}}
+                 : QJsonObject{{QStringLiteral("cmd"), QStringLiteral("tex2svg")},
+                               {QStringLiteral("latex"), source},
+                               {QStringLiteral("display"), display}};
+    const QJsonObject result = service.Call(request).toObject();
     TSvg svg;
     if (!result.isEmpty()) {
         svg.Svg = result.value(QStringLiteral("svg")).toString().toUtf8();
@@ -63,12 +70,11 @@ const TEquationRenderer::TSvg &TEquationRenderer::Svg(const QString &latex)
         svg.HeightEx = result.value(QStringLiteral("height")).toDouble();
         svg.DepthEx = result.value(QStringLiteral("depth")).toDouble();
     }
-    return *fSvgs.insert(latex, svg);
+    return *fSvgs.insert(key, svg);
 }
 
-bool TEquationRenderer::Measure(const QString &latex, const QFont &font, TMetrics &metrics)
+bool TEquationRenderer::MeasureSvg(const TSvg &svg, const QFont &font, TMetrics &metrics) const
 {
-    const TSvg &svg = Svg(latex);
     if (svg.Svg.isEmpty()) {
         return false;
     }
@@ -79,15 +85,14 @@ bool TEquationRenderer::Measure(const QString &latex, const QFont &font, TMetric
     return true;
 }
 
-bool TEquationRenderer::Draw(QPainter *painter, const QRectF &rect, const QString &latex,
-                             const QColor &color)
+bool TEquationRenderer::DrawSvg(QPainter *painter, const QRectF &rect, const QString &key,
+                                const TSvg &svg, const QColor &color)
 {
-    const TSvg &svg = Svg(latex);
     if (svg.Svg.isEmpty()) {
         return false;
     }
-    const QString key = color.name(QColor::HexArgb) + QLatin1Char('|') + latex;
-    std::shared_ptr<QSvgRenderer> renderer = fRenderers.value(key);
+    const QString colorKey = color.name(QColor::HexArgb) + QLatin1Char('|') + key;
+    std::shared_ptr<QSvgRenderer> renderer = fRenderers.value(colorKey);
     if (!renderer) {
         QByteArray coloured = svg.Svg;
         coloured.replace("currentColor", color.name().toLatin1());
@@ -95,24 +100,57 @@ bool TEquationRenderer::Draw(QPainter *painter, const QRectF &rect, const QStrin
         if (!renderer->isValid()) {
             return false;
         }
-        fRenderers.insert(key, renderer);
+        fRenderers.insert(colorKey, renderer);
     }
     renderer->render(painter, rect);
     return true;
 }
 
+bool TEquationRenderer::Measure(const QString &latex, const QFont &font, TMetrics &metrics,
+                                bool display)
+{
+    return MeasureSvg(Svg(latex, display, false), font, metrics);
+}
+
+bool TEquationRenderer::Draw(QPainter *painter, const QRectF &rect, const QString &latex,
+                             const QColor &color, bool display)
+{
+    return DrawSvg(painter, rect, (display ? QStringLiteral("TD|") : QStringLiteral("TI|")) + latex,
+                   Svg(latex, display, false), color);
+}
+
+QByteArray TEquationRenderer::SvgOf(const QString &latex, bool display)
+{
+    return Svg(latex, display, false).Svg;
+}
+
+bool TEquationRenderer::MeasureMathML(const QString &mathml, const QFont &font, TMetrics &metrics,
+                                      bool display)
+{
+    return MeasureSvg(Svg(mathml, display, true), font, metrics);
+}
+
+bool TEquationRenderer::DrawMathML(QPainter *painter, const QRectF &rect, const QString &mathml,
+                                   const QColor &color, bool display)
+{
+    return DrawSvg(painter, rect,
+                   (display ? QStringLiteral("MD|") : QStringLiteral("MI|")) + mathml,
+                   Svg(mathml, display, true), color);
+}
+
 void RegisterEquationDrawing()
 {
     SetEquationDrawing(
-        [](const QString &latex, const QFont &font) {
+        [](const QString &latex, const QFont &font, bool display, TEquationBox &box) {
             TEquationRenderer::TMetrics metrics;
-            if (!TEquationRenderer::Shared().Measure(latex, font, metrics)) {
-                return QSizeF();
+            if (!TEquationRenderer::Shared().Measure(latex, font, metrics, display)) {
+                return false;
             }
-            return QSizeF(metrics.Width, metrics.Height + metrics.Depth);
+            box = {metrics.Width, metrics.Height, metrics.Depth};
+            return true;
         },
         [](QPainter *painter, const QRectF &rect, const QString &latex, const QFont &,
-           const QColor &color) {
-            return TEquationRenderer::Shared().Draw(painter, rect, latex, color);
+           const QColor &color, bool display) {
+            return TEquationRenderer::Shared().Draw(painter, rect, latex, color, display);
         });
 }

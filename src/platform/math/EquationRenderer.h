@@ -30,10 +30,21 @@ public:
     explicit TEquationRenderer(TMathService *service = nullptr);
     ~TEquationRenderer();
 
-    // The size in pixels at `font`; false when the equation cannot be drawn.
-    bool Measure(const QString &latex, const QFont &font, TMetrics &metrics);
+    // The size in pixels at `font`, in display style or the smaller inline style; false when
+    // the equation cannot be drawn.
+    bool Measure(const QString &latex, const QFont &font, TMetrics &metrics, bool display = false);
     // Draws into `rect` (the equation is scaled to it); false when it cannot be drawn.
-    bool Draw(QPainter *painter, const QRectF &rect, const QString &latex, const QColor &color);
+    bool Draw(QPainter *painter, const QRectF &rect, const QString &latex, const QColor &color,
+              bool display = false);
+
+    // The same for an equation given as MathML (its mathcolor attributes drawn as given).
+    bool MeasureMathML(const QString &mathml, const QFont &font, TMetrics &metrics,
+                       bool display = true);
+    bool DrawMathML(QPainter *painter, const QRectF &rect, const QString &mathml,
+                    const QColor &color, bool display = true);
+
+    // The SVG of an equation; empty when it cannot be drawn.
+    QByteArray SvgOf(const QString &latex, bool display = false);
 
     // The shared renderer the document drawing uses.
     static TEquationRenderer &Shared();
@@ -47,7 +58,10 @@ private:
         qreal HeightEx = 0;
         qreal DepthEx = 0;
     };
-    const TSvg &Svg(const QString &latex);
+    const TSvg &Svg(const QString &source, bool display, bool mathml);
+    bool MeasureSvg(const TSvg &svg, const QFont &font, TMetrics &metrics) const;
+    bool DrawSvg(QPainter *painter, const QRectF &rect, const QString &key, const TSvg &svg,
+                 const QColor &color);
 
     TMathService *fService;
     QHash<QString, TSvg> fSvgs;

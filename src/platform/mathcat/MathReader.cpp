@@ -535,23 +535,35 @@ QString TMathReader::GetNavigationLocation(quint32 &offset)
     if (!HasExpression() || fNavigator->Current().isEmpty()) {
         return Fail(QStringLiteral("There is no navigation node."));
     }
+    offset = quint32(fNavigator->Offset());
     return fNavigator->Current();
 }
 
 QString TMathReader::SetNavigationLocation(const QString &nodeId, quint32 offset)
 {
     fError.clear();
-    if (!HasExpression() || !fNavigator->SetCurrent(nodeId)) {
+    if (!HasExpression()
+        || !fNavigator->SetCurrent(nodeId, int(std::min<quint32>(offset, 1u << 20)))) {
         return Fail(QStringLiteral("There is no node \"%1\".").arg(nodeId));
     }
-    Q_UNUSED(offset)
     return nodeId;
 }
 
 QString TMathReader::NavigationAnswer()
 {
     const bool overview = fPreferences.value(QStringLiteral("Overview")) == QLatin1String("True");
-    QString text = Speak(NodeMathML(fNavigator->Current()), overview);
+    QString mathml = NodeMathML(fNavigator->Current());
+    if (fNavigator->Mode() == TMathNavigator::nmCharacter
+        && fNavigator->LeafLength(fNavigator->Current()) > 1) {
+        // One character of a longer leaf is spoken alone, as the same kind of leaf.
+        const pugi::xml_node leaf = fNavigator->Node(fNavigator->Current());
+        const QList<uint> text = QString::fromUtf8(leaf.child_value()).trimmed().toUcs4();
+        const char32_t c = text.value(fNavigator->Offset());
+        const QString name = QString::fromUtf8(leaf.name());
+        mathml = QStringLiteral("<math><%1>%2</%1></math>")
+                     .arg(name, QString::fromUcs4(&c, 1).toHtmlEscaped());
+    }
+    QString text = Speak(mathml, overview);
     if (text.isEmpty()) {
         return QString();
     }

@@ -399,21 +399,30 @@ private:
         }
     }
 
-    // Rows and cells of a table or matrix are set apart by spaces.
+    // A matrix written linearly: each row in grouping indicators, its entries set apart by a
+    // space, since a row cannot stand on a line of its own inside a line of text.
     void Table(const pugi::xml_node &node)
     {
         for (const pugi::xml_node &row : Elements(node)) {
             const int rowStart = int(fOut.size());
-            Space();
+            Emit(QString(kGroupOpen));
+            bool first = true;
             for (const pugi::xml_node &cell : Elements(row)) {
+                if (Name(cell) != QLatin1String("mtd")) {
+                    continue; // a row label of an mlabeledtr is not an entry
+                }
+                if (!first) {
+                    Space();
+                }
+                first = false;
                 const int cellStart = int(fOut.size());
-                Space();
                 Children(cell);
                 const QString id = QString::fromUtf8(cell.attribute("id").value());
                 if (!id.isEmpty()) {
                     fRanges.insert(id, {cellStart, int(fOut.size())});
                 }
             }
+            Emit(QString(kGroupClose));
             const QString id = QString::fromUtf8(row.attribute("id").value());
             if (!id.isEmpty()) {
                 fRanges.insert(id, {rowStart, int(fOut.size())});

@@ -66,9 +66,14 @@ TEST(EquationRenderer, DocumentsDrawEquationsThroughTheRegisteredHook)
     ASSERT_TRUE(EquationMeasure());
     QFont font;
     font.setPixelSize(20);
-    EXPECT_GT(EquationMeasure()(QStringLiteral("x^2"), font).width(), 0);
-    // LaTeX that cannot be drawn answers an empty size, so the text is shown instead.
-    EXPECT_TRUE(EquationMeasure()(QStringLiteral("\\frac{"), font).isEmpty());
+    TEquationBox box;
+    ASSERT_TRUE(EquationMeasure()(QStringLiteral("x^2"), font, false, box));
+    EXPECT_GT(box.Width, 0);
+    // A fraction reaches below the baseline.
+    ASSERT_TRUE(EquationMeasure()(QStringLiteral("\\frac{1}{2}"), font, true, box));
+    EXPECT_GT(box.Descent, 0);
+    // LaTeX that cannot be drawn answers false, so the text is shown instead.
+    EXPECT_FALSE(EquationMeasure()(QStringLiteral("\\frac{"), font, false, box));
     SetEquationDrawing({}, {});
     TEquationRenderer::ReleaseShared();
 }

@@ -185,6 +185,50 @@ TEST_F(MathReaderTest, CharacterWalkAnswersOncePerLeafThenEmpty)
     EXPECT_EQ(offset, 0u);
 }
 
+TEST_F(MathReaderTest, CharacterWalkStopsAtEachDigitOfANumberWithItsOffset)
+{
+    fReader.SetPreference(QStringLiteral("NavMode"), QStringLiteral("Character"));
+    const QString canonical
+        = fReader.SetMathML(QStringLiteral("<math><mn>123</mn><mo>+</mo><mi>x</mi></math>"));
+    ASSERT_FALSE(canonical.isEmpty()) << Error();
+    const QString number = IdOf(canonical, QStringLiteral("mn"), QStringLiteral("123"));
+    ASSERT_FALSE(number.isEmpty());
+    QList<QPair<QString, quint32>> stops;
+    QStringList spoken;
+    for (int i = 0; i < 6; ++i) {
+        quint32 offset = 99;
+        const QString id = fReader.GetNavigationLocation(offset);
+        stops.append({id, offset});
+        const QString answer
+            = fReader.DoNavigateKeyPress(WindowsKeyCode(Qt::Key_Right), false, false, false, false);
+        if (answer.isEmpty()) {
+            break;
+        }
+        spoken.append(answer);
+    }
+    ASSERT_EQ(stops.size(), 5);
+    EXPECT_EQ(stops.at(0), qMakePair(number, 0u));
+    EXPECT_EQ(stops.at(1), qMakePair(number, 1u));
+    EXPECT_EQ(stops.at(2), qMakePair(number, 2u));
+    EXPECT_NE(stops.at(3).first, number);
+    EXPECT_EQ(stops.at(4).second, 0u);
+    // The digits are spoken one by one, not the whole number.
+    EXPECT_FALSE(spoken.at(0).contains(QLatin1String("123"))) << spoken.at(0).toStdString();
+    // Going back into the number lands on its last digit; a location sets the offset.
+    for (int i = 0; i < 2; ++i) {
+        fReader.DoNavigateKeyPress(WindowsKeyCode(Qt::Key_Left), false, false, false, false);
+    }
+    quint32 offset = 99;
+    EXPECT_EQ(fReader.GetNavigationLocation(offset), number);
+    EXPECT_EQ(offset, 2u);
+    fReader.SetNavigationLocation(number, 1);
+    fReader.GetNavigationLocation(offset);
+    EXPECT_EQ(offset, 1u);
+    fReader.SetNavigationLocation(number, 7);
+    fReader.GetNavigationLocation(offset);
+    EXPECT_EQ(offset, 2u) << "an offset past the leaf stays on its last character";
+}
+
 TEST_F(MathReaderTest, EnhancedWalkStartsAtTheWholeAndNamesPositions)
 {
     fReader.SetPreference(QStringLiteral("NavVerbosity"), QStringLiteral("Full"));

@@ -89,7 +89,17 @@ INSTANTIATE_TEST_SUITE_P(
         UebCase{"braces", "<mo>{</mo><mi>x</mi><mo>}</mo>", "⠸⠣⠭⠸⠜"},
         UebCase{"fenced", "<mfenced><mi>a</mi><mi>b</mi></mfenced>", "⠐⠣⠁⠂⠃⠐⠜"},
         // function names are followed by a space
-        UebCase{"sine", "<mi>sin</mi><mo>\u2061</mo><mi>θ</mi>", "⠎⠊⠝⠀⠨⠹"}),
+        UebCase{"sine", "<mi>sin</mi><mo>\u2061</mo><mi>θ</mi>", "⠎⠊⠝⠀⠨⠹"},
+        // matrices written linearly: each row grouped, entries set apart by a space
+        UebCase{"letterMatrix",
+                "<mrow><mo>(</mo><mtable><mtr><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd></mtr>"
+                "<mtr><mtd><mi>c</mi></mtd><mtd><mi>d</mi></mtd></mtr></mtable><mo>)</mo></mrow>",
+                "⠐⠣⠣⠁⠀⠃⠜⠣⠉⠀⠙⠜⠐⠜"},
+        UebCase{"numberMatrix",
+                "<mrow><mo>[</mo><mtable><mtr><mtd><mn>1</mn></mtd><mtd><mn>0</mn></mtd></mtr>"
+                "<mtr><mtd><mo>−</mo><mn>2</mn></mtd><mtd><mn>3</mn></mtd></mtr></mtable>"
+                "<mo>]</mo></mrow>",
+                "⠨⠣⠣⠼⠁⠀⠼⠚⠜⠣⠐⠤⠼⠃⠀⠼⠉⠜⠨⠜"}),
     [](const testing::TestParamInfo<UebCase> &info) { return std::string(info.param.name); });
 
 TEST(UebMath, RecordsTheCellsOfEveryNode)

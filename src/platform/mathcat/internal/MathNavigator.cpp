@@ -90,18 +90,28 @@ void TMathNavigator::SetMode(TMode mode)
         }
         fCurrent = first.isEmpty() ? fLeaves.value(0) : first;
     }
+    fOffset = 0;
     if (fCurrent.isEmpty()) {
         fCurrent = TopNode();
     }
 }
 
-bool TMathNavigator::SetCurrent(const QString &id)
+bool TMathNavigator::SetCurrent(const QString &id, int offset)
 {
     if (!fNodes.contains(id)) {
         return false;
     }
     fCurrent = id;
+    fOffset = fMode == nmCharacter && fLeaves.contains(id)
+                  ? std::clamp(offset, 0, LeafLength(id) - 1)
+                  : 0;
     return true;
+}
+
+int TMathNavigator::LeafLength(const QString &id) const
+{
+    const QString text = QString::fromUtf8(fNodes.value(id).child_value()).trimmed();
+    return std::max<int>(1, int(text.toUcs4().size()));
 }
 
 QString TMathNavigator::Parent(const QString &id) const
@@ -150,12 +160,20 @@ QStringList TMathNavigator::Siblings(const QString &id) const
 
 bool TMathNavigator::Move(int step)
 {
+    if (fMode == nmCharacter && fLeaves.contains(fCurrent)) {
+        const int offset = fOffset + step;
+        if (offset >= 0 && offset < LeafLength(fCurrent)) {
+            fOffset = offset;
+            return true;
+        }
+    }
     const QStringList list = fMode == nmCharacter ? fLeaves : Siblings(fCurrent);
     const qsizetype index = list.indexOf(fCurrent);
     if (index < 0 || index + step < 0 || index + step >= list.size()) {
         return false;
     }
     fCurrent = list.at(index + step);
+    fOffset = fMode == nmCharacter && step < 0 ? LeafLength(fCurrent) - 1 : 0;
     return true;
 }
 
@@ -179,6 +197,7 @@ bool TMathNavigator::ZoomIn()
         return false;
     }
     fCurrent = children.first();
+    fOffset = 0;
     return true;
 }
 
@@ -192,6 +211,7 @@ bool TMathNavigator::ZoomOut()
         return false;
     }
     fCurrent = parent;
+    fOffset = 0;
     return true;
 }
 
@@ -202,6 +222,7 @@ bool TMathNavigator::Start()
         return false;
     }
     fCurrent = list.first();
+    fOffset = 0;
     return true;
 }
 
@@ -212,6 +233,7 @@ bool TMathNavigator::End()
         return false;
     }
     fCurrent = list.last();
+    fOffset = fMode == nmCharacter ? LeafLength(fCurrent) - 1 : 0;
     return true;
 }
 

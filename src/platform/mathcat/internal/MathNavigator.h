@@ -22,7 +22,13 @@ public:
     void SetMode(TMode mode);
 
     const QString &Current() const { return fCurrent; }
-    bool SetCurrent(const QString &id);
+    // The character inside the current leaf in the Character walk, which stops at each
+    // character of a leaf of several ("123"); 0 elsewhere.
+    int Offset() const { return fOffset; }
+    // `offset` is kept only for a leaf in the Character walk, within its text.
+    bool SetCurrent(const QString &id, int offset = 0);
+    // The number of characters of a node's text (for leaves), at least 1.
+    int LeafLength(const QString &id) const;
     pugi::xml_node Node(const QString &id) const { return fNodes.value(id); }
 
     bool Next();
@@ -52,4 +58,5 @@ private:
     QStringList fLeaves;
     TMode fMode = nmEnhanced;
     QString fCurrent;
+    int fOffset = 0;
 };

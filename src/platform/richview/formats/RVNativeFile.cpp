@@ -127,6 +127,21 @@ bool Writer::WriteObject(pugi::xml_node node, const TCustomRVItemInfo &item)
     }
     if (auto *math = dynamic_cast<const TRVMathItemInfo *>(&item)) {
         node.append_child("latex").text().set(math->LaTeX.toUtf8().constData());
+        SetColor(node, "textColor", math->TextColor);
+        SetFlag(node, "inline", math->DisplayInline);
+        if (math->FontSizeDouble) {
+            SetInt(node, "sizeDouble", math->FontSizeDouble);
+        }
+        SetTextIf(node, "font", math->FontName);
+        SetColor(node, "backColor", math->BackgroundColor);
+        SetColor(node, "borderColor", math->BorderColor);
+        for (const auto &[name, value] :
+             {std::pair{"spacing", math->Spacing}, std::pair{"borderWidth", math->BorderWidth},
+              std::pair{"hSpacing", math->HSpacing}, std::pair{"vSpacing", math->VSpacing}}) {
+            if (value) {
+                SetInt(node, name, value);
+            }
+        }
     }
     return true;
 }
@@ -387,6 +402,24 @@ bool Reader::ReadObject(pugi::xml_node node, TRVData &data, int paraNo)
     }
     if (auto *math = dynamic_cast<TRVMathItemInfo *>(item.get())) {
         math->LaTeX = QString::fromUtf8(node.child("latex").text().get());
+        if (!ReadColor(node, "textColor", math->TextColor, Error)
+            || !ReadBool(node, "inline", math->DisplayInline, Error)
+            || !ReadInt(node, "sizeDouble", math->FontSizeDouble, Error)
+            || !ReadColor(node, "backColor", math->BackgroundColor, Error)
+            || !ReadColor(node, "borderColor", math->BorderColor, Error)
+            || !ReadInt(node, "spacing", math->Spacing, Error)
+            || !ReadInt(node, "borderWidth", math->BorderWidth, Error)
+            || !ReadInt(node, "hSpacing", math->HSpacing, Error)
+            || !ReadInt(node, "vSpacing", math->VSpacing, Error)) {
+            return false;
+        }
+        math->FontName = Text(node.attribute("font"));
+        if (math->FontSizeDouble < 0 || math->FontSizeDouble > 2000 || math->Spacing < 0
+            || math->Spacing > 500 || math->BorderWidth < 0 || math->BorderWidth > 100
+            || math->HSpacing < 0 || math->HSpacing > 500 || math->VSpacing < 0
+            || math->VSpacing > 500) {
+            return Fail(QStringLiteral("bad equation measure"));
+        }
     }
     const int before = data.ItemCount();
     data.AddItem(*item, paraNo);
@@ -689,6 +722,12 @@ bool TRVNativeFile::Save(const QString &fileName, const TRVDocument &constDocume
     root.append_attribute("version").set_value(FormatVersion);
     WritePage(root.append_child("page"), document.PageProperties());
     WriteProperties(root.append_child("properties"), document.DocProperties());
+    if (!(document.MathDefaults() == TRVMathDefaults())) {
+        pugi::xml_node math = root.append_child("mathDefaults");
+        SetText(math, "font", document.MathDefaults().FontName);
+        SetInt(math, "sizeDouble", document.MathDefaults().FontSizeDouble);
+        SetColor(math, "color", document.MathDefaults().Color);
+    }
     Writer writer(document, zip);
     for (int part = 0; part < rvdpCount; ++part) {
         pugi::xml_node node = root.append_child("part");
@@ -811,6 +850,15 @@ bool TRVNativeFile::Load(const QString &fileName, TRVDocument &document)
         return Fail(rvfeDamaged, error);
     }
     scratch.DocProperties() = ReadProperties(root.child("properties"));
+    if (const pugi::xml_node math = root.child("mathDefaults")) {
+        TRVMathDefaults &defaults = scratch.MathDefaults();
+        defaults.FontName = Text(math.attribute("font"));
+        if (!ReadInt(math, "sizeDouble", defaults.FontSizeDouble, error, 20)
+            || !ReadColor(math, "color", defaults.Color, error) || defaults.FontSizeDouble < 0
+            || defaults.FontSizeDouble > 2000) {
+            return Fail(rvfeDamaged, error.isEmpty() ? QStringLiteral("bad math size") : error);
+        }
+    }
     Reader reader(scratch, zip);
     bool seen[rvdpCount] = {};
     for (pugi::xml_node node : root.children("part")) {

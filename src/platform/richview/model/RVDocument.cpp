@@ -193,6 +193,7 @@ void TRVDocument::Reset()
     fStyle.Reset();
     fPageProperties = TRVPageProperties();
     fDocProperties = TRVDocProperties();
+    fMathDefaults = TRVMathDefaults();
     InvalidateAll();
     Clear();
     emit StylesChanged();
@@ -207,6 +208,7 @@ void TRVDocument::Assign(const TRVDocument &source)
     fStyle = source.fStyle;
     fPageProperties = source.fPageProperties;
     fDocProperties = source.fDocProperties;
+    fMathDefaults = source.fMathDefaults;
     for (int part = 0; part < rvdpCount; ++part) {
         QTextDocument *doc = fParts[part];
         doc->clear();

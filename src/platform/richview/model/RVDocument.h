@@ -3,6 +3,7 @@
 #include "platform/richview/model/RVData.h"
 #include "platform/richview/model/RVStyle.h"
 
+#include <QColor>
 #include <QDateTime>
 #include <QObject>
 #include <QString>
@@ -77,6 +78,17 @@ struct TRVDocProperties
     bool operator==(const TRVDocProperties &other) const = default;
 };
 
+// The look new equations of a document take: the math font name (kept as chosen; drawing
+// uses the renderer's own glyphs), the size in half points and the colour.
+struct TRVMathDefaults
+{
+    QString FontName = QStringLiteral("Cambria Math");
+    int FontSizeDouble = 20;
+    QColor Color = Qt::black;
+
+    bool operator==(const TRVMathDefaults &other) const = default;
+};
+
 // Where a document position lies: the innermost item list holding it and the place there.
 struct TRVLocation
 {
@@ -117,6 +129,8 @@ public:
     const TRVPageProperties &PageProperties() const { return fPageProperties; }
     TRVDocProperties &DocProperties() { return fDocProperties; }
     const TRVDocProperties &DocProperties() const { return fDocProperties; }
+    TRVMathDefaults &MathDefaults() { return fMathDefaults; }
+    const TRVMathDefaults &MathDefaults() const { return fMathDefaults; }
 
     // Empties every part; styles, templates and page setup stay.
     void Clear();
@@ -192,6 +206,7 @@ private:
     mutable TRVStyle fStyle;
     TRVPageProperties fPageProperties;
     TRVDocProperties fDocProperties;
+    TRVMathDefaults fMathDefaults;
     std::array<QTextDocument *, rvdpCount> fParts{};
     std::unique_ptr<TRVObjectHandler> fObjectHandler;
     std::map<CacheKey, std::unique_ptr<TRVItemCache>> fCaches;

@@ -208,6 +208,16 @@ void TRVMathItemInfo::Assign(const TCustomRVItemInfo &source)
     TCustomRVItemInfo::Assign(source);
     if (auto *s = dynamic_cast<const TRVMathItemInfo *>(&source)) {
         LaTeX = s->LaTeX;
+        TextColor = s->TextColor;
+        DisplayInline = s->DisplayInline;
+        FontSizeDouble = s->FontSizeDouble;
+        FontName = s->FontName;
+        BackgroundColor = s->BackgroundColor;
+        Spacing = s->Spacing;
+        BorderColor = s->BorderColor;
+        BorderWidth = s->BorderWidth;
+        HSpacing = s->HSpacing;
+        VSpacing = s->VSpacing;
     }
 }
 
@@ -215,12 +225,42 @@ void TRVMathItemInfo::ReadFormat(const QTextCharFormat &format)
 {
     TCustomRVItemInfo::ReadFormat(format);
     LaTeX = format.stringProperty(RVProp::LaTeX);
+    TextColor = format.colorProperty(RVProp::MathTextColor);
+    DisplayInline = format.intProperty(RVProp::MathInline) != 0;
+    FontSizeDouble = format.intProperty(RVProp::MathFontSizeDouble);
+    FontName = format.stringProperty(RVProp::MathFontName);
+    BackgroundColor = format.colorProperty(RVProp::MathBackColor);
+    Spacing = format.intProperty(RVProp::MathSpacing);
+    BorderColor = format.colorProperty(RVProp::MathBorderColor);
+    BorderWidth = format.intProperty(RVProp::MathBorderWidth);
+    HSpacing = format.intProperty(RVProp::MathHSpacing);
+    VSpacing = format.intProperty(RVProp::MathVSpacing);
 }
 
 void TRVMathItemInfo::WriteFormat(QTextCharFormat &format) const
 {
     TCustomRVItemInfo::WriteFormat(format);
     SetOrClear(format, RVProp::LaTeX, LaTeX);
+    const auto setColor = [&format](int id, const QColor &color) {
+        if (color.isValid()) {
+            format.setProperty(id, color);
+        } else {
+            format.clearProperty(id);
+        }
+    };
+    setColor(RVProp::MathTextColor, TextColor);
+    SetOrClear(format, RVProp::MathInline, DisplayInline ? 1 : 0);
+    SetOrClear(format, RVProp::MathFontSizeDouble, FontSizeDouble);
+    SetOrClear(format, RVProp::MathFontName, FontName);
+    setColor(RVProp::MathBackColor, BackgroundColor);
+    SetOrClear(format, RVProp::MathSpacing, Spacing);
+    setColor(RVProp::MathBorderColor, BorderColor);
+    SetOrClear(format, RVProp::MathBorderWidth, BorderWidth);
+    SetOrClear(format, RVProp::MathHSpacing, HSpacing);
+    SetOrClear(format, RVProp::MathVSpacing, VSpacing);
+    // Qt puts an object's bottom on the baseline; centred objects are placed around the
+    // baseline instead, which lets the drawing give an equation its depth below it.
+    format.setVerticalAlignment(QTextCharFormat::AlignMiddle);
 }
 
 // ----- paragraph-level items

@@ -182,6 +182,16 @@ public:
     void WriteFormat(QTextCharFormat &format) const override;
 
     QString LaTeX;
+    QColor TextColor;           // invalid: the colour of the item's text style
+    bool DisplayInline = false; // drawn in the smaller inline style rather than as display
+    int FontSizeDouble = 0;     // half points; 0: the size of the item's text style
+    QString FontName;           // the math font chosen; kept, drawing uses the renderer's glyphs
+    QColor BackgroundColor;     // invalid: no fill
+    int Spacing = 0;            // inner spacing in pixels, inside the border
+    QColor BorderColor;         // invalid: the text colour
+    int BorderWidth = 0;        // pixels; 0: no border
+    int HSpacing = 0;           // outer spacing in pixels, left and right
+    int VSpacing = 0;           // outer spacing in pixels, above and below
 };
 
 // The list number or bullet at the start of a list paragraph. Its data lives with the

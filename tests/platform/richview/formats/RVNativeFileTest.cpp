@@ -257,6 +257,58 @@ TEST(RVNativeFile, RoundTripKeepsEveryItemStyleAndSetting)
     EXPECT_EQ(DumpAll(third), before);
 }
 
+TEST(RVNativeFile, EquationKeepsItsLookThroughSaving)
+{
+    TRVDocument doc;
+    TRVData body = doc.Body();
+    TRVMathItemInfo math;
+    math.LaTeX = "\\sqrt{x}";
+    math.TextColor = Qt::red;
+    math.DisplayInline = true;
+    math.FontSizeDouble = 22;
+    math.FontName = "Latin Modern Math";
+    math.BackgroundColor = Qt::yellow;
+    math.Spacing = 3;
+    math.BorderColor = Qt::blue;
+    math.BorderWidth = 2;
+    math.HSpacing = 5;
+    math.VSpacing = 7;
+    math.Tag = "4";
+    body.AddItem(math);
+    body.AddItem(TRVMathItemInfo{}); // one with every default
+    doc.MathDefaults() = {QStringLiteral("STIX Two Math"), 24, Qt::darkGreen};
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("math.tvb");
+    TRVNativeFile file;
+    ASSERT_TRUE(file.Save(path, doc)) << file.Error().toStdString();
+    TRVDocument loaded;
+    ASSERT_TRUE(file.Load(path, loaded)) << file.Error().toStdString();
+    TRVData again = loaded.Body();
+    ASSERT_EQ(again.ItemCount(), 2);
+    auto item = again.GetItem(0);
+    const auto &read = dynamic_cast<const TRVMathItemInfo &>(*item);
+    EXPECT_EQ(read.LaTeX, math.LaTeX);
+    EXPECT_EQ(read.TextColor, QColor(Qt::red));
+    EXPECT_TRUE(read.DisplayInline);
+    EXPECT_EQ(read.FontSizeDouble, 22);
+    EXPECT_EQ(read.FontName, "Latin Modern Math");
+    EXPECT_EQ(read.BackgroundColor, QColor(Qt::yellow));
+    EXPECT_EQ(read.Spacing, 3);
+    EXPECT_EQ(read.BorderColor, QColor(Qt::blue));
+    EXPECT_EQ(read.BorderWidth, 2);
+    EXPECT_EQ(read.HSpacing, 5);
+    EXPECT_EQ(read.VSpacing, 7);
+    EXPECT_EQ(read.Tag, "4");
+    auto plain = again.GetItem(1);
+    const auto &defaults = dynamic_cast<const TRVMathItemInfo &>(*plain);
+    EXPECT_FALSE(defaults.TextColor.isValid());
+    EXPECT_FALSE(defaults.DisplayInline);
+    EXPECT_EQ(defaults.FontSizeDouble, 0);
+    EXPECT_FALSE(defaults.BackgroundColor.isValid());
+    EXPECT_EQ(loaded.MathDefaults(), doc.MathDefaults());
+}
+
 TEST(RVNativeFile, SavingReplacesTheOldFileAndLeavesNoTemporaryFile)
 {
     QTemporaryDir dir;

@@ -107,6 +107,18 @@ enum : int {
     CellBorderColor,
     CellVAlign,
     CellVisibleBorders,
+
+    // character formats: equation items
+    MathTextColor = Base + 0xE0,
+    MathInline,
+    MathFontSizeDouble,
+    MathFontName,
+    MathBackColor,
+    MathSpacing,
+    MathBorderColor,
+    MathBorderWidth,
+    MathHSpacing,
+    MathVSpacing,
 };
 
 } // namespace RVProp

@@ -5,8 +5,10 @@
 #include "platform/richview/model/TVBItemInfo.h"
 #include "platform/richview/model/internal/FormatProps.h"
 
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPen>
 #include <QTextDocument>
 
 namespace {
@@ -22,6 +24,50 @@ QSizeF ImageSize(const QTextFormat &format)
 bool IsPicture(int styleNo)
 {
     return styleNo == rvsPicture || styleNo == rvsTactileGraphic;
+}
+
+// An equation item's box: the drawn equation, its inner spacing and border, its outer spacing.
+// Qt places a centred object half an x-height above the middle of its height, so the height
+// asked for is chosen to leave room for the equation's ascent above the baseline and its
+// depth below it, whichever is the larger part.
+struct TEquationFrame
+{
+    TEquationBox Box;
+    QFont Font;
+    bool Display = true;
+    qreal Inner = 0;  // inner spacing and border
+    qreal OuterH = 0; // outer spacing left and right
+    qreal OuterV = 0; // outer spacing above and below
+
+    qreal Ascent() const { return Box.Ascent + Inner + OuterV; }
+    qreal Descent() const { return Box.Descent + Inner + OuterV; }
+    qreal HalfX(const QFont &textFont) const { return QFontMetrics(textFont).xHeight() / 2.0; }
+    // The height to ask Qt for, and where the baseline then lies from the top.
+    qreal Height(const QFont &textFont) const
+    {
+        const qreal halfX = HalfX(textFont);
+        return 2 * qMax(Descent(), Ascent() - halfX) + halfX;
+    }
+    qreal Baseline(const QFont &textFont) const { return (Height(textFont) + HalfX(textFont)) / 2; }
+};
+
+bool MeasureEquation(const QTextFormat &format, TEquationFrame &frame)
+{
+    if (!EquationMeasure()) {
+        return false;
+    }
+    frame.Font = format.toCharFormat().font();
+    const int sizeDouble = format.intProperty(RVProp::MathFontSizeDouble);
+    if (sizeDouble > 0) {
+        frame.Font.setPointSizeF(sizeDouble / 2.0);
+    }
+    frame.Display = format.intProperty(RVProp::MathInline) == 0;
+    frame.Inner
+        = format.intProperty(RVProp::MathSpacing) + format.intProperty(RVProp::MathBorderWidth);
+    frame.OuterH = format.intProperty(RVProp::MathHSpacing);
+    frame.OuterV = format.intProperty(RVProp::MathVSpacing);
+    return EquationMeasure()(format.stringProperty(RVProp::LaTeX), frame.Font, frame.Display,
+                             frame.Box);
 }
 
 } // namespace
@@ -67,12 +113,10 @@ QSizeF TRVObjectHandler::intrinsicSize(QTextDocument *doc, int posInDocument,
     if (IsPicture(styleNo)) {
         return ImageSize(format);
     }
-    if (styleNo == rvsEquation && EquationMeasure()) {
-        const QSizeF size
-            = EquationMeasure()(format.stringProperty(RVProp::LaTeX), format.toCharFormat().font());
-        if (!size.isEmpty()) {
-            return size;
-        }
+    TEquationFrame frame;
+    if (styleNo == rvsEquation && MeasureEquation(format, frame)) {
+        return QSizeF(frame.Box.Width + 2 * (frame.Inner + frame.OuterH),
+                      frame.Height(format.toCharFormat().font()));
     }
     const QFontMetricsF metrics(format.toCharFormat().font());
     const qreal width = metrics.horizontalAdvance(DisplayText(doc, posInDocument, format));
@@ -91,10 +135,36 @@ void TRVObjectHandler::drawObject(QPainter *painter, const QRectF &rect, QTextDo
         return;
     }
     const QTextCharFormat charFormat = format.toCharFormat();
-    if (styleNo == rvsEquation && EquationPaint()
-        && EquationPaint()(painter, rect, format.stringProperty(RVProp::LaTeX), charFormat.font(),
-                           charFormat.foreground().color())) {
-        return;
+    TEquationFrame frame;
+    if (styleNo == rvsEquation && EquationPaint() && MeasureEquation(format, frame)) {
+        const qreal baseline = rect.top() + frame.Baseline(charFormat.font());
+        const QRectF box(rect.left() + frame.OuterH, baseline - frame.Box.Ascent - frame.Inner,
+                         rect.width() - 2 * frame.OuterH,
+                         frame.Box.Ascent + frame.Box.Descent + 2 * frame.Inner);
+        const QColor textColor = format.hasProperty(RVProp::MathTextColor)
+                                     ? format.colorProperty(RVProp::MathTextColor)
+                                     : charFormat.foreground().color();
+        painter->save();
+        if (format.hasProperty(RVProp::MathBackColor)) {
+            painter->fillRect(box, format.colorProperty(RVProp::MathBackColor));
+        }
+        const int border = format.intProperty(RVProp::MathBorderWidth);
+        if (border > 0) {
+            const QColor borderColor = format.hasProperty(RVProp::MathBorderColor)
+                                           ? format.colorProperty(RVProp::MathBorderColor)
+                                           : textColor;
+            painter->setPen(QPen(borderColor, border, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+            painter->setBrush(Qt::NoBrush);
+            const qreal half = border / 2.0;
+            painter->drawRect(box.adjusted(half, half, -half, -half));
+        }
+        painter->restore();
+        const QRectF glyphs(box.left() + frame.Inner, baseline - frame.Box.Ascent, frame.Box.Width,
+                            frame.Box.Ascent + frame.Box.Descent);
+        if (EquationPaint()(painter, glyphs, format.stringProperty(RVProp::LaTeX), frame.Font,
+                            textColor, frame.Display)) {
+            return;
+        }
     }
     painter->save();
     painter->setFont(charFormat.font());

@@ -1,0 +1,416 @@
+#include "dialogs/mathmusic/DlgAdvInsEquation.h"
+
+#include "dialogs/mathmusic/EquationDialogLogic.h"
+#include "platform/math/MathControl.h"
+#include "platform/math/MathEditControl.h"
+#include "platform/math/MathEquation.h"
+#include "platform/mathcat/MathReader.h"
+#include "settings/JNSpeaker.h"
+#include "settings/RVALocalize.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QFile>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+namespace {
+
+QString Text(const char *key, const char *english)
+{
+    return GetLocalizedText(QLatin1String(key), QString::fromUtf8(english));
+}
+
+constexpr qreal kZoomStep = 0.25;
+
+} // namespace
+
+TfrmAdvInsEquation::TfrmAdvInsEquation(const TMathOptions &math, QWidget *parent)
+    : QDialog(parent)
+{
+    FormCreate(math);
+}
+
+void TfrmAdvInsEquation::FormCreate(const TMathOptions &math)
+{
+    setObjectName(QStringLiteral("frmAdvInsEquation"));
+    setWindowTitle(Text("tvam_matheditor_Caption", "Math Editor"));
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    auto *layout = new QVBoxLayout(this);
+    mnuMain = new QMenuBar(this);
+    mnuMain->setObjectName(QStringLiteral("mnuMain"));
+    layout->setMenuBar(mnuMain);
+    mecEdit = new TMathEditControl(this);
+    mecEdit->setObjectName(QStringLiteral("mecEdit"));
+    mecEdit->SetCaption(Text("tvam_matheditor_Expressions", "Equation"));
+    mecEdit->SetDisplay(true);
+    layout->addWidget(mecEdit, 1);
+    statusBar = new QLabel(this);
+    statusBar->setObjectName(QStringLiteral("statusBar"));
+    layout->addWidget(statusBar);
+    CreateMenus();
+
+    // The reader walks character by character, whatever the settings say for the document's.
+    mathReader.SetRulesFolder(MathRulesFolder());
+    mathReader.SetBrailleCode(math.BrailleCode.isEmpty() ? QStringLiteral("UEB")
+                                                         : math.BrailleCode);
+    mathReader.SetUseDropNumber(math.UseDropNumber);
+    mathReader.SetBrailleNavHighlight(TBrailleNavHighlight(qBound(0, math.BrailleNavHighlight, 3)));
+    mathReader.SetSpeechLanguage(math.SpeechLanguage);
+    mathReader.SetSpeechStyle(TSpeechStyle(qBound(0, math.SpeechStyle, 1)));
+    mathReader.SetSpeechVerbosity(TSpeechVerbosity(qBound(0, math.SpeechVerbosity, 2)));
+    mathReader.SetNavMode(nmCharacter);
+    mathReader.SetNavVerbosity(TNavVerbosity(qBound(0, math.NavVerbosity, 2)));
+
+    mecEdit->SetOnChange([this] { mecEditChange(); });
+    mecEdit->SetOnKeyUp([this](int key) { mecEditKeyUp(key); });
+    mecEdit->SetOnEnter([this] { mecEditEnter(); });
+    mecEditChange();
+    mecEdit->setFocus();
+    resize(686, 506);
+}
+
+void TfrmAdvInsEquation::CreateMenus()
+{
+    auto add = [this](QMenu *menu, const char *name, const QString &text, const QKeySequence &keys,
+                      std::function<void()> run) {
+        QAction *action = menu->addAction(text);
+        action->setObjectName(QLatin1String(name));
+        if (!keys.isEmpty()) {
+            action->setShortcut(keys);
+            action->setShortcutContext(Qt::WindowShortcut);
+        }
+        connect(action, &QAction::triggered, this, std::move(run));
+        addAction(action);
+        return action;
+    };
+    TMathEditControl *e = mecEdit;
+
+    QMenu *file = mnuMain->addMenu(Text("tvam_matheditor_menuFile", "&File"));
+    add(file, "actMathNew", Text("tvam_matheditor_New", "&New"), QKeySequence(),
+        [e] { e->LoadLatex(QString()); });
+    add(file, "actMathOpen", Text("tvam_matheditor_Open", "&Open..."), QKeySequence(),
+        [this] { OpenFile(); });
+    add(file, "actMathSave", Text("tvam_matheditor_Save", "&Save"), QKeySequence(),
+        [this] { SaveToFile(false); });
+    add(file, "actMathSaveAs", Text("tvam_matheditor_SaveAs", "Save &as..."), QKeySequence(),
+        [this] { SaveToFile(true); });
+    file->addSeparator();
+    actExitAndInsert
+        = add(file, "actExitAndInsert", Text("tvam_matheditor_ExitAndInsert", "Exit and &Insert"),
+              QKeySequence(Qt::CTRL | Qt::Key_Q), [this] {
+                  if (actExitAndInsert->isEnabled()) {
+                      done(QDialog::Accepted);
+                  }
+              });
+    add(file, "mnuExit", Text("tvam_matheditor_Exit", "E&xit"), QKeySequence(),
+        [this] { reject(); });
+
+    QMenu *edit = mnuMain->addMenu(Text("tvam_matheditor_menuEdit", "&Edit"));
+    add(edit, "actUndo", Text("tvam_matheditor_Undo", "&Undo"), QKeySequence::Undo,
+        [e] { e->Undo(); });
+    add(edit, "actRedo", Text("tvam_matheditor_Redo", "&Redo"), QKeySequence::Redo,
+        [e] { e->Redo(); });
+    add(edit, "actCut", Text("tvam_matheditor_Cut", "Cu&t"), QKeySequence(), [e] { e->Cut(); });
+    add(edit, "actCopy", Text("tvam_matheditor_Copy", "&Copy"), QKeySequence(), [e] { e->Copy(); });
+    add(edit, "actPaste", Text("tvam_matheditor_Paste", "&Paste"), QKeySequence(),
+        [e] { e->Paste(); });
+    QMenu *copyAs = edit->addMenu(Text("tvam_matheditor_CopyAs", "Copy &as"));
+    add(copyAs, "actCopyText", Text("tvam_matheditor_CopyText", "&Text"), QKeySequence(),
+        [e] { e->CopyAs(TMathEditControl::cfText); });
+    add(copyAs, "actCopyLatex", Text("tvam_matheditor_CopyLatex", "&LaTeX"), QKeySequence(),
+        [e] { e->CopyAs(TMathEditControl::cfLatex); });
+    add(copyAs, "actCopyMathML", Text("tvam_matheditor_CopyMathML", "&MathML"), QKeySequence(),
+        [e] { e->CopyAs(TMathEditControl::cfMathML); });
+    add(copyAs, "actCopySvg", Text("tvam_matheditor_CopySvg", "&SVG"), QKeySequence(),
+        [e] { e->CopyAs(TMathEditControl::cfSvg); });
+    add(copyAs, "actCopyBitmap", Text("tvam_matheditor_CopyBitmap", "&Picture"), QKeySequence(),
+        [e] { e->CopyAs(TMathEditControl::cfBitmap); });
+    add(edit, "actGroup", Text("tvam_matheditor_Group", "&Group"), QKeySequence(),
+        [e] { e->Group(); });
+    add(edit, "actUngroup", Text("tvam_matheditor_Ungroup", "U&ngroup"), QKeySequence(),
+        [e] { e->Ungroup(); });
+    add(edit, "actSelectAll", Text("tvam_matheditor_SelectAll", "Select a&ll"), QKeySequence(),
+        [e] { e->SelectAll(); });
+
+    QMenu *view = mnuMain->addMenu(Text("tvam_matheditor_menuView", "&View"));
+    mnuZoomIn = add(view, "mnuZoomIn", Text("tvam_matheditor_ZoomIn", "Zoom &in"),
+                    QKeySequence(Qt::ALT | Qt::Key_Up), [this] { ZoomIn(); });
+    mnuZoomOut = add(view, "mnuZoomOut", Text("tvam_matheditor_ZoomOut", "Zoom &out"),
+                     QKeySequence(Qt::ALT | Qt::Key_Down), [this] { ZoomOut(); });
+    mnuDisplayStyle
+        = add(view, "mnuDisplayStyle", Text("tvam_matheditor_DisplayStyle", "&Display style"),
+              QKeySequence(), [e] { e->SetDisplay(true); });
+    mnuInlineStyle
+        = add(view, "mnuInlineStyle", Text("tvam_matheditor_InlineStyle", "In&line style"),
+              QKeySequence(), [e] { e->SetDisplay(false); });
+    for (QAction *style : {mnuDisplayStyle, mnuInlineStyle}) {
+        style->setCheckable(true);
+    }
+    auto *styles = new QActionGroup(this);
+    styles->addAction(mnuDisplayStyle);
+    styles->addAction(mnuInlineStyle);
+    mnuDisplayStyle->setChecked(true);
+
+    QMenu *insert = mnuMain->addMenu(Text("tvam_matheditor_menuInsert", "&Insert"));
+    add(insert, "actSpace", Text("tvam_matheditor_Space", "&Space"), QKeySequence(),
+        [e] { e->InsertLatex(QStringLiteral("\\;")); });
+    add(insert, "actWideSpace", Text("tvam_matheditor_WideSpace", "&Wide space"), QKeySequence(),
+        [e] { e->InsertLatex(QStringLiteral("\\quad ")); });
+    add(insert, "actAlignPoint", Text("tvam_matheditor_AlignPoint", "&Alignment point"),
+        QKeySequence(), [e] { e->InsertLatex(QStringLiteral("&")); });
+    add(insert, "actBreak", Text("tvam_matheditor_Break", "Line &break"), QKeySequence(),
+        [e] { e->InsertLatex(QStringLiteral("\\\\ ")); });
+    add(insert, "actFraction", Text("tvam_matheditor_Fraction", "&Fraction"), QKeySequence(),
+        [e] { e->InsertLatex(QStringLiteral("\\frac{\\placeholder{}}{\\placeholder{}}")); });
+    add(insert, "actRoot", Text("tvam_matheditor_Root", "Square &root"), QKeySequence(),
+        [e] { e->InsertLatex(QStringLiteral("\\sqrt{\\placeholder{}}")); });
+    add(insert, "actMatrix", Text("tvam_matheditor_Matrix", "&Matrix..."), QKeySequence(),
+        [this, e] {
+            bool ok = false;
+            const QString size = QInputDialog::getText(
+                this, Text("tvam_matheditor_Matrix", "&Matrix..."),
+                Text("tvam_matheditor_MatrixSize", "Rows and columns (for example 2x3):"),
+                QLineEdit::Normal, QStringLiteral("2x2"), &ok);
+            const QStringList parts = size.split(QLatin1Char('x'));
+            if (ok && parts.size() == 2) {
+                e->InsertMatrix(parts.at(0).trimmed().toInt(), parts.at(1).trimmed().toInt());
+            }
+        });
+
+    QMenu *format = mnuMain->addMenu(Text("tvam_matheditor_menuFormat", "F&ormat"));
+    add(format, "actBold", Text("tvam_matheditor_Bold", "&Bold"), QKeySequence(),
+        [e] { e->Wrap(QStringLiteral("\\mathbf{"), QStringLiteral("}")); });
+    add(format, "actItalic", Text("tvam_matheditor_Italic", "&Italic"), QKeySequence(),
+        [e] { e->Wrap(QStringLiteral("\\mathit{"), QStringLiteral("}")); });
+    add(format, "actRoman", Text("tvam_matheditor_Roman", "&Upright"), QKeySequence(),
+        [e] { e->Wrap(QStringLiteral("\\mathrm{"), QStringLiteral("}")); });
+    add(format, "actScript", Text("tvam_matheditor_ScriptVariant", "&Script letters"),
+        QKeySequence(), [e] { e->Wrap(QStringLiteral("\\mathcal{"), QStringLiteral("}")); });
+    add(format, "actDoubleStruck", Text("tvam_matheditor_DoubleStruck", "&Double-struck"),
+        QKeySequence(), [e] { e->Wrap(QStringLiteral("\\mathbb{"), QStringLiteral("}")); });
+}
+
+void TfrmAdvInsEquation::SetMathItem(const QString &latex)
+{
+    if (latex.isEmpty()) {
+        return;
+    }
+    mecEdit->LoadLatex(latex);
+}
+
+TRVMathItemInfo TfrmAdvInsEquation::NewMathItem() const
+{
+    TRVMathItemInfo item;
+    item.LaTeX = mecEdit->Latex();
+    item.DisplayInline = mnuInlineStyle->isChecked();
+    return item;
+}
+
+void TfrmAdvInsEquation::GetMathItem(TRVMathItemInfo &item) const
+{
+    item.LaTeX = mecEdit->Latex();
+}
+
+bool TfrmAdvInsEquation::CanExitAndInsert(const QString &inlineLatex, bool reads)
+{
+    return !inlineLatex.trimmed().isEmpty() && !inlineLatex.contains(QLatin1String("\\placeholder"))
+           && reads;
+}
+
+void TfrmAdvInsEquation::mecEditChange()
+{
+    const QString latex = mecEdit->Latex(true);
+    TMathEquation equation;
+    const bool reads = !latex.trimmed().isEmpty() && equation.IsCorrectLatex(latex);
+    actExitAndInsert->setEnabled(CanExitAndInsert(latex, reads));
+    if (latex.trimmed().isEmpty()) {
+        fAtomSpeech.clear();
+        return;
+    }
+    mathReader.SetMathMLText(LatexToMathML(latex));
+    if (mathReader.Error().isEmpty()) {
+        CollectAtomSpeech();
+    }
+}
+
+QString TfrmAdvInsEquation::NextSpokenStep(int maxSteps)
+{
+    // A reader that answers nothing for a place (or has no further place) leaves the atom
+    // silent once the equation's leaves are used up, instead of asking for ever.
+    for (int step = 0; step < maxSteps; ++step) {
+        const QString answer = mathReader.NavigateKeypress(quint16(WindowsKeyCode(Qt::Key_Right)),
+                                                           false, false, false, false);
+        if (!answer.isEmpty()) {
+            return answer;
+        }
+        if (!mathReader.Error().isEmpty()) {
+            break;
+        }
+    }
+    return QString();
+}
+
+void TfrmAdvInsEquation::CollectAtomSpeech()
+{
+    fAtomSpeech.clear();
+    const QList<TMathAtom> leaves = MathLeafAtoms(mecEdit->Latex(true));
+    if (leaves.isEmpty()) {
+        return;
+    }
+    const int caret = mecEdit->Caret();
+    // The reader stops at every character of a leaf; an atom takes as many stops as it has.
+    QString answer = mathReader.NavigateCommand(QStringLiteral("MoveStart"));
+    bool first = true;
+    for (const TMathAtom &leaf : leaves) {
+        QStringList parts;
+        for (int stop = 0; stop < leaf.Stops; ++stop) {
+            if (!first) {
+                answer = NextSpokenStep(int(leaves.size()));
+            }
+            first = false;
+            if (!answer.isEmpty()) {
+                parts.append(answer);
+            }
+        }
+        fAtomSpeech.append({leaf, parts.join(QLatin1Char(' '))});
+    }
+    mecEdit->SetCaret(caret);
+}
+
+QString TfrmAdvInsEquation::CaretSpeech() const
+{
+    TMathAtom atom;
+    if (!mecEdit->AtomAtCaret(atom)) {
+        return QString();
+    }
+    for (const TAtomSpeech &entry : fAtomSpeech) {
+        if (entry.Atom == atom) {
+            return entry.Spoken;
+        }
+    }
+    return QString();
+}
+
+void TfrmAdvInsEquation::mecEditKeyUp(int key)
+{
+    switch (key) {
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_End:
+    case Qt::Key_Home:
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        ScreenReader().SpeakText(CaretSpeech());
+        break;
+    default:
+        break;
+    }
+}
+
+void TfrmAdvInsEquation::mecEditEnter()
+{
+    const QString whole
+        = mecEdit->Latex(true).trimmed().isEmpty() ? QString() : mathReader.SpeechText();
+    const QString caption = Text("tvam_matheditor_Expressions", "Equation");
+    mecEdit->Source()->setAccessibleName(
+        whole.isEmpty() ? caption : QStringLiteral("%1, %2").arg(caption, whole));
+}
+
+void TfrmAdvInsEquation::ZoomIn()
+{
+    mecEdit->SetZoom(mecEdit->Zoom() + kZoomStep);
+}
+
+void TfrmAdvInsEquation::ZoomOut()
+{
+    if (mecEdit->Zoom() > 1.0) {
+        mecEdit->SetZoom(std::max<qreal>(1.0, mecEdit->Zoom() - kZoomStep));
+    }
+}
+
+void TfrmAdvInsEquation::wheelEvent(QWheelEvent *event)
+{
+    if (event->modifiers() == Qt::ControlModifier) {
+        if (event->angleDelta().y() > 0) {
+            ZoomIn();
+        } else if (event->angleDelta().y() < 0) {
+            ZoomOut();
+        }
+        event->accept();
+        return;
+    }
+    QDialog::wheelEvent(event);
+}
+
+void TfrmAdvInsEquation::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    activateWindow();
+    mecEdit->setFocus();
+}
+
+void TfrmAdvInsEquation::done(int result)
+{
+    if (result != QDialog::Accepted && mecEdit->Modified()) {
+        const QMessageBox::StandardButton answer
+            = fAskSave ? fAskSave()
+                       : QMessageBox::question(
+                           this, windowTitle(),
+                           Text("tvam_matheditor_SaveQuestion", "Save the changed equation?"),
+                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (answer == QMessageBox::Cancel || (answer == QMessageBox::Yes && !SaveToFile(false))) {
+            return;
+        }
+    }
+    QDialog::done(result);
+}
+
+bool TfrmAdvInsEquation::SaveToFile(bool askName)
+{
+    QString name = fFileName;
+    if (askName || name.isEmpty()) {
+        name = QFileDialog::getSaveFileName(
+            this, Text("tvam_matheditor_SaveAsTitle", "Save equation"), QString(),
+            Text("tvam_matheditor_FileFilter", "LaTeX files (*.latex)"));
+        if (name.isEmpty()) {
+            return false;
+        }
+        name = EquationExportFileName(name, efkLatex);
+    }
+    QFile file(name);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write(mecEdit->Latex().toUtf8()) < 0) {
+        QMessageBox::critical(this, windowTitle(), file.errorString());
+        return false;
+    }
+    fFileName = name;
+    mecEdit->SetModified(false);
+    return true;
+}
+
+void TfrmAdvInsEquation::OpenFile()
+{
+    const QString name = QFileDialog::getOpenFileName(
+        this, Text("tvam_matheditor_OpenTitle", "Open equation"), QString(),
+        Text("tvam_matheditor_FileFilter", "LaTeX files (*.latex)"));
+    if (name.isEmpty()) {
+        return;
+    }
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly)) {
+        QMessageBox::critical(this, windowTitle(), file.errorString());
+        return;
+    }
+    TMathEquation equation;
+    mecEdit->LoadLatex(EquationImportText(equation, file.readAll(), efkLatex));
+    fFileName = name;
+}

@@ -1,0 +1,665 @@
+#include "dialogs/mathmusic/DlgInsEquation.h"
+
+#include "dialogs/controls/ColorCombo.h"
+#include "dialogs/mathmusic/EquationDialogLogic.h"
+#include "dialogs/mathmusic/OptionalSpinBox.h"
+#include "platform/math/MathControl.h"
+#include "settings/RVALocalize.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString kDefaultMathFont = QStringLiteral("Cambria Math");
+
+QString Text(const char *key, const char *english)
+{
+    return GetLocalizedText(QLatin1String(key), QString::fromUtf8(english));
+}
+
+QString FileFilter()
+{
+    return Text("tvam_matheditordlg_FileFilter",
+                "LaTeX files (*.latex *.tex);;MathML files (*.mathml *.xml)");
+}
+
+QComboBox *SizeList(QWidget *parent, const char *name)
+{
+    auto *combo = new QComboBox(parent);
+    combo->setObjectName(QLatin1String(name));
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72}) {
+        combo->addItem(QString::number(size));
+    }
+    return combo;
+}
+
+QComboBox *FontList(QWidget *parent, const char *name)
+{
+    auto *combo = new QComboBox(parent);
+    combo->setObjectName(QLatin1String(name));
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    return combo;
+}
+
+// The size text of a doubled size: whole points without a fraction.
+QString SizeText(int sizeDouble)
+{
+    if (sizeDouble <= 0) {
+        return QString();
+    }
+    return sizeDouble % 2 == 0 ? QString::number(sizeDouble / 2)
+                               : QString::number(sizeDouble / 2.0, 'f', 1);
+}
+
+} // namespace
+
+TfrmInsEquation::TfrmInsEquation(QWidget *parent)
+    : QDialog(parent)
+{
+    FormCreate();
+}
+
+void TfrmInsEquation::FormCreate()
+{
+    setObjectName(QStringLiteral("frmInsEquation"));
+    setWindowTitle(Text("tvam_inseq_Title", "Insert equation"));
+    auto *layout = new QVBoxLayout(this);
+    pagExpression = new QTabWidget(this);
+    pagExpression->setObjectName(QStringLiteral("pagExpression"));
+    tabExpression = CreateExpressionPage();
+    tabFont = CreateFontPage();
+    pagExpression->addTab(tabExpression, Text("tvam_inseq_ExpressionPage", "&Expression"));
+    pagExpression->addTab(tabFont, Text("tvam_inseq_FontPage", "&Text and border"));
+    layout->addWidget(pagExpression, 1);
+
+    auto *buttons = new QHBoxLayout;
+    auto button = [this, buttons](const char *name, const QString &text) {
+        auto *b = new QPushButton(text, this);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+        return b;
+    };
+    btnImport = button("btnImport", Text("tvam_matheditordlg_Import", "&Import..."));
+    btnExport = button("btnExport", Text("tvam_matheditordlg_Export", "Ex&port..."));
+    btnOpenEditor
+        = button("btnOpenEditor", Text("tvam_matheditordlg_OpenEditor", "Open &math editor"));
+    buttons->addStretch(1);
+    btnOk = button("btnOk", Text("tvam_inseq_OK", "OK"));
+    btnCancel = button("btnCancel", Text("tvam_inseq_Cancel", "Cancel"));
+    btnOk->setDefault(true);
+    layout->addLayout(buttons);
+    connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnImport, &QPushButton::clicked, this, [this] { btnImportClick(); });
+    connect(btnExport, &QPushButton::clicked, this, [this] { btnExportClick(); });
+    connect(btnOpenEditor, &QPushButton::clicked, this, [this] { done(OpenEditorResult); });
+    connect(pagExpression, &QTabWidget::currentChanged, this, [this](int page) {
+        const bool expression = page == 0;
+        btnImport->setVisible(expression);
+        btnExport->setVisible(expression);
+        btnOpenEditor->setVisible(expression && fEditorAvailable);
+    });
+
+    FillFontLists();
+    // The number boxes start empty: a new equation takes no spacing the user did not give.
+    SetDefaults(TRVMathDefaults());
+    txtExpressionChange();
+    resize(681, 516);
+}
+
+TfrmInsEquation::~TfrmInsEquation()
+{
+    if (fFavourites.Changed()) {
+        fFavourites.Save();
+    }
+}
+
+QWidget *TfrmInsEquation::CreateExpressionPage()
+{
+    auto *page = new QWidget(this);
+    page->setObjectName(QStringLiteral("tabExpression"));
+    auto *layout = new QVBoxLayout(page);
+    auto *lblPreview = new QLabel(Text("tvam_inseq_Preview", "Preview"), page);
+    layout->addWidget(lblPreview);
+    trvPreview = new TMathControl(page);
+    trvPreview->setObjectName(QStringLiteral("trvPreview"));
+    trvPreview->setFocusPolicy(Qt::NoFocus);
+    trvPreview->SetCaption(Text("tvam_inseq_Preview", "Preview"));
+    trvPreview->setMinimumHeight(110);
+    layout->addWidget(trvPreview, 1);
+    auto *lblExpression = new QLabel(Text("tvam_inseq_Expression", "E&xpression (LaTeX):"), page);
+    layout->addWidget(lblExpression);
+    txtExpression = new QPlainTextEdit(page);
+    txtExpression->setObjectName(QStringLiteral("txtExpression"));
+    txtExpression->setTabChangesFocus(true);
+    txtExpression->setLayoutDirection(Qt::LeftToRight);
+    txtExpression->setAccessibleName(Text("tvam_inseq_ExpressionName", "Expression (LaTeX)"));
+    txtExpression->installEventFilter(this);
+    txtExpression->setMaximumHeight(90);
+    lblExpression->setBuddy(txtExpression);
+    layout->addWidget(txtExpression);
+    auto *row = new QHBoxLayout;
+    btnClear = new QPushButton(Text("tvam_inseq_Clear", "C&lear"), page);
+    btnClear->setObjectName(QStringLiteral("btnClear"));
+    btnCheck = new QPushButton(Text("tvam_inseq_Check", "C&heck"), page);
+    btnCheck->setObjectName(QStringLiteral("btnCheck"));
+    for (QPushButton *b : {btnClear, btnCheck}) {
+        b->setAutoDefault(false);
+        row->addWidget(b);
+    }
+    row->addStretch(1);
+    layout->addLayout(row);
+
+    auto *favRow = new QHBoxLayout;
+    auto *lblFormularName
+        = new QLabel(Text("tvam_matheditordlg_FormularName", "Favorite &name:"), page);
+    edtFormularName = new QLineEdit(page);
+    edtFormularName->setObjectName(QStringLiteral("edtFormularName"));
+    lblFormularName->setBuddy(edtFormularName);
+    btnSaveToFav
+        = new QPushButton(Text("tvam_matheditordlg_SaveToFav", "Save to fa&vorites"), page);
+    btnSaveToFav->setObjectName(QStringLiteral("btnSaveToFav"));
+    btnSaveToFav->setAutoDefault(false);
+    btnSaveToFav->setEnabled(false);
+    favRow->addWidget(lblFormularName);
+    favRow->addWidget(edtFormularName, 1);
+    favRow->addWidget(btnSaveToFav);
+    layout->addLayout(favRow);
+    auto *groupRow = new QHBoxLayout;
+    auto *lblFavGroup = new QLabel(Text("tvam_inseq_FavouriteGroup", "Favorite &group:"), page);
+    cboFavGroup = new QComboBox(page);
+    cboFavGroup->setObjectName(QStringLiteral("cboFavGroup"));
+    lblFavGroup->setBuddy(cboFavGroup);
+    groupRow->addWidget(lblFavGroup);
+    groupRow->addWidget(cboFavGroup, 1);
+    layout->addLayout(groupRow);
+    lstFavourites = new QListWidget(page);
+    lstFavourites->setObjectName(QStringLiteral("lstFavourites"));
+    lstFavourites->setAccessibleName(Text("tvam_inseq_FavouriteList", "Favorites"));
+    lstFavourites->setMaximumHeight(110);
+    lstFavourites->installEventFilter(this);
+    layout->addWidget(lstFavourites);
+    connect(edtFormularName, &QLineEdit::textChanged, this, [this] { UpdateFavouriteButton(); });
+    connect(btnSaveToFav, &QPushButton::clicked, this, [this] { btnSaveToFavClick(); });
+    connect(cboFavGroup, &QComboBox::currentIndexChanged, this, [this] { FillFavouriteList(); });
+    connect(lstFavourites, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
+        txtExpression->setPlainText(item->data(Qt::UserRole).toString());
+        txtExpression->setFocus();
+    });
+    connect(txtExpression, &QPlainTextEdit::textChanged, this, [this] { txtExpressionChange(); });
+    connect(btnClear, &QPushButton::clicked, this, [this] { btnClearClick(); });
+    connect(btnCheck, &QPushButton::clicked, this, [this] { btnCheckClick(); });
+    return page;
+}
+
+QWidget *TfrmInsEquation::CreateFontPage()
+{
+    auto *page = new QWidget(this);
+    page->setObjectName(QStringLiteral("tabFont"));
+    auto *layout = new QVBoxLayout(page);
+    auto group = [page, layout](const char *name, const QString &title) {
+        auto *box = new QGroupBox(title, page);
+        box->setObjectName(QLatin1String(name));
+        auto *form = new QFormLayout(box);
+        layout->addWidget(box);
+        return form;
+    };
+    auto color = [page](const char *name, const QString &caption) {
+        auto *combo = new TColorCombo(page);
+        combo->setObjectName(QLatin1String(name));
+        combo->SetCaption(caption);
+        return combo;
+    };
+    auto spin = [page](const char *name) {
+        auto *box = new TOptionalSpinBox(page);
+        box->setObjectName(QLatin1String(name));
+        return box;
+    };
+    const QString pixels = UnitsCaption(4, true);
+    auto withUnit
+        = [&pixels](const QString &text) { return QStringLiteral("%1 (%2)").arg(text, pixels); };
+
+    QFormLayout *font = group("grpFont", Text("tvam_inseq_Font", "This equation"));
+    cboFont = FontList(page, "cboFont");
+    cboFontSize = SizeList(page, "cboFontSize");
+    cboTextColor = color("cboTextColor", Text("tvam_inseq_TextColor", "Text color"));
+    chkInline = new QCheckBox(Text("tvam_inseq_Inline", "&Inline style"), page);
+    chkInline->setObjectName(QStringLiteral("chkInline"));
+    font->addRow(Text("tvam_inseq_FontName", "&Font:"), cboFont);
+    font->addRow(Text("tvam_inseq_FontSize", "&Size:"), cboFontSize);
+    font->addRow(Text("tvam_inseq_TextColorLabel", "&Color:"), cboTextColor);
+    font->addRow(chkInline);
+
+    QFormLayout *defaults = group("grpDefFont", Text("tvam_inseq_DefFont", "New equations"));
+    cboDefFont = FontList(page, "cboDefFont");
+    cboDefFontSize = SizeList(page, "cboDefFontSize");
+    cboDefTextColor
+        = color("cboDefTextColor", Text("tvam_inseq_DefTextColor", "Default text color"));
+    defaults->addRow(Text("tvam_inseq_DefFontName", "Default f&ont:"), cboDefFont);
+    defaults->addRow(Text("tvam_inseq_DefFontSize", "Default si&ze:"), cboDefFontSize);
+    defaults->addRow(Text("tvam_inseq_DefTextColorLabel", "Default colo&r:"), cboDefTextColor);
+
+    QFormLayout *border = group("grpBorder", Text("tvam_inseq_Border", "Border"));
+    cboBorderColor = color("cboBorderColor", Text("tvam_inseq_BorderColor", "Border color"));
+    cboBorderWidth = new QComboBox(page);
+    cboBorderWidth->setObjectName(QStringLiteral("cboBorderWidth"));
+    cboBorderWidth->addItems(BorderWidthTexts(pixels));
+    border->addRow(Text("tvam_inseq_BorderColorLabel", "Border colo&r:"), cboBorderColor);
+    border->addRow(Text("tvam_inseq_BorderWidth", "Border &width:"), cboBorderWidth);
+
+    QFormLayout *inside = group("grpInsideBorder", Text("tvam_inseq_Inside", "Inside the border"));
+    cboFillColor = color("cboFillColor", Text("tvam_inseq_FillColor", "Fill color"));
+    spnPadding = spin("spnPadding");
+    inside->addRow(Text("tvam_inseq_FillColorLabel", "F&ill color:"), cboFillColor);
+    inside->addRow(withUnit(Text("tvam_inseq_Padding", "&Padding")), spnPadding);
+
+    QFormLayout *outside
+        = group("grpOutsideBorder", Text("tvam_inseq_Outside", "Outside the border"));
+    spnHSpacing = spin("spnHSpacing");
+    spnVSpacing = spin("spnVSpacing");
+    outside->addRow(withUnit(Text("tvam_inseq_HSpacing", "&Horizontal spacing")), spnHSpacing);
+    outside->addRow(withUnit(Text("tvam_inseq_VSpacing", "&Vertical spacing")), spnVSpacing);
+    layout->addStretch(1);
+
+    cboTextColor->SetAutoEntry(Text("tvam_inseq_Auto", "Automatic"), QColor());
+    cboDefTextColor->SetAutoEntry(Text("tvam_inseq_Auto", "Automatic"), QColor());
+    cboBorderColor->SetAutoEntry(Text("tvam_inseq_Auto", "Automatic"), QColor());
+    cboFillColor->SetAutoEntry(Text("tvam_inseq_Auto", "Automatic"), QColor());
+
+    for (QComboBox *combo : {cboFont, cboFontSize, cboDefFont, cboDefFontSize}) {
+        connect(combo, &QComboBox::currentTextChanged, this, [this] { ApplyFontToPreview(); });
+    }
+    for (TColorCombo *combo : {cboTextColor, cboDefTextColor}) {
+        combo->SetOnColorChange([this](QObject *) { ApplyFontToPreview(); });
+    }
+    connect(chkInline, &QCheckBox::toggled, this, [this] { ApplyFontToPreview(); });
+    return page;
+}
+
+void TfrmInsEquation::FillFontLists()
+{
+    QStringList fonts{kDefaultMathFont};
+    for (const QString &family : QFontDatabase::families()) {
+        if (family.contains(QLatin1String("Math"), Qt::CaseInsensitive)
+            && !fonts.contains(family)) {
+            fonts.append(family);
+        }
+    }
+    for (QComboBox *combo : {cboFont, cboDefFont}) {
+        combo->addItems(fonts);
+    }
+}
+
+void TfrmInsEquation::SetDefaults(const TRVMathDefaults &defaults)
+{
+    const bool updating = fUpdatingUI;
+    fUpdatingUI = true;
+    cboDefFont->setCurrentText(defaults.FontName);
+    cboDefFontSize->setCurrentText(SizeText(defaults.FontSizeDouble));
+    cboDefTextColor->SetChosenColor(defaults.Color);
+    fUpdatingUI = updating;
+}
+
+void TfrmInsEquation::Init(const QString &expression, const TRVMathDefaults &defaults)
+{
+    SetDefaults(defaults);
+    fUpdatingUI = true;
+    cboFont->setCurrentText(QString());
+    cboFontSize->setCurrentText(QString());
+    cboTextColor->setCurrentIndex(0);
+    cboTextColor->SetChosenColor(QColor());
+    fUpdatingUI = false;
+    txtExpression->setPlainText(expression);
+    ApplyFontToPreview();
+}
+
+void TfrmInsEquation::SetMathItem(const TRVMathItemInfo &item, const TRVMathDefaults &defaults)
+{
+    fUpdatingUI = true;
+    txtExpression->setPlainText(item.LaTeX);
+    SetDefaults(defaults);
+    LoadFormatting(item);
+    cboFont->setCurrentText(item.FontName);
+    cboFontSize->setCurrentText(SizeText(item.FontSizeDouble));
+    cboTextColor->SetChosenColor(item.TextColor);
+    chkInline->setChecked(item.DisplayInline);
+    fUpdatingUI = false;
+    ApplyFontToPreview();
+}
+
+void TfrmInsEquation::LoadFormatting(const TRVMathItemInfo &item)
+{
+    const bool updating = fUpdatingUI;
+    fUpdatingUI = true;
+    cboFillColor->SetChosenColor(item.BackgroundColor);
+    cboBorderColor->SetChosenColor(item.BorderColor);
+    spnPadding->setValue(item.Spacing);
+    spnHSpacing->setValue(item.HSpacing);
+    spnVSpacing->setValue(item.VSpacing);
+    cboBorderWidth->setCurrentIndex(BorderIndexFromTag(item.Tag));
+    fUpdatingUI = updating;
+}
+
+void TfrmInsEquation::ApplyFormatting(TRVMathItemInfo &item) const
+{
+    item.BackgroundColor = cboFillColor->ChosenColor();
+    if (!spnPadding->IsEmpty()) {
+        item.Spacing = spnPadding->value();
+    }
+    item.BorderColor = cboBorderColor->ChosenColor();
+    if (cboBorderWidth->currentIndex() >= 0) {
+        item.BorderWidth = BorderWidthPixels(cboBorderWidth->currentIndex());
+        item.Tag = QString::number(cboBorderWidth->currentIndex());
+    }
+    if (!spnHSpacing->IsEmpty()) {
+        item.HSpacing = spnHSpacing->value();
+    }
+    if (!spnVSpacing->IsEmpty()) {
+        item.VSpacing = spnVSpacing->value();
+    }
+}
+
+void TfrmInsEquation::ApplyFontToPreview()
+{
+    if (fUpdatingUI) {
+        return;
+    }
+    int sizeDouble = 20;
+    if (!DoubledFontSize(cboFontSize->currentText(), sizeDouble)
+        && !DoubledFontSize(cboDefFontSize->currentText(), sizeDouble)) {
+        sizeDouble = 20;
+    }
+    const QColor color = cboTextColor->ChosenColor().isValid() ? cboTextColor->ChosenColor()
+                                                               : cboDefTextColor->ChosenColor();
+    trvPreview->SetPointSize(sizeDouble / 2.0);
+    trvPreview->SetTextColor(color);
+    trvPreview->SetDisplay(!chkInline->isChecked());
+}
+
+void TfrmInsEquation::SetOpenEditorAvailable(bool available)
+{
+    fEditorAvailable = available;
+    btnOpenEditor->setVisible(available && pagExpression->currentIndex() == 0);
+}
+
+QString TfrmInsEquation::Expression() const
+{
+    return txtExpression->toPlainText();
+}
+
+void TfrmInsEquation::GetMathItem(TRVMathItemInfo &item) const
+{
+    item.LaTeX = EquationSingleLine(Expression());
+    item.TextColor = cboTextColor->ChosenColor();
+    item.DisplayInline = chkInline->isChecked();
+    int sizeDouble = 0;
+    item.FontSizeDouble = DoubledFontSize(cboFontSize->currentText(), sizeDouble) ? sizeDouble : 0;
+    item.FontName = cboFont->currentText().trimmed();
+    ApplyFormatting(item);
+}
+
+TRVMathItemInfo TfrmInsEquation::NewMathItem() const
+{
+    TRVMathItemInfo item;
+    item.LaTeX = EquationSingleLine(Expression());
+    item.TextColor = cboTextColor->ChosenColor();
+    item.DisplayInline = chkInline->isChecked();
+    int sizeDouble = 0;
+    if (DoubledFontSize(cboFontSize->currentText(), sizeDouble)) {
+        item.FontSizeDouble = sizeDouble;
+    }
+    item.FontName = cboFont->currentText().trimmed();
+    ApplyFormatting(item);
+    return item;
+}
+
+void TfrmInsEquation::ChangeDefaults(TRVMathDefaults &defaults) const
+{
+    defaults.FontName = cboDefFont->currentText().trimmed();
+    int sizeDouble = 20;
+    defaults.FontSizeDouble
+        = DoubledFontSize(cboDefFontSize->currentText(), sizeDouble) ? sizeDouble : 20;
+    defaults.Color = cboDefTextColor->ChosenColor().isValid() ? cboDefTextColor->ChosenColor()
+                                                              : QColor(Qt::black);
+}
+
+void TfrmInsEquation::txtExpressionChange()
+{
+    const QString text = Expression();
+    const bool empty = text.trimmed().isEmpty();
+    trvPreview->ShowLatex(empty ? QString() : EquationSingleLine(text));
+    const TEquationButtons buttons
+        = EquationButtonsFor(text, !empty && fEquation.IsCorrectLatex(EquationSingleLine(text)));
+    btnOk->setEnabled(buttons.Ok);
+    btnExport->setEnabled(buttons.Export);
+    btnCheck->setEnabled(buttons.Check);
+    btnOpenEditor->setEnabled(buttons.OpenEditor);
+    UpdateFavouriteButton();
+}
+
+void TfrmInsEquation::UpdateFavouriteButton()
+{
+    btnSaveToFav->setEnabled(!edtFormularName->text().isEmpty() && !Expression().isEmpty()
+                             && fFavourites.Loaded());
+}
+
+void TfrmInsEquation::OpenFavourites(const QString &fileName)
+{
+    if (!fFavourites.Load(fileName)) {
+        ShowMessage(QMessageBox::Information, windowTitle(),
+                    Text("tvam_inseq_FavouritesNotRead",
+                         "The favorites could not be read (%s); the dialog opens without them "
+                         "and does not change the file.")
+                        .replace(QStringLiteral("%s"), fFavourites.Error()));
+    }
+    FillFavourites();
+}
+
+void TfrmInsEquation::FillFavourites()
+{
+    const QString chosen = cboFavGroup->currentData().toString();
+    const QSignalBlocker blocker(cboFavGroup);
+    cboFavGroup->clear();
+    for (const TMathFavourites::TGroup &group : fFavourites.Groups()) {
+        cboFavGroup->addItem(group.Title, group.Key);
+    }
+    const int index = cboFavGroup->findData(chosen);
+    cboFavGroup->setCurrentIndex(index >= 0 ? index : 0);
+    FillFavouriteList();
+    UpdateFavouriteButton();
+}
+
+void TfrmInsEquation::FillFavouriteList()
+{
+    lstFavourites->clear();
+    const int group = cboFavGroup->currentIndex();
+    for (const TMathFavourites::TEntry &entry : fFavourites.Entries()) {
+        if (entry.Group == group) {
+            auto *item = new QListWidgetItem(entry.Name, lstFavourites);
+            item->setData(Qt::UserRole, entry.Latex);
+        }
+    }
+    if (lstFavourites->count() > 0) {
+        lstFavourites->setCurrentRow(0);
+    }
+}
+
+void TfrmInsEquation::btnSaveToFavClick()
+{
+    const QString latex = Expression();
+    if (!fEquation.IsCorrectLatex(EquationSingleLine(latex))) {
+        btnCheckClick();
+        return;
+    }
+    const QString name = edtFormularName->text();
+    const TMathFavourites::TSaveResult result
+        = fFavourites.SaveEntry(name, latex, [this](const QString &stored) {
+              return Confirm(
+                  Text("tvam_msg_KeyExists", "A favorite named %s exists already. Replace it?")
+                      .replace(QStringLiteral("%s"), stored));
+          });
+    if (result == TMathFavourites::srSaved) {
+        cboFavGroup->setCurrentIndex(-1);
+        FillFavourites();
+        const int user = cboFavGroup->findData(QString::fromLatin1(TMathFavourites::UserGroup));
+        cboFavGroup->setCurrentIndex(std::max(0, user));
+    }
+}
+
+bool TfrmInsEquation::Confirm(const QString &text)
+{
+    if (fConfirm) {
+        return fConfirm(text);
+    }
+    return QMessageBox::question(this, Text("tvam_msg_Confirm", "Confirm"), text,
+                                 QMessageBox::Yes | QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
+void TfrmInsEquation::btnClearClick()
+{
+    txtExpression->clear();
+    txtExpression->setFocus();
+}
+
+void TfrmInsEquation::btnCheckClick()
+{
+    const QString text = EquationSingleLine(Expression());
+    int code = 0;
+    QString error;
+    int position = 0;
+    if (!text.trimmed().isEmpty() && fEquation.FromLatex(text, code, error, position)) {
+        ShowMessage(QMessageBox::Information, Text("tvam_inseq_CheckTitle", "Check"),
+                    Text("tvam_inseq_CheckPassed", "The expression is correct."));
+        return;
+    }
+    QTextCursor cursor = txtExpression->textCursor();
+    cursor.setPosition(std::clamp<int>(position, 0, int(Expression().size())));
+    txtExpression->setTextCursor(cursor);
+    txtExpression->setFocus();
+    if (!error.isEmpty()) {
+        ShowMessage(QMessageBox::Warning, Text("tvam_inseq_WarningTitle", "Warning"), error);
+    }
+}
+
+void TfrmInsEquation::btnExportClick()
+{
+    int filter = efkLatex;
+    const QString chosen = ChooseFile(true, filter);
+    if (chosen.isEmpty()) {
+        return;
+    }
+    const TEquationFileKind kind = filter == efkMathML ? efkMathML : efkLatex;
+    const QString name = EquationExportFileName(chosen, kind);
+    TMathEquation equation;
+    QFile file(name);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write(EquationExportBytes(equation, EquationSingleLine(Expression()), kind)) < 0) {
+        ShowMessage(QMessageBox::Critical, Text("tvam_inseq_ErrorTitle", "Error"),
+                    file.errorString());
+    }
+}
+
+void TfrmInsEquation::btnImportClick()
+{
+    int filter = efkLatex;
+    const QString chosen = ChooseFile(false, filter);
+    if (chosen.isEmpty()) {
+        return;
+    }
+    QFile file(chosen);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ShowMessage(QMessageBox::Critical, Text("tvam_inseq_ErrorTitle", "Error"),
+                    file.errorString());
+        return;
+    }
+    TMathEquation equation;
+    txtExpression->setPlainText(
+        EquationImportText(equation, file.readAll(), filter == efkMathML ? efkMathML : efkLatex));
+}
+
+void TfrmInsEquation::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // The user starts by writing the expression.
+    activateWindow();
+    txtExpression->setFocus();
+}
+
+bool TfrmInsEquation::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lstFavourites && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::ControlModifier) {
+            const int group = cboFavGroup->currentIndex();
+            if (group >= 0 && group < fFavourites.Groups().size()
+                && fFavourites.Groups().at(group).User && lstFavourites->currentItem()) {
+                fFavourites.DeleteEntry(lstFavourites->currentItem()->text());
+                FillFavourites();
+            }
+            return true;
+        }
+    }
+    if (watched == txtExpression && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (btnOk->isEnabled()) {
+                btnOk->click();
+            }
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape) {
+            btnCancel->click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmInsEquation::ShowMessage(QMessageBox::Icon icon, const QString &title, const QString &text)
+{
+    if (fMessage) {
+        fMessage(icon, title, text);
+        return;
+    }
+    QMessageBox box(icon, title, text, QMessageBox::Ok, this);
+    box.exec();
+}
+
+QString TfrmInsEquation::ChooseFile(bool save, int &filterIndex)
+{
+    if (fFile) {
+        return fFile(save, filterIndex);
+    }
+    QFileDialog dialog(this, save ? Text("tvam_matheditordlg_ExportTitle", "Export equation")
+                                  : Text("tvam_matheditordlg_ImportTitle", "Import equation"));
+    dialog.setNameFilters(FileFilter().split(QStringLiteral(";;")));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return QString();
+    }
+    filterIndex = int(dialog.nameFilters().indexOf(dialog.selectedNameFilter()));
+    return dialog.selectedFiles().constFirst();
+}
