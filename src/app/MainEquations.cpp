@@ -13,6 +13,20 @@
 #include "translation/BrailleConverter.h"
 #include "translation/MathCat.h"
 
+namespace {
+
+// The document takes the keyboard back when an equation dialog closes, also where no window
+// manager gives the main window its focus again.
+void RestoreEditorFocus(QWidget *editor)
+{
+    if (editor) {
+        editor->activateWindow();
+        editor->setFocus();
+    }
+}
+
+} // namespace
+
 void TfrmMain::SetUpMathReader()
 {
     if (!mathReader) {
@@ -87,6 +101,7 @@ void TfrmMain::InsertEquationCommand(QTextEdit *target)
     if (TRVInnerEditor *inner = editor->TopLevelEditor()) {
         item.TextStyleNo = inner->CurTextStyleNo();
     }
+    RestoreEditorFocus(editor);
     TEquationInsertion where;
     where.BrailleDocument = editor->DocType() == dtBrailleRich;
     where.ShowHiddenObjects = editor->ShowHiddenObjects();
@@ -127,6 +142,7 @@ bool TfrmMain::EditEquationItem(QTextEdit *target, const TRVData &data, int item
             return true;
         }
     }
+    RestoreEditorFocus(editor);
     const bool latexChanged = changed.LaTeX != math->LaTeX;
     QString error;
     bool brailleKept = false;
@@ -164,6 +180,7 @@ void TfrmMain::ShowMathNavigation(const QString &latex)
     source.remove(QStringLiteral("\r\n"));
     dialog.mv->LoadFromLatex(source, index, error, position);
     dialog.exec();
+    RestoreEditorFocus(GetActiveEditor());
 }
 
 void TfrmMain::OpenMathEditorCommand(QTextEdit *target)
@@ -176,7 +193,9 @@ void TfrmMain::OpenMathEditorCommand(QTextEdit *target)
         return;
     }
     TfrmAdvInsEquation mathEditor(AppConfig->MathOptions(), this);
-    if (mathEditor.exec() != QDialog::Accepted) {
+    const int result = mathEditor.exec();
+    RestoreEditorFocus(editor);
+    if (result != QDialog::Accepted) {
         return;
     }
     TRVMathItemInfo item = mathEditor.NewMathItem();

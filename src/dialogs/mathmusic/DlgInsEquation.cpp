@@ -3,6 +3,7 @@
 #include "dialogs/controls/ColorCombo.h"
 #include "dialogs/mathmusic/EquationDialogLogic.h"
 #include "dialogs/mathmusic/OptionalSpinBox.h"
+#include "dialogs/mathmusic/SearchPanel.h"
 #include "platform/math/MathControl.h"
 #include "settings/RVALocalize.h"
 
@@ -200,6 +201,21 @@ QWidget *TfrmInsEquation::CreateExpressionPage()
     lstFavourites->setMaximumHeight(110);
     lstFavourites->installEventFilter(this);
     layout->addWidget(lstFavourites);
+    srchPanel = new TSearchPanel(page);
+    srchPanel->setObjectName(QStringLiteral("srchPanel"));
+    srchPanel->SetAutoSearch(true);
+    srchPanel->SetCaption(QStringLiteral("%1|%2").arg(
+        Text("tvam_matheditordlg_EquationSearch", "&Search equations by name:"),
+        Text("tvam_matheditordlg_SearchResults", "Search res&ults:")));
+    srchPanel->lb->setMaximumHeight(80);
+    srchPanel->SetOnSelectedItem([this](QObject *) {
+        const int id = srchPanel->SelectedID();
+        if (id >= 0 && id < fFavourites.Entries().size()) {
+            txtExpression->setPlainText(fFavourites.Entries().at(id).Latex);
+            txtExpression->setFocus();
+        }
+    });
+    layout->addWidget(srchPanel);
     connect(edtFormularName, &QLineEdit::textChanged, this, [this] { UpdateFavouriteButton(); });
     connect(btnSaveToFav, &QPushButton::clicked, this, [this] { btnSaveToFavClick(); });
     connect(cboFavGroup, &QComboBox::currentIndexChanged, this, [this] { FillFavouriteList(); });
@@ -488,6 +504,10 @@ void TfrmInsEquation::FillFavourites()
     cboFavGroup->setCurrentIndex(index >= 0 ? index : 0);
     FillFavouriteList();
     UpdateFavouriteButton();
+    srchPanel->ClearItems();
+    for (int i = 0; i < fFavourites.Entries().size(); ++i) {
+        srchPanel->AddItem(fFavourites.Entries().at(i).Name, i);
+    }
 }
 
 void TfrmInsEquation::FillFavouriteList()

@@ -20,6 +20,7 @@ class QTabWidget;
 class TColorCombo;
 class TMathControl;
 class TOptionalSpinBox;
+class TSearchPanel;
 
 // "Insert equation": the user writes an equation in LaTeX (with a preview), checks it,
 // imports or exports it as a LaTeX or MathML file, and sets its font, size, colour, inline
@@ -80,6 +81,7 @@ public:
     QPushButton *btnSaveToFav = nullptr;
     QComboBox *cboFavGroup = nullptr;
     QListWidget *lstFavourites = nullptr;
+    TSearchPanel *srchPanel = nullptr;
     QComboBox *cboFont = nullptr;
     QComboBox *cboFontSize = nullptr;
     TColorCombo *cboTextColor = nullptr;
