@@ -4,6 +4,7 @@
 #include "platform/richview/formats/internal/MemoryZip.h"
 #include "platform/richview/formats/internal/Ooxml.h"
 #include "platform/richview/formats/internal/PropSet.h"
+#include "platform/richview/formats/internal/SymbolFonts.h"
 #include "platform/richview/model/RVData.h"
 #include "platform/richview/model/RVDocument.h"
 #include "platform/richview/model/TVBItemInfo.h"
@@ -121,7 +122,8 @@ struct TStyleDef
 struct TNumDef
 {
     int AbstractId = -1;
-    QHash<int, int> StartOverrides; // level to start value
+    QHash<int, int> StartOverrides;            // level to start value
+    QHash<int, pugi::xml_node> LevelOverrides; // level to the w:lvl that replaces it
 };
 
 class TDocxImport
@@ -150,7 +152,9 @@ private:
     TRVPropSet RunProps(const pugi::xml_node &rPr) const;
     TRVPropSet ParaProps(const pugi::xml_node &pPr) const;
     QString FontOf(const pugi::xml_node &rFonts) const;
-    TRVListInfo ListOf(const pugi::xml_node &abstractNum) const;
+    // The list of an abstract numbering with the levels a numbering instance replaces.
+    TRVListInfo ListOf(const pugi::xml_node &abstractNum,
+                       const QHash<int, pugi::xml_node> &overrides = {}) const;
     int ListNoOfNum(int numId);
     // Walks the style chain of a paragraph style for an element of its pPr.
     pugi::xml_node StylePPrElement(const QString &styleId, const char *local) const;
@@ -182,6 +186,7 @@ private:
     QString CurrentLink(const TContainer &c) const;
     int ParaStyleFor(const pugi::xml_node &pPr, TContainer &c);
     int TextStyleFor(const pugi::xml_node &rPr, const TContainer &c, bool &hidden);
+    int SuperscriptOf(int styleNo); // the text style raised above the line
 
     TZipReader &fZip;
     TRVDocument &fDoc;
@@ -589,7 +594,8 @@ pugi::xml_node TDocxImport::StylePPrElement(const QString &styleId, const char *
     return {};
 }
 
-TRVListInfo TDocxImport::ListOf(const pugi::xml_node &abstractNum) const
+TRVListInfo TDocxImport::ListOf(const pugi::xml_node &abstractNum,
+                                const QHash<int, pugi::xml_node> &overrides) const
 {
     TRVListInfo list;
     list.Name = AttrText(Child(abstractNum, "name"), "val");
@@ -600,6 +606,11 @@ TRVListInfo TDocxImport::ListOf(const pugi::xml_node &abstractNum) const
             if (ilvl >= 0 && ilvl < 9 && !levels.contains(ilvl)) {
                 levels.insert(ilvl, lvl);
             }
+        }
+    }
+    for (auto it = overrides.begin(); it != overrides.end(); ++it) {
+        if (it.key() >= 0 && it.key() < 9) {
+            levels.insert(it.key(), it.value());
         }
     }
     const int count = levels.isEmpty() ? 1 : levels.lastKey() + 1;
@@ -624,8 +635,11 @@ TRVListInfo TDocxImport::ListOf(const pugi::xml_node &abstractNum) const
                 text.clear();
             }
             // Symbol-font bullets sit in the private use area.
+            const QString font = FontOf(Child(Child(lvl, "rPr"), "rFonts"));
             for (QChar &ch : text) {
-                if (ch.unicode() == 0xF0B7 || ch.unicode() == 0xF0A7) {
+                if (const QChar mapped = SymbolFontChar(font, ch.unicode()); !mapped.isNull()) {
+                    ch = mapped;
+                } else if (ch.unicode() == 0xF0B7 || ch.unicode() == 0xF0A7) {
                     ch = QChar(0x2022);
                 } else if (ch.unicode() >= 0xF020 && ch.unicode() <= 0xF0FF) {
                     ch = QChar(0x25AA);
@@ -685,6 +699,11 @@ void TDocxImport::ReadNumbering(const TRels &rels)
                     continue;
                 }
                 const int level = int(AttrNumber(override, "ilvl").value_or(0));
+                // A level that only restarts keeps the rest of its definition.
+                const pugi::xml_node lvl = Child(override, "lvl");
+                if (Child(lvl, "numFmt") || Child(lvl, "lvlText")) {
+                    num.LevelOverrides.insert(level, lvl);
+                }
                 if (const auto start = AttrNumber(Child(override, "startOverride"), "val")) {
                     num.StartOverrides.insert(level, int(*start));
                 } else if (const auto start
@@ -707,7 +726,7 @@ int TDocxImport::ListNoOfNum(int numId)
     if (num == fNums.end() || !fAbstractNums.contains(num->AbstractId)) {
         return -1;
     }
-    TRVListInfo list = ListOf(fAbstractNums.value(num->AbstractId));
+    TRVListInfo list = ListOf(fAbstractNums.value(num->AbstractId), num->LevelOverrides);
     const QString name = list.Name.isEmpty()
                              ? QStringLiteral("List %1").arg(fDoc.Style().ListStyles.size() + 1)
                              : list.Name;
@@ -1005,6 +1024,19 @@ int TDocxImport::TextStyleFor(const pugi::xml_node &rPr, const TContainer &c, bo
     if (!CurrentLink(c).isEmpty()) {
         font.Jump = true;
     }
+    const QString vertAlign = AttrText(Child(rPr, "vertAlign"), "val");
+    if (vertAlign == QLatin1String("superscript")) {
+        font.SubSuperScriptType = rvsssSuperScript;
+    } else if (vertAlign == QLatin1String("subscript")) {
+        font.SubSuperScriptType = rvsssSubscript;
+    }
+    return fDoc.Style().FindOrAddTextStyle(font);
+}
+
+int TDocxImport::SuperscriptOf(int styleNo)
+{
+    TFontInfo font = fDoc.Style().TextStyle(styleNo);
+    font.SubSuperScriptType = rvsssSuperScript;
     return fDoc.Style().FindOrAddTextStyle(font);
 }
 
@@ -1202,20 +1234,111 @@ void TDocxImport::ReadInline(const pugi::xml_node &parent, TContainer &c)
     }
 }
 
+namespace {
+
+QString OmmlToLatex(const pugi::xml_node &node, int depth = 0);
+
+// A LaTeX group of an argument: braces unless it is a single character.
+QString Group(const pugi::xml_node &node, int depth)
+{
+    const QString text = OmmlToLatex(node, depth + 1);
+    return text.size() == 1 ? text : u'{' + text + u'}';
+}
+
+QString CharOf(const pugi::xml_node &properties, const char *name, const QString &fallback)
+{
+    const pugi::xml_node chr = Child(properties, name);
+    return chr ? AttrText(chr, "val") : fallback;
+}
+
+// An equation as LaTeX text: scripts, fractions, radicals, delimiters and n-ary operators
+// keep their structure; any other element gives the LaTeX of its content.
+QString OmmlToLatex(const pugi::xml_node &node, int depth)
+{
+    if (depth > 200) {
+        return {};
+    }
+    QString out;
+    for (pugi::xml_node child : node.children()) {
+        if (Is(child, "t")) {
+            out += QString::fromUtf8(child.text().get());
+        } else if (Is(child, "sSub")) {
+            out += OmmlToLatex(Child(child, "e"), depth + 1) + u'_'
+                   + Group(Child(child, "sub"), depth);
+        } else if (Is(child, "sSup")) {
+            out += OmmlToLatex(Child(child, "e"), depth + 1) + u'^'
+                   + Group(Child(child, "sup"), depth);
+        } else if (Is(child, "sSubSup")) {
+            out += OmmlToLatex(Child(child, "e"), depth + 1) + u'_'
+                   + Group(Child(child, "sub"), depth) + u'^' + Group(Child(child, "sup"), depth);
+        } else if (Is(child, "sPre")) {
+            out += QStringLiteral("{}_") + Group(Child(child, "sub"), depth) + u'^'
+                   + Group(Child(child, "sup"), depth) + OmmlToLatex(Child(child, "e"), depth + 1);
+        } else if (Is(child, "f")) {
+            out += QStringLiteral("\\frac{%1}{%2}")
+                       .arg(OmmlToLatex(Child(child, "num"), depth + 1),
+                            OmmlToLatex(Child(child, "den"), depth + 1));
+        } else if (Is(child, "rad")) {
+            const QString degree = OmmlToLatex(Child(child, "deg"), depth + 1);
+            out += QStringLiteral("\\sqrt") + (degree.isEmpty() ? QString() : u'[' + degree + u']')
+                   + u'{' + OmmlToLatex(Child(child, "e"), depth + 1) + u'}';
+        } else if (Is(child, "d")) {
+            const pugi::xml_node properties = Child(child, "dPr");
+            QStringList parts;
+            for (pugi::xml_node e : child.children()) {
+                if (Is(e, "e")) {
+                    parts.append(OmmlToLatex(e, depth + 1));
+                }
+            }
+            out += CharOf(properties, "begChr", QStringLiteral("("))
+                   + parts.join(CharOf(properties, "sepChr", QStringLiteral("|")))
+                   + CharOf(properties, "endChr", QStringLiteral(")"));
+        } else if (Is(child, "nary")) {
+            const QString sign = CharOf(Child(child, "naryPr"), "chr", QStringLiteral("\u222B"));
+            static const QHash<QString, QString> names{
+                {QStringLiteral("\u2211"), QStringLiteral("\\sum")},
+                {QStringLiteral("\u220F"), QStringLiteral("\\prod")},
+                {QStringLiteral("\u222B"), QStringLiteral("\\int")},
+                {QStringLiteral("\u222C"), QStringLiteral("\\iint")},
+                {QStringLiteral("\u222E"), QStringLiteral("\\oint")},
+                {QStringLiteral("\u22C3"), QStringLiteral("\\bigcup")},
+                {QStringLiteral("\u22C2"), QStringLiteral("\\bigcap")}};
+            out += names.value(sign, sign);
+            const QString sub = OmmlToLatex(Child(child, "sub"), depth + 1);
+            const QString sup = OmmlToLatex(Child(child, "sup"), depth + 1);
+            if (!sub.isEmpty()) {
+                out += u'_' + Group(Child(child, "sub"), depth);
+            }
+            if (!sup.isEmpty()) {
+                out += u'^' + Group(Child(child, "sup"), depth);
+            }
+            out += u' ' + OmmlToLatex(Child(child, "e"), depth + 1);
+        } else if (Is(child, "func")) {
+            out += OmmlToLatex(Child(child, "fName"), depth + 1) + u' '
+                   + OmmlToLatex(Child(child, "e"), depth + 1);
+        } else if (Is(child, "bar") || Is(child, "acc")) {
+            out += QStringLiteral("\\overline{%1}").arg(OmmlToLatex(Child(child, "e"), depth + 1));
+        } else if (Is(child, "del") || Is(child, "rPr") || Is(child, "ctrlPr")
+                   || child.name()[0] == 0) {
+            continue;
+        } else if (QByteArray(child.name()).endsWith("Pr")) {
+            continue; // properties of the element, no content
+        } else {
+            out += OmmlToLatex(child, depth + 1);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 void TDocxImport::ReadMath(const pugi::xml_node &math, TContainer &c)
 {
-    // Equations keep their text: the symbols of every math run in order.
-    QString text;
-    std::function<void(const pugi::xml_node &)> walk = [&](const pugi::xml_node &node) {
-        for (pugi::xml_node child : node.children()) {
-            if (Is(child, "t")) {
-                text += QString::fromUtf8(child.text().get());
-            } else {
-                walk(child);
-            }
-        }
-    };
-    walk(math);
+    // An equation stays readable as LaTeX text, its scripts and fractions kept apart.
+    QString text = OmmlToLatex(math);
+    if (Is(math, "oMathPara")) {
+        text = text.trimmed();
+    }
     if (text.isEmpty() || Suppressed(c)) {
         return;
     }
@@ -1298,7 +1421,10 @@ void TDocxImport::ReadRunContent(const pugi::xml_node &parent, TContainer &c, in
                   + AttrText(node, "id");
             if (const auto note = fNotes.find(key); note != fNotes.end()) {
                 ++fNoteNumber;
-                text += QString::number(fNoteNumber);
+                // The mark is a raised run of its own, never part of the word before it.
+                FlushText(c, text, styleNo, hidden);
+                QString mark = QString::number(fNoteNumber);
+                FlushText(c, mark, SuperscriptOf(styleNo), hidden);
                 fNoteQueue.emplace_back(*note, fNoteNumber);
                 fNotes.erase(note);
             }
@@ -1314,6 +1440,12 @@ void TDocxImport::ReadRunContent(const pugi::xml_node &parent, TContainer &c, in
             bool ok = false;
             uint code = AttrText(node, "char").toUInt(&ok, 16);
             if (ok) {
+                if (const QChar mapped = SymbolFontChar(AttrText(node, "font"), code);
+                    !mapped.isNull()) {
+                    text += mapped;
+                    continue;
+                }
+                // A code no table knows stays as it is written.
                 if (code >= 0xF000) {
                     code -= 0xF000;
                 }
@@ -1533,6 +1665,29 @@ int WidthPixels(const pugi::xml_node &width, bool allowPercent)
     return 0;
 }
 
+namespace {
+
+// The `local` children of a node, also those that content controls and custom XML wrap, at
+// any depth.
+void CollectWrapped(const pugi::xml_node &parent, const char *local,
+                    std::vector<pugi::xml_node> &found, int depth = 0)
+{
+    if (depth > 50) {
+        return;
+    }
+    for (pugi::xml_node child : parent.children()) {
+        if (Is(child, local)) {
+            found.push_back(child);
+        } else if (Is(child, "sdt")) {
+            CollectWrapped(Child(child, "sdtContent"), local, found, depth + 1);
+        } else if (Is(child, "customXml")) {
+            CollectWrapped(child, local, found, depth + 1);
+        }
+    }
+}
+
+} // namespace
+
 void TDocxImport::ReadTable(const pugi::xml_node &tbl, TContainer &c)
 {
     // Tables nested deeper than any document needs are read as their paragraphs, walked
@@ -1573,18 +1728,7 @@ void TDocxImport::ReadTable(const pugi::xml_node &tbl, TContainer &c)
         int RowSpan = 1;
     };
     std::vector<pugi::xml_node> rows;
-    for (pugi::xml_node child : tbl.children()) {
-        if (Is(child, "tr")) {
-            rows.push_back(child);
-        } else if (Is(child, "sdt") || Is(child, "customXml")) {
-            const pugi::xml_node inner = Is(child, "sdt") ? Child(child, "sdtContent") : child;
-            for (pugi::xml_node tr : inner.children()) {
-                if (Is(tr, "tr")) {
-                    rows.push_back(tr);
-                }
-            }
-        }
-    }
+    CollectWrapped(tbl, "tr", rows);
     if (rows.empty()) {
         return;
     }
@@ -1599,17 +1743,7 @@ void TDocxImport::ReadTable(const pugi::xml_node &tbl, TContainer &c)
         const pugi::xml_node trPr = Child(rows[r], "trPr");
         int col = int(AttrNumber(Child(trPr, "gridBefore"), "val").value_or(0));
         std::vector<pugi::xml_node> tcs;
-        for (pugi::xml_node child : rows[r].children()) {
-            if (Is(child, "tc")) {
-                tcs.push_back(child);
-            } else if (Is(child, "sdt")) {
-                for (pugi::xml_node tc : Child(child, "sdtContent").children()) {
-                    if (Is(tc, "tc")) {
-                        tcs.push_back(tc);
-                    }
-                }
-            }
-        }
+        CollectWrapped(rows[r], "tc", tcs);
         for (const pugi::xml_node &tc : tcs) {
             const pugi::xml_node tcPr = Child(tc, "tcPr");
             const int span

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -59,6 +60,23 @@ QString BulletOf(QTextListFormat::Style style)
     }
 }
 
+// The first number of every list of the page, in the order the lists open: a list's start
+// attribute, else 1. The page reader keeps no start of its own.
+QList<int> ListStartsOf(const QString &html)
+{
+    QList<int> starts;
+    static const QRegularExpression listTag(QStringLiteral("<(ol|ul)\\b([^>]*)>"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression start(QStringLiteral("\\bstart\\s*=\\s*[\"']?\\s*(-?\\d+)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    for (auto it = listTag.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QRegularExpressionMatch value = start.match(m.captured(2));
+        starts.append(value.hasMatch() ? value.captured(1).toInt() : 1);
+    }
+    return starts;
+}
+
 } // namespace
 
 bool TRVHtmlFile::Load(const QString &fileName, TRVDocument &document)
@@ -81,6 +99,8 @@ bool TRVHtmlFile::Load(const QString &fileName, TRVDocument &document)
 
     // Links, pictures and list markers in the model's terms.
     std::vector<Replacement> replacements;
+    const QList<int> listStarts = ListStartsOf(html);
+    QList<const QTextList *> listsSeen;
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
@@ -94,6 +114,7 @@ bool TRVHtmlFile::Load(const QString &fileName, TRVDocument &document)
                                     ? resource.value<QPixmap>().toImage()
                                     : resource.value<QImage>();
                 picture.Width = qRound(image.width());
+                picture.AltText = image.stringProperty(QTextFormat::ImageAltText);
                 picture.Height = qRound(image.height());
                 QTextCharFormat objectFormat = format;
                 objectFormat.clearProperty(QTextFormat::ImageName);
@@ -136,6 +157,14 @@ bool TRVHtmlFile::Load(const QString &fileName, TRVDocument &document)
             QTextBlockFormat blockFormat = block.blockFormat();
             blockFormat.setProperty(RVProp::MarkerListNo, listNo);
             blockFormat.setProperty(RVProp::MarkerLevel, std::clamp(listFormat.indent() - 1, 0, 8));
+            // Every list of the page numbers from its own start, though lists of one kind
+            // share a list style.
+            if (!listsSeen.contains(list)) {
+                blockFormat.setProperty(RVProp::MarkerReset, true);
+                blockFormat.setProperty(RVProp::MarkerStartFrom,
+                                        listStarts.value(int(listsSeen.size()), 1));
+                listsSeen.append(list);
+            }
             cursor.setBlockFormat(blockFormat);
         }
     }

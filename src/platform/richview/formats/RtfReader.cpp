@@ -265,6 +265,7 @@ struct TCharState
     int Font = -1;
     bool Hidden = false;
     int CharStyle = -1;
+    TRVSubSuperScript SubSuper = rvsssNormal;
 };
 
 struct TParaState
@@ -413,7 +414,8 @@ private:
     int fPicW = 0, fPicH = 0, fPicGoalW = 0, fPicGoalH = 0, fPicScaleX = 100, fPicScaleY = 100;
     QString fPropertyName;
     QString fPictureAlt;
-    QString fListText; // a paragraph's stand-in number for readers without lists
+    bool fRaiseNoteMark = false; // the text being flushed is a note's mark
+    QString fListText;           // a paragraph's stand-in number for readers without lists
     TRVDocProperties fInfo;
     int fInfoDate[5] = {0, 0, 0, 0, 0};
 
@@ -520,6 +522,7 @@ TFontInfo TRtfImport::FontOf(const TCharState &c, bool link) const
         font.Charset = it->Charset;
     }
     font.Jump = link || font.Jump;
+    font.SubSuperScriptType = fRaiseNoteMark ? rvsssSuperScript : c.SubSuper;
     const int paraTemplate = ParaTemplateId(G().Para);
     font.ParaStyleTemplateId = paraTemplate;
     const auto style = fStyles.find(c.CharStyle);
@@ -806,6 +809,7 @@ void TRtfImport::ResetChar(TCharState &c)
     c.Font = -1;
     c.Hidden = false;
     c.CharStyle = -1;
+    c.SubSuper = rvsssNormal;
 }
 
 void TRtfImport::ResetPara(TParaState &p)
@@ -833,6 +837,12 @@ bool TRtfImport::CharWord(const QByteArray &n, bool has, int v, TCharState &c)
     } else if (n == "ulnone") {
         f.Underline = false;
         Define(c.Props, rvfiUnderline);
+    } else if (n == "super") {
+        c.SubSuper = on ? rvsssSuperScript : rvsssNormal;
+    } else if (n == "sub") {
+        c.SubSuper = on ? rvsssSubscript : rvsssNormal;
+    } else if (n == "nosupersub") {
+        c.SubSuper = rvsssNormal;
     } else if (n == "strike" || n == "striked") {
         f.StrikeOut = on;
         Define(c.Props, rvfiStrikeout);
@@ -1341,6 +1351,10 @@ void TRtfImport::Word(const TToken &t)
         }
         FlushText();
         Characters(QString::number(std::max(1, fNoteNumber)));
+        // The mark is a raised run of its own, whatever its character style says.
+        fRaiseNoteMark = true;
+        FlushText();
+        fRaiseNoteMark = false;
     } else if (n == "chpgn") {
         FlushText();
         TField field;
@@ -1748,8 +1762,13 @@ bool TRtfImport::Run(QString &error, TRVFileError &code, TRVDocProperties &prope
                 const QByteArray &n = t.Name;
                 auto to = [&](TDest dest) {
                     FlushText();
+                    // Data skipped inside a field's instruction (a link's form data) leaves
+                    // the instruction read so far.
+                    const bool keep = g.Dest == dFieldInstr && dest == dSkip;
                     g.Dest = dest;
-                    fDestText.clear();
+                    if (!keep) {
+                        fDestText.clear();
+                    }
                 };
                 bool destination = true;
                 if (g.Dest == dSkip) {

@@ -1276,10 +1276,30 @@ bool TRVData::InsertItemsFrom(const TRVData &source, int firstItem, int lastItem
         && !(firstSourceBlock.blockFormat().hasProperty(
             QTextFormat::BlockTrailingHorizontalRulerWidth))) {
         // The first copied paragraph lands in an existing block: give it its own formats.
+        // Its list is an object of the source document: the block joins the copy of that
+        // list the fragment brought along, or a new one.
         QTextCursor fix(TextDocument());
         fix.setPosition(at);
-        fix.setBlockFormat(firstSourceBlock.blockFormat());
+        QTextBlockFormat format = firstSourceBlock.blockFormat();
+        format.setObjectIndex(-1);
+        fix.setBlockFormat(format);
         SetBlockCharFormat(fix, firstSourceBlock.charFormat());
+        if (const QTextList *sourceList = firstSourceBlock.textList()) {
+            QTextList *copy = nullptr;
+            const int end = at + int(fragment.toPlainText().size()) + 1;
+            for (QTextBlock block = fix.block().next(); block.isValid() && block.position() < end;
+                 block = block.next()) {
+                if (block.textList() && block.textList()->format() == sourceList->format()) {
+                    copy = block.textList();
+                    break;
+                }
+            }
+            if (copy) {
+                copy->add(fix.block());
+            } else {
+                fix.createList(sourceList->format());
+            }
+        }
     }
     Changed(from);
     return true;

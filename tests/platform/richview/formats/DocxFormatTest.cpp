@@ -112,15 +112,16 @@ TEST(DocxFormat, ReadsAWordDocumentWithEveryKindOfContent)
         "P  s4 p4 'Bold '",
         "-  s5 p4 'strong italic'",
         // Smart tags and insertions keep their text, deletions go; a symbol-font letter
-        // keeps its character code.
-        "-  s6 p4 ' in Oslo inserted well\u2011knowna'",
+        // is the character that font shows.
+        "-  s6 p4 ' in Oslo inserted well\u2011known\u03B1'",
         "-  s-12 p4 ts6",
         "-  s6 p4 'after tab'",
-        "L  s6 p4 'next line1'", // a footnote's number
+        "L  s6 p4 'next line'",
+        "-  s7 p4 '1'", // a footnote's number, raised
         "P  s6 p2 'See '",
-        "-  s7 p2 'the field link' tag='https://example.com/a'",
+        "-  s8 p2 'the field link' tag='https://example.com/a'",
         "-  s6 p2 ' and '",
-        "-  s7 p2 'the docs' tag='https://example.org/docs'",
+        "-  s8 p2 'the docs' tag='https://example.org/docs'",
         "-  s6 p2 '.'",
         "P  s-11 p2 ts6 list0 level0 '1.'",
         "-  s6 p2 'One'",
@@ -194,14 +195,15 @@ TEST(DocxFormat, ReadsAWordDocumentWithEveryKindOfContent)
     const TFontInfo &strong = doc.Style().TextStyle(body.GetItemStyle(6));
     EXPECT_TRUE(strong.Bold && strong.Italic);
     EXPECT_EQ(doc.Style().StyleTemplates.FindById(strong.StyleTemplateId)->Name, "Strong");
-    EXPECT_TRUE(doc.Style().TextStyle(body.GetItemStyle(12)).Jump);
+    EXPECT_EQ(doc.Style().TextStyle(body.GetItemStyle(11)).SubSuperScriptType, rvsssSuperScript);
+    EXPECT_TRUE(doc.Style().TextStyle(body.GetItemStyle(13)).Jump);
     const TParaInfo &indented = doc.Style().ParaStyle(body.GetItemPara(5));
     EXPECT_EQ(indented.Alignment, rvaJustify);
     EXPECT_EQ(indented.LeftIndent, 48);
     EXPECT_EQ(indented.FirstIndent, 24);
     EXPECT_EQ(indented.SpaceAfter, 11);
 
-    const TRVTable table = body.GetTable(27);
+    const TRVTable table = body.GetTable(28);
     ASSERT_TRUE(table.IsValid());
     EXPECT_EQ(table.GetProperties().BorderWidth, 1) << "borders from the table style";
     EXPECT_EQ(table.GetProperties().BestWidth, -100);
@@ -507,4 +509,42 @@ TEST(DocxFormat, TablesNestedBeyondReasonKeepTheirTextWithoutOverflowing)
     QStringList words;
     DocumentWords(doc.Body(), words);
     EXPECT_EQ(words, QStringList{"deep"});
+}
+
+// Word files as other programs write them: content controls around rows, cells, paragraphs
+// and runs, symbol-font characters, list levels a numbering replaces, note marks and
+// equations.
+TEST(DocxFormat, ReadsTheConstructsOtherProgramsWrite)
+{
+    TRVDocument doc;
+    ASSERT_TRUE(ReadDocx(ZipFolder(FixturePath("word-real")), doc));
+    const QStringList want{
+        "Rows",
+        "r1a/r1b",
+        "r2a/r2b",
+        "r3a/r3b",
+        "In a block control",
+        "Before inside after",
+        // Symbol's "Ú" is the logical or; a font without a table keeps its code.
+        "p \u2228 q \u03B1\u2022\u2714A",
+        // A numbering that replaces its level's format, and one that restarts it.
+        "A. Alpha",
+        "B. Beta",
+        "5. Fifth",
+        "ouch|^(1)| said he",
+        "y_{tij}=\\frac{a}{b}",
+        "1 That hurt.",
+    };
+    EXPECT_EQ(ParagraphRuns(doc.Body()), want);
+}
+
+// A package whose entries carry data descriptors and whose relationships name a main part
+// other than the usual one, beside a part of that usual name.
+TEST(DocxFormat, ReadsTheMainPartThePackageNamesFromAStreamedArchive)
+{
+    QFile file(FixturePath("word-streamed.docx"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    TRVDocument doc;
+    ASSERT_TRUE(ReadDocx(file.readAll(), doc));
+    EXPECT_EQ(ParagraphRuns(doc.Body()), QStringList{"The main part, named by the package"});
 }

@@ -375,6 +375,50 @@ inline void DocumentWords(const TRVData &data, QStringList &words, const QString
     }
 }
 
+// The paragraphs of an item list as their text runs joined by "|": a list marker as its text
+// and a space, a superscript run as "^(text)", an equation as its LaTeX, a table as one line
+// per row with its cells' text joined by "/".
+inline QStringList ParagraphRuns(const TRVData &data)
+{
+    QStringList lines;
+    bool afterMarker = false;
+    for (int i = 0; i < data.ItemCount(); ++i) {
+        const int style = data.GetItemStyle(i);
+        if (style == rvsTable) {
+            const TRVTable table = data.GetTable(i);
+            for (int r = 0; r < table.RowCount(); ++r) {
+                QStringList cells;
+                for (int c = 0; c < table.ColCount(); ++c) {
+                    cells << (table.HasCell(r, c) ? ParagraphRuns(table.Cell(r, c)).join(u' ')
+                                                  : QString());
+                }
+                lines << cells.join(u'/');
+            }
+            continue;
+        }
+        if (data.IsParaStart(i) || lines.isEmpty()) {
+            lines << QString();
+        } else if (!afterMarker) {
+            lines.last() += u'|';
+        }
+        afterMarker = style == rvsListMarker;
+        if (style == rvsListMarker) {
+            lines.last() += data.GetMarkerText(i) + u' ';
+        } else if (style >= 0) {
+            const TFontInfo &font = data.Document()->Style().TextStyle(style);
+            const QString text = data.GetItemText(i);
+            lines.last() += font.SubSuperScriptType == rvsssSuperScript
+                                ? QStringLiteral("^(%1)").arg(text)
+                                : text;
+        } else if (const auto item = data.GetItem(i)) {
+            if (const auto *math = dynamic_cast<const TRVMathItemInfo *>(item.get())) {
+                lines.last() += math->LaTeX;
+            }
+        }
+    }
+    return lines;
+}
+
 // Records the progress reports of a reader or writer.
 struct ProgressLog
 {

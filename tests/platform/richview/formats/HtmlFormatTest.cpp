@@ -235,3 +235,29 @@ TEST(HtmlFormat, ReadsFilesAndReportsWhatItCannotOpen)
     EXPECT_FALSE(writer.SaveToFile(dir.filePath("no/such/folder/x.html"), doc));
     EXPECT_EQ(writer.ErrorCode(), rvfeCannotWrite);
 }
+
+// Each list numbers from 1 unless it says where to start; a picture keeps its alternative
+// text.
+TEST(HtmlFormat, ListsRestartAndPicturesKeepTheirAltText)
+{
+    QTemporaryDir dir;
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    ASSERT_TRUE(image.save(dir.filePath("dot.png")));
+    const QByteArray html = "<html><body><ol><li>one</li><li>two</li></ol><p>between</p>"
+                            "<ol><li>again</li></ol><ol start=\"7\"><li>seven</li><li>eight</li>"
+                            "</ol><p><img src=\"dot.png\" alt=\"A black dot\"></p></body></html>";
+    TRVDocument doc;
+    ASSERT_TRUE(ReadHtml(WriteFile(dir.filePath("page.html"), html), doc));
+    const QStringList paragraphs = ParagraphRuns(doc.Body());
+    EXPECT_EQ(paragraphs.mid(0, 6),
+              QStringList({"1. one", "2. two", "between", "1. again", "7. seven", "8. eight"}));
+    QStringList alts;
+    for (int i = 0; i < doc.Body().ItemCount(); ++i) {
+        const auto item = doc.Body().GetItem(i);
+        if (const auto *picture = dynamic_cast<const TRVGraphicItemInfo *>(item.get())) {
+            alts << picture->AltText;
+        }
+    }
+    EXPECT_EQ(alts, QStringList{"A black dot"});
+}

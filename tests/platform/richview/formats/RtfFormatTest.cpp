@@ -118,7 +118,8 @@ TEST(RtfFormat, ReadsAWordProcessorsRtf)
         "-  s6 p5 'the heading' tag='#_Toc100'",
         "-  s1 p5 ' and '",
         "-  s6 p5 'the docs' tag='https://example.org/docs'",
-        "-  s1 p5 '.1'",
+        "-  s1 p5 '.'",
+        "-  s7 p5 '1'",
         "P  s-11 p6 ts1 list0 level0 '1.'",
         "-  s1 p6 'One'",
         "P  s-11 p7 ts1 list0 level1 '1.a)'",
@@ -161,7 +162,8 @@ TEST(RtfFormat, ReadsAWordProcessorsRtf)
         "P  s1 p5 'End of section one'",
         "P  s1 p2 'Same page'",
         "P! s1 p2 'Section three'",
-        "P  s7 p2 '1 A footnote.'", // notes follow the body
+        "P  s8 p2 '1'",
+        "-  s9 p2 ' A footnote.'", // notes follow the body
         "== part 1",
         "P  s1 p1 'Running head, page '",
         "-  s-208 p1 ts1 NumberType=0",
@@ -202,7 +204,7 @@ TEST(RtfFormat, ReadsAWordProcessorsRtf)
     EXPECT_EQ(indented.FirstIndent, 24);
     EXPECT_EQ(indented.LineSpacing, 108);
 
-    const TRVTable table = body.GetTable(28);
+    const TRVTable table = body.GetTable(29);
     ASSERT_TRUE(table.IsValid());
     EXPECT_EQ(table.GetProperties().BorderWidth, 1);
     EXPECT_EQ(table.GetProperties().BestWidth, -100);
@@ -446,3 +448,22 @@ INSTANTIATE_TEST_SUITE_P(Paragraphs, RtfExtremeValues,
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
+
+// A note mark stays a superscript run of its own, also when only a character style says so;
+// a link field whose target has no scheme, or whose instruction carries form data, shows its
+// result and links to its target.
+TEST(RtfFormat, NoteMarksAndLinkFieldsAsOtherProgramsWriteThem)
+{
+    TRVDocument doc;
+    ASSERT_TRUE(ReadRtf(Fixture("notes-and-links.rtf"), doc));
+    EXPECT_EQ(ParagraphRuns(doc.Body()),
+              QStringList({"ouch|^(1)| said he", "Search |the ducks| now", "Or |here|.",
+                           "^(1)| That hurt."}));
+    QStringList tags;
+    for (int i = 0; i < doc.Body().ItemCount(); ++i) {
+        if (!doc.Body().GetItemTag(i).isEmpty()) {
+            tags << doc.Body().GetItemTag(i);
+        }
+    }
+    EXPECT_EQ(tags, QStringList({"duckduckgo.com/", "www.example.org/a?b=1"}));
+}

@@ -55,7 +55,9 @@ bool TZipReader::Open(const QByteArray &data)
         zip_error_fini(&error);
         return false;
     }
-    fArchive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    // No consistency check: valid archives with data descriptors or extra fields that differ
+    // between the local and central headers fail it, and every read is checked anyway.
+    fArchive = zip_open_from_source(source, ZIP_RDONLY, &error);
     if (!fArchive) {
         fError = ZipErrorText(&error);
         zip_source_free(source);
