@@ -12,8 +12,8 @@
 
 namespace {
 
-const QString kObject(QChar(TEditorReaders::ObjectMarker));
-const QString kLineEnd(QChar(TEditorReaders::LineEndMarker));
+const QString kObject{QChar(TEditorReaders::ObjectMarker)};
+const QString kLineEnd{QChar(TEditorReaders::LineEndMarker)};
 
 struct ReaderCase
 {
