@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/speech/CustomSpeaker.h"
+#include "platform/speech/SpokenWords.h"
 
 #include <QHash>
 #include <QList>
@@ -14,55 +15,7 @@ class QKeyEvent;
 class QWidget;
 
 // The words the speaking layer of forms speaks, in English until replaced.
-struct TLocalStrings
-{
-    QString stChecked = QStringLiteral("checked");
-    QString stUnchecked = QStringLiteral("unchecked");
-    QString stGrayed = QStringLiteral("grayed");
-    QString stDelete = QStringLiteral("delete");
-    QString stInsert = QStringLiteral("insert");
-    QString stBack = QStringLiteral("back");
-    QString stOpened = QStringLiteral("opened");
-    QString stClosed = QStringLiteral("closed");
-    QString stColumn = QStringLiteral("column");
-    QString stRow = QStringLiteral("row");
-    QString stSubmenu = QStringLiteral("sub menu");
-    QString stDisabled = QStringLiteral("disabled");
-    QString stTabsheet = QStringLiteral("tab");
-    QString stROfield = QStringLiteral("read only field");
-    QString stPwdfield = QStringLiteral("password field");
-    QString stCapslock = QStringLiteral("caps lock");
-    QString stNumlock = QStringLiteral("num lock");
-    QString stScrolllock = QStringLiteral("scroll lock");
-    QString stPopupkey = QStringLiteral("popup key");
-    QString stWinkey = QStringLiteral("win key");
-    QString stTurnon = QStringLiteral("on");
-    QString stTurnoff = QStringLiteral("off");
-    QString stNewLine = QStringLiteral("blank");
-    QString stTab = QStringLiteral("tab");
-    QString stSpace = QStringLiteral("space");
-    QString stComma = QStringLiteral("comma");
-    QString stDot = QStringLiteral("dot");
-    QString stColon = QStringLiteral("colon");
-    QString stSemicolon = QStringLiteral("semi colon");
-    QString stExcMrk = QStringLiteral("exclamation mark");
-    QString stAsterisk = QStringLiteral("asterisk");
-    QString stLParenthesis = QStringLiteral("left parenthesis");
-    QString stRParenthesis = QStringLiteral("right parenthesis");
-    QString stMinus = QStringLiteral("minus");
-    QString stApostrophe = QStringLiteral("apostrophe");
-    QString stQuotMrk = QStringLiteral("quotation mark");
-    QString stQuesMrk = QStringLiteral("question mark");
-    QString stSlash = QStringLiteral("slash");
-    QString stCent = QStringLiteral("cent");
-    QString stPound = QStringLiteral("pound");
-    QString stYen = QStringLiteral("yen");
-    QString stSection = QStringLiteral("section");
-    QString stCopyright = QStringLiteral("copyright");
-    QString stRegistered = QStringLiteral("registered");
-    QString stMultiplication = QStringLiteral("multiplication");
-    QString stDivision = QStringLiteral("division");
-};
+using TLocalStrings = TSpokenWords;
 
 // The widget property that keeps a control silent when it holds this value.
 constexpr qint64 kSilentTag = 2147483647;

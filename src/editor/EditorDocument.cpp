@@ -246,59 +246,8 @@ bool IsWordDelimiter(TEditorDocType docType, QChar ch)
 
 QString CharName(const TUIStrings &s, QChar ch)
 {
-    switch (ch.unicode()) {
-    case 0x0000:
-    case 0x000D:
-        return s.stNewLine;
-    case 0x0009:
-        return s.stTab;
-    case 0x0020:
-        return s.stSpace;
-    case 0x0021:
-        return s.stExcMrk;
-    case 0x0022:
-        return s.stQuotMrk;
-    case 0x0027:
-        return s.stApostrophe;
-    case 0x0028:
-        return s.stLParenthesis;
-    case 0x0029:
-        return s.stRParenthesis;
-    case 0x002A:
-        return s.stAsterisk;
-    case 0x002C:
-        return s.stComma;
-    case 0x002D:
-        return s.stMinus;
-    case 0x002E:
-        return s.stDot;
-    case 0x002F:
-        return s.stSlash;
-    case 0x003A:
-        return s.stColon;
-    case 0x003B:
-        return s.stSemicolon;
-    case 0x003F:
-        return s.stQuesMrk;
-    case 0x00A2:
-        return s.stCent;
-    case 0x00A3:
-        return s.stPound;
-    case 0x00A5:
-        return s.stYen;
-    case 0x00A7:
-        return s.stSection;
-    case 0x00A9:
-        return s.stCopyright;
-    case 0x00AE:
-        return s.stRegistered;
-    case 0x00D7:
-        return s.stMultiplication;
-    case 0x00F7:
-        return s.stDivision;
-    default:
-        return QString(ch);
-    }
+    // The editor reads a NUL as a line end as well.
+    return ch.unicode() == 0 ? s.stNewLine : SpokenCharacterName(s, ch);
 }
 
 QString TrimLineBreak(const QString &s)

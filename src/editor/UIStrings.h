@@ -1,56 +1,14 @@
 #pragma once
 
+#include "platform/speech/SpokenWords.h"
+
 #include <QString>
 
 // The words a document editor speaks for states, punctuation, objects, places and formatting.
 // Every field starts with its built-in English text; the main window replaces the whole record
 // with the words of the user-interface language. Texts with %d and %s are patterns.
-struct TUIStrings
+struct TUIStrings : TSpokenWords
 {
-    QString stChecked = QStringLiteral("checked");
-    QString stUnchecked = QStringLiteral("unchecked");
-    QString stGrayed = QStringLiteral("grayed");
-    QString stDelete = QStringLiteral("delete");
-    QString stInsert = QStringLiteral("insert");
-    QString stBack = QStringLiteral("back");
-    QString stOpened = QStringLiteral("opened");
-    QString stClosed = QStringLiteral("closed");
-    QString stSubmenu = QStringLiteral("sub menu");
-    QString stDisabled = QStringLiteral("disabled");
-    QString stTabsheet = QStringLiteral("tab");
-    QString stROfield = QStringLiteral("read only field");
-    QString stPwdfield = QStringLiteral("password field");
-    QString stCapslock = QStringLiteral("caps lock");
-    QString stNumlock = QStringLiteral("num lock");
-    QString stScrolllock = QStringLiteral("scroll lock");
-    QString stPopupkey = QStringLiteral("popup key");
-    QString stWinkey = QStringLiteral("win key");
-    QString stTurnon = QStringLiteral("on");
-    QString stTurnoff = QStringLiteral("off");
-    QString stNewLine = QStringLiteral("blank");
-    QString stTab = QStringLiteral("tab");
-    QString stSpace = QStringLiteral("space");
-    QString stComma = QStringLiteral("comma");
-    QString stDot = QStringLiteral("dot");
-    QString stColon = QStringLiteral("colon");
-    QString stSemicolon = QStringLiteral("semi colon");
-    QString stExcMrk = QStringLiteral("exclamation mark");
-    QString stAsterisk = QStringLiteral("asterisk");
-    QString stLParenthesis = QStringLiteral("left parenthesis");
-    QString stRParenthesis = QStringLiteral("right parenthesis");
-    QString stMinus = QStringLiteral("minus");
-    QString stApostrophe = QStringLiteral("apostrophe");
-    QString stQuotMrk = QStringLiteral("quotation mark");
-    QString stQuesMrk = QStringLiteral("question mark");
-    QString stSlash = QStringLiteral("slash");
-    QString stCent = QStringLiteral("cent");
-    QString stPound = QStringLiteral("pound");
-    QString stYen = QStringLiteral("yen");
-    QString stSection = QStringLiteral("section");
-    QString stCopyright = QStringLiteral("copyright");
-    QString stRegistered = QStringLiteral("registered");
-    QString stMultiplication = QStringLiteral("multiplication");
-    QString stDivision = QStringLiteral("division");
     QString stPage = QStringLiteral("page");
     QString stSelected = QStringLiteral("selected");
     QString stUnselected = QStringLiteral("unselected");
@@ -83,8 +41,6 @@ struct TUIStrings
     QString stAlignRight = QStringLiteral("right aligned");
     QString stAlignCenter = QStringLiteral("centered");
     QString stAlignJustify = QStringLiteral("justified");
-    QString stRow = QStringLiteral("row");
-    QString stColumn = QStringLiteral("column");
     QString stBeginRow = QStringLiteral("beginning of row");
     QString stEndRow = QStringLiteral("end of row");
     QString stTopColumn = QStringLiteral("top of column");
