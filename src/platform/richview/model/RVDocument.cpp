@@ -219,6 +219,9 @@ void TRVDocument::Assign(const TRVDocument &source)
         cursor.setPosition(0);
         cursor.setBlockFormat(first.blockFormat());
         SetBlockCharFormat(cursor, first.charFormat());
+        // A layout already attached by a view keeps the first block without lines after
+        // clear() and the format change on it: lay the whole part out again.
+        doc->markContentsDirty(0, doc->characterCount());
         doc->clearUndoRedoStacks();
         doc->setModified(false);
     }

@@ -1,17 +1,20 @@
 #include "platform/richview/view/SRichViewEdit.h"
 
 #include "common/QtPrinters.h"
+#include "platform/richview/formats/HtmlFormat.h"
 #include "platform/richview/formats/RVNativeFile.h"
 #include "platform/richview/model/RVDocument.h"
 #include "platform/richview/model/TVBItemInfo.h"
 #include "platform/richview/view/RVPageRenderer.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAccessible>
 #include <QAccessibleTextInterface>
 #include <QApplication>
 #include <QClipboard>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
@@ -611,4 +614,43 @@ TEST(SRichViewEdit, RightToLeftLaysTheLinesOutFromTheRight)
     EXPECT_EQ(e.edit.BiDiMode(), rvbdRightToLeft);
     EXPECT_NEAR(e.edit.Layout()->ItemRect(e.Body(), 0).right(), text.right(), 1);
     EXPECT_FALSE(e.edit.Modified());
+}
+
+// A file read into a document that a view already shows replaces its content in place: the
+// first paragraph must be laid out and drawn like the others, not kept as an empty line.
+TEST(SRichViewEdit, DrawsTheFirstParagraphOfAFileReadIntoAShownDocument)
+{
+    Editor e;
+    e.Body().AddText(QStringLiteral("placeholder"), e.mono, 0);
+    e.Show();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.html"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<html><body><p>First paragraph.</p><p>Second paragraph.</p></body></html>");
+    file.close();
+    TRVHtmlReader reader;
+    ASSERT_TRUE(reader.LoadFromFile(path, e.doc));
+    QApplication::processEvents();
+
+    const QImage image = e.edit.viewport()->grab().toImage();
+    QTextDocument *text = e.doc.TextDocument(rvdpBody);
+    const QPointF offset(-e.edit.horizontalScrollBar()->value(),
+                         -e.edit.verticalScrollBar()->value());
+    for (QTextBlock block = text->begin(); block.isValid(); block = block.next()) {
+        SCOPED_TRACE(block.text().toStdString());
+        ASSERT_GT(block.layout()->lineCount(), 0);
+        const QRect rect = text->documentLayout()
+                               ->blockBoundingRect(block)
+                               .translated(offset)
+                               .toAlignedRect()
+                               .intersected(image.rect());
+        int dark = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            for (int x = rect.left(); x <= rect.right(); ++x) {
+                dark += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(dark, 50);
+    }
 }
