@@ -344,6 +344,8 @@ private:
     bool IsPlainTextChange(const TSRichViewEditor &editor) const;
     void WireCommandHandlers();
     void WireEquationCommands();
+    // The score information command as the music item's properties dialog.
+    void WireMusicCommands();
     // Sets the equation reader up from the math settings (at start-up and after Options).
     void SetUpMathReader();
     bool RunTranslateDoc(const TRVData &from, const TRVData &to, int &caretItem,

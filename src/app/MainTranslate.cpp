@@ -642,4 +642,5 @@ void TfrmMain::WireCommandHandlers()
             ShowItemPropertiesDialog(sender, editor, data, itemNo, doDefault);
         });
     WireEquationCommands();
+    WireMusicCommands();
 }

@@ -59,7 +59,6 @@ QList<TPendingCommand> BuildTable()
          "mnuTableCellBorders", "mnuTableCellRotation", "tvbTableToText", "tvbTableSort",
          "tvbTableProps", "tvbTableAsRowList", "tvbTableAsCellList", "tvbTableAsColumn"});
     // Tools
-    add(R::MathMusic, {"tvbScoreInfo"});
     add(R::Assistant, {"tvbAI"});
     add(R::Tools, {"mnuLanguage", "btnLanguage"});
     return table;

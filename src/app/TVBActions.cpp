@@ -1,9 +1,11 @@
 #include "app/TVBActions.h"
 
 #include "app/EquationConversion.h"
+#include "app/MusicActions.h"
 #include "dialogs/format/DlgFont.h"
 #include "dialogs/format/DlgParaBorderBkg.h"
 #include "dialogs/format/DlgParagraph.h"
+#include "dialogs/mathmusic/DlgScoreInfo.h"
 #include "editor/DlgBraillePrint.h"
 #include "editor/DlgFindReplace.h"
 #include "editor/DlgGoto.h"
@@ -597,43 +599,15 @@ bool TTVBActionInsertMusicXML::InsertScore(TSRichViewEditor *editor, const QStri
     if (!editor->InsertItem(item) || !braille) {
         return true;
     }
-    // The score's Braille follows it, one paragraph per line, between the music checkpoints.
+    // The score's Braille follows it from a paragraph of its own, in the same undo step.
+    QTextCursor cursor = editor->textCursor();
+    cursor.joinPreviousEditBlock();
+    cursor.insertBlock();
+    cursor.endEditBlock();
+    editor->setTextCursor(cursor);
     const TBrailleOptions options = AppConfig ? AppConfig->BrailleOptions() : TBrailleOptions();
-    QStringList lines;
-    QString blocks = MusicItemToBraille(item, options.DefaultCode, options.OutputCode);
-    blocks.remove(QLatin1String("[EOP]\r"));
-    for (const QString &line : blocks.split(QLatin1Char('\r'), Qt::SkipEmptyParts)) {
-        if (line == QLatin1String("[NP]")) {
-            continue;
-        }
-        QString text = line;
-        if (options.OutputCode != 1) {
-            TLouisTranslator translator;
-            text = translator.TranslateText(line, cdToBraille,
-                                            QStringLiteral(".\\tables\\unicode-to-ascii.dis"),
-                                            options.AsciiEncoding);
-        }
-        lines.append(text);
-    }
-    if (lines.isEmpty()) {
-        return true;
-    }
-    TRVData body = editor->Document()->Body();
-    editor->InsertText(QStringLiteral("\r\n") + lines.join(QStringLiteral("\r\n")));
-    // The lines just inserted end at the caret's item.
-    int last = body.ItemCount() - 1;
-    for (int i = 0; i < body.ItemCount(); ++i) {
-        if (body.GetItemText(i) == lines.last()) {
-            last = i;
-        }
-    }
-    const int first = last - int(lines.size()) + 1;
-    if (first >= 0) {
-        body.SetItemCheckpoint(first, {MusicStartCheckpoint, QString()});
-        if (last > first) {
-            body.SetItemCheckpoint(last, {MusicEndCheckpoint, QString()});
-        }
-    }
+    InsertMusicBrailleText(*editor,
+                           MusicItemToBraille(item, options.DefaultCode, options.OutputCode), true);
     return true;
 }
 
@@ -1302,10 +1276,47 @@ TTVBActionScoreInfo::TTVBActionScoreInfo(QObject *parent, TRVAControlPanel *pane
             "Score information|Shows and changes the information of the score at the caret"));
 }
 
+void TTVBActionScoreInfo::UpdateTarget(QTextEdit *target)
+{
+    setEnabled(BaseEnabled() && target);
+}
+
 void TTVBActionScoreInfo::ExecuteTarget(QTextEdit *target)
 {
-    Q_UNUSED(target);
-    // A pending command: disabled, so this never runs.
+    auto *editor = qobject_cast<TSRichViewEditor *>(ControlPanel()->RootEditor(target));
+    if (!editor || !editor->Document() || !editor->RichViewEdit()) {
+        return;
+    }
+    TRVData body = editor->Document()->Body();
+    const int itemNo = FindScoreFrom(body, editor->RichViewEdit()->CurItemNo());
+    if (itemNo < 0) {
+        ControlPanel()->UI().MessageBox(
+            DialogOwner(target),
+            GetLocalizedText(QStringLiteral("tvam_scoreinfo_NotFound"),
+                             QStringLiteral("There is no score in the document.")),
+            GetLocalizedText(QStringLiteral("tvam_scoreinfo_Caption"),
+                             QStringLiteral("Score Info")),
+            rvmbOK | rvmbIconWarning);
+        return;
+    }
+    ShowScoreInfo(editor, itemNo);
+}
+
+void TTVBActionScoreInfo::ShowScoreInfo(TSRichViewEditor *editor, int itemNo)
+{
+    TRVData body = editor->Document()->Body();
+    editor->RichViewEdit()->SetCaret(itemNo, body.GetOffsBeforeItem(itemNo));
+    int result = 0;
+    if (fScoreInfoDialog) {
+        result = fScoreInfoDialog(editor, body, itemNo);
+    } else {
+        TfrmScoreInfo dialog(DialogOwner(editor));
+        dialog.SetItem(body, itemNo);
+        result = dialog.exec();
+    }
+    if (result == TfrmScoreInfo::CloseResult) {
+        RetranslateModifiedScores(*editor, editor->DocType() == dtBrailleRich);
+    }
 }
 
 TTVBActionAI::TTVBActionAI(QObject *parent, TRVAControlPanel *panel)

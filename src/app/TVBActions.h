@@ -649,12 +649,27 @@ private:
     int curObjNo = 0;
 };
 
+// Opens the score information dialog on the score nearest the caret and, when it closes,
+// makes the Braille of every score it changed again (in Braille documents). A document
+// without a score gets a warning box.
 class TTVBActionScoreInfo : public TrvAction
 {
     Q_OBJECT
 public:
+    // Shows the dialog on item itemNo of the body and returns its result (a seam for tests).
+    using TScoreInfoDialog
+        = std::function<int(TSRichViewEditor *editor, const TRVData &data, int itemNo)>;
+
     explicit TTVBActionScoreInfo(QObject *parent, TRVAControlPanel *panel = nullptr);
+    // Enabled whenever there is a target editor.
+    void UpdateTarget(QTextEdit *target) override;
     void ExecuteTarget(QTextEdit *target) override;
+    // The dialog on a score of the editor, then the changed scores made again.
+    void ShowScoreInfo(TSRichViewEditor *editor, int itemNo);
+    void SetScoreInfoDialog(TScoreInfoDialog dialog) { fScoreInfoDialog = std::move(dialog); }
+
+private:
+    TScoreInfoDialog fScoreInfoDialog;
 };
 
 class TTVBActionAI : public TrvAction
