@@ -7,11 +7,13 @@
 #include "app/DlgSpellCheck.h"
 #include "app/MainEditor.h"
 #include "app/ProgramStart.h"
+#include "app/TVBActions.h"
 #include "app/internal/AppLog.h"
 #include "app/update/DlgGetMorePackages.h"
 #include "app/update/DlgUpdate.h"
 #include "editor/TabEditor.h"
 #include "options/DlgOptions.h"
+#include "platform/imaging/PictureFile.h"
 #include "platform/os/PathHelper.h"
 #include "platform/os/TextFill.h"
 #include "platform/richview/actions/RVInsertActions.h"
@@ -21,6 +23,7 @@
 #include "settings/JNSpeaker.h"
 #include "settings/RVALocalize.h"
 #include "settings/XMLConfig.h"
+#include "translation/BrailleConverter.h"
 #include "translation/LibLouis.h"
 
 #include <QAction>
@@ -207,17 +210,33 @@ void TfrmMain::mnuInsPictureClick()
     if (!editor) {
         return;
     }
-    if (editor->DocType() != dtPrintRich) {
-        // Pictures in Braille documents come with the tactile picture action.
-        QApplication::beep();
+    // The filters list every format the installed picture readers take.
+    const QString description = GetLocalizedText(QStringLiteral("tvam_flt_PictureFiles"),
+                                                 QStringLiteral("Picture files"));
+    if (editor->DocType() == dtPrintRich) {
+        auto *action
+            = qobject_cast<TrvActionInsertPicture *>(Action(QStringLiteral("rvaInsertPicture")));
+        if (!action) {
+            return;
+        }
+        action->SetFilter(PictureFileFilter(description));
+        action->ExecuteTarget(editor);
+        action->SetInitialDir(AppConfig->RecentFolders().PicFolder);
         return;
     }
-    auto *action
-        = qobject_cast<TrvActionInsertPicture *>(Action(QStringLiteral("rvaInsertPicture")));
+    if (editor->DocType() != dtBrailleRich) {
+        return;
+    }
+    auto *action = qobject_cast<TTVBActionInsertPicture *>(Action(QStringLiteral("tvbInsPicFile")));
     if (!action) {
         return;
     }
-    action->SetFilter(QStringLiteral("Picture files (*.bmp,*.jpg,*.png)|*.bmp;*.jpg;*.png"));
+    const QString patterns
+        = (PictureFilePatterns() << QStringLiteral("*.qtg")).join(QLatin1Char(';'));
+    action->SetFilter(QStringLiteral("%1 (%2)|%2").arg(description, patterns));
+    action->SetGraphicRes(translator->GraphicRes());
+    action->SetMaxWidth(AppConfig->TactileOptions().MaxWidth);
+    action->SetMaxHeight(AppConfig->TactileOptions().MaxWidth);
     action->ExecuteTarget(editor);
     action->SetInitialDir(AppConfig->RecentFolders().PicFolder);
 }

@@ -47,7 +47,6 @@ QList<TPendingCommand> BuildTable()
     add(R::InsertDialogs, {"tvbPasteSpecial"});
     // View
     // Insert
-    add(R::Pictures, {"tvbInsPicFile"});
     add(R::InsertDialogs, {"tvbInsHyperlink", "tvbInsBookmark", "tvbInsSymbol", "tvbInsCaption",
                            "tvbInsPageNumber", "tvbInsPageCount", "mnuInsDateTime"});
     // Format

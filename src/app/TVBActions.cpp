@@ -3,6 +3,7 @@
 #include "app/EquationConversion.h"
 #include "app/MusicActions.h"
 #include "dialogs/format/DlgFont.h"
+#include "dialogs/format/DlgInsPic.h"
 #include "dialogs/format/DlgParaBorderBkg.h"
 #include "dialogs/format/DlgParagraph.h"
 #include "dialogs/mathmusic/DlgScoreInfo.h"
@@ -28,6 +29,7 @@
 #include "translation/DocMarkers.h"
 #include "translation/MusicBraille.h"
 #include "translation/MusicImport.h"
+#include "translation/QtgGraphic.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -614,6 +616,66 @@ bool TTVBActionInsertMusicXML::InsertScore(TSRichViewEditor *editor, const QStri
 TTVBActionInsertPicture::TTVBActionInsertPicture(QObject *parent, TRVAControlPanel *panel)
     : TrvActionInsertPicture(parent, panel)
 {}
+
+void TTVBActionInsertPicture::ExecuteTarget(QTextEdit *target)
+{
+    auto *editor = qobject_cast<TSRichViewEditor *>(target);
+    QString fileName;
+    if (!editor || editor->ReadOnly() || !ChooseFile(target, fileName)) {
+        return;
+    }
+    InsertFile(editor, fileName);
+}
+
+bool TTVBActionInsertPicture::InsertFile(TSRichViewEditor *editor, const QString &fileName)
+{
+    QImage oneBit;
+    const bool qtgFile = fileName.endsWith(QLatin1String(".qtg"), Qt::CaseInsensitive);
+    if (qtgFile) {
+        TQtgGraphic qtg;
+        if (!qtg.QtgToBitmap(fileName, oneBit)) {
+            ControlPanel()->UI().MessageBox(
+                DialogOwner(editor), qtg.Error(),
+                RVActionText(QStringLiteral("rvam_err_Title"), QStringLiteral("Error")),
+                rvmbOK | rvmbIconWarning);
+            return false;
+        }
+    } else {
+        TPicture picture;
+        if (!LoadPicture(editor, fileName, picture)) {
+            return false;
+        }
+        if (picture.Image.width() > fMaxWidth || picture.Image.height() > fMaxHeight) {
+            ControlPanel()->UI().MessageBox(
+                DialogOwner(editor),
+                FillText(GetLocalizedText(QStringLiteral("tvam_msg_ImageTooBig"),
+                                          QStringLiteral("The picture is too big for a tactile "
+                                                         "graphic: it may be at most %d pixels "
+                                                         "wide and %d pixels high.")),
+                         {QString::number(fMaxWidth), QString::number(fMaxHeight)}),
+                RVActionText(QStringLiteral("rvam_src_Complete"), QStringLiteral("Search")),
+                rvmbOK | rvmbIconWarning);
+            return false;
+        }
+        TfrmInsertPicture dialog(DialogOwner(editor));
+        dialog.SetPicture(picture.Image);
+        if (dialog.exec() != QDialog::Accepted) {
+            return false;
+        }
+        oneBit = dialog.AfterImage();
+    }
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    TTVBGraphicItemInfo item(TactileDotPicture(oneBit, fGraphicRes), VAlign());
+    item.GraphicRes = std::clamp(fGraphicRes, 0, 2);
+    if (qtgFile) {
+        item.AltText = QFileInfo(fileName).fileName();
+    }
+    item.TextStyleNo = editor->Document()->TextStyleOfFormat(editor->currentCharFormat());
+    const bool inserted = editor->InsertItem(item);
+    QGuiApplication::restoreOverrideCursor();
+    editor->ensureCursorVisible();
+    return inserted;
+}
 
 TTVBActionInsertPageNumber::TTVBActionInsertPageNumber(QObject *parent, TRVAControlPanel *panel)
     : TrvActionInsertPageNumber(parent, panel)

@@ -242,20 +242,33 @@ private:
     QString fMuseScoreApp;
 };
 
+// Inserts a picture file into a Braille document as a tactile graphic: the insert-picture
+// dialog turns it into black and white first. A ".qtg" file is read as dots at once, without
+// the dialog or the size limits. Each insertion is one undo step; a cancelled dialog leaves
+// nothing.
 class TTVBActionInsertPicture : public TrvActionInsertPicture
 {
     Q_OBJECT
 public:
     explicit TTVBActionInsertPicture(QObject *parent, TRVAControlPanel *panel = nullptr);
-    // The largest tactile graphic, in dots.
+    // The largest picture accepted, in pixels.
     int MaxWidth() const { return fMaxWidth; }
     void SetMaxWidth(int width) { fMaxWidth = width; }
     int MaxHeight() const { return fMaxHeight; }
     void SetMaxHeight(int height) { fMaxHeight = height; }
+    // The tactile resolution index (0 to 2) of the graphics made.
+    int GraphicRes() const { return fGraphicRes; }
+    void SetGraphicRes(int graphicRes) { fGraphicRes = graphicRes; }
+
+    void ExecuteTarget(QTextEdit *target) override;
+    // Inserts the file at the caret; false when nothing was inserted (after the message box
+    // that said why, or a cancelled dialog).
+    bool InsertFile(TSRichViewEditor *editor, const QString &fileName);
 
 private:
     int fMaxWidth = 0;
     int fMaxHeight = 0;
+    int fGraphicRes = 0;
 };
 
 class TTVBActionInsertPageNumber : public TrvActionInsertPageNumber

@@ -10,6 +10,7 @@
 #include <QStringConverter>
 #include <QStringDecoder>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -414,4 +415,13 @@ QString BrailleToDots(const QString &braille)
         }
     }
     return groups.join(QLatin1Char('-'));
+}
+
+QImage TactileDotPicture(const QImage &oneBit, int graphicRes)
+{
+    TQtgGraphic qtg;
+    qtg.SetPicRes(GraphicResPixels[std::clamp(graphicRes, 0, 2)]);
+    QImage dots = oneBit;
+    qtg.ZoomIn(dots);
+    return dots;
 }

@@ -64,6 +64,10 @@ private:
     int fErrorCode = 0;
 };
 
+// The dot picture of a tactile graphic at tactile resolution index `graphicRes` (0 to 2, out
+// of range clamped) from a black-and-white picture whose dark pixels are the raised dots.
+QImage TactileDotPicture(const QImage &oneBit, int graphicRes);
+
 // Dot groups ("1", "12", "0" for the empty cell; cells joined by "-") to Braille: Unicode
 // Braille or BrailleAsciiChars. A group that matches no cell is skipped.
 QString DotsToBraille(const QString &dots, bool unicode);

@@ -4,25 +4,88 @@
 // the current text style, the item's table, the source checkpoint (EndAdd
 // carries it) and the pending page break.
 //
-// Pictures and tactile graphics have no Braille form yet and are left out of the target. A
-// music score or an equation stays as its item (hidden in Braille) followed by its Braille. A list
-// marker is carried over as a marker of the same list, so the list, its levels and its numbering
-// survive.
+// A picture becomes a tactile graphic (or stays a picture, or is left out, as the tactile
+// options say) and a tactile graphic becomes a picture again. A music score or an equation stays as
+// its item (hidden in Braille) followed by its Braille. A list marker is carried over as a marker
+// of the same list, so the list, its levels and its numbering survive.
 
 #include "platform/richview/model/RVDocument.h"
 #include "platform/richview/model/TVBItemInfo.h"
 #include "settings/AppConfig.h"
 #include "settings/RVALocalize.h"
+#include "translation/BitmapThreshold.h"
 #include "translation/DocMarkers.h"
 #include "translation/DocTranslator.h"
 #include "translation/EquationBraille.h"
 #include "translation/MusicBraille.h"
+#include "translation/QtgGraphic.h"
 #include "translation/internal/DocTranslation.h"
 #include "translation/internal/TranslationLog.h"
 
-void TDocTranslation::TranslatePicture() {}
+#include <algorithm>
 
-void TDocTranslation::TranslateTactileGraphic() {}
+namespace {
+
+// Every pixel short of white becomes a dot: lightness 240 is reached only by channels of
+// 254 and 255.
+constexpr quint8 TactileThreshold = 240;
+
+} // namespace
+
+void TDocTranslation::TranslatePicture()
+{
+    const auto *source = dynamic_cast<const TRVGraphicItemInfo *>(fItem.get());
+    if (!source) {
+        return;
+    }
+    const TTactileOptions tactile = AppConfig ? AppConfig->TactileOptions() : TTactileOptions();
+    const bool toBraille = fConvertTo == cdToBraille;
+    BeginAdd();
+    if (toBraille && tactile.ConvertAllImages && !source->Image.isNull()
+        && source->Image.width() <= tactile.MaxWidth) {
+        QImage oneBit(1, 1, QImage::Format_Mono);
+        ThresholdBitmap(source->Image, oneBit, TactileThreshold);
+        const int graphicRes = std::clamp(fTranslator.GraphicRes(), 0, 2);
+        TTVBGraphicItemInfo target(TactileDotPicture(oneBit, graphicRes), source->VAlign);
+        target.Tag = fTag;
+        target.GraphicRes = graphicRes;
+        target.AltText = source->AltText;
+        target.TextStyleNo = TargetTextStyle(source->TextStyleNo);
+        fTo.AddItem(target, ParaForAdd());
+    } else if (!toBraille || tactile.KeepOrgPicture) {
+        // The image alone: its size, alignment and frame stay behind.
+        TRVGraphicItemInfo target;
+        target.Image = source->Image;
+        target.ImageBytes = source->ImageBytes;
+        target.ImageFormat = source->ImageFormat;
+        target.Tag = fTag;
+        target.AltText = source->AltText;
+        target.TextStyleNo = TargetTextStyle(source->TextStyleNo);
+        fTo.AddItem(target, ParaForAdd());
+    }
+    // A picture left out passes its checkpoint to the last item before it.
+    EndAdd();
+}
+
+void TDocTranslation::TranslateTactileGraphic()
+{
+    const auto *source = dynamic_cast<const TTVBGraphicItemInfo *>(fItem.get());
+    if (!source) {
+        return;
+    }
+    TQtgGraphic qtg;
+    qtg.SetPicRes(GraphicResPixels[std::clamp(source->GraphicRes, 0, 2)]);
+    QImage plain = source->Image;
+    qtg.ZoomOut(plain);
+    TRVGraphicItemInfo target;
+    target.Image = plain;
+    target.Tag = fTag;
+    target.AltText = source->AltText;
+    target.TextStyleNo = TargetTextStyle(source->TextStyleNo);
+    BeginAdd();
+    fTo.AddItem(target, ParaForAdd());
+    EndAdd(false);
+}
 
 void TDocTranslation::TranslateMusic()
 {

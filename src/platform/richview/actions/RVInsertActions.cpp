@@ -16,7 +16,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QMimeData>
 #include <QTemporaryFile>
 #include <QTextBlock>
@@ -195,10 +194,8 @@ bool TrvActionInsertPicture::ChooseFile(QTextEdit *editor, QString &fileName)
                         ? StripMenuCaption(Text("rvam_act_InsertPicture", "&Picture..."))
                         : fDialogTitle;
     request.Filters = ParseCustomFilter(
-        fFilter.isEmpty()
-            ? Text("rvam_flt_Graphics",
-                   "Pictures (*.bmp;*.gif;*.jpg;*.jpeg;*.png)|*.bmp;*.gif;*.jpg;*.jpeg;*.png")
-            : fFilter,
+        fFilter.isEmpty() ? PictureFileFilter(Text("tvam_flt_PictureFiles", "Picture files"))
+                          : fFilter,
         0);
     request.DefaultExt = fDefaultExt;
     request.FileName = fFileName;
@@ -211,16 +208,44 @@ bool TrvActionInsertPicture::ChooseFile(QTextEdit *editor, QString &fileName)
     return true;
 }
 
-bool TrvActionInsertPicture::InsertImage(QTextEdit *editor, QImage image, const QString &fileName)
+bool TrvActionInsertPicture::LoadPicture(QTextEdit *editor, const QString &fileName,
+                                         TPicture &picture)
 {
-    if (fOnInserting) {
-        fOnInserting(this, editor, image, fileName);
+    const TPictureStatus status = LoadPictureFile(fileName, picture);
+    if (status == TPictureStatus::Ok) {
+        return true;
     }
-    if (image.isNull()) {
+    const QString text
+        = status == TPictureStatus::TooLarge
+              ? FillText(Text("tvam_msg_PictureTooLarge",
+                              "The picture is too large: a picture may have at most %d pixels a "
+                              "side and %d MB of pixels."),
+                         {QString::number(MaxPictureSide),
+                          QString::number(MaxPictureBytes / (1024 * 1024))})
+              : Text("rvam_err_ErrorLoadingImageFile", "The picture file could not be read.");
+    ControlPanel()->UI().MessageBox(DialogOwner(editor), text, Text("rvam_err_Title", "Error"),
+                                    rvmbOK | rvmbIconWarning);
+    return false;
+}
+
+bool TrvActionInsertPicture::InsertPicture(QTextEdit *editor, TPicture picture,
+                                           const QString &fileName)
+{
+    const qint64 loaded = picture.Image.cacheKey();
+    if (fOnInserting) {
+        fOnInserting(this, editor, picture.Image, fileName);
+    }
+    if (picture.Image.isNull()) {
         return false;
     }
     TRVGraphicItemInfo item;
-    item.Image = image;
+    if (picture.Image.cacheKey() == loaded) {
+        item.Image = picture.Image;
+        item.ImageBytes = picture.Bytes;
+        item.ImageFormat = picture.Format;
+    } else {
+        item.SetImage(picture.Image);
+    }
     item.VAlign = fVAlign;
     item.TextStyleNo = CurrentTextStyle(editor);
     return InsertItemAtCaret(editor, item);
@@ -232,17 +257,10 @@ void TrvActionInsertPicture::ExecuteTarget(QTextEdit *target)
     if (!ChooseFile(target, fileName)) {
         return;
     }
-    QImageReader reader(fileName);
-    reader.setAutoTransform(true);
-    const QImage image = reader.read();
-    if (image.isNull()) {
-        ControlPanel()->UI().MessageBox(
-            DialogOwner(target),
-            Text("rvam_err_ErrorLoadingImageFile", "The picture file could not be read."),
-            Text("rvam_err_Title", "Error"), rvmbOK | rvmbIconWarning);
-        return;
+    TPicture picture;
+    if (LoadPicture(target, fileName, picture)) {
+        InsertPicture(target, std::move(picture), fileName);
     }
-    InsertImage(target, image, fileName);
 }
 
 // ----- page fields
@@ -575,15 +593,19 @@ bool TrvActionPasteSpecial::PasteAs(QTextEdit *editor, int kind)
             if (!url.isLocalFile()) {
                 continue;
             }
-            TRVGraphicItemInfo item;
-            item.Image = QImage(url.toLocalFile());
-            item.TextStyleNo = CurrentTextStyle(editor);
-            if (!item.Image.isNull()) {
-                if (StoreFileNameInItemName) {
-                    item.AltText = FileNameWithoutFolder(url.toLocalFile());
-                }
-                inserted = InsertItemAtCaret(editor, item) || inserted;
+            TPicture picture;
+            if (LoadPictureFile(url.toLocalFile(), picture) != TPictureStatus::Ok) {
+                continue;
             }
+            TRVGraphicItemInfo item;
+            item.Image = picture.Image;
+            item.ImageBytes = picture.Bytes;
+            item.ImageFormat = picture.Format;
+            item.TextStyleNo = CurrentTextStyle(editor);
+            if (StoreFileNameInItemName) {
+                item.AltText = FileNameWithoutFolder(url.toLocalFile());
+            }
+            inserted = InsertItemAtCaret(editor, item) || inserted;
         }
         return inserted;
     }

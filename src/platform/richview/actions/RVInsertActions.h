@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/imaging/PictureFile.h"
 #include "platform/richview/actions/RVActions.h"
 #include "platform/richview/actions/RVFileActions.h"
 #include "platform/richview/model/RVData.h"
@@ -49,7 +50,8 @@ public:
     void SetInitialDir(const QString &folder) { fInitialDir = folder; }
     const QString &DialogTitle() const { return fDialogTitle; }
     void SetDialogTitle(const QString &title) { fDialogTitle = title; }
-    // "description|patterns" pairs joined by "|"; empty: the localized picture filter.
+    // "description|patterns" pairs joined by "|"; empty: every picture format the installed
+    // readers take.
     const QString &Filter() const { return fFilter; }
     void SetFilter(const QString &filter) { fFilter = filter; }
     const QString &DefaultExt() const { return fDefaultExt; }
@@ -65,8 +67,12 @@ public:
 
     // Asks for the file: false when cancelled. The chosen name becomes FileName().
     bool ChooseFile(QTextEdit *editor, QString &fileName);
-    // Inserts the picture as an item at the caret (after OnInserting).
-    bool InsertImage(QTextEdit *editor, QImage image, const QString &fileName);
+    // Reads a picture file, refusing one above the size limits before it is decoded; a
+    // failure is reported in a message box and gives false.
+    bool LoadPicture(QTextEdit *editor, const QString &fileName, TPicture &picture);
+    // Inserts the picture as an item at the caret (after OnInserting), keeping its file's
+    // bytes unless the event changed the image.
+    bool InsertPicture(QTextEdit *editor, TPicture picture, const QString &fileName);
 
     void ExecuteTarget(QTextEdit *target) override;
 

@@ -1,5 +1,6 @@
 #include "platform/richview/formats/DocxReader.h"
 
+#include "platform/imaging/PictureFile.h"
 #include "platform/richview/formats/internal/FieldInstruction.h"
 #include "platform/richview/formats/internal/MemoryZip.h"
 #include "platform/richview/formats/internal/Ooxml.h"
@@ -1598,10 +1599,12 @@ void TDocxImport::ReadPicture(const pugi::xml_node &node, TContainer &c, int sty
     if (!bytes && fZip.TooLarge() && fTooLarge.isEmpty()) {
         fTooLarge = fZip.Error();
     }
-    if (!bytes || !picture.Image.loadFromData(*bytes)) {
+    if (!bytes
+        || DecodePicture(*bytes, picture.Image, &picture.ImageFormat) != TPictureStatus::Ok) {
         qCWarning(lcRichView) << "DOCX picture" << target->Path << "cannot be read";
         return;
     }
+    picture.ImageBytes = *bytes;
     if (picture.Width <= 0 || picture.Height <= 0) {
         picture.Width = 0;
         picture.Height = 0;

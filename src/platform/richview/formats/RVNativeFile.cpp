@@ -1,5 +1,6 @@
 #include "platform/richview/formats/RVNativeFile.h"
 
+#include "platform/imaging/PictureFile.h"
 #include "platform/richview/formats/internal/MemoryZip.h"
 #include "platform/richview/formats/internal/StyleXml.h"
 #include "platform/richview/formats/internal/ZipArchive.h"
@@ -100,15 +101,20 @@ bool Writer::WriteObject(pugi::xml_node node, const TCustomRVItemInfo &item)
     }
     if (auto *picture = dynamic_cast<const TRVGraphicItemInfo *>(&item)) {
         if (!picture->Image.isNull()) {
-            QByteArray png;
-            QBuffer buffer(&png);
-            buffer.open(QIODevice::WriteOnly);
-            if (!picture->Image.save(&buffer, "PNG")) {
+            // The picture's own file when it has one, so a JPEG is not stored again as PNG.
+            QByteArray bytes = picture->ImageBytes;
+            QByteArray format = picture->ImageFormat;
+            if (bytes.isEmpty()) {
+                bytes = EncodePicture(picture->Image, "png", &format);
+            }
+            if (bytes.isEmpty()) {
                 Error = QStringLiteral("a picture could not be stored");
                 return false;
             }
-            const QString name = QStringLiteral("media/image%1.png").arg(++fMediaCount);
-            if (!fZip.Add(name, png, false)) {
+            const QString name = QStringLiteral("media/image%1.%2")
+                                     .arg(++fMediaCount)
+                                     .arg(PictureExtension(format));
+            if (!fZip.Add(name, bytes, false)) {
                 Error = fZip.Error();
                 return false;
             }
@@ -382,11 +388,23 @@ bool Reader::ReadObject(pugi::xml_node node, TRVData &data, int paraNo)
     if (auto *picture = dynamic_cast<TRVGraphicItemInfo *>(item.get())) {
         const QString media = Text(node.attribute("media"));
         if (!media.isEmpty()) {
-            QByteArray png;
-            if (!media.startsWith(QLatin1String("media/")) || !fZip.Read(media, png, kMaxPartSize)
-                || !picture->Image.loadFromData(png, "PNG")) {
+            QByteArray bytes;
+            if (!media.startsWith(QLatin1String("media/"))
+                || !fZip.Read(media, bytes, kMaxPartSize)) {
                 return Fail(QStringLiteral("picture \"%1\" does not read").arg(media));
             }
+            QImage image;
+            QByteArray format;
+            const TPictureStatus status = DecodePicture(bytes, image, &format);
+            if (status == TPictureStatus::TooLarge) {
+                return Fail(QStringLiteral("picture \"%1\" is too large").arg(media));
+            }
+            if (status != TPictureStatus::Ok) {
+                return Fail(QStringLiteral("picture \"%1\" does not read").arg(media));
+            }
+            picture->Image = image;
+            picture->ImageBytes = bytes;
+            picture->ImageFormat = format;
         }
         int vAlign = 0;
         if (!ReadLength(node, "width", picture->Width, Error, 0, kModelPictureSizes)

@@ -1,5 +1,6 @@
 #include "platform/richview/formats/RtfReader.h"
 
+#include "platform/imaging/PictureFile.h"
 #include "platform/richview/formats/internal/FieldInstruction.h"
 #include "platform/richview/formats/internal/PropSet.h"
 #include "platform/richview/formats/internal/RtfCommon.h"
@@ -1470,7 +1471,8 @@ void TRtfImport::EndPicture(TGroup &closed)
             }
             bytes.prepend(file);
         }
-        image.loadFromData(bytes);
+        // Measured first: the header of a picture may claim any size.
+        DecodePicture(bytes, image);
     }
     const QString alt = std::exchange(fPictureAlt, QString());
     if (image.isNull() || !closed.Part) {

@@ -69,6 +69,8 @@ void TRVGraphicItemInfo::Assign(const TCustomRVItemInfo &source)
     TCustomRVItemInfo::Assign(source);
     if (auto *s = dynamic_cast<const TRVGraphicItemInfo *>(&source)) {
         Image = s->Image;
+        ImageBytes = s->ImageBytes;
+        ImageFormat = s->ImageFormat;
         Width = s->Width;
         Height = s->Height;
         VAlign = s->VAlign;
@@ -80,6 +82,8 @@ void TRVGraphicItemInfo::ReadFormat(const QTextCharFormat &format)
 {
     TCustomRVItemInfo::ReadFormat(format);
     Image = format.property(RVProp::Image).value<QImage>();
+    ImageBytes = format.property(RVProp::ImageBytes).toByteArray();
+    ImageFormat = format.property(RVProp::ImageFormat).toByteArray();
     Width = format.intProperty(RVProp::ImageWidth);
     Height = format.intProperty(RVProp::ImageHeight);
     VAlign = TRVVAlign(format.intProperty(RVProp::VAlign));
@@ -94,10 +98,24 @@ void TRVGraphicItemInfo::WriteFormat(QTextCharFormat &format) const
     } else {
         format.setProperty(RVProp::Image, Image);
     }
+    if (ImageBytes.isEmpty()) {
+        format.clearProperty(RVProp::ImageBytes);
+        format.clearProperty(RVProp::ImageFormat);
+    } else {
+        format.setProperty(RVProp::ImageBytes, ImageBytes);
+        format.setProperty(RVProp::ImageFormat, ImageFormat);
+    }
     SetOrClear(format, RVProp::ImageWidth, Width);
     SetOrClear(format, RVProp::ImageHeight, Height);
     SetOrClear(format, RVProp::VAlign, int(VAlign));
     SetOrClear(format, RVProp::AltText, AltText);
+}
+
+void TRVGraphicItemInfo::SetImage(const QImage &image)
+{
+    Image = image;
+    ImageBytes.clear();
+    ImageFormat.clear();
 }
 
 // ----- labels

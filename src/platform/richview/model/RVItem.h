@@ -117,7 +117,15 @@ public:
     void ReadFormat(const QTextCharFormat &format) override;
     void WriteFormat(QTextCharFormat &format) const override;
 
+    // Replaces the image; the encoded bytes no longer match it and are dropped.
+    void SetImage(const QImage &image);
+
     QImage Image;
+    // The encoded file the image was read from and its format name ("jpeg", "gif"...), kept
+    // so that saving writes the same file; empty for pictures made in memory, which are saved
+    // as PNG. Whoever changes Image clears both (SetImage).
+    QByteArray ImageBytes;
+    QByteArray ImageFormat;
     int Width = 0; // shown size in pixels; 0 = the image's own size
     int Height = 0;
     TRVVAlign VAlign = rvvaBaseline;

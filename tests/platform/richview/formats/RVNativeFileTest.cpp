@@ -5,6 +5,7 @@
 #include "platform/richview/model/RVDocument.h"
 #include "platform/richview/model/TVBItemInfo.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -257,6 +258,52 @@ TEST(RVNativeFile, RoundTripKeepsEveryItemStyleAndSetting)
     EXPECT_EQ(DumpAll(third), before);
 }
 
+// A picture is saved as the file it came from, so a JPEG is not stored again as PNG and
+// loses nothing; pictures made in memory are stored as PNG.
+TEST(RVNativeFile, PicturesKeepTheFileTheyCameFrom)
+{
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(TestImage(8, 6).save(&buffer, "JPEG"));
+    }
+    TRVDocument doc;
+    TRVData body = doc.Body();
+    body.Clear();
+    TRVGraphicItemInfo photo;
+    photo.Image = QImage::fromData(jpeg);
+    photo.ImageBytes = jpeg;
+    photo.ImageFormat = "jpeg";
+    body.AddItem(photo);
+    TRVGraphicItemInfo drawn;
+    drawn.Image = TestImage(3, 2);
+    body.AddItem(drawn);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("pictures.tvd");
+    TRVNativeFile file;
+    ASSERT_TRUE(file.Save(path, doc)) << file.Error().toStdString();
+    TRVDocument loaded;
+    ASSERT_TRUE(file.Load(path, loaded)) << file.Error().toStdString();
+
+    const auto first = loaded.Body().GetItem(0);
+    const auto &loadedPhoto = dynamic_cast<const TRVGraphicItemInfo &>(*first);
+    EXPECT_EQ(loadedPhoto.ImageBytes, jpeg);
+    EXPECT_EQ(loadedPhoto.ImageFormat, QByteArray("jpeg"));
+    EXPECT_EQ(loadedPhoto.Image.size(), QSize(8, 6));
+    const auto second = loaded.Body().GetItem(1);
+    const auto &loadedDrawn = dynamic_cast<const TRVGraphicItemInfo &>(*second);
+    EXPECT_EQ(loadedDrawn.ImageFormat, QByteArray("png"));
+    EXPECT_EQ(loadedDrawn.Image.pixel(1, 1), qRgb(10, 20, 30));
+
+    // A changed picture drops the bytes that no longer match it.
+    TRVGraphicItemInfo changed = loadedPhoto;
+    changed.SetImage(TestImage(4, 4));
+    EXPECT_TRUE(changed.ImageBytes.isEmpty());
+    EXPECT_TRUE(changed.ImageFormat.isEmpty());
+}
+
 TEST(RVNativeFile, EquationKeepsItsLookThroughSaving)
 {
     TRVDocument doc;
@@ -413,6 +460,16 @@ INSTANTIATE_TEST_SUITE_P(
                             "</tvbDocument>"),
                     {},
                     rvfeDamaged},
+        BadFileCase{
+            "pictureAboveTheSizeLimit",
+            Entries("<tvbDocument version=\"1\"><page/><part name=\"body\"><p para=\"0\">"
+                    "<obj kind=\"-3\" style=\"0\" media=\"media/image1.svg\"/></p></part>"
+                    "</tvbDocument>")
+                << QPair<QString, QByteArray>(
+                       "media/image1.svg",
+                       "<svg xmlns='http://www.w3.org/2000/svg' width='20000' height='9'/>"),
+            {},
+            rvfeDamaged},
         BadFileCase{
             "badTableSpan",
             Entries("<tvbDocument version=\"1\"><page/><part name=\"body\"><table para=\"0\" "

@@ -119,6 +119,10 @@ enum : int {
     MathBorderWidth,
     MathHSpacing,
     MathVSpacing,
+
+    // character formats: picture items
+    ImageBytes = Base + 0x100, // QByteArray: the encoded file the image came from
+    ImageFormat,               // QByteArray: its format name ("jpeg", "gif"...)
 };
 
 } // namespace RVProp
