@@ -50,8 +50,8 @@ QList<TPendingCommand> BuildTable()
     add(R::InsertDialogs, {"tvbInsHyperlink", "tvbInsBookmark", "tvbInsSymbol", "tvbInsCaption",
                            "tvbInsPageNumber", "tvbInsPageCount", "mnuInsDateTime"});
     // Format
-    add(R::FormatDialogs, {"tvbParaList", "tvbStyleTemplates", "tvbChangeBackground",
-                           "mnuLineSpacing", "tvbObjPosition", "tvbFillColor"});
+    add(R::FormatDialogs, {"tvbStyleTemplates", "tvbChangeBackground", "mnuLineSpacing",
+                           "tvbObjPosition", "tvbFillColor"});
     // Table
     add(R::Tables,
         {"tvbInsTable", "mnuTableInsert", "mnuTableDelete", "tvbSplitCells", "mnuTableAlignCell",

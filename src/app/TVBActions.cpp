@@ -2,6 +2,7 @@
 
 #include "app/EquationConversion.h"
 #include "app/MusicActions.h"
+#include "dialogs/format/DlgBulletNumbering.h"
 #include "dialogs/format/DlgFont.h"
 #include "dialogs/format/DlgInsPic.h"
 #include "dialogs/format/DlgParaBorderBkg.h"
@@ -1146,6 +1147,26 @@ bool RunParagraphDialog(TTVBActionParagraph &action, QTextEdit *editor)
     return true;
 }
 
+// The bullets and numbering dialog over the lists around the selection; on OK the action's
+// choice is what the dialog chose.
+bool RunParaListDialog(TTVBActionParaList &action, QTextEdit *editor)
+{
+    const TRVDocument *document = TrvAction::DocumentOf(editor);
+    if (!document) {
+        return false;
+    }
+    TfrmBulletsNumbering dialog(DialogOwner(editor));
+    dialog.State().InitStyles({&action.ModifiedTemplates(0), &action.ModifiedTemplates(1)},
+                              document->Style(), TrvActionParaList::ListAtSelectionEnd(editor),
+                              TrvActionParaList::ListsAroundSelection(editor));
+    dialog.ShowState();
+    if (dialog.exec() != QDialog::Accepted) {
+        return false;
+    }
+    dialog.State().GetListStyle(action.Choice());
+    return true;
+}
+
 } // namespace
 
 TTVBActionFontEx::TTVBActionFontEx(QObject *parent, TRVAControlPanel *panel)
@@ -1170,7 +1191,10 @@ TTVBActionParagraph::TTVBActionParagraph(QObject *parent, TRVAControlPanel *pane
 
 TTVBActionParaList::TTVBActionParaList(QObject *parent, TRVAControlPanel *panel)
     : TrvActionParaList(parent, panel)
-{}
+{
+    SetOnDialog(
+        [this](TrvAction *, QTextEdit *editor) { return RunParaListDialog(*this, editor); });
+}
 
 TTVBActionToEquation::TTVBActionToEquation(QObject *parent, TRVAControlPanel *panel)
     : TrvCustomEditAction(parent, panel)

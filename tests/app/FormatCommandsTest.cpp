@@ -1,6 +1,7 @@
 #include "app/TVBActions.h"
 #include "common/QtPrinters.h"
 #include "common/ScopedLocalizer.h"
+#include "dialogs/format/DlgBulletNumbering.h"
 #include "dialogs/format/DlgFont.h"
 #include "dialogs/format/DlgParaBorderBkg.h"
 #include "dialogs/format/DlgParagraph.h"
@@ -13,6 +14,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -209,4 +211,62 @@ TEST(ParaBorderCommand, AppliesTheBorderInOneStepAndKeepsAMixedBackground)
     EXPECT_EQ(para(0).Border.Style, rvbNone);
     EXPECT_EQ(para(1).Border.Style, rvbNone);
     EXPECT_EQ(para(0).BackColor, QColor(255, 255, 0));
+}
+
+// The list command applies the chosen list as one undo step, opens again on the list at the
+// selection, takes the paragraphs out with "None", and does nothing with the HTML interface.
+TEST(ParaListCommand, AppliesTheChosenListInOneStepAndRemovesItWithNone)
+{
+    FormatCommandFixture f;
+    f.editor->setPlainText(QStringLiteral("one\ntwo\nthree"));
+    QObject owner;
+    TTVBActionParaList lists(&owner, &f.panel);
+    f.Select(0, 5);
+    f.panel.UpdateActions();
+    ASSERT_TRUE(lists.isEnabled());
+    const auto markers = [&f] {
+        QStringList shown;
+        TRVData body = f.document.Body();
+        for (int i = 0; i < body.ItemCount(); ++i) {
+            if (body.GetItemStyle(i) == rvsListMarker) {
+                shown.append(body.GetMarkerText(i));
+            }
+        }
+        return shown;
+    };
+
+    AnswerDialog<TfrmBulletsNumbering>([](TfrmBulletsNumbering &dialog) {
+        Control<QTabWidget>(dialog, "pagBulletNumbering")->setCurrentIndex(1);
+        Control<QRadioButton>(dialog, "radNum3")->click();
+        Control<TRVSpinEdit>(dialog, "spnStartFrom")->SetValue(3);
+        Control<QPushButton>(dialog, "btnOk")->click();
+    });
+    ASSERT_TRUE(lists.Execute());
+    EXPECT_EQ(markers(), (QStringList{"3.", "4."}));
+    f.editor->undo();
+    EXPECT_EQ(markers(), QStringList());
+    f.editor->redo();
+
+    int position = -1;
+    int mode = -1;
+    AnswerDialog<TfrmBulletsNumbering>([&](TfrmBulletsNumbering &dialog) {
+        position = dialog.State().Position(TListPage::Numbered);
+        mode = dialog.State().Mode();
+        Control<QRadioButton>(dialog, "radNum1")->click();
+        Control<QPushButton>(dialog, "btnOk")->click();
+    });
+    f.Select(0, 0);
+    ASSERT_TRUE(lists.Execute());
+    EXPECT_EQ(position, 3);
+    EXPECT_EQ(mode, int(nmRestart));
+    EXPECT_FALSE(f.editor->document()->firstBlock().textList());
+    EXPECT_EQ(markers().size(), 1);
+
+    f.panel.SetUserInterface(rvauiHTML);
+    f.panel.UpdateActions();
+    EXPECT_FALSE(lists.isEnabled());
+    const QStringList before = markers();
+    f.Select(0, 0);
+    lists.ExecuteTarget(f.editor.get());
+    EXPECT_EQ(markers(), before);
 }

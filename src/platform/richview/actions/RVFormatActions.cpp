@@ -457,6 +457,95 @@ void TrvActionParaList::RemoveLists(QTextEdit *editor)
     RemoveListsFromSelection(editor);
 }
 
+namespace {
+
+std::optional<TRVListAtSelection> MarkerOf(const QTextBlock &block)
+{
+    if (!block.isValid() || !block.textList()) {
+        return std::nullopt;
+    }
+    const QTextBlockFormat format = block.blockFormat();
+    TRVListAtSelection found;
+    found.ListNo = format.hasProperty(RVProp::MarkerListNo)
+                       ? format.intProperty(RVProp::MarkerListNo)
+                       : block.textList()->format().intProperty(RVProp::MarkerListNo);
+    found.StartFrom = format.hasProperty(RVProp::MarkerStartFrom)
+                          ? format.intProperty(RVProp::MarkerStartFrom)
+                          : 1;
+    found.UseStartFrom = format.boolProperty(RVProp::MarkerReset);
+    return found;
+}
+
+} // namespace
+
+std::optional<TRVListAtSelection> TrvActionParaList::ListAtSelectionEnd(QTextEdit *editor)
+{
+    return MarkerOf(editor->document()->findBlock(editor->textCursor().selectionEnd()));
+}
+
+QList<TRVListAtSelection> TrvActionParaList::ListsAroundSelection(QTextEdit *editor)
+{
+    QList<TRVListAtSelection> lists;
+    const QList<QTextBlock> blocks = SelectedBlocks(editor);
+    if (blocks.isEmpty()) {
+        return lists;
+    }
+    if (std::optional<TRVListAtSelection> before = MarkerOf(blocks.first().previous())) {
+        before->BeforeSelection = true;
+        lists.append(*before);
+    }
+    for (const QTextBlock &block : blocks) {
+        if (std::optional<TRVListAtSelection> found = MarkerOf(block)) {
+            lists.append(*found);
+        }
+    }
+    return lists;
+}
+
+void TrvActionParaList::ApplyChoice(QTextEdit *editor, const TRVListChoice &choice)
+{
+    TRVDocument *document = DocumentOf(editor);
+    if (!document) {
+        return;
+    }
+    if (!choice.List || choice.List->Levels.isEmpty()) {
+        RemoveListsFromSelection(editor);
+        return;
+    }
+    TRVStyle &style = document->Style();
+    const bool numbered = choice.List->Levels.first().IsNumbered();
+    int listNo = choice.ListNo;
+    if (listNo < 0 || listNo >= style.ListStyles.size()) {
+        listNo = -1;
+        if (numbered) {
+            for (int i = 0; i < style.ListStyles.size() && listNo < 0; ++i) {
+                if (style.ListStyles.at(i).Levels == choice.List->Levels
+                    && !document->IsListStyleUsed(i)) {
+                    listNo = i;
+                }
+            }
+            if (listNo < 0) {
+                style.ListStyles.append(*choice.List);
+                listNo = int(style.ListStyles.size()) - 1;
+            }
+        } else {
+            listNo = style.FindOrAddListStyle(*choice.List, choice.List->Name);
+        }
+    }
+    // Paragraphs keep the level they had in a list; others start at the top level.
+    const QTextBlock first = SelectedBlocks(editor).value(0);
+    const int lastLevel = std::max(0, int(style.ListStyles.at(listNo).Levels.size()) - 1);
+    const int level
+        = first.isValid() && first.textList()
+              ? std::clamp(first.blockFormat().intProperty(RVProp::MarkerLevel), 0, lastLevel)
+              : 0;
+    if (numbered) {
+        ApplyListToSelection(editor, listNo, level, choice.StartFrom, choice.UseStartFrom);
+    } else {
+        ApplyListToSelection(editor, listNo, level, 1, false);
+    }
+}
+
 TRVStyle &TrvActionParaList::ModifiedTemplates(int index)
 {
     std::unique_ptr<TRVStyle> &gallery = fModifiedTemplates.at(index == 0 ? 0 : 1);
@@ -466,9 +555,21 @@ TRVStyle &TrvActionParaList::ModifiedTemplates(int index)
     return *gallery;
 }
 
+void TrvActionParaList::ExecuteTarget(QTextEdit *target)
+{
+    if (!DocumentOf(target) || (ControlPanel() && ControlPanel()->UserInterface() == rvauiHTML)) {
+        return;
+    }
+    fChoice = TRVListChoice();
+    if (ShowDialog(target)) {
+        ApplyChoice(target, fChoice);
+    }
+}
+
 void TrvActionParaList::UpdateTarget(QTextEdit *target)
 {
-    setEnabled(CanEdit(target) && CanShowDialog() && ControlPanel()->UserInterface() != rvauiHTML);
+    setEnabled(CanEdit(target) && CanShowDialog()
+               && !(ControlPanel() && ControlPanel()->UserInterface() == rvauiHTML));
 }
 
 // ----- fill colour

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // The formatting actions: character and paragraph properties of the selection, sub- and
 // superscript, font size steps, character case, indents, colours, and the bases of the
@@ -331,7 +332,27 @@ public:
     explicit TrvActionParaBorder(QObject *parent, TRVAControlPanel *panel = nullptr);
 };
 
-// Bullets and numbering through the program's dialog; also applies or removes lists.
+// A list marker that the list command found around the selection.
+struct TRVListAtSelection
+{
+    int ListNo = -1;
+    int StartFrom = 1;
+    bool UseStartFrom = false;    // the marker restarts the numbering at StartFrom
+    bool BeforeSelection = false; // its paragraph lies before the selection
+};
+
+// What the bullets and numbering dialog chose for the selected paragraphs.
+struct TRVListChoice
+{
+    std::optional<TRVListInfo> List; // none: the paragraphs leave their lists
+    int ListNo = -1;                 // the document's list style; -1: find or add List
+    int StartFrom = 1;
+    bool UseStartFrom = false;
+};
+
+// Bullets and numbering through the program's dialog, which fills Choice(); then the action
+// applies it to the selected paragraphs as one undo step. Does nothing with the HTML
+// interface.
 class TrvActionParaList : public TrvDialogAction
 {
     Q_OBJECT
@@ -346,13 +367,28 @@ public:
     // Takes the selected paragraphs out of their lists.
     static void RemoveLists(QTextEdit *editor);
 
-    // The galleries of the dialog: 0 bullets, 1 numbering; made on first use, owned here.
-    TRVStyle &ModifiedTemplates(int index);
+    // The marker of the paragraph where the selection ends, if it has one.
+    static std::optional<TRVListAtSelection> ListAtSelectionEnd(QTextEdit *editor);
+    // The markers of the paragraphs from the one before the selection to the one where it
+    // ends, in document order.
+    static QList<TRVListAtSelection> ListsAroundSelection(QTextEdit *editor);
+    // Applies a choice: removes the lists, or finds or adds its list style and puts the
+    // selected paragraphs into it (a new numbered list takes an equal style no paragraph
+    // uses, so its numbering stands alone). One undo step.
+    static void ApplyChoice(QTextEdit *editor, const TRVListChoice &choice);
 
+    // The galleries of the dialog: 0 bullets, 1 numbering; made on first use, owned here,
+    // kept as long as the action lives.
+    TRVStyle &ModifiedTemplates(int index);
+    // The dialog hook sets the choice; it is reset before the hook runs.
+    TRVListChoice &Choice() { return fChoice; }
+
+    void ExecuteTarget(QTextEdit *target) override;
     void UpdateTarget(QTextEdit *target) override;
 
 private:
     std::array<std::unique_ptr<TRVStyle>, 2> fModifiedTemplates;
+    TRVListChoice fChoice;
 };
 
 // The colour of text, paragraphs, table cells or a table through the program's dialog.

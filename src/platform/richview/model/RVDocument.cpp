@@ -734,6 +734,118 @@ void TRVDocument::Build(const TRVData &data, TRVItemCache &cache)
 
 // ----- places
 
+namespace {
+
+// The blocks of `doc` from the one holding `from` to the one holding `to`.
+QList<QTextBlock> BlocksBetween(QTextDocument *doc, int from, int to)
+{
+    QList<QTextBlock> blocks;
+    const QTextBlock last = doc->findBlock(std::max(from, to));
+    for (QTextBlock block = doc->findBlock(std::min(from, to)); block.isValid();
+         block = block.next()) {
+        blocks.append(block);
+        if (block == last) {
+            break;
+        }
+    }
+    return blocks;
+}
+
+void ClearMarker(QTextBlockFormat &format)
+{
+    for (int property : {int(RVProp::MarkerListNo), int(RVProp::MarkerLevel),
+                         int(RVProp::MarkerStartFrom), int(RVProp::MarkerReset)}) {
+        format.clearProperty(property);
+    }
+}
+
+} // namespace
+
+bool TRVDocument::ApplyListStyle(TRVDocPart part, int from, int to, int listNo, int level,
+                                 int startFrom, bool useStartFrom)
+{
+    QTextDocument *doc = TextDocument(part);
+    if (!doc || listNo < 0 || listNo >= fStyle.ListStyles.size()) {
+        return false;
+    }
+    const QList<QTextBlock> blocks = BlocksBetween(doc, from, to);
+    if (blocks.isEmpty()) {
+        return false;
+    }
+    QTextCursor cursor(doc);
+    cursor.beginEditBlock();
+    QTextList *list = nullptr;
+    const QTextBlock before = blocks.first().previous();
+    if (!useStartFrom && before.isValid() && before.textList()) {
+        const QTextBlockFormat f = before.blockFormat();
+        if (f.intProperty(RVProp::MarkerListNo) == listNo
+            && f.intProperty(RVProp::MarkerLevel) == level) {
+            list = before.textList();
+        }
+    }
+    for (qsizetype i = 0; i < blocks.size(); ++i) {
+        const QTextBlock &block = blocks.at(i);
+        if (QTextList *old = block.textList()) {
+            old->remove(block);
+        }
+        cursor.setPosition(block.position());
+        QTextBlockFormat format = block.blockFormat();
+        const bool restart = i == 0 && useStartFrom;
+        format.setProperty(RVProp::MarkerListNo, listNo);
+        format.setProperty(RVProp::MarkerLevel, level);
+        format.setProperty(RVProp::MarkerStartFrom, restart ? startFrom : 1);
+        format.setProperty(RVProp::MarkerReset, restart);
+        format.setIndent(0);
+        cursor.setBlockFormat(format);
+        if (list) {
+            list->add(block);
+            continue;
+        }
+        list = cursor.createList(ListFormatOf(fStyle, listNo, level));
+    }
+    cursor.endEditBlock();
+    return true;
+}
+
+void TRVDocument::RemoveLists(TRVDocPart part, int from, int to)
+{
+    QTextDocument *doc = TextDocument(part);
+    if (!doc) {
+        return;
+    }
+    QTextCursor cursor(doc);
+    cursor.beginEditBlock();
+    for (const QTextBlock &block : BlocksBetween(doc, from, to)) {
+        QTextList *list = block.textList();
+        if (!list) {
+            continue;
+        }
+        list->remove(block);
+        cursor.setPosition(block.position());
+        QTextBlockFormat format = block.blockFormat();
+        ClearMarker(format);
+        format.setIndent(0);
+        cursor.setBlockFormat(format);
+    }
+    cursor.endEditBlock();
+}
+
+bool TRVDocument::IsListStyleUsed(int listNo) const
+{
+    for (QTextDocument *doc : fParts) {
+        if (!doc) {
+            continue;
+        }
+        for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+            if (block.textList()
+                && block.blockFormat().intProperty(RVProp::MarkerListNo) == listNo) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 TRVLocation TRVDocument::Locate(TRVDocPart part, int position)
 {
     TRVLocation location;

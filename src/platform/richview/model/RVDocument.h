@@ -165,6 +165,18 @@ public:
     int TextStyleOfFormat(const QTextCharFormat &format) const;
     int ParaStyleOfFormat(const QTextBlockFormat &format) const;
 
+    // ----- lists
+    // Puts the paragraphs of the part that the positions `from` to `to` touch into a list of
+    // list style listNo at `level`. They join the list of the paragraph before when it has
+    // the same style and level and useStartFrom is off; with useStartFrom the first one
+    // restarts the numbering at startFrom. False for an unknown list style. One undo step.
+    bool ApplyListStyle(TRVDocPart part, int from, int to, int listNo, int level, int startFrom,
+                        bool useStartFrom);
+    // Takes the paragraphs that the positions touch out of their lists. One undo step.
+    void RemoveLists(TRVDocPart part, int from, int to);
+    // Whether a paragraph of any part is in a list of list style listNo.
+    bool IsListStyleUsed(int listNo) const;
+
     // ----- places
     // The innermost item list and item place of a QTextDocument position in a part.
     TRVLocation Locate(TRVDocPart part, int position);

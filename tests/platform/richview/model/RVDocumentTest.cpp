@@ -152,3 +152,49 @@ INSTANTIATE_TEST_SUITE_P(Edits, RVDocumentCaches,
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
+
+TEST(RVDocumentLists, ApplyWithAStartValueAndRemoveAreOneUndoStepEach)
+{
+    TRVDocument doc;
+    TRVData body = doc.Body();
+    body.Clear();
+    for (const char *text : {"before", "one", "two", "three", "after"}) {
+        body.AddText(QString::fromLatin1(text), 0, 0);
+    }
+    TRVListInfo numbered;
+    TRVListLevel level;
+    level.ListType = rvlstDecimal;
+    level.FormatString = QStringLiteral("%0:s.");
+    numbered.Levels.append(level);
+    const int listNo = doc.Style().FindOrAddListStyle(numbered, QStringLiteral("1"));
+    QTextDocument *text = doc.TextDocument(rvdpBody);
+    const int from = text->findBlockByNumber(1).position();
+    const int to = text->findBlockByNumber(3).position() + 2;
+    const auto markers = [&body] {
+        QStringList shown;
+        for (int i = 0; i < body.ItemCount(); ++i) {
+            if (body.GetItemStyle(i) == rvsListMarker) {
+                shown.append(body.GetMarkerText(i));
+            }
+        }
+        return shown;
+    };
+
+    EXPECT_FALSE(doc.ApplyListStyle(rvdpBody, from, to, listNo + 1, 0, 1, false));
+    ASSERT_TRUE(doc.ApplyListStyle(rvdpBody, from, to, listNo, 0, 4, true));
+    EXPECT_EQ(markers(), (QStringList{"4.", "5.", "6."}));
+    EXPECT_TRUE(doc.IsListStyleUsed(listNo));
+    EXPECT_FALSE(text->firstBlock().textList());
+    EXPECT_FALSE(text->lastBlock().textList());
+
+    text->undo();
+    EXPECT_EQ(markers(), QStringList());
+    text->redo();
+    EXPECT_EQ(markers(), (QStringList{"4.", "5.", "6."}));
+
+    doc.RemoveLists(rvdpBody, from, to);
+    EXPECT_EQ(markers(), QStringList());
+    EXPECT_FALSE(doc.IsListStyleUsed(listNo));
+    text->undo();
+    EXPECT_EQ(markers(), (QStringList{"4.", "5.", "6."}));
+}

@@ -187,78 +187,22 @@ QList<QTextBlock> SelectedBlocks(QTextEdit *editor)
     return blocks;
 }
 
-namespace {
-
-void ClearMarker(QTextBlockFormat &format)
-{
-    for (int property : {int(RVProp::MarkerListNo), int(RVProp::MarkerLevel),
-                         int(RVProp::MarkerStartFrom), int(RVProp::MarkerReset)}) {
-        format.clearProperty(property);
-    }
-}
-
-} // namespace
-
 void ApplyListToSelection(QTextEdit *editor, int listNo, int level, int startFrom, bool restart)
 {
-    TRVDocument *document = TrvAction::DocumentOf(editor);
-    if (!document || listNo < 0 || listNo >= document->Style().ListStyles.size()) {
-        return;
+    if (TRVDocument *document = TrvAction::DocumentOf(editor)) {
+        const QTextCursor selection = editor->textCursor();
+        document->ApplyListStyle(PartOfEditor(editor), selection.selectionStart(),
+                                 selection.selectionEnd(), listNo, level, startFrom, restart);
     }
-    const QList<QTextBlock> blocks = SelectedBlocks(editor);
-    if (blocks.isEmpty()) {
-        return;
-    }
-    QTextCursor cursor(editor->document());
-    cursor.beginEditBlock();
-    QTextList *list = nullptr;
-    const QTextBlock before = blocks.first().previous();
-    if (!restart && before.isValid() && before.textList()) {
-        const QTextBlockFormat f = before.blockFormat();
-        if (f.intProperty(RVProp::MarkerListNo) == listNo
-            && f.intProperty(RVProp::MarkerLevel) == level) {
-            list = before.textList();
-        }
-    }
-    for (qsizetype i = 0; i < blocks.size(); ++i) {
-        const QTextBlock &block = blocks.at(i);
-        if (QTextList *old = block.textList()) {
-            old->remove(block);
-        }
-        cursor.setPosition(block.position());
-        QTextBlockFormat format = block.blockFormat();
-        format.setProperty(RVProp::MarkerListNo, listNo);
-        format.setProperty(RVProp::MarkerLevel, level);
-        format.setProperty(RVProp::MarkerStartFrom, i == 0 && restart ? startFrom : 1);
-        format.setProperty(RVProp::MarkerReset, i == 0 && restart);
-        format.setIndent(0);
-        cursor.setBlockFormat(format);
-        if (list) {
-            list->add(block);
-            continue;
-        }
-        list = cursor.createList(ListFormatOf(document->Style(), listNo, level));
-    }
-    cursor.endEditBlock();
 }
 
 void RemoveListsFromSelection(QTextEdit *editor)
 {
-    QTextCursor cursor(editor->document());
-    cursor.beginEditBlock();
-    for (const QTextBlock &block : SelectedBlocks(editor)) {
-        QTextList *list = block.textList();
-        if (!list) {
-            continue;
-        }
-        list->remove(block);
-        cursor.setPosition(block.position());
-        QTextBlockFormat format = block.blockFormat();
-        ClearMarker(format);
-        format.setIndent(0);
-        cursor.setBlockFormat(format);
+    if (TRVDocument *document = TrvAction::DocumentOf(editor)) {
+        const QTextCursor selection = editor->textCursor();
+        document->RemoveLists(PartOfEditor(editor), selection.selectionStart(),
+                              selection.selectionEnd());
     }
-    cursor.endEditBlock();
 }
 
 void InsertDocumentAtCaret(QTextEdit *editor, TRVDocument &source)
