@@ -191,6 +191,9 @@ public:
     bool EditEquationItem(QTextEdit *target, const TRVData &data, int itemNo);
     void ShowMathNavigation(const QString &latex);
     void OpenMathEditorCommand(QTextEdit *target);
+    // The tactile graphics editor on a tactile-graphic item; the edited picture replaces the
+    // item as one undo step.
+    bool EditTactileGraphicItem(QTextEdit *target, const TRVData &data, int itemNo);
     const TCommandLine &CommandLine() const { return fCommandLine; }
     const TMainActions &Actions() const { return fActions; }
 
@@ -346,6 +349,7 @@ private:
     void WireEquationCommands();
     // The score information command as the music item's properties dialog.
     void WireMusicCommands();
+    void WireGraphicCommands();
     // Sets the equation reader up from the math settings (at start-up and after Options).
     void SetUpMathReader();
     bool RunTranslateDoc(const TRVData &from, const TRVData &to, int &caretItem,

@@ -643,4 +643,5 @@ void TfrmMain::WireCommandHandlers()
         });
     WireEquationCommands();
     WireMusicCommands();
+    WireGraphicCommands();
 }
