@@ -31,6 +31,7 @@ class TGaugePanel;
 class TLouisTranslator;
 class TMusicBraille;
 class TMusicLibrary;
+class TTVBMusicItemInfo;
 class TMathCat;
 class TMultiTabEditor;
 class TSRichViewEditor;
@@ -347,9 +348,11 @@ private:
     bool IsPlainTextChange(const TSRichViewEditor &editor) const;
     void WireCommandHandlers();
     void WireEquationCommands();
-    // The score information command as the music item's properties dialog.
+    // The score information command as the music item's properties dialog, and the music
+    // navigation window for Shift+F5 and the editor's music hook.
     void WireMusicCommands();
     void WireGraphicCommands();
+    void ShowMusicNavigation(const TTVBMusicItemInfo &item);
     // Sets the equation reader up from the math settings (at start-up and after Options).
     void SetUpMathReader();
     bool RunTranslateDoc(const TRVData &from, const TRVData &to, int &caretItem,

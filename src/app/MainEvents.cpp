@@ -16,8 +16,10 @@
 #include "editor/TabEditor.h"
 #include "platform/os/TextFill.h"
 #include "platform/richview/actions/RVControlPanel.h"
+#include "platform/richview/actions/RVInsertActions.h"
 #include "platform/richview/actions/RVStyleCombos.h"
 #include "platform/richview/model/RVDocument.h"
+#include "platform/richview/model/TVBItemInfo.h"
 #include "settings/AppConfig.h"
 #include "settings/JNSpeaker.h"
 #include "settings/RVALocalize.h"
@@ -292,12 +294,27 @@ QString TfrmMain::EditorGetMathExpr(QObject *sender, const QString &text, int mo
 
 QString TfrmMain::EditorGetMusicNavMode(QObject *sender, const QString &text, int mode)
 {
-    Q_UNUSED(sender);
     if (text.isEmpty()) {
         return QString();
     }
-    // Mode 2 reads the music's own text; the navigation dialog comes with the music dialogs.
-    return mode == 2 ? text : QString();
+    if (mode == 2) {
+        return text;
+    }
+    // Asked for the score itself: it is walked in "Music navigation".
+    auto *editor = qobject_cast<QTextEdit *>(sender);
+    int itemNo = -1;
+    const TRVData data = editor ? RVCurrentObjectItem(editor, itemNo) : TRVData();
+    const std::unique_ptr<TCustomRVItemInfo> item
+        = data.IsValid() && itemNo >= 0 ? data.GetItem(itemNo) : nullptr;
+    TTVBMusicItemInfo music;
+    if (const auto *score = dynamic_cast<const TTVBMusicItemInfo *>(item.get())) {
+        music = *score;
+    } else {
+        music.ItemText = text;
+    }
+    QMetaObject::invokeMethod(
+        this, [this, music] { ShowMusicNavigation(music); }, Qt::QueuedConnection);
+    return QString();
 }
 
 void TfrmMain::EditorSpellingCheck(const QString &word, int styleNo, bool &misspelled)

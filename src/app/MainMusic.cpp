@@ -1,6 +1,10 @@
 #include "app/MainEditor.h"
 #include "app/TVBActions.h"
+#include "dialogs/mathmusic/DlgMusicNav.h"
+#include "dialogs/mathmusic/MusicNavLibrary.h"
 #include "editor/TabEditor.h"
+#include "platform/musiclib/MusicLibrary.h"
+#include "platform/richview/model/TVBItemInfo.h"
 
 void TfrmMain::WireMusicCommands()
 {
@@ -17,4 +21,26 @@ void TfrmMain::WireMusicCommands()
         static_cast<TTVBActionScoreInfo *>(fActions.tvbScoreInfo)->ShowScoreInfo(editor, itemNo);
         return true;
     });
+    fActions.tvbNavMode->SetMusicNavDialog(
+        [this](TTVBActionNavMode *, const TRVData &data, int itemNo) {
+            const std::unique_ptr<TCustomRVItemInfo> item = data.GetItem(itemNo);
+            if (const auto *music = dynamic_cast<const TTVBMusicItemInfo *>(item.get())) {
+                ShowMusicNavigation(*music);
+            }
+        });
+}
+
+void TfrmMain::ShowMusicNavigation(const TTVBMusicItemInfo &item)
+{
+    if (!fMusicLibrary) {
+        return;
+    }
+    TMusicNavLibrary library(*fMusicLibrary);
+    TfrmMusicNav dialog(library, this);
+    dialog.SetMusicItem(item);
+    dialog.exec();
+    if (TSRichViewEditor *editor = GetActiveEditor()) {
+        editor->activateWindow();
+        editor->setFocus();
+    }
 }

@@ -566,10 +566,13 @@ void TTVBActionInsertMusicXML::ExecuteTarget(QTextEdit *target)
     request.InitialDir = InitialDir();
     QString fileName;
     int filterIndex = 1;
-    if (!ControlPanel()->UI().ChooseFile(request, fileName, filterIndex)) {
-        return;
+    const bool chosen = ControlPanel()->UI().ChooseFile(request, fileName, filterIndex);
+    // The document takes the keyboard back, also where no window manager returns it.
+    editor->activateWindow();
+    editor->setFocus();
+    if (chosen) {
+        InsertScore(editor, fileName);
     }
-    InsertScore(editor, fileName);
 }
 
 bool TTVBActionInsertMusicXML::InsertScore(TSRichViewEditor *editor, const QString &fileName)
