@@ -50,13 +50,10 @@ QList<TPendingCommand> BuildTable()
     add(R::InsertDialogs, {"tvbInsHyperlink", "tvbInsBookmark", "tvbInsSymbol", "tvbInsCaption",
                            "tvbInsPageNumber", "tvbInsPageCount", "mnuInsDateTime"});
     // Format
-    add(R::FormatDialogs, {"tvbStyleTemplates", "tvbChangeBackground", "mnuLineSpacing",
-                           "tvbObjPosition", "tvbFillColor"});
+    add(R::FormatDialogs, {"tvbStyleTemplates", "tvbChangeBackground", "mnuLineSpacing"});
     // Table
-    add(R::Tables,
-        {"tvbInsTable", "mnuTableInsert", "mnuTableDelete", "tvbSplitCells", "mnuTableAlignCell",
-         "mnuTableCellBorders", "mnuTableCellRotation", "tvbTableToText", "tvbTableSort",
-         "tvbTableProps", "tvbTableAsRowList", "tvbTableAsCellList", "tvbTableAsColumn"});
+    add(R::Tables, {"mnuTableInsert", "mnuTableDelete", "mnuTableAlignCell", "mnuTableCellBorders",
+                    "mnuTableCellRotation"});
     // Tools
     add(R::Assistant, {"tvbAI"});
     add(R::Tools, {"mnuLanguage", "btnLanguage"});

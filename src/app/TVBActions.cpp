@@ -2,9 +2,11 @@
 
 #include "app/EquationConversion.h"
 #include "app/MusicActions.h"
+#include "app/TableCommands.h"
 #include "dialogs/format/DlgBulletNumbering.h"
 #include "dialogs/format/DlgFont.h"
 #include "dialogs/format/DlgInsPic.h"
+#include "dialogs/format/DlgInsTable.h"
 #include "dialogs/format/DlgParaBorderBkg.h"
 #include "dialogs/format/DlgParagraph.h"
 #include "dialogs/mathmusic/DlgScoreInfo.h"
@@ -921,9 +923,22 @@ bool TTVBActionTableAsRowList::CanApplyToTable(const TRVTable &table) const
 bool TTVBActionTableAsRowList::ApplyToTable(QTextEdit *editor, TRVTable &table)
 {
     Q_UNUSED(editor);
-    Q_UNUSED(table);
-    // A pending command: disabled, so this never runs.
-    return false;
+    return ApplyTableLayout(table, Layout());
+}
+
+TTableLayout TTVBActionTableAsRowList::Layout() const
+{
+    return tlRowList;
+}
+
+TTableLayout TTVBActionTableAsCellList::Layout() const
+{
+    return tlCellList;
+}
+
+TTableLayout TTVBActionTableAsColumn::Layout() const
+{
+    return tlColumns;
 }
 
 TTVBActionTableAsCellList::TTVBActionTableAsCellList(QObject *parent, TRVAControlPanel *panel)
@@ -1029,6 +1044,17 @@ TTVBActionVAlign::TTVBActionVAlign(QObject *parent, TRVAControlPanel *panel)
     : TrvActionVAlign(parent, panel)
 {}
 
+void TTVBActionVAlign::ExecuteTarget(QTextEdit *target)
+{
+    RunObjectPosition(target);
+}
+
+void TTVBActionVAlign::UpdateTarget(QTextEdit *target)
+{
+    TRVVAlign align;
+    setEnabled(CanEdit(target) && GetItemVAlign(target, align));
+}
+
 TTVBActionItemProperties::TTVBActionItemProperties(QObject *parent, TRVAControlPanel *panel)
     : TrvActionItemProperties(parent, panel)
 {}
@@ -1045,19 +1071,51 @@ void TTVBActionItemProperties::UpdateTarget(QTextEdit *target)
 
 TTVBActionTableSplitCells::TTVBActionTableSplitCells(QObject *parent, TRVAControlPanel *panel)
     : TrvActionTableSplitCells(parent, panel)
-{}
+{
+    SetOnDialog([](TrvAction *, QTextEdit *editor) { return RunSplitCells(editor); });
+}
 
 TTVBActionInsertTable::TTVBActionInsertTable(QObject *parent, TRVAControlPanel *panel)
     : TrvActionInsertTable(parent, panel)
 {}
 
+void TTVBActionInsertTable::ExecuteTarget(QTextEdit *target)
+{
+    TInsertTableChoice choice;
+    TRVAControlPanel *panel
+        = ControlPanel() ? ControlPanel() : TRVAControlPanel::MainControlPanel();
+    if (!RunInsertTableDialog(panel, target, RowCount, ColCount, BestWidth, choice)) {
+        return;
+    }
+    const int remembered = BestWidth;
+    if (choice.Remember) {
+        RowCount = choice.Rows;
+        ColCount = choice.Columns;
+    }
+    // The table takes a length in pixels; the command keeps it in the program unit.
+    const TRVUnits program = panel ? panel->UnitsProgram() : rvuPixels;
+    BestWidth = choice.BestWidth > 0 ? qRound(ConvertLength(choice.BestWidth, program, rvuPixels))
+                                     : choice.BestWidth;
+    InsertTable(target, choice.Rows, choice.Columns);
+    BestWidth = choice.Remember ? choice.BestWidth : remembered;
+}
+
 TTVBActionTableToText::TTVBActionTableToText(QObject *parent, TRVAControlPanel *panel)
     : TrvActionTableToText(parent, panel)
-{}
+{
+    SetOnDialog([this](TrvAction *, QTextEdit *editor) {
+        return ChooseTableTextSeparator(editor, Separator);
+    });
+}
 
 TTVBActionTableSort::TTVBActionTableSort(QObject *parent, TRVAControlPanel *panel)
     : TrvActionTableSort(parent, panel)
-{}
+{
+    SetOnDialog([this](TrvAction *, QTextEdit *editor) {
+        return RunTableSort(ControlPanel() ? ControlPanel() : TRVAControlPanel::MainControlPanel(),
+                            editor);
+    });
+}
 
 TTVBActionStyleTemplates::TTVBActionStyleTemplates(QObject *parent, TRVAControlPanel *panel)
     : TrvActionStyleTemplates(parent, panel)
@@ -1244,11 +1302,26 @@ void TTVBActionOpenMathEditor::ExecuteTarget(QTextEdit *target)
 
 TTVBActionFillColor::TTVBActionFillColor(QObject *parent, TRVAControlPanel *panel)
     : TrvActionFillColor(parent, panel)
-{}
+{
+    SetOnDialog([this](TrvAction *, QTextEdit *editor) {
+        return RunFillColor(ControlPanel() ? ControlPanel() : TRVAControlPanel::MainControlPanel(),
+                            editor, AllowApplyingTo());
+    });
+}
 
 TTVBActionTableProperties::TTVBActionTableProperties(QObject *parent, TRVAControlPanel *panel)
     : TrvActionTableProperties(parent, panel)
-{}
+{
+    SetOnDialog([this](TrvAction *, QTextEdit *editor) {
+        // The insert-table command beside this one takes the defaults.
+        auto *insertTable = this->parent() ? this->parent()->findChild<TrvActionInsertTable *>(
+                                QString(), Qt::FindDirectChildrenOnly)
+                                           : nullptr;
+        return RunTableProperties(ControlPanel() ? ControlPanel()
+                                                 : TRVAControlPanel::MainControlPanel(),
+                                  editor, insertTable);
+    });
+}
 
 TTVBActionGoto::TTVBActionGoto(QObject *parent, TRVAControlPanel *panel)
     : TrvAction(parent, panel)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ItemProperties.h"
+#include "app/TableCommands.h"
 #include "editor/DlgFindReplace.h"
 #include "editor/DlgGoto.h"
 #include "editor/DocumentSearch.h"
@@ -377,6 +378,8 @@ private:
     QString fError;
 };
 
+// Marks the table at the caret for a Braille layout (its tag "0", "1" or "2") and colours
+// its borders red, green or blue to show it; the last one run wins.
 class TTVBActionTableAsRowList : public TrvActionTableCell
 {
     Q_OBJECT
@@ -384,6 +387,9 @@ public:
     explicit TTVBActionTableAsRowList(QObject *parent, TRVAControlPanel *panel = nullptr);
     bool CanApplyToTable(const TRVTable &table) const override;
     bool ApplyToTable(QTextEdit *editor, TRVTable &table) override;
+
+protected:
+    virtual TTableLayout Layout() const;
 };
 
 class TTVBActionTableAsCellList : public TTVBActionTableAsRowList
@@ -391,6 +397,9 @@ class TTVBActionTableAsCellList : public TTVBActionTableAsRowList
     Q_OBJECT
 public:
     explicit TTVBActionTableAsCellList(QObject *parent, TRVAControlPanel *panel = nullptr);
+
+protected:
+    TTableLayout Layout() const override;
 };
 
 class TTVBActionTableAsColumn : public TTVBActionTableAsRowList
@@ -398,6 +407,9 @@ class TTVBActionTableAsColumn : public TTVBActionTableAsRowList
     Q_OBJECT
 public:
     explicit TTVBActionTableAsColumn(QObject *parent, TRVAControlPanel *panel = nullptr);
+
+protected:
+    TTableLayout Layout() const override;
 };
 
 // Opens the navigation window of the object at the caret: the music navigation window for a
@@ -491,11 +503,14 @@ public:
     explicit TTVBActionBackground(QObject *parent, TRVAControlPanel *panel = nullptr);
 };
 
+// The object-position dialog on the object at the caret, or on the one selected object.
 class TTVBActionVAlign : public TrvActionVAlign
 {
     Q_OBJECT
 public:
     explicit TTVBActionVAlign(QObject *parent, TRVAControlPanel *panel = nullptr);
+    void ExecuteTarget(QTextEdit *target) override;
+    void UpdateTarget(QTextEdit *target) override;
 };
 
 // Opens the program's dialog for the item at the caret; enabled only on items that have one.
@@ -518,11 +533,15 @@ public:
     explicit TTVBActionTableSplitCells(QObject *parent, TRVAControlPanel *panel = nullptr);
 };
 
+// Asks for the size and width of the new table and inserts it at the caret, the caret then
+// in its first cell. RowCount, ColCount and BestWidth (in the program unit) are the
+// dialog's start values; they change only when the user ticks Remember.
 class TTVBActionInsertTable : public TrvActionInsertTable
 {
     Q_OBJECT
 public:
     explicit TTVBActionInsertTable(QObject *parent, TRVAControlPanel *panel = nullptr);
+    void ExecuteTarget(QTextEdit *target) override;
 };
 
 class TTVBActionTableToText : public TrvActionTableToText

@@ -235,16 +235,38 @@ bool TrvActionInsertTable::InsertTable(QTextEdit *editor, int rows, int cols)
     if (rows < 1 || cols < 1 || !CanEdit(editor)) {
         return false;
     }
-    TRVDocument scratch;
-    TRVData body = scratch.Body();
-    body.Clear();
-    TRVTable table = body.AddTable(rows, cols);
-    if (BestWidth != 0) {
-        TRVTable::Properties properties = table.GetProperties();
-        properties.BestWidth = BestWidth;
-        table.SetProperties(properties);
+    TRVDocument *document = DocumentOf(editor);
+    if (!document) {
+        TRVDocument scratch;
+        TRVData body = scratch.Body();
+        body.Clear();
+        body.AddTable(rows, cols);
+        InsertDocumentAtCaret(editor, scratch);
+        return true;
     }
-    InsertDocumentAtCaret(editor, scratch);
+    QTextCursor caret = editor->textCursor();
+    if (caret.hasSelection()) {
+        caret.removeSelectedText();
+        editor->setTextCursor(caret);
+    }
+    TRVLocation location = LocateInEditor(editor, caret.position());
+    if (!location.Data.IsValid()) {
+        return false;
+    }
+    TRVTable table;
+    {
+        TRVUndoGroup group(*document, PartOfEditor(editor));
+        table = location.Data.InsertTable(location.Pos, rows, cols);
+        if (table.IsValid() && (BestWidth != 0 || Defaults)) {
+            TRVTable::Properties properties = Defaults.value_or(table.GetProperties());
+            properties.BestWidth = BestWidth;
+            table.SetProperties(properties);
+        }
+    }
+    if (!table.IsValid()) {
+        return false;
+    }
+    editor->setTextCursor(table.TextTable()->cellAt(0, 0).firstCursorPosition());
     return true;
 }
 

@@ -3,6 +3,8 @@
 #include "platform/richview/actions/RVActions.h"
 #include "platform/richview/model/RVData.h"
 
+#include <optional>
+
 // The table actions: selecting the table, rows, columns or cell at the caret, inserting a
 // table, converting one to text, and the bases of the program's table actions. "The table
 // at the caret" is the innermost table holding the caret.
@@ -128,6 +130,8 @@ public:
     int RowCount = 2;
     int ColCount = 2;
     int BestWidth = 0; // > 0 pixels, < 0 percent, 0 automatic
+    // The look of new tables when set (BestWidth still decides the width).
+    std::optional<TRVTable::Properties> Defaults;
 
     bool InsertTable(QTextEdit *editor, int rows, int cols);
 

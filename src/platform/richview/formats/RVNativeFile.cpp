@@ -67,6 +67,7 @@ private:
     void WriteCommon(pugi::xml_node node, const TRVData &data, int itemNo);
     bool WriteObject(pugi::xml_node node, const TCustomRVItemInfo &item);
     bool WriteTable(pugi::xml_node node, const TRVData &data, int itemNo);
+    bool WriteImage(pugi::xml_node node, const char *name, const QImage &image);
 
     TRVDocument &fDocument;
     TZipWriter &fZip;
@@ -168,8 +169,34 @@ bool Writer::WriteTable(pugi::xml_node node, const TRVData &data, int itemNo)
     SetInt(node, "bestWidth", p.BestWidth);
     SetColor(node, "color", p.Color);
     SetColor(node, "borderColor", p.BorderColor);
+    SetColor(node, "cellBorderColor", p.CellBorderColor);
     SetInt(node, "hAlign", p.HAlign);
     SetInt(node, "headingRows", p.HeadingRowCount);
+    SetInt(node, "vPadding", p.CellVPadding);
+    SetInt(node, "vSpacing", p.CellVSpacing);
+    SetInt(node, "borderHSpacing", p.BorderHSpacing);
+    SetInt(node, "borderVSpacing", p.BorderVSpacing);
+    SetInt(node, "opacity", p.Opacity);
+    SetColor(node, "borderLightColor", p.BorderLightColor);
+    SetInt(node, "borderStyle", p.BorderStyle);
+    SetInt(node, "borders", p.VisibleBorders);
+    SetColor(node, "cellBorderLightColor", p.CellBorderLightColor);
+    SetInt(node, "cellBorderStyle", p.CellBorderStyle);
+    SetInt(node, "backgroundStyle", p.BackgroundStyle);
+    SetFlag(node, "noRowSplit", !p.RowsSplit);
+    SetColor(node, "headingRowColor", p.HeadingRowColor);
+    SetColor(node, "lastRowColor", p.LastRowColor);
+    SetColor(node, "oddRowsColor", p.OddRowsColor);
+    SetColor(node, "evenRowsColor", p.EvenRowsColor);
+    SetColor(node, "firstColumnColor", p.FirstColumnColor);
+    SetColor(node, "lastColumnColor", p.LastColumnColor);
+    SetColor(node, "oddColumnsColor", p.OddColumnsColor);
+    SetColor(node, "evenColumnsColor", p.EvenColumnsColor);
+    SetInt(node, "rowBand", p.RowBandSize);
+    SetInt(node, "colBand", p.ColBandSize);
+    if (!WriteImage(node, "background", p.BackgroundImage)) {
+        return false;
+    }
     for (int r = 0; r < table.RowCount(); ++r) {
         const TRVTable::RowProperties row = table.GetRowProperties(r);
         pugi::xml_node rowNode = node.append_child("row");
@@ -192,11 +219,40 @@ bool Writer::WriteTable(pugi::xml_node node, const TRVData &data, int itemNo)
             SetColor(cell, "borderColor", cp.BorderColor);
             SetInt(cell, "vAlign", cp.VAlign);
             SetInt(cell, "borders", cp.VisibleBorders);
+            SetFlag(cell, "exactHeight", cp.IgnoreContentHeight);
+            SetInt(cell, "opacity", cp.Opacity);
+            SetColor(cell, "borderLightColor", cp.BorderLightColor);
+            SetInt(cell, "rotation", cp.Rotation);
+            SetInt(cell, "backgroundStyle", cp.BackgroundStyle);
+            if (!WriteImage(cell, "background", cp.BackgroundImage)) {
+                return false;
+            }
             if (!WriteItems(cell, table.Cell(r, c))) {
                 return false;
             }
         }
     }
+    return true;
+}
+
+bool Writer::WriteImage(pugi::xml_node node, const char *name, const QImage &image)
+{
+    if (image.isNull()) {
+        return true;
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) {
+        Error = QStringLiteral("a picture could not be stored");
+        return false;
+    }
+    const QString media = QStringLiteral("media/image%1.png").arg(++fMediaCount);
+    if (!fZip.Add(media, png, false)) {
+        Error = fZip.Error();
+        return false;
+    }
+    SetText(node, name, media);
     return true;
 }
 
@@ -311,6 +367,7 @@ private:
     bool ReadParagraph(pugi::xml_node p, TRVData &data);
     bool ReadObject(pugi::xml_node node, TRVData &data, int paraNo);
     bool ReadTable(pugi::xml_node node, TRVData &data);
+    bool ReadImage(pugi::xml_node node, const char *name, QImage &image);
 
     TRVDocument &fDocument;
     const TZipArchive &fZip;
@@ -412,7 +469,7 @@ bool Reader::ReadObject(pugi::xml_node node, TRVData &data, int paraNo)
             || !ReadInt(node, "vAlign", vAlign, Error)) {
             return false;
         }
-        if (vAlign < rvvaBaseline || vAlign > rvvaAbsBottom) {
+        if (vAlign < rvvaBaseline || vAlign > rvvaRight) {
             return Fail(QStringLiteral("bad vertical alignment"));
         }
         picture->VAlign = TRVVAlign(vAlign);
@@ -517,6 +574,20 @@ bool Reader::ReadParagraph(pugi::xml_node p, TRVData &data)
     return true;
 }
 
+bool Reader::ReadImage(pugi::xml_node node, const char *name, QImage &image)
+{
+    const QString media = Text(node.attribute(name));
+    if (media.isEmpty()) {
+        return true;
+    }
+    QByteArray png;
+    if (!media.startsWith(QLatin1String("media/")) || !fZip.Read(media, png, kMaxPartSize)
+        || !image.loadFromData(png, "PNG")) {
+        return Fail(QStringLiteral("picture \"%1\" does not read").arg(media));
+    }
+    return true;
+}
+
 bool Reader::ReadTable(pugi::xml_node node, TRVData &data)
 {
     int paraNo = 0;
@@ -533,10 +604,45 @@ bool Reader::ReadTable(pugi::xml_node node, TRVData &data)
         || !ReadLength(node, "bestWidth", p.BestWidth, Error)
         || !ReadColor(node, "color", p.Color, Error)
         || !ReadColor(node, "borderColor", p.BorderColor, Error)
+        || !ReadColor(node, "cellBorderColor", p.CellBorderColor, Error)
         || !ReadInt(node, "hAlign", p.HAlign, Error)
         || !ReadInt(node, "headingRows", p.HeadingRowCount, Error)) {
         return false;
     }
+    // Files written before these properties existed read with the defaults.
+    int borderStyle = p.BorderStyle;
+    int cellBorderStyle = p.CellBorderStyle;
+    int backgroundStyle = p.BackgroundStyle;
+    bool noRowSplit = false;
+    if (!ReadLength(node, "vPadding", p.CellVPadding, Error, p.CellPadding)
+        || !ReadLength(node, "vSpacing", p.CellVSpacing, Error, p.CellSpacing)
+        || !ReadLength(node, "borderHSpacing", p.BorderHSpacing, Error)
+        || !ReadLength(node, "borderVSpacing", p.BorderVSpacing, Error)
+        || !ReadInt(node, "opacity", p.Opacity, Error, 100000)
+        || !ReadColor(node, "borderLightColor", p.BorderLightColor, Error)
+        || !ReadInt(node, "borderStyle", borderStyle, Error, borderStyle)
+        || !ReadInt(node, "borders", p.VisibleBorders, Error, 0xF)
+        || !ReadColor(node, "cellBorderLightColor", p.CellBorderLightColor, Error)
+        || !ReadInt(node, "cellBorderStyle", cellBorderStyle, Error, cellBorderStyle)
+        || !ReadInt(node, "backgroundStyle", backgroundStyle, Error, backgroundStyle)
+        || !ReadBool(node, "noRowSplit", noRowSplit, Error)
+        || !ReadColor(node, "headingRowColor", p.HeadingRowColor, Error)
+        || !ReadColor(node, "lastRowColor", p.LastRowColor, Error)
+        || !ReadColor(node, "oddRowsColor", p.OddRowsColor, Error)
+        || !ReadColor(node, "evenRowsColor", p.EvenRowsColor, Error)
+        || !ReadColor(node, "firstColumnColor", p.FirstColumnColor, Error)
+        || !ReadColor(node, "lastColumnColor", p.LastColumnColor, Error)
+        || !ReadColor(node, "oddColumnsColor", p.OddColumnsColor, Error)
+        || !ReadColor(node, "evenColumnsColor", p.EvenColumnsColor, Error)
+        || !ReadInt(node, "rowBand", p.RowBandSize, Error, 1)
+        || !ReadInt(node, "colBand", p.ColBandSize, Error, 1)
+        || !ReadImage(node, "background", p.BackgroundImage)) {
+        return false;
+    }
+    p.BorderStyle = TRVTable::TBorderStyle(std::clamp(borderStyle, 0, 4));
+    p.CellBorderStyle = TRVTable::TBorderStyle(std::clamp(cellBorderStyle, 0, 4));
+    p.BackgroundStyle = TRVTable::TBackgroundStyle(std::clamp(backgroundStyle, 0, 3));
+    p.RowsSplit = !noRowSplit;
     if (rows < 1 || cols < 1 || rows > 10000 || cols > 1000) {
         return Fail(QStringLiteral("bad table size"));
     }
@@ -598,9 +704,19 @@ bool Reader::ReadTable(pugi::xml_node node, TRVData &data)
             || !ReadColor(cell.Node, "color", cp.Color, Error)
             || !ReadColor(cell.Node, "borderColor", cp.BorderColor, Error)
             || !ReadInt(cell.Node, "vAlign", cp.VAlign, Error)
-            || !ReadInt(cell.Node, "borders", cp.VisibleBorders, Error, 0xF)) {
+            || !ReadInt(cell.Node, "borders", cp.VisibleBorders, Error, 0xF)
+            || !ReadBool(cell.Node, "exactHeight", cp.IgnoreContentHeight, Error)
+            || !ReadInt(cell.Node, "opacity", cp.Opacity, Error, 100000)
+            || !ReadColor(cell.Node, "borderLightColor", cp.BorderLightColor, Error)
+            || !ReadInt(cell.Node, "rotation", cp.Rotation, Error)
+            || !ReadImage(cell.Node, "background", cp.BackgroundImage)) {
             return false;
         }
+        int cellBackground = 0;
+        if (!ReadInt(cell.Node, "backgroundStyle", cellBackground, Error)) {
+            return false;
+        }
+        cp.BackgroundStyle = TRVTable::TBackgroundStyle(std::clamp(cellBackground, 0, 3));
         table.SetCellProperties(cell.Row, cell.Col, cp);
         TRVData cellData = table.Cell(cell.Row, cell.Col);
         cellData.Clear();

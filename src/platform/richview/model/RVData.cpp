@@ -1140,6 +1140,34 @@ void MarkGapAfter(QTextDocument *doc, QTextTable *table, const QTextBlockFormat 
 
 } // namespace
 
+namespace {
+
+QTextTableFormat NewTableFormat(int paraNo)
+{
+    QTextTableFormat format;
+    format.setBorder(1);
+    format.setCellPadding(2);
+    format.setCellSpacing(0);
+    format.setBorderCollapse(true);
+    format.setProperty(RVProp::TableParaNo, paraNo >= 0 ? paraNo : 0);
+    return format;
+}
+
+// New cells start as plain paragraphs of the first styles.
+void FormatNewCells(QTextTable *table, const QTextBlockFormat &blockFormat,
+                    const QTextCharFormat &charFormat)
+{
+    for (int r = 0; r < table->rows(); ++r) {
+        for (int c = 0; c < table->columns(); ++c) {
+            QTextCursor cell = table->cellAt(r, c).firstCursorPosition();
+            cell.setBlockFormat(blockFormat);
+            SetBlockCharFormat(cell, charFormat);
+        }
+    }
+}
+
+} // namespace
+
 TRVTable TRVData::AddTable(int rows, int cols, int paraNo)
 {
     TRVOwnEdit own(fDocument);
@@ -1149,25 +1177,60 @@ TRVTable TRVData::AddTable(int rows, int cols, int paraNo)
     }
     QTextCursor cursor = EndCursor();
     const int from = cursor.block().position();
-    QTextTableFormat format;
-    format.setBorder(1);
-    format.setCellPadding(2);
-    format.setCellSpacing(0);
-    format.setBorderCollapse(true);
-    format.setProperty(RVProp::TableParaNo, paraNo >= 0 ? paraNo : 0);
-    QTextTable *table = cursor.insertTable(rows, cols, format);
+    QTextTable *table = cursor.insertTable(rows, cols, NewTableFormat(paraNo));
     const QTextBlockFormat blockFormat = fDocument->ParaStyleFormat(0);
     const QTextCharFormat charFormat = fDocument->TextStyleFormat(0);
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < cols; ++c) {
-            QTextCursor cell = table->cellAt(r, c).firstCursorPosition();
-            cell.setBlockFormat(blockFormat);
-            SetBlockCharFormat(cell, charFormat);
-        }
-    }
+    FormatNewCells(table, blockFormat, charFormat);
     QTextBlockFormat gap = blockFormat;
     gap.setProperty(RVProp::Phantom, true);
     MarkGapAfter(TextDocument(), table, gap, charFormat);
+    Changed(from);
+    result.fDocument = fDocument;
+    result.fPart = fPart;
+    result.fTable = table;
+    return result;
+}
+
+TRVTable TRVData::InsertTable(TRVItemPos at, int rows, int cols)
+{
+    TRVOwnEdit own(fDocument);
+    TRVTable result;
+    const int position = IsValid() ? ItemPosition(at.ItemNo, at.Offset) : -1;
+    if (position < 0 || rows < 1 || cols < 1) {
+        return result;
+    }
+    QTextDocument *doc = TextDocument();
+    QTextCursor cursor(doc);
+    cursor.setPosition(position);
+    const QTextBlock block = cursor.block();
+    const int from = block.position();
+    const bool emptyPara = block.length() <= 1;
+    const bool atStart = cursor.atBlockStart() && !emptyPara;
+    const bool atEnd = cursor.atBlockEnd();
+    const QTextBlockFormat paraFormat = block.blockFormat();
+    const QTextCharFormat paraCharFormat = block.charFormat();
+    QTextBlockFormat gap = paraFormat;
+    gap.setProperty(RVProp::Phantom, true);
+
+    cursor.beginEditBlock();
+    const int paraNo = fDocument->ParaStyleOfFormat(paraFormat);
+    QTextTable *table = cursor.insertTable(rows, cols, NewTableFormat(paraNo));
+    FormatNewCells(table, fDocument->ParaStyleFormat(0), fDocument->TextStyleFormat(0));
+    // Qt keeps a paragraph on each side of a table: the side that holds no text of the
+    // paragraph becomes a gap, which is no item; the side after the table keeps the
+    // paragraph's style.
+    QTextCursor before(doc);
+    before.setPosition(table->firstPosition() - 1);
+    before.movePosition(QTextCursor::PreviousBlock);
+    if (atStart || emptyPara) {
+        before.setBlockFormat(gap);
+        SetBlockCharFormat(before, paraCharFormat);
+    }
+    QTextCursor after(doc);
+    after.setPosition(table->lastPosition() + 1);
+    after.setBlockFormat(atEnd ? gap : paraFormat);
+    SetBlockCharFormat(after, paraCharFormat);
+    cursor.endEditBlock();
     Changed(from);
     result.fDocument = fDocument;
     result.fPart = fPart;

@@ -150,6 +150,12 @@ public:
     // to another document, whose styles are then added to this one's as needed.
     TRVTable AddTableCopy(const TRVTable &source, int paraNo = -1);
 
+    // Inserts a table of empty cells at an item place, in one undo step: a place inside a
+    // paragraph splits it, the text after the place following the table as a paragraph of
+    // the same style; at a paragraph's start the table goes before the paragraph and at its
+    // end after it. Works in every part and in cells (the table is then nested).
+    TRVTable InsertTable(TRVItemPos at, int rows, int cols);
+
     // ----- edits by range
     // Deletes from (item1, offset1) to (item2, offset2); whole paragraphs join as in typing.
     bool DeleteRange(TRVItemPos from, TRVItemPos to);

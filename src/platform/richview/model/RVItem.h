@@ -37,7 +37,15 @@ struct TRVCheckpointInfo
 };
 
 // Vertical alignment of a picture-like item against the text line.
-enum TRVVAlign { rvvaBaseline = 0, rvvaMiddle = 1, rvvaAbsTop = 2, rvvaAbsBottom = 3 };
+enum TRVVAlign {
+    rvvaBaseline = 0,  // the object's bottom on the baseline
+    rvvaMiddle = 1,    // its middle on the baseline
+    rvvaAbsTop = 2,    // its top at the line's top
+    rvvaAbsBottom = 3, // its bottom at the line's bottom
+    rvvaAbsMiddle = 4, // its middle at the line's middle
+    rvvaLeft = 5,      // at the left side, text flowing around it
+    rvvaRight = 6      // at the right side
+};
 
 // Number types of page-number and page-count items.
 enum TRVPageNumberType {

@@ -6,9 +6,14 @@
 #include "platform/richview/model/internal/ItemCache.h"
 
 #include <QBrush>
+#include <QCollator>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QTextTable>
 #include <QVariantList>
 #include <QVariantMap>
+#include <algorithm>
+#include <vector>
 
 bool TRVTable::IsValid() const
 {
@@ -169,6 +174,478 @@ bool TRVTable::DeleteCols(int index, int count)
     return true;
 }
 
+// ----- operations on a rectangle of cells
+
+namespace {
+
+// One edit block on the table's document: the operations below are each one undo step, and
+// nest into a caller's step.
+class TableEditBlock
+{
+public:
+    explicit TableEditBlock(QTextTable *table)
+        : fCursor(table->document())
+    {
+        fCursor.beginEditBlock();
+    }
+    ~TableEditBlock() { fCursor.endEditBlock(); }
+    TableEditBlock(const TableEditBlock &) = delete;
+    TableEditBlock &operator=(const TableEditBlock &) = delete;
+
+private:
+    QTextCursor fCursor;
+};
+
+bool Inside(const TRVCellRect &rect, const QTextTableCell &cell)
+{
+    return cell.row() >= rect.TopRow && cell.row() + cell.rowSpan() - 1 <= rect.BottomRow
+           && cell.column() >= rect.LeftCol
+           && cell.column() + cell.columnSpan() - 1 <= rect.RightCol;
+}
+
+} // namespace
+
+TRVCellRect TRVTable::Normalized(TRVCellRect rect) const
+{
+    if (!fTable || !rect.IsValid()) {
+        return {};
+    }
+    rect.TopRow = std::clamp(rect.TopRow, 0, fTable->rows() - 1);
+    rect.BottomRow = std::clamp(rect.BottomRow, rect.TopRow, fTable->rows() - 1);
+    rect.LeftCol = std::clamp(rect.LeftCol, 0, fTable->columns() - 1);
+    rect.RightCol = std::clamp(rect.RightCol, rect.LeftCol, fTable->columns() - 1);
+    bool grown = true;
+    while (grown) {
+        grown = false;
+        for (int r = rect.TopRow; r <= rect.BottomRow; ++r) {
+            for (int c = rect.LeftCol; c <= rect.RightCol; ++c) {
+                const QTextTableCell cell = fTable->cellAt(r, c);
+                const TRVCellRect before = rect;
+                rect.TopRow = std::min(rect.TopRow, cell.row());
+                rect.LeftCol = std::min(rect.LeftCol, cell.column());
+                rect.BottomRow = std::max(rect.BottomRow, cell.row() + cell.rowSpan() - 1);
+                rect.RightCol = std::max(rect.RightCol, cell.column() + cell.columnSpan() - 1);
+                grown = grown || !(before == rect);
+            }
+        }
+    }
+    return rect;
+}
+
+TRVCellRect TRVTable::SelectionBounds(const QTextCursor &cursor) const
+{
+    if (!fTable || cursor.isNull() || cursor.document() != fTable->document()) {
+        return {};
+    }
+    if (cursor.hasComplexSelection() && cursor.currentTable() == fTable) {
+        int firstRow = 0;
+        int rows = 0;
+        int firstCol = 0;
+        int cols = 0;
+        cursor.selectedTableCells(&firstRow, &rows, &firstCol, &cols);
+        return Normalized({firstRow, firstCol, firstRow + rows - 1, firstCol + cols - 1});
+    }
+    // The caret's cell: the one of this table whose frame is the innermost around the caret
+    // below the table.
+    const QTextTableCell cell = fTable->cellAt(cursor.position());
+    if (!cell.isValid()) {
+        return {};
+    }
+    return Normalized({cell.row(), cell.column(), cell.row(), cell.column()});
+}
+
+bool TRVTable::SelectionHasRowSpan(const TRVCellRect &rect) const
+{
+    if (!fTable || !rect.IsValid()) {
+        return false;
+    }
+    for (int r = rect.TopRow; r <= rect.BottomRow; ++r) {
+        for (int c = rect.LeftCol; c <= rect.RightCol; ++c) {
+            if (RowSpan(r, c) > 1) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool TRVTable::SelectionHasColSpan(const TRVCellRect &rect) const
+{
+    if (!fTable || !rect.IsValid()) {
+        return false;
+    }
+    for (int r = rect.TopRow; r <= rect.BottomRow; ++r) {
+        for (int c = rect.LeftCol; c <= rect.RightCol; ++c) {
+            if (ColSpan(r, c) > 1) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool TRVTable::CanMergeSelectedCells(const TRVCellRect &rect) const
+{
+    if (!fTable || !rect.IsValid() || rect.BottomRow >= fTable->rows()
+        || rect.RightCol >= fTable->columns() || !(Normalized(rect) == rect)) {
+        return false;
+    }
+    const QTextTableCell first = fTable->cellAt(rect.TopRow, rect.LeftCol);
+    return first.rowSpan() != rect.RowCount() || first.columnSpan() != rect.ColCount();
+}
+
+bool TRVTable::MergeSelectedCells(const TRVCellRect &rect)
+{
+    if (!CanMergeSelectedCells(rect)) {
+        return false;
+    }
+    return MergeCells(rect.TopRow, rect.LeftCol, rect.RowCount(), rect.ColCount());
+}
+
+bool TRVTable::SplitSelectedCellsVertically(const TRVCellRect &rect, int count)
+{
+    return SplitSelectedCells(rect, count, true);
+}
+
+bool TRVTable::SplitSelectedCellsHorizontally(const TRVCellRect &rect, int count)
+{
+    return SplitSelectedCells(rect, count, false);
+}
+
+bool TRVTable::SplitSelectedCells(const TRVCellRect &selection, int count, bool intoColumns)
+{
+    TRVOwnEdit own(fDocument);
+    const TRVCellRect rect = Normalized(selection);
+    if (!rect.IsValid() || count < 2) {
+        return false;
+    }
+    // Seen along the split axis ("lines" are columns for a vertical split, rows otherwise).
+    const int first = intoColumns ? rect.LeftCol : rect.TopRow;
+    const int last = intoColumns ? rect.RightCol : rect.BottomRow;
+    struct Span
+    {
+        int Row, Col, RowSpan, ColSpan;
+        bool Inside;
+    };
+    // Every cell reaching into the split lines is unmerged, the new lines inserted, and the
+    // cells merged again at their new places: a cell of the rectangle as `count` cells as
+    // long as itself, a cell beside the rectangle as one cell over all the new lines.
+    std::vector<Span> spans;
+    for (int r = 0; r < fTable->rows(); ++r) {
+        for (int c = 0; c < fTable->columns(); ++c) {
+            const QTextTableCell cell = fTable->cellAt(r, c);
+            if (cell.row() != r || cell.column() != c) {
+                continue;
+            }
+            const int from = intoColumns ? c : r;
+            const int to = from + (intoColumns ? cell.columnSpan() : cell.rowSpan()) - 1;
+            if (to >= first && from <= last) {
+                spans.push_back({r, c, cell.rowSpan(), cell.columnSpan(), Inside(rect, cell)});
+            }
+        }
+    }
+    TableEditBlock block(fTable);
+    const int changedFrom = fTable->firstPosition() - 1;
+    for (const Span &span : spans) {
+        if (span.RowSpan > 1 || span.ColSpan > 1) {
+            fTable->splitCell(span.Row, span.Col, 1, 1);
+        }
+    }
+    for (int line = last; line >= first; --line) {
+        if (intoColumns) {
+            fTable->insertColumns(line + 1, count - 1);
+        } else {
+            InsertRows(line + 1, count - 1);
+        }
+    }
+    auto moved = [&](int line) {
+        if (line <= first) {
+            return line;
+        }
+        return line <= last ? first + (line - first) * count
+                            : line + (last - first + 1) * (count - 1);
+    };
+    auto merge = [&](int row, int col, int rowSpan, int colSpan) {
+        if (rowSpan > 1 || colSpan > 1) {
+            fTable->mergeCells(row, col, rowSpan, colSpan);
+        }
+    };
+    for (const Span &span : spans) {
+        const int start = intoColumns ? span.Col : span.Row;
+        const int length = intoColumns ? span.ColSpan : span.RowSpan;
+        const int newStart = moved(start);
+        const int end = start + length - 1;
+        const int newEnd = moved(end) + (end >= first && end <= last ? count - 1 : 0);
+        if (span.Inside) {
+            for (int k = 0; k < count; ++k) {
+                const int at = newStart + k * length;
+                if (intoColumns) {
+                    merge(span.Row, at, span.RowSpan, length);
+                } else {
+                    merge(at, span.Col, length, span.ColSpan);
+                }
+            }
+        } else if (intoColumns) {
+            merge(span.Row, newStart, span.RowSpan, newEnd - newStart + 1);
+        } else {
+            merge(newStart, span.Col, newEnd - newStart + 1, span.ColSpan);
+        }
+    }
+    fDocument->ContentsChanged(fPart, changedFrom);
+    return true;
+}
+
+bool TRVTable::UnmergeSelectedCells(const TRVCellRect &selection, bool rows, bool cols)
+{
+    TRVOwnEdit own(fDocument);
+    const TRVCellRect rect = Normalized(selection);
+    if (!rect.IsValid() || (!rows && !cols)) {
+        return false;
+    }
+    TableEditBlock block(fTable);
+    const int from = fTable->firstPosition() - 1;
+    bool changed = false;
+    for (int r = rect.TopRow; r <= rect.BottomRow; ++r) {
+        for (int c = rect.LeftCol; c <= rect.RightCol; ++c) {
+            const QTextTableCell cell = fTable->cellAt(r, c);
+            if (cell.row() != r || cell.column() != c) {
+                continue;
+            }
+            const int oldRows = cell.rowSpan();
+            const int oldCols = cell.columnSpan();
+            const int rowSpan = rows ? 1 : oldRows;
+            const int colSpan = cols ? 1 : oldCols;
+            if (rowSpan == oldRows && colSpan == oldCols) {
+                continue;
+            }
+            // Qt cuts every freed position into a cell of its own: the rows (columns) that
+            // stay merged are joined again.
+            fTable->splitCell(r, c, rowSpan, colSpan);
+            for (int k = 1; k < oldRows && rowSpan == 1 && colSpan > 1; ++k) {
+                fTable->mergeCells(r + k, c, 1, colSpan);
+            }
+            for (int k = 1; k < oldCols && colSpan == 1 && rowSpan > 1; ++k) {
+                fTable->mergeCells(r, c + k, rowSpan, 1);
+            }
+            changed = true;
+        }
+    }
+    if (changed) {
+        fDocument->ContentsChanged(fPart, from);
+    }
+    return changed;
+}
+
+bool TRVTable::DeleteEmptyLine(int line, bool row)
+{
+    // Qt leaves its grid stale when every cell of a removed row or column spans over it: the
+    // covering cells are cut at the line first, so that it holds cells of its own, and
+    // joined again over the lines after it.
+    struct Cover
+    {
+        int Row, Col, RowSpan, ColSpan;
+    };
+    std::vector<Cover> covers;
+    const int across = row ? fTable->columns() : fTable->rows();
+    for (int k = 0; k < across; ++k) {
+        const QTextTableCell cell = row ? fTable->cellAt(line, k) : fTable->cellAt(k, line);
+        const int start = row ? cell.row() : cell.column();
+        if (start == line) {
+            return false; // a cell starts here: the line is not empty
+        }
+        const Cover cover{cell.row(), cell.column(), cell.rowSpan(), cell.columnSpan()};
+        if (std::none_of(covers.begin(), covers.end(), [&](const Cover &c) {
+                return c.Row == cover.Row && c.Col == cover.Col;
+            })) {
+            covers.push_back(cover);
+        }
+    }
+    for (const Cover &c : covers) {
+        if (row) {
+            fTable->splitCell(c.Row, c.Col, line - c.Row, c.ColSpan);
+        } else {
+            fTable->splitCell(c.Row, c.Col, c.RowSpan, line - c.Col);
+        }
+    }
+    if (!(row ? DeleteRows(line, 1) : DeleteCols(line, 1))) {
+        return false;
+    }
+    for (const Cover &c : covers) {
+        const int span = (row ? c.RowSpan : c.ColSpan) - 1;
+        if (span > line - (row ? c.Row : c.Col)) {
+            if (row) {
+                fTable->mergeCells(c.Row, c.Col, span, c.ColSpan);
+            } else {
+                fTable->mergeCells(c.Row, c.Col, c.RowSpan, span);
+            }
+        }
+    }
+    return true;
+}
+
+bool TRVTable::DeleteEmptyRows()
+{
+    TRVOwnEdit own(fDocument);
+    if (!fTable) {
+        return false;
+    }
+    TableEditBlock block(fTable);
+    bool deleted = false;
+    for (int r = fTable->rows() - 1; r > 0; --r) {
+        deleted = DeleteEmptyLine(r, true) || deleted;
+    }
+    if (deleted) {
+        fDocument->ContentsChanged(fPart, fTable->firstPosition() - 1);
+    }
+    return deleted;
+}
+
+bool TRVTable::DeleteEmptyCols()
+{
+    TRVOwnEdit own(fDocument);
+    if (!fTable) {
+        return false;
+    }
+    TableEditBlock block(fTable);
+    bool deleted = false;
+    for (int c = fTable->columns() - 1; c > 0; --c) {
+        deleted = DeleteEmptyLine(c, false) || deleted;
+    }
+    if (deleted) {
+        fDocument->ContentsChanged(fPart, fTable->firstPosition() - 1);
+    }
+    return deleted;
+}
+
+QString TRVTable::CellText(int row, int col) const
+{
+    if (!fTable || row < 0 || col < 0 || row >= fTable->rows() || col >= fTable->columns()) {
+        return QString();
+    }
+    const QTextTableCell cell = fTable->cellAt(row, col);
+    QTextCursor cursor(fTable->document());
+    cursor.setPosition(cell.firstPosition());
+    cursor.setPosition(cell.lastPosition(), QTextCursor::KeepAnchor);
+    QString text = cursor.selectedText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+bool TRVTable::CanSortRows(int firstRow, int lastRow) const
+{
+    if (!fTable || firstRow < 0 || lastRow >= fTable->rows() || firstRow > lastRow) {
+        return false;
+    }
+    for (int r = firstRow; r <= lastRow; ++r) {
+        for (int c = 0; c < fTable->columns(); ++c) {
+            if (fTable->cellAt(r, c).rowSpan() > 1) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+namespace {
+
+struct SortedCell
+{
+    int Col;
+    int ColSpan;
+    QTextCharFormat Format;
+    QTextBlockFormat FirstBlock;
+    QTextDocumentFragment Content;
+};
+
+struct SortedRow
+{
+    QString Key;
+    double Number = 0;
+    QVariant Properties;
+    std::vector<SortedCell> Cells;
+};
+
+QTextCursor CellSelection(const QTextTableCell &cell, QTextDocument *doc)
+{
+    QTextCursor cursor(doc);
+    cursor.setPosition(cell.firstPosition());
+    cursor.setPosition(cell.lastPosition(), QTextCursor::KeepAnchor);
+    return cursor;
+}
+
+} // namespace
+
+bool TRVTable::SortRows(int firstRow, int lastRow, const TRVTableSortOptions &options)
+{
+    TRVOwnEdit own(fDocument);
+    if (!CanSortRows(firstRow, lastRow) || options.Col < 0 || options.Col >= fTable->columns()) {
+        return false;
+    }
+    QTextDocument *doc = fTable->document();
+    const QVariantList rowProps = RowPropertyList(fTable);
+    std::vector<SortedRow> rows;
+    for (int r = firstRow; r <= lastRow; ++r) {
+        SortedRow row;
+        row.Key = CellText(r, options.Col);
+        bool ok = false;
+        row.Number = row.Key.trimmed().toDouble(&ok);
+        row.Properties = rowProps.at(r);
+        for (int c = 0; c < fTable->columns(); ++c) {
+            const QTextTableCell cell = fTable->cellAt(r, c);
+            if (cell.column() != c) {
+                continue;
+            }
+            const QTextCursor content = CellSelection(cell, doc);
+            row.Cells.push_back({c, cell.columnSpan(), cell.format(),
+                                 cell.firstCursorPosition().blockFormat(),
+                                 QTextDocumentFragment(content)});
+        }
+        rows.push_back(std::move(row));
+    }
+    QCollator collator;
+    collator.setCaseSensitivity(options.CaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
+    collator.setNumericMode(false);
+    auto less = [&](const SortedRow &a, const SortedRow &b) {
+        if (options.Numbers) {
+            return options.Ascending ? a.Number < b.Number : b.Number < a.Number;
+        }
+        const int order = collator.compare(a.Key, b.Key);
+        return options.Ascending ? order < 0 : order > 0;
+    };
+    std::stable_sort(rows.begin(), rows.end(), less);
+
+    TableEditBlock block(fTable);
+    const int from = fTable->firstPosition() - 1;
+    QVariantList newProps = rowProps;
+    for (int i = 0; i < int(rows.size()); ++i) {
+        const int r = firstRow + i;
+        for (int c = 0; c < fTable->columns(); ++c) {
+            const QTextTableCell cell = fTable->cellAt(r, c);
+            if (cell.column() == c && cell.columnSpan() > 1) {
+                fTable->splitCell(r, c, 1, 1);
+            }
+        }
+        for (int c = 0; c < fTable->columns(); ++c) {
+            CellSelection(fTable->cellAt(r, c), doc).removeSelectedText();
+        }
+        for (const SortedCell &sorted : rows.at(i).Cells) {
+            if (sorted.ColSpan > 1) {
+                fTable->mergeCells(r, sorted.Col, 1, sorted.ColSpan);
+            }
+            QTextTableCell cell = fTable->cellAt(r, sorted.Col);
+            cell.setFormat(sorted.Format);
+            QTextCursor cursor = cell.firstCursorPosition();
+            cursor.setBlockFormat(sorted.FirstBlock);
+            cursor.insertFragment(sorted.Content);
+        }
+        newProps[r] = rows.at(i).Properties;
+    }
+    EditTableFormat(fTable.data(),
+                    [&](QTextTableFormat &f) { f.setProperty(RVProp::TableRowProps, newProps); });
+    fDocument->ContentsChanged(fPart, from);
+    return true;
+}
+
 QString TRVTable::Tag() const
 {
     return fTable ? fTable->format().stringProperty(RVProp::TableTag) : QString();
@@ -185,6 +662,52 @@ bool TRVTable::SetTag(const QString &tag)
     fDocument->ContentsChanged(fPart, fTable->firstPosition() - 1);
     return true;
 }
+
+namespace {
+
+// The properties Qt's formats have no field for, kept in one map under these names.
+QColor MapColor(const QVariantMap &map, const char *name)
+{
+    const QVariant value = map.value(QLatin1String(name));
+    return value.isValid() ? value.value<QColor>() : QColor();
+}
+
+int MapInt(const QVariantMap &map, const char *name, int fallback)
+{
+    const QVariant value = map.value(QLatin1String(name));
+    return value.isValid() ? value.toInt() : fallback;
+}
+
+void PutColor(QVariantMap &map, const char *name, const QColor &color)
+{
+    if (color.isValid()) {
+        map.insert(QLatin1String(name), color);
+    }
+}
+
+// A background colour drawn with its opacity.
+QBrush BackgroundBrush(QColor color, int opacity)
+{
+    color.setAlphaF(std::clamp(opacity, 0, 100000) / 100000.0);
+    return QBrush(color);
+}
+
+QTextFrameFormat::BorderStyle QtBorderStyle(TRVTable::TBorderStyle style)
+{
+    switch (style) {
+    case TRVTable::rvtbRaised:
+    case TRVTable::rvtbRaisedColor:
+        return QTextFrameFormat::BorderStyle_Outset;
+    case TRVTable::rvtbLowered:
+    case TRVTable::rvtbLoweredColor:
+        return QTextFrameFormat::BorderStyle_Inset;
+    case TRVTable::rvtbColor:
+        break;
+    }
+    return QTextFrameFormat::BorderStyle_Solid;
+}
+
+} // namespace
 
 TRVTable::Properties TRVTable::GetProperties() const
 {
@@ -206,8 +729,38 @@ TRVTable::Properties TRVTable::GetProperties() const
     if (f.hasProperty(RVProp::TableBorderColor)) {
         p.BorderColor = f.property(RVProp::TableBorderColor).value<QColor>();
     }
+    if (f.hasProperty(RVProp::TableCellBorderColor)) {
+        p.CellBorderColor = f.property(RVProp::TableCellBorderColor).value<QColor>();
+    }
     p.HAlign = f.intProperty(RVProp::TableHAlign);
     p.HeadingRowCount = f.headerRowCount();
+    const QVariantMap x = f.property(RVProp::TableExtra).toMap();
+    p.CellVPadding = MapInt(x, "CellVPadding", p.CellPadding);
+    if (f.hasProperty(RVProp::TableExtra)) {
+        p.CellSpacing = MapInt(x, "CellSpacing", p.CellSpacing);
+    }
+    p.CellVSpacing = MapInt(x, "CellVSpacing", p.CellSpacing);
+    p.BorderHSpacing = MapInt(x, "BorderHSpacing", 0);
+    p.BorderVSpacing = MapInt(x, "BorderVSpacing", 0);
+    p.Opacity = MapInt(x, "Opacity", 100000);
+    p.BorderLightColor = MapColor(x, "BorderLightColor");
+    p.BorderStyle = TBorderStyle(MapInt(x, "BorderStyle", rvtbColor));
+    p.VisibleBorders = MapInt(x, "VisibleBorders", 0xF);
+    p.CellBorderLightColor = MapColor(x, "CellBorderLightColor");
+    p.CellBorderStyle = TBorderStyle(MapInt(x, "CellBorderStyle", rvtbColor));
+    p.BackgroundImage = x.value(QStringLiteral("BackgroundImage")).value<QImage>();
+    p.BackgroundStyle = TBackgroundStyle(MapInt(x, "BackgroundStyle", rvbsColor));
+    p.RowsSplit = MapInt(x, "RowsSplit", 1) != 0;
+    p.HeadingRowColor = MapColor(x, "HeadingRowColor");
+    p.LastRowColor = MapColor(x, "LastRowColor");
+    p.OddRowsColor = MapColor(x, "OddRowsColor");
+    p.EvenRowsColor = MapColor(x, "EvenRowsColor");
+    p.FirstColumnColor = MapColor(x, "FirstColumnColor");
+    p.LastColumnColor = MapColor(x, "LastColumnColor");
+    p.OddColumnsColor = MapColor(x, "OddColumnsColor");
+    p.EvenColumnsColor = MapColor(x, "EvenColumnsColor");
+    p.RowBandSize = MapInt(x, "RowBandSize", 1);
+    p.ColBandSize = MapInt(x, "ColBandSize", 1);
     return p;
 }
 
@@ -221,7 +774,12 @@ bool TRVTable::SetProperties(const Properties &p)
         f.setBorder(p.BorderWidth);
         f.setProperty(RVProp::TableCellBorderWidth, p.CellBorderWidth);
         f.setCellPadding(p.CellPadding);
-        f.setCellSpacing(p.CellSpacing);
+        // Cells sharing their borders are drawn as one collapsed grid.
+        f.setCellSpacing(std::max(0, p.CellSpacing));
+        f.setBorderCollapse(p.CellSpacing <= 0);
+        // Qt keeps one space between the frame and the cells for all four sides.
+        f.setPadding(std::max(p.BorderHSpacing, p.BorderVSpacing));
+        f.setBorderStyle(QtBorderStyle(p.BorderStyle));
         f.setProperty(RVProp::TableBestWidth, p.BestWidth);
         if (p.BestWidth > 0) {
             f.setWidth(QTextLength(QTextLength::FixedLength, p.BestWidth));
@@ -232,7 +790,7 @@ bool TRVTable::SetProperties(const Properties &p)
         }
         if (p.Color.isValid()) {
             f.setProperty(RVProp::TableColor, p.Color);
-            f.setBackground(p.Color);
+            f.setBackground(BackgroundBrush(p.Color, p.Opacity));
         } else {
             f.clearProperty(RVProp::TableColor);
             f.clearBackground();
@@ -244,11 +802,44 @@ bool TRVTable::SetProperties(const Properties &p)
             f.clearProperty(RVProp::TableBorderColor);
             f.clearProperty(QTextFormat::FrameBorderBrush);
         }
+        if (p.CellBorderColor.isValid()) {
+            f.setProperty(RVProp::TableCellBorderColor, p.CellBorderColor);
+        } else {
+            f.clearProperty(RVProp::TableCellBorderColor);
+        }
         f.setProperty(RVProp::TableHAlign, p.HAlign);
         f.setAlignment(p.HAlign == 1   ? Qt::AlignHCenter
                        : p.HAlign == 2 ? Qt::AlignRight
                                        : Qt::AlignLeft);
         f.setHeaderRowCount(p.HeadingRowCount);
+        QVariantMap x;
+        x.insert(QStringLiteral("CellVPadding"), p.CellVPadding);
+        x.insert(QStringLiteral("CellSpacing"), p.CellSpacing);
+        x.insert(QStringLiteral("CellVSpacing"), p.CellVSpacing);
+        x.insert(QStringLiteral("BorderHSpacing"), p.BorderHSpacing);
+        x.insert(QStringLiteral("BorderVSpacing"), p.BorderVSpacing);
+        x.insert(QStringLiteral("Opacity"), p.Opacity);
+        PutColor(x, "BorderLightColor", p.BorderLightColor);
+        x.insert(QStringLiteral("BorderStyle"), int(p.BorderStyle));
+        x.insert(QStringLiteral("VisibleBorders"), p.VisibleBorders);
+        PutColor(x, "CellBorderLightColor", p.CellBorderLightColor);
+        x.insert(QStringLiteral("CellBorderStyle"), int(p.CellBorderStyle));
+        if (!p.BackgroundImage.isNull()) {
+            x.insert(QStringLiteral("BackgroundImage"), p.BackgroundImage);
+        }
+        x.insert(QStringLiteral("BackgroundStyle"), int(p.BackgroundStyle));
+        x.insert(QStringLiteral("RowsSplit"), p.RowsSplit ? 1 : 0);
+        PutColor(x, "HeadingRowColor", p.HeadingRowColor);
+        PutColor(x, "LastRowColor", p.LastRowColor);
+        PutColor(x, "OddRowsColor", p.OddRowsColor);
+        PutColor(x, "EvenRowsColor", p.EvenRowsColor);
+        PutColor(x, "FirstColumnColor", p.FirstColumnColor);
+        PutColor(x, "LastColumnColor", p.LastColumnColor);
+        PutColor(x, "OddColumnsColor", p.OddColumnsColor);
+        PutColor(x, "EvenColumnsColor", p.EvenColumnsColor);
+        x.insert(QStringLiteral("RowBandSize"), p.RowBandSize);
+        x.insert(QStringLiteral("ColBandSize"), p.ColBandSize);
+        f.setProperty(RVProp::TableExtra, x);
     });
     fDocument->ContentsChanged(fPart, fTable->firstPosition() - 1);
     return true;
@@ -306,6 +897,13 @@ TRVTable::CellProperties TRVTable::GetCellProperties(int row, int col) const
     p.VisibleBorders = f.hasProperty(RVProp::CellVisibleBorders)
                            ? f.intProperty(RVProp::CellVisibleBorders)
                            : 0xF;
+    const QVariantMap x = f.property(RVProp::CellExtra).toMap();
+    p.IgnoreContentHeight = MapInt(x, "IgnoreContentHeight", 0) != 0;
+    p.Opacity = MapInt(x, "Opacity", 100000);
+    p.BorderLightColor = MapColor(x, "BorderLightColor");
+    p.Rotation = MapInt(x, "Rotation", 0);
+    p.BackgroundImage = x.value(QStringLiteral("BackgroundImage")).value<QImage>();
+    p.BackgroundStyle = TBackgroundStyle(MapInt(x, "BackgroundStyle", rvbsColor));
     return p;
 }
 
@@ -321,13 +919,31 @@ bool TRVTable::SetCellProperties(int row, int col, const CellProperties &p)
     f.setProperty(RVProp::CellBestHeight, p.BestHeight);
     // Cell formats are merged by Qt, so "none" is written as an invalid colour value.
     f.setProperty(RVProp::CellColor, p.Color);
-    f.setBackground(p.Color.isValid() ? QBrush(p.Color) : QBrush(Qt::NoBrush));
+    f.setBackground(p.Color.isValid() ? BackgroundBrush(p.Color, p.Opacity) : QBrush(Qt::NoBrush));
     f.setProperty(RVProp::CellBorderColor, p.BorderColor);
+    if (p.BorderColor.isValid()) {
+        f.setBorderBrush(p.BorderColor);
+    } else {
+        for (int side = QTextFormat::TableCellTopBorderBrush;
+             side <= QTextFormat::TableCellRightBorderBrush; ++side) {
+            f.clearProperty(side);
+        }
+    }
     f.setProperty(RVProp::CellVAlign, p.VAlign);
     f.setVerticalAlignment(p.VAlign == 1   ? QTextCharFormat::AlignMiddle
                            : p.VAlign == 2 ? QTextCharFormat::AlignBottom
                                            : QTextCharFormat::AlignTop);
     f.setProperty(RVProp::CellVisibleBorders, p.VisibleBorders);
+    QVariantMap x;
+    x.insert(QStringLiteral("IgnoreContentHeight"), p.IgnoreContentHeight ? 1 : 0);
+    x.insert(QStringLiteral("Opacity"), p.Opacity);
+    PutColor(x, "BorderLightColor", p.BorderLightColor);
+    x.insert(QStringLiteral("Rotation"), p.Rotation);
+    if (!p.BackgroundImage.isNull()) {
+        x.insert(QStringLiteral("BackgroundImage"), p.BackgroundImage);
+    }
+    x.insert(QStringLiteral("BackgroundStyle"), int(p.BackgroundStyle));
+    f.setProperty(RVProp::CellExtra, x);
     cell.setFormat(f);
     fDocument->ContentsChanged(fPart, fTable->firstPosition() - 1);
     return true;

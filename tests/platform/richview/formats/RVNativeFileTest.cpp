@@ -637,3 +637,87 @@ INSTANTIATE_TEST_SUITE_P(
                              p.BackPadding = {5, 6, 7, 8};
                          }}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST(RVNativeFile, TableKeepsEveryPropertyThroughSaving)
+{
+    TRVDocument doc;
+    doc.Body().Clear();
+    TRVTable table = doc.Body().AddTable(2, 2);
+    QImage picture(3, 2, QImage::Format_ARGB32);
+    picture.fill(Qt::green);
+    TRVTable::Properties p;
+    p.BorderWidth = 3;
+    p.CellBorderWidth = 2;
+    p.CellPadding = 4;
+    p.CellVPadding = 5;
+    p.CellSpacing = 6;
+    p.CellVSpacing = 7;
+    p.BorderHSpacing = 8;
+    p.BorderVSpacing = 9;
+    p.BestWidth = -50;
+    p.Color = QColor(10, 20, 30);
+    p.Opacity = 40500;
+    p.BorderColor = QColor(1, 1, 1);
+    p.BorderLightColor = QColor(2, 2, 2);
+    p.BorderStyle = TRVTable::rvtbRaisedColor;
+    p.VisibleBorders = 0x5;
+    p.CellBorderColor = QColor(3, 3, 3);
+    p.CellBorderLightColor = QColor(4, 4, 4);
+    p.CellBorderStyle = TRVTable::rvtbLowered;
+    p.BackgroundImage = picture;
+    p.BackgroundStyle = TRVTable::rvbsTiled;
+    p.HAlign = 2;
+    p.HeadingRowCount = 1;
+    p.RowsSplit = false;
+    p.HeadingRowColor = QColor(5, 0, 0);
+    p.LastRowColor = QColor(6, 0, 0);
+    p.OddRowsColor = QColor(7, 0, 0);
+    p.EvenRowsColor = QColor(8, 0, 0);
+    p.FirstColumnColor = QColor(0, 5, 0);
+    p.LastColumnColor = QColor(0, 6, 0);
+    p.OddColumnsColor = QColor(0, 7, 0);
+    p.EvenColumnsColor = QColor(0, 8, 0);
+    p.RowBandSize = 2;
+    p.ColBandSize = 3;
+    ASSERT_TRUE(table.SetProperties(p));
+    TRVTable::RowProperties row;
+    row.KeepTogether = true;
+    row.VAlign = 2;
+    table.SetRowProperties(1, row);
+    TRVTable::CellProperties cell;
+    cell.BestWidth = -25;
+    cell.BestHeight = 30;
+    cell.IgnoreContentHeight = true;
+    cell.Color = QColor(9, 9, 9);
+    cell.Opacity = 70000;
+    cell.BorderColor = QColor(11, 0, 0);
+    cell.BorderLightColor = QColor(12, 0, 0);
+    cell.VAlign = TRVTable::rvcVDefault;
+    cell.VisibleBorders = 0xA;
+    cell.Rotation = 270;
+    cell.BackgroundImage = picture;
+    cell.BackgroundStyle = TRVTable::rvbsCentered;
+    table.SetCellProperties(1, 0, cell);
+    ASSERT_EQ(table.GetProperties(), p);
+    ASSERT_EQ(table.GetCellProperties(1, 0), cell);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("table.tvd");
+    TRVNativeFile file;
+    ASSERT_TRUE(file.Save(path, doc)) << file.Error().toStdString();
+    TRVDocument loaded;
+    ASSERT_TRUE(file.Load(path, loaded)) << file.Error().toStdString();
+    const TRVTable again = loaded.Body().GetTable(0);
+    ASSERT_TRUE(again.IsValid());
+    TRVTable::Properties read = again.GetProperties();
+    // Pictures come back as PNG: compare their pixels.
+    EXPECT_EQ(read.BackgroundImage.convertToFormat(QImage::Format_ARGB32), picture);
+    read.BackgroundImage = picture;
+    EXPECT_EQ(read, p);
+    EXPECT_EQ(again.GetRowProperties(1), row);
+    TRVTable::CellProperties readCell = again.GetCellProperties(1, 0);
+    EXPECT_EQ(readCell.BackgroundImage.convertToFormat(QImage::Format_ARGB32), picture);
+    readCell.BackgroundImage = picture;
+    EXPECT_EQ(readCell, cell);
+    EXPECT_EQ(again.GetCellProperties(0, 0), TRVTable::CellProperties());
+}

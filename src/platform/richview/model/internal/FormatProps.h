@@ -99,6 +99,8 @@ enum : int {
     TableCellBorderWidth,
     TableRowProps, // QVariantList of QVariantMap, one per row
     TableHidden,
+    TableCellBorderColor,
+    TableExtra, // QVariantMap: the properties Qt has no field for
 
     // table cell formats
     CellBestWidth = Base + 0xC0,
@@ -107,6 +109,7 @@ enum : int {
     CellBorderColor,
     CellVAlign,
     CellVisibleBorders,
+    CellExtra, // QVariantMap: the properties Qt has no field for
 
     // character formats: equation items
     MathTextColor = Base + 0xE0,

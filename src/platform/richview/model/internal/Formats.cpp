@@ -397,7 +397,7 @@ bool IsCellProperty(int id, const QTextCharFormat &owner)
     return id == QTextFormat::ObjectIndex
            || (id == QTextFormat::ObjectType && owner.objectType() == QTextFormat::TableCellObject)
            || (id >= QTextFormat::TableCellRowSpan && id <= QTextFormat::TableCellRightBorderBrush)
-           || (id >= RVProp::CellBestWidth && id <= RVProp::CellVisibleBorders);
+           || (id >= RVProp::CellBestWidth && id <= RVProp::CellExtra);
 }
 
 } // namespace

@@ -1,0 +1,219 @@
+#include "common/QtPrinters.h"
+#include "common/ScopedLocalizer.h"
+#include "dialogs/format/DlgTableProp.h"
+#include "dialogs/format/FormatControls.h"
+#include "platform/richview/model/RVDocument.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+template <typename T> T *Control(QWidget &dialog, const char *name)
+{
+    T *control = dialog.findChild<T *>(QLatin1String(name));
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+}
+
+// A 2 x 2 table, the dialog filled from it and the given cells; display unit millimetres.
+struct PropertiesFixture
+{
+    TScopedLocalizer english;
+    TRVDocument doc;
+    TRVTable table;
+    std::unique_ptr<TfrmTableProperties> dialog;
+
+    PropertiesFixture()
+    {
+        doc.Body().Clear();
+        table = doc.Body().AddTable(2, 2);
+    }
+    TTablePropertiesState &Open(const TRVCellRect &cells)
+    {
+        dialog = std::make_unique<TfrmTableProperties>(nullptr, rvuMillimeters);
+        dialog->State().Fill(table, cells);
+        dialog->ShowState();
+        return dialog->State();
+    }
+    // OK, then what the command does.
+    bool Ok()
+    {
+        Control<QPushButton>(*dialog, "btnOk")->click();
+        return dialog->State().Apply(table);
+    }
+    template <typename T> T *Find(const char *name) { return Control<T>(*dialog, name); }
+};
+
+} // namespace
+
+TEST(TableProperties, OkWithoutChangesChangesNothing)
+{
+    PropertiesFixture f;
+    TRVTable::Properties p = f.table.GetProperties();
+    p.CellBorderStyle = TRVTable::rvtbRaised;
+    p.CellBorderColor = QColor(10, 20, 30);
+    p.Color = QColor(1, 2, 3); // none of the box's entries
+    p.BestWidth = -40;
+    f.table.SetProperties(p);
+    QImage picture(4, 4, QImage::Format_ARGB32);
+    picture.fill(Qt::blue);
+    TRVTable::CellProperties pictured = f.table.GetCellProperties(0, 1);
+    pictured.BackgroundImage = picture;
+    pictured.BackgroundStyle = TRVTable::rvbsTiled;
+    f.table.SetCellProperties(0, 1, pictured);
+    TRVTable::CellProperties red = f.table.GetCellProperties(0, 0);
+    red.Color = Qt::red;
+    f.table.SetCellProperties(0, 0, red);
+    const TRVTable::Properties before = f.table.GetProperties();
+    const auto cell00 = f.table.GetCellProperties(0, 0);
+    const auto cell01 = f.table.GetCellProperties(0, 1);
+
+    f.Open({0, 0, 1, 1});
+    // The cells differ in colour: the box shows "unchanged".
+    EXPECT_TRUE(f.Find<TRVColorBox>("cboCellBkColor")->Unchanged());
+    EXPECT_TRUE(f.Find<QRadioButton>("radCellBorderRaised")->isChecked());
+    EXPECT_FALSE(f.Ok());
+    EXPECT_EQ(f.table.GetProperties(), before);
+    EXPECT_EQ(f.table.GetCellProperties(0, 0), cell00);
+    EXPECT_EQ(f.table.GetCellProperties(0, 1), cell01);
+    EXPECT_TRUE(f.table.GetCellProperties(1, 1).BackgroundImage.isNull());
+}
+
+TEST(TableProperties, AColourPickedForMixedCellsGoesToEveryCell)
+{
+    PropertiesFixture f;
+    TRVTable::CellProperties red = f.table.GetCellProperties(0, 0);
+    red.Color = Qt::red;
+    f.table.SetCellProperties(0, 0, red);
+    f.Open({0, 0, 0, 1});
+    f.Find<TRVColorBox>("cboCellBkColor")->SetValue(QColor(Qt::yellow));
+    EXPECT_TRUE(f.Ok());
+    EXPECT_EQ(f.table.GetCellProperties(0, 0).Color, QColor(Qt::yellow));
+    EXPECT_EQ(f.table.GetCellProperties(0, 1).Color, QColor(Qt::yellow));
+    EXPECT_FALSE(f.table.GetCellProperties(1, 0).Color.isValid());
+}
+
+TEST(TableProperties, TheTableAloneShowsOnlyItsPageAndTouchesNoCell)
+{
+    PropertiesFixture f;
+    const auto cell = f.table.GetCellProperties(1, 1);
+    f.Open({});
+    auto *pages = f.Find<QTabWidget>("pagTableProps");
+    EXPECT_TRUE(pages->isTabVisible(0));
+    EXPECT_FALSE(pages->isTabVisible(1));
+    EXPECT_FALSE(pages->isTabVisible(3));
+    f.Find<TRVSpinEdit>("spnHeadingRows")->SetValue(1.0);
+    f.Find<TRVSpinEdit>("spnCellHSpacing")->SetValue(3.0);
+    EXPECT_TRUE(f.Ok());
+    EXPECT_EQ(f.table.GetProperties().HeadingRowCount, 1);
+    EXPECT_EQ(f.table.GetProperties().CellSpacing, 4); // 3 points
+    EXPECT_EQ(f.table.GetCellProperties(1, 1), cell);
+}
+
+TEST(TableProperties, DifferingWidthsShowNoModeAndAGreySideLeavesEachCell)
+{
+    PropertiesFixture f;
+    TRVTable::CellProperties narrow = f.table.GetCellProperties(0, 0);
+    narrow.BestWidth = 50;
+    narrow.VisibleBorders = 0xE; // no left side
+    f.table.SetCellProperties(0, 0, narrow);
+    TTablePropertiesState &state = f.Open({0, 0, 1, 0});
+    EXPECT_FALSE(state.V.CellWidthMode.has_value());
+    EXPECT_EQ(f.Find<QComboBox>("cboCellMeasureIn")->currentIndex(), -1);
+    EXPECT_TRUE(f.Find<TRVSpinEdit>("spnCellWidth")->Indeterminate());
+    EXPECT_EQ(f.Find<QCheckBox>("chkCellLeft")->checkState(), Qt::PartiallyChecked);
+    f.Find<QCheckBox>("chkCellBottom")->setChecked(false);
+    EXPECT_TRUE(f.Ok());
+    EXPECT_EQ(f.table.GetCellProperties(0, 0).VisibleBorders, 0x6);
+    EXPECT_EQ(f.table.GetCellProperties(1, 0).VisibleBorders, 0x7);
+    EXPECT_EQ(f.table.GetCellProperties(0, 0).BestWidth, 50);
+    EXPECT_EQ(f.table.GetCellProperties(1, 0).BestWidth, 0);
+}
+
+TEST(TableProperties, BorderWidthZeroShowsNoneAndSunkenSetsOnePixel)
+{
+    PropertiesFixture f;
+    TRVTable::Properties p = f.table.GetProperties();
+    p.BorderWidth = 0;
+    f.table.SetProperties(p);
+    f.Open({});
+    EXPECT_TRUE(f.Find<QRadioButton>("radNone")->isChecked());
+    f.Find<QRadioButton>("radSunken")->click();
+    EXPECT_EQ(f.Find<TRVSpinEdit>("spnTableBorderWidth")->Value(), std::optional<double>(0));
+    EXPECT_TRUE(f.Ok());
+    EXPECT_EQ(f.table.GetProperties().BorderWidth, 1);
+    EXPECT_EQ(f.table.GetProperties().BorderStyle, TRVTable::rvtbLowered);
+}
+
+struct WidthCase
+{
+    const char *name;
+    int before;
+    int mode;      // chosen in the dialog
+    QString typed; // into the width field just before OK
+    int after;
+};
+
+class TablePropertiesWidth : public testing::TestWithParam<WidthCase>
+{
+};
+
+TEST_P(TablePropertiesWidth, IsReadAsTyped)
+{
+    const WidthCase &c = GetParam();
+    PropertiesFixture f;
+    TRVTable::Properties p = f.table.GetProperties();
+    p.BestWidth = c.before;
+    f.table.SetProperties(p);
+    f.Open({});
+    auto *mode = f.Find<QComboBox>("cboTableMeasureIn");
+    if (mode->currentIndex() != c.mode) {
+        mode->setCurrentIndex(c.mode);
+        emit mode->activated(c.mode);
+    }
+    f.Find<TRVSpinEdit>("spnTableWidth")->findChild<QLineEdit *>()->setText(c.typed);
+    f.Ok();
+    EXPECT_EQ(f.table.GetProperties().BestWidth, c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, TablePropertiesWidth,
+                         testing::Values(WidthCase{"perCentAboveAHundred", 0, 1, "150", -100},
+                                         WidthCase{"emptiedLeavesTheWidth", -30, 1, "", -30},
+                                         // 100 millimetres are 378 pixels.
+                                         WidthCase{"lengthInMillimetres", 0, 2, "100", 378}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(TableProperties, WidthFieldsTakeTheLimitsOfTheUnitTheyShow)
+{
+    PropertiesFixture f;
+    TRVTable::Properties p = f.table.GetProperties();
+    p.BestWidth = 378;
+    f.table.SetProperties(p);
+    f.Open({});
+    auto *width = f.Find<TRVSpinEdit>("spnTableWidth");
+    EXPECT_EQ(width->Maximum(), 550); // millimetres
+    EXPECT_EQ(width->Digits(), 2);
+    EXPECT_EQ(f.Find<TRVSpinEdit>("spnTableBorderWidth")->Maximum(), 1500); // points
+    EXPECT_EQ(f.Find<TRVSpinEdit>("spnHorz")->Maximum(), 1500);
+}
+
+TEST(TableProperties, DefaultsForNewTablesAreInPixels)
+{
+    PropertiesFixture f;
+    TTablePropertiesState &state = f.Open({0, 0, 0, 0});
+    f.Find<TRVSpinEdit>("spnCellHSpacing")->SetValue(3.0);
+    f.Find<TRVSpinEdit>("spnCellBorderWidth")->SetValue(3.0);
+    f.Find<TRVColorBox>("cboTableBkColor")->SetValue(QColor(Qt::green));
+    f.Ok();
+    TRVTable::Properties defaults;
+    state.FillDefaults(defaults);
+    EXPECT_EQ(defaults.CellSpacing, 4);
+    EXPECT_EQ(defaults.CellBorderWidth, 4);
+    EXPECT_EQ(defaults.Color, QColor(Qt::green));
+}
