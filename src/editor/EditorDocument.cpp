@@ -62,6 +62,7 @@ bool MergeStylesFromFile(TRVDocument &document, TEditorDocType docType, const QS
         error = file.Error();
         return false;
     }
+    sheet.ConvertToDifferentUnits(file.Units(), document.Style().Units);
     TRVStyleTemplateCollection merged = document.Style().StyleTemplates;
     merged.Merge(sheet);
     if (KindUsesBrailleFont(docType)) {
@@ -72,7 +73,8 @@ bool MergeStylesFromFile(TRVDocument &document, TEditorDocType docType, const QS
         first.ParaStyle.FirstIndent = 0;
         first.ValidParaProperties |= PropertyBit(rvpiFirstIndent);
     }
-    document.ChangeStyleTemplates(merged);
+    // Merged as the document is made or opened: nothing the user could undo.
+    document.SetStyleTemplates(merged);
     document.SetModified(false);
     return true;
 }

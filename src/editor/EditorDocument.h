@@ -102,7 +102,8 @@ void ModifyParagraph(TRVStyleTemplateCollection &paragraphStyles, const QString 
 
 // Merges the templates of a style-sheet file into the document by name and applies them:
 // for kinds 2 to 4 every template's text takes the Braille screen font, for kind 3 the
-// first template's first indent becomes 0. Clears the document's modified flag. False with
+// first template's first indent becomes 0. Lengths are converted from the file's unit.
+// Clears the document's modified flag and its undo history. False with
 // `error` set, and the document unchanged, when the file cannot be read.
 bool MergeStylesFromFile(TRVDocument &document, TEditorDocType docType, const QString &rvstFileName,
                          QString &error);

@@ -1,12 +1,14 @@
 #include "editor/EditorDocument.h"
 
 #include "common/QtPrinters.h"
+#include "common/TestPaths.h"
 #include "editor/UIStrings.h"
 #include "platform/richview/formats/RVStyleSheetFile.h"
 #include "platform/richview/model/RVDocument.h"
 #include "translation/TocBuilder.h"
 
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 namespace {
@@ -116,6 +118,39 @@ TEST_F(MergeStylesTest, AnUnreadableSheetIsReportedAndChangesNothing)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(doc.Style().StyleTemplates.Count(), 0);
     EXPECT_TRUE(doc.IsModified());
+}
+
+TEST(EditorDocument, TheShippedSheetMergedTwiceLeavesOneOfEachTemplate)
+{
+    const QString shipped = ShippedDataPath("Default.rvst");
+    TRVDocument doc;
+    QString error;
+    ASSERT_TRUE(MergeStylesFromFile(doc, dtPrintRich, shipped, error)) << error.toStdString();
+    const TRVStyleTemplateCollection once = doc.Style().StyleTemplates;
+    ASSERT_TRUE(MergeStylesFromFile(doc, dtPrintRich, shipped, error)) << error.toStdString();
+    EXPECT_EQ(doc.Style().StyleTemplates, once);
+    EXPECT_EQ(once.Item(0).Name, QString("Normal"));
+    for (const char *name : {"heading 1", "heading 9", "Body", "Hyperlink"}) {
+        EXPECT_NE(once.FindByName(name), nullptr) << name;
+    }
+    EXPECT_FALSE(doc.TextDocument(rvdpBody)->isUndoAvailable());
+}
+
+TEST(EditorDocument, ASheetInTwipsArrivesInTheDocumentsUnit)
+{
+    QTemporaryDir dir;
+    TRVStyleTemplateCollection sheet;
+    TRVStyleTemplate quote;
+    quote.Name = "Quote";
+    quote.ParaStyle.LeftIndent = 720; // half an inch
+    quote.ValidParaProperties = PropertyBit(rvpiLeftIndent);
+    sheet.Add(quote);
+    const QString fileName = dir.filePath("twips.rvst");
+    ASSERT_TRUE(TRVStyleSheetFile().Save(fileName, sheet, rvstuTwips));
+    TRVDocument doc;
+    QString error;
+    ASSERT_TRUE(MergeStylesFromFile(doc, dtPrintRich, fileName, error)) << error.toStdString();
+    EXPECT_EQ(doc.Style().StyleTemplates.FindByName("Quote")->ParaStyle.LeftIndent, 48);
 }
 
 TEST(EditorDocument, BrailleTextStyleReplacesTheTextStylesOfANewDocument)

@@ -8,6 +8,8 @@ namespace {
 
 constexpr const char *RootName = "tvbStyleSheet";
 constexpr int FormatVersion = 1;
+// The unit of the lengths, as the ordinal of TRVStyleUnits; absent means pixels.
+constexpr const char *UnitsName = "Units";
 
 } // namespace
 
@@ -35,15 +37,22 @@ bool TRVStyleSheetFile::Load(const QString &fileName, TRVStyleTemplateCollection
     if (version > FormatVersion) {
         return Fail(rvfeNewerVersion, QStringLiteral("version %1").arg(version));
     }
+    int units = rvstuPixels;
+    if (!ReadInt(root, UnitsName, units, error, rvstuPixels) || units < rvstuPixels
+        || units > rvstuEMU) {
+        return Fail(rvfeDamaged, QStringLiteral("bad units"));
+    }
     TRVStyleTemplateCollection read;
     if (!ReadTemplates(root, read, error)) {
         return Fail(rvfeDamaged, error);
     }
     templates = read;
+    fUnits = TRVStyleUnits(units);
     return true;
 }
 
-bool TRVStyleSheetFile::Save(const QString &fileName, const TRVStyleTemplateCollection &templates)
+bool TRVStyleSheetFile::Save(const QString &fileName, const TRVStyleTemplateCollection &templates,
+                             TRVStyleUnits units)
 {
     ClearError();
     const TProgressScope progress(*this, rvloOtherWrite, 0);
@@ -53,6 +62,7 @@ bool TRVStyleSheetFile::Save(const QString &fileName, const TRVStyleTemplateColl
     declaration.append_attribute("encoding").set_value("UTF-8");
     pugi::xml_node root = xml.append_child(RootName);
     root.append_attribute("version").set_value(FormatVersion);
+    root.append_attribute(UnitsName).set_value(int(units));
     WriteTemplates(root, templates);
     std::ostringstream out;
     xml.save(out, "  ", pugi::format_default, pugi::encoding_utf8);

@@ -6,6 +6,7 @@
 #include "platform/richview/model/internal/ObjectHandler.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAbstractUndoItem>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -398,10 +399,54 @@ void TRVDocument::ApplyTemplatesToStyles()
     }
 }
 
+// The template half of a change of style templates. The text's new formats are undone by
+// the body's own undo commands in the same edit block; this item puts the template
+// collection back beside them, which no text format carries.
+class TRVTemplatesUndoItem : public QAbstractUndoItem
+{
+public:
+    TRVTemplatesUndoItem(TRVDocument &document, TRVStyleTemplateCollection before,
+                         TRVStyleTemplateCollection after)
+        : fDocument(document)
+        , fBefore(std::move(before))
+        , fAfter(std::move(after))
+    {}
+    void undo() override { fDocument.RestoreStyleTemplates(fBefore); }
+    void redo() override { fDocument.RestoreStyleTemplates(fAfter); }
+
+private:
+    TRVDocument &fDocument; // owns the QTextDocument that owns this item
+    TRVStyleTemplateCollection fBefore;
+    TRVStyleTemplateCollection fAfter;
+};
+
+void TRVDocument::RestoreStyleTemplates(const TRVStyleTemplateCollection &templates)
+{
+    fStyle.StyleTemplates = templates;
+    InvalidateAll();
+    emit StylesChanged();
+}
+
 void TRVDocument::ChangeStyleTemplates(const TRVStyleTemplateCollection &templates)
+{
+    TRVStyleTemplateCollection before = fStyle.StyleTemplates;
+    {
+        const TRVUndoGroup group(*this);
+        fStyle.StyleTemplates = templates;
+        ApplyTemplatesToStyles();
+        TextDocument(rvdpBody)->appendUndoItem(
+            new TRVTemplatesUndoItem(*this, std::move(before), templates));
+    }
+    emit StylesChanged();
+}
+
+void TRVDocument::SetStyleTemplates(const TRVStyleTemplateCollection &templates)
 {
     fStyle.StyleTemplates = templates;
     ApplyTemplatesToStyles();
+    for (QTextDocument *doc : fParts) {
+        doc->clearUndoRedoStacks();
+    }
     emit StylesChanged();
 }
 

@@ -147,8 +147,12 @@ public:
     void ChangeTextStyle(int styleNo, const TFontInfo &font);
     void ChangeParaStyle(int paraNo, const TParaInfo &para);
     // Replaces the templates and restyles every text and paragraph style bound to one: the
-    // properties a template defines are taken from it (the template's parents first).
+    // properties a template defines are taken from it (the template's parents first). One
+    // undo step of the body, which brings back the old templates and the old formatting.
     void ChangeStyleTemplates(const TRVStyleTemplateCollection &templates);
+    // The same without an undo step: for a document just made or loaded (a shipped style
+    // sheet merged in), whose undo history it clears.
+    void SetStyleTemplates(const TRVStyleTemplateCollection &templates);
     // Merges the templates of `sheet` by name (TRVStyleTemplateCollection::Merge) and applies
     // the result as ChangeStyleTemplates does.
     void MergeStyleTemplates(const TRVStyleTemplateCollection &sheet);
@@ -213,6 +217,8 @@ private:
     void PartChanged(int part);
     void InvalidateAll();
     void ApplyTemplatesToStyles();
+    friend class TRVTemplatesUndoItem;
+    void RestoreStyleTemplates(const TRVStyleTemplateCollection &templates);
     QTextDocument *NewPartDocument();
 
     mutable TRVStyle fStyle;

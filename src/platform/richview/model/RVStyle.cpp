@@ -72,13 +72,19 @@ int TRVStyleTemplateCollection::NextFreeId() const
     for (const TRVStyleTemplate &t : fItems) {
         id = std::max(id, t.Id + 1);
     }
+    for (int forbidden : fForbiddenIds) {
+        id = std::max(id, forbidden + 1);
+    }
     return id;
 }
 
 int TRVStyleTemplateCollection::Add(TRVStyleTemplate templ)
 {
-    if (templ.Id < 0 || FindById(templ.Id)) {
+    if (templ.Id < 0 || FindById(templ.Id) || fForbiddenIds.contains(templ.Id)) {
         templ.Id = NextFreeId();
+    }
+    if (templ.Name.isEmpty()) {
+        templ.Name = GetUniqueName();
     }
     fItems.append(templ);
     return templ.Id;
@@ -91,6 +97,7 @@ bool TRVStyleTemplateCollection::Remove(int id)
         return false;
     }
     fItems.removeAt(index);
+    AddForbiddenId(id);
     for (TRVStyleTemplate &t : fItems) {
         if (t.ParentId == id) {
             t.ParentId = -1;
@@ -100,6 +107,13 @@ bool TRVStyleTemplateCollection::Remove(int id)
         }
     }
     return true;
+}
+
+void TRVStyleTemplateCollection::AddForbiddenId(int id)
+{
+    if (id >= 0 && !fForbiddenIds.contains(id)) {
+        fForbiddenIds.append(id);
+    }
 }
 
 int TRVStyleTemplateCollection::IndexOfId(int id) const
@@ -118,6 +132,12 @@ const TRVStyleTemplate *TRVStyleTemplateCollection::FindById(int id) const
     return index < 0 ? nullptr : &fItems.at(index);
 }
 
+TRVStyleTemplate *TRVStyleTemplateCollection::FindById(int id)
+{
+    const int index = IndexOfId(id);
+    return index < 0 ? nullptr : &fItems[index];
+}
+
 const TRVStyleTemplate *TRVStyleTemplateCollection::FindByName(const QString &name) const
 {
     for (const TRVStyleTemplate &t : fItems) {
@@ -126,6 +146,113 @@ const TRVStyleTemplate *TRVStyleTemplateCollection::FindByName(const QString &na
         }
     }
     return nullptr;
+}
+
+TRVStyleTemplate *TRVStyleTemplateCollection::FindByName(const QString &name)
+{
+    for (TRVStyleTemplate &t : fItems) {
+        if (t.Name == name) {
+            return &t;
+        }
+    }
+    return nullptr;
+}
+
+const TRVStyleTemplate *TRVStyleTemplateCollection::Parent(const TRVStyleTemplate &templ) const
+{
+    return templ.ParentId == templ.Id ? nullptr : FindById(templ.ParentId);
+}
+
+const TRVStyleTemplate *TRVStyleTemplateCollection::Next(const TRVStyleTemplate &templ) const
+{
+    return templ.NextId == templ.Id ? nullptr : FindById(templ.NextId);
+}
+
+QList<int> TRVStyleTemplateCollection::Children(int id) const
+{
+    QList<int> children;
+    for (const TRVStyleTemplate &t : fItems) {
+        if (t.ParentId == id && t.Id != id) {
+            children.append(t.Id);
+        }
+    }
+    return children;
+}
+
+bool TRVStyleTemplateCollection::IsAncestorFor(int ancestorId, int id) const
+{
+    QSet<int> seen{id};
+    const TRVStyleTemplate *t = FindById(id);
+    while (t) {
+        t = FindById(t->ParentId);
+        if (!t || seen.contains(t->Id)) {
+            return false;
+        }
+        if (t->Id == ancestorId) {
+            return true;
+        }
+        seen.insert(t->Id);
+    }
+    return false;
+}
+
+QString TRVStyleTemplateCollection::GetUniqueName()
+{
+    QString name;
+    do {
+        ++fNameCounter;
+        name = QStringLiteral("%1 %2").arg(fDefStyleName).arg(fNameCounter);
+    } while (FindByName(name));
+    return name;
+}
+
+QString TRVStyleTemplateCollection::MakeNameUnique(const QString &name) const
+{
+    QString result = name;
+    for (int n = 2; FindByName(result); ++n) {
+        result = QStringLiteral("%1 %2").arg(name).arg(n);
+    }
+    return result;
+}
+
+namespace {
+
+int Converted(int value, TRVStyleUnits from, TRVStyleUnits to)
+{
+    return ConvertToDifferentUnits(value, from, to);
+}
+
+void ConvertRect(TRVRect &rect, TRVStyleUnits from, TRVStyleUnits to)
+{
+    for (int *side : {&rect.Left, &rect.Top, &rect.Right, &rect.Bottom}) {
+        *side = Converted(*side, from, to);
+    }
+}
+
+} // namespace
+
+void TRVStyleTemplateCollection::ConvertToDifferentUnits(TRVStyleUnits from, TRVStyleUnits to)
+{
+    if (from == to) {
+        return;
+    }
+    for (TRVStyleTemplate &t : fItems) {
+        t.TextStyle.CharSpacing = Converted(t.TextStyle.CharSpacing, from, to);
+        TParaInfo &para = t.ParaStyle;
+        for (int *length :
+             {&para.FirstIndent, &para.LeftIndent, &para.RightIndent, &para.SpaceBefore,
+              &para.SpaceAfter, &para.Border.Width, &para.Border.InternalWidth}) {
+            *length = Converted(*length, from, to);
+        }
+        if (para.LineSpacingType != rvlsPercent) {
+            para.LineSpacing = Converted(para.LineSpacing, from, to);
+        }
+        for (TRVTabInfo &tab : para.Tabs) {
+            tab.Position = Converted(tab.Position, from, to);
+        }
+        ConvertRect(para.Border.Offsets, from, to);
+        ConvertRect(para.BackPadding, from, to);
+    }
 }
 
 namespace {

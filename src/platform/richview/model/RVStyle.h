@@ -316,7 +316,9 @@ struct TRVStyleTemplate
     bool operator==(const TRVStyleTemplate &other) const = default;
 };
 
-// The templates of one style sheet. Ids are unique within the collection.
+// The templates of one style sheet. Ids are unique within the collection, and an id once
+// deleted is never given again while the collection (or a copy of it) lives, so that an old
+// reference cannot come to name a different template.
 class TRVStyleTemplateCollection
 {
 public:
@@ -325,18 +327,51 @@ public:
     TRVStyleTemplate &Item(int index) { return fItems[index]; }
     const QList<TRVStyleTemplate> &Items() const { return fItems; }
 
-    // Adds a copy; an Id of -1 or one already used gets a new id. Returns the id.
+    // Adds a copy; an Id of -1, one already used or a deleted one gets a new id, an empty
+    // name a unique one (GetUniqueName). Returns the id.
     int Add(TRVStyleTemplate templ);
-    bool Remove(int id); // references to it (parent, next) become -1
+    // Deletes the template and retires its id; the templates that named it as parent or
+    // following style lose that link (-1).
+    bool Remove(int id);
+    // Empties the collection; retired ids and the name counter stay.
     void Clear() { fItems.clear(); }
 
     const TRVStyleTemplate *FindById(int id) const;
+    TRVStyleTemplate *FindById(int id);
     const TRVStyleTemplate *FindByName(const QString &name) const; // exact name
-    int IndexOfId(int id) const;                                   // -1 when absent
+    TRVStyleTemplate *FindByName(const QString &name);
+    int IndexOfId(int id) const; // -1 when absent
     const TRVStyleTemplate *NormalStyleTemplate() const
     {
         return FindByName(QStringLiteral("Normal"));
     }
+
+    // The resolved links of a template; none for a missing id or a link to itself.
+    const TRVStyleTemplate *Parent(const TRVStyleTemplate &templ) const;
+    const TRVStyleTemplate *Next(const TRVStyleTemplate &templ) const;
+    // The ids of the templates based directly on `id`, in collection order.
+    QList<int> Children(int id) const;
+    // True when `ancestorId` is the parent of `id`, or its parent's parent, and so on (never
+    // for the template itself). Loops in the chain are cut.
+    bool IsAncestorFor(int ancestorId, int id) const;
+
+    // Ids that are never given again (those of deleted templates).
+    const QList<int> &ForbiddenIds() const { return fForbiddenIds; }
+    void AddForbiddenId(int id);
+
+    // Names given to new templates: DefStyleName followed by a number that no template of
+    // the collection bears yet. The counter runs on from the last name given until
+    // ResetNameCounter starts it again from 1.
+    const QString &DefStyleName() const { return fDefStyleName; }
+    void SetDefStyleName(const QString &name) { fDefStyleName = name; }
+    void ResetNameCounter() { fNameCounter = 0; }
+    QString GetUniqueName();
+    // `name` when no template has it, else `name` with the lowest number from 2 that makes
+    // it unique ("Body 2").
+    QString MakeNameUnique(const QString &name) const;
+
+    // Converts every length of every template from one style-sheet unit into another.
+    void ConvertToDifferentUnits(TRVStyleUnits from, TRVStyleUnits to);
 
     // The text and paragraph properties of the template with its parents applied over `text`
     // and `para` (parents first). Unknown ids leave both unchanged. Loops in the parent
@@ -350,12 +385,19 @@ public:
     // as they are numbered here, in the source's order.
     QList<int> Merge(const TRVStyleTemplateCollection &source);
 
-    bool operator==(const TRVStyleTemplateCollection &other) const = default;
+    // The templates alone: retired ids and the naming state are no part of the content.
+    bool operator==(const TRVStyleTemplateCollection &other) const
+    {
+        return fItems == other.fItems;
+    }
 
 private:
     int NextFreeId() const;
 
     QList<TRVStyleTemplate> fItems;
+    QList<int> fForbiddenIds;
+    QString fDefStyleName = QStringLiteral("Style");
+    int fNameCounter = 0;
 };
 
 // The tables of styles shared by a document's body and its headers and footers.

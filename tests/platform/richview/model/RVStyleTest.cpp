@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 struct NumberCase
@@ -205,16 +206,115 @@ TEST(RVStyleTemplates, ApplyingAndChangingTemplatesRestylesTheText)
     EXPECT_EQ(body.GetItemText(0), "Title");
 }
 
-TEST(RVStyleSheetFile, SavesAndLoadsTemplatesUnchanged)
+TEST(RVStyleTemplates, ChangingTemplatesIsOneUndoStepThatBringsTheOldOnesBack)
+{
+    TRVDocument doc;
+    doc.MergeStyleTemplates(SampleSheet());
+    TRVData body = doc.Body();
+    body.Clear();
+    body.AddText("Title", 0, 0);
+    const int headingId = doc.Style().StyleTemplates.FindByName("heading 1")->Id;
+    ASSERT_TRUE(doc.ApplyStyleTemplate(body, 0, headingId));
+    QTextDocument *text = doc.TextDocument(rvdpBody);
+    text->clearUndoRedoStacks();
+    const TRVStyleTemplateCollection before = doc.Style().StyleTemplates;
+
+    TRVStyleTemplateCollection changed = before;
+    changed.FindById(headingId)->TextStyle.Size = 20;
+    changed.Remove(changed.NormalStyleTemplate()->Id);
+    doc.ChangeStyleTemplates(changed);
+    ASSERT_EQ(doc.Style().TextStyle(body.GetItemStyle(0)).Size, 20);
+
+    text->undo();
+    EXPECT_EQ(doc.Style().StyleTemplates, before);
+    EXPECT_EQ(doc.Style().TextStyle(body.GetItemStyle(0)).Size, 16);
+    EXPECT_FALSE(text->isUndoAvailable()) << "one step took it all back";
+    text->redo();
+    EXPECT_EQ(doc.Style().StyleTemplates, changed);
+    EXPECT_EQ(doc.Style().TextStyle(body.GetItemStyle(0)).Size, 20);
+}
+
+TEST(RVStyleTemplates, DeletedIdsAreNeverGivenAgainAndLinksToThemEnd)
+{
+    TRVStyleTemplateCollection templates = SampleSheet();
+    const int normalId = templates.NormalStyleTemplate()->Id;
+    const int headingId = templates.FindByName("heading 1")->Id;
+    ASSERT_TRUE(templates.Remove(headingId));
+    ASSERT_TRUE(templates.Remove(normalId));
+    EXPECT_EQ(templates.Count(), 0);
+    TRVStyleTemplateCollection copy = templates;
+    for (const int id : {-1, normalId, headingId}) {
+        TRVStyleTemplate t = Template("", rvstkPara);
+        t.Id = id;
+        const int given = copy.Add(t);
+        EXPECT_NE(given, normalId);
+        EXPECT_NE(given, headingId);
+    }
+
+    TRVStyleTemplateCollection linked = SampleSheet();
+    linked.Remove(linked.NormalStyleTemplate()->Id);
+    EXPECT_EQ(linked.Item(0).ParentId, -1);
+    EXPECT_EQ(linked.Item(0).NextId, -1) << "a following style that is gone is cleared";
+}
+
+TEST(RVStyleTemplates, NewTemplatesGetUniqueNames)
+{
+    TRVStyleTemplateCollection templates;
+    templates.SetDefStyleName("Style");
+    templates.Add(Template("Style 2", rvstkPara));
+    const int id = templates.Add(Template("", rvstkPara));
+    EXPECT_EQ(templates.FindById(id)->Name, QString("Style 1"));
+    EXPECT_EQ(templates.GetUniqueName(), QString("Style 3")) << "2 is taken";
+    templates.ResetNameCounter();
+    EXPECT_EQ(templates.GetUniqueName(), QString("Style 3")) << "1 is taken by now";
+    EXPECT_EQ(templates.MakeNameUnique("Body"), QString("Body"));
+    EXPECT_EQ(templates.MakeNameUnique("Style 1"), QString("Style 1 2"));
+}
+
+TEST(RVStyleTemplates, LinksResolveAndAncestorsEndAtLoops)
+{
+    TRVStyleTemplateCollection templates;
+    const int a = templates.Add(Template("A", rvstkPara));
+    TRVStyleTemplate bt = Template("B", rvstkPara);
+    bt.ParentId = a;
+    bt.NextId = a;
+    const int b = templates.Add(bt);
+    TRVStyleTemplate ct = Template("C", rvstkPara);
+    ct.ParentId = b;
+    ct.NextId = 99;
+    const int c = templates.Add(ct);
+    const int d = templates.Add(Template("D", rvstkText));
+
+    EXPECT_EQ(templates.Parent(*templates.FindById(c))->Id, b);
+    EXPECT_EQ(templates.Next(*templates.FindById(b))->Id, a);
+    EXPECT_EQ(templates.Next(*templates.FindById(c)), nullptr) << "no template 99";
+    EXPECT_EQ(templates.Children(a), QList<int>{b});
+    EXPECT_TRUE(templates.IsAncestorFor(a, c));
+    EXPECT_FALSE(templates.IsAncestorFor(c, a));
+    EXPECT_FALSE(templates.IsAncestorFor(c, c));
+    EXPECT_FALSE(templates.IsAncestorFor(d, c));
+
+    templates.FindById(a)->ParentId = c; // a loop
+    EXPECT_TRUE(templates.IsAncestorFor(b, c));
+    EXPECT_FALSE(templates.IsAncestorFor(d, a));
+}
+
+TEST(RVStyleSheetFile, SavesAndLoadsTemplatesWithTheirUnit)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("Default.rvst");
     const TRVStyleTemplateCollection sheet = SampleSheet();
     TRVStyleSheetFile file;
-    ASSERT_TRUE(file.Save(path, sheet)) << file.Error().toStdString();
+    ASSERT_TRUE(file.Save(path, sheet, rvstuTwips)) << file.Error().toStdString();
     TRVStyleTemplateCollection read;
     ASSERT_TRUE(file.Load(path, read)) << file.Error().toStdString();
     EXPECT_EQ(read, sheet);
+    EXPECT_EQ(file.Units(), rvstuTwips);
+
+    // Converted into pixels, a length of 90 twips is 6 pixels.
+    read.Item(0).ParaStyle.SpaceAfter = 90;
+    read.ConvertToDifferentUnits(rvstuTwips, rvstuPixels);
+    EXPECT_EQ(read.Item(0).ParaStyle.SpaceAfter, 6);
 
     // Merged into a document, the file's templates take effect there.
     TRVDocument doc;
@@ -259,6 +359,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadSheetCase{"notXml", "\x01\x02 binary", rvfeNotOurFormat},
         BadSheetCase{"otherXml", "<html/>", rvfeNotOurFormat},
         BadSheetCase{"newer", "<tvbStyleSheet version=\"99\"/>", rvfeNewerVersion},
+        BadSheetCase{"badUnits", "<tvbStyleSheet version=\"1\" Units=\"7\"/>", rvfeDamaged},
         BadSheetCase{"badNumber",
                      "<tvbStyleSheet version=\"1\"><template id=\"x\" name=\"N\"/></tvbStyleSheet>",
                      rvfeDamaged},
