@@ -3,6 +3,7 @@
 #include "app/DlgItemInfo.h"
 #include "app/DocumentRoads.h"
 #include "app/GaugePanel.h"
+#include "app/KeyStore.h"
 #include "app/MainKeyFilter.h"
 #include "app/MainKeyboard.h"
 #include "app/MainMenus.h"
@@ -372,6 +373,9 @@ void TfrmMain::CreateMenus()
             &TfrmMain::mnuInsPictureClick);
     connect(MenuItem(QStringLiteral("mnuSpellCheck")), &QAction::triggered, this,
             &TfrmMain::mnuSpellCheckClick);
+    connect(MenuItem(QStringLiteral("mnuSaveAsMP3")), &QAction::triggered, this,
+            &TfrmMain::mnuSaveAsMP3Click);
+    connect(MenuItem(QStringLiteral("mnuOCR")), &QAction::triggered, this, &TfrmMain::mnuOCRClick);
     // Screen-reader add-ons exist only for readers of another system; Orca needs none.
     for (const char *name : {"mnuInstallAddon", "mnuAddOnNVDA", "mnuJawsScript"}) {
         if (QAction *item = MenuItem(QLatin1String(name))) {
@@ -391,7 +395,10 @@ void TfrmMain::CreateMenus()
 
     // Items that stay in the menus but are not shown.
     fActions.tvbInsPageCount->setVisible(false);
-    fActions.tvbAI->setVisible(false);
+    // The AI assistant has no shortcut: its menu item is the one way to it.
+    if (auto *ai = qobject_cast<TTVBActionAI *>(fActions.tvbAI)) {
+        ai->SetOnRun([this](QTextEdit *target) { RunAICommand(target); });
+    }
     // An action that no menu item or tool button shows still answers its shortcut.
     for (TrvAction *action : fActions.ByName) {
         if (!action->shortcut().isEmpty() && action->associatedObjects().isEmpty()) {

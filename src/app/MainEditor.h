@@ -27,6 +27,10 @@ class QTextEdit;
 class QToolBar;
 class QToolButton;
 class QUrl;
+class ILameApi;
+class TfrmOCR;
+class IKeyStore;
+class TApiKeyHolder;
 class TGaugePanel;
 class TLouisTranslator;
 class TMusicBraille;
@@ -159,6 +163,21 @@ public:
     void mnuInsPictureClick();
     // The spelling check of the active document, word by word in a dialog.
     void mnuSpellCheckClick();
+    // File > Save as MP3: the active document spoken into an MP3 file chosen in the save
+    // dialog, with progress; Escape cancels. Lets events run.
+    void mnuSaveAsMP3Click();
+    // The MP3 encoder the command uses (tests give fakes); null: libmp3lame. Not owned.
+    void SetMp3EncoderApi(ILameApi *api);
+    // Tools > AI assistant on the target's document: the options dialog (address and key
+    // asked for when missing), then the chosen passes with progress. Lets events run.
+    void RunAICommand(QTextEdit *target);
+    // Where the AI service's key is kept (tests give fakes); the desktop keyring by default.
+    void SetKeyStore(std::unique_ptr<IKeyStore> store);
+    // File > OCR: the OCR window; on "Exit and Insert" its recognized content goes to the
+    // caret of the active document (a new one when none is open). Lets events run.
+    void mnuOCRClick();
+    // Runs on each OCR window before it is shown (tests drive it and answer its dialogs).
+    void SetOcrWindowSetup(std::function<void(TfrmOCR &window)> setup);
     // The item-info window; null unless the settings file asks for it.
     TfrmInfo *ItemInfoWindow() const { return frmInfo.get(); }
     // The package dialog for a download button of the options; true when it ran without a
@@ -371,6 +390,8 @@ private:
     TTranslateDocCall fTranslateDocCall;
     std::function<bool(const QUrl &url)> fOpenUrl;
     std::function<void(TfrmDlgUpdate &dialog)> fUpdateDialogSetup;
+    ILameApi *fMp3Api = nullptr;
+    std::function<void(TfrmOCR &window)> fOcrWindowSetup;
     QString fFileError; // the reason the last read or write of the handler failed
     bool fCaretMoveMuted = false;
     QString lastStyleTag = QStringLiteral("-1");
@@ -410,6 +431,7 @@ private:
     std::unique_ptr<TfrmInfo> frmInfo;
     QPointer<TMainKeyFilter> fKeyFilter;
     std::unique_ptr<TTVBActionUI> fActionUI; // the dialogs the rich-text actions show
+    std::unique_ptr<TApiKeyHolder> fApiKeys; // the AI service's key, made on first use
 
     TRVAControlPanel *rvaControlPanel = nullptr;
     TRVImageList *fImages = nullptr;

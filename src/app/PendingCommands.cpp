@@ -42,7 +42,6 @@ QList<TPendingCommand> BuildTable()
         }
     };
     // File
-    add(R::SpeechFile, {"mnuSaveAsMP3"});
     // Edit
     add(R::InsertDialogs, {"tvbPasteSpecial"});
     // View
@@ -55,7 +54,6 @@ QList<TPendingCommand> BuildTable()
     add(R::Tables, {"mnuTableInsert", "mnuTableDelete", "mnuTableAlignCell", "mnuTableCellBorders",
                     "mnuTableCellRotation"});
     // Tools
-    add(R::Assistant, {"tvbAI"});
     add(R::Tools, {"mnuLanguage", "btnLanguage"});
     return table;
 }

@@ -1490,8 +1490,14 @@ TTVBActionAI::TTVBActionAI(QObject *parent, TRVAControlPanel *panel)
             "AI assistant|Describes pictures and checks the spelling with an AI service"));
 }
 
+void TTVBActionAI::UpdateTarget(QTextEdit *target)
+{
+    setEnabled(BaseEnabled() && target);
+}
+
 void TTVBActionAI::ExecuteTarget(QTextEdit *target)
 {
-    Q_UNUSED(target);
-    // A pending command: disabled, so this never runs.
+    if (target && fOnRun) {
+        fOnRun(target);
+    }
 }

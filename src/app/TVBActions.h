@@ -704,10 +704,18 @@ private:
     TScoreInfoDialog fScoreInfoDialog;
 };
 
+// The AI command: spell check, picture descriptions and background removal over the target's
+// document. The main window runs it (dialog, key, client, passes); the action only says when
+// it can run.
 class TTVBActionAI : public TrvAction
 {
     Q_OBJECT
 public:
     explicit TTVBActionAI(QObject *parent, TRVAControlPanel *panel = nullptr);
     void ExecuteTarget(QTextEdit *target) override;
+    void UpdateTarget(QTextEdit *target) override;
+    void SetOnRun(std::function<void(QTextEdit *target)> handler) { fOnRun = std::move(handler); }
+
+private:
+    std::function<void(QTextEdit *target)> fOnRun;
 };

@@ -165,6 +165,7 @@ void TAppConfig::ReadGeneral(TXMLConfig &store)
     }
 
     g.DateTimeFormat = store.GetValue(QStringLiteral("General/DateTimeFormat"), "yyyy/mm/dd");
+    g.AIServiceAddress = store.GetValue(QStringLiteral("General/AIServiceAddress"), "");
     g.HFBlankLines = store.GetValue(QStringLiteral("General/HFBlankLines"), 1);
     g.SixKeyMode = store.GetValue(QStringLiteral("General/SixKeyMode"), 1);
     g.HyphenChar = store.GetValue(QStringLiteral("General/HyphenChar"), QString());
@@ -501,6 +502,11 @@ void TAppConfig::WriteGeneral(TXMLConfig &store)
                        true);
 
     store.SetValue(QStringLiteral("General/DateTimeFormat"), g.DateTimeFormat);
+    // Written once the user has given one, so that the shipped files load and save unchanged.
+    if (!g.AIServiceAddress.isEmpty()
+        || store.FindNode(QStringLiteral("General/AIServiceAddress"))) {
+        store.SetValue(QStringLiteral("General/AIServiceAddress"), g.AIServiceAddress);
+    }
     store.SetValue(QStringLiteral("General/HFBlankLines"), g.HFBlankLines);
     store.SetValue(QStringLiteral("General/SixKeyMode"), g.SixKeyMode);
     store.SetValue(QStringLiteral("General/HyphenChar"), g.HyphenChar);

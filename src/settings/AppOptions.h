@@ -42,6 +42,9 @@ public:
     int TranslationBarMode = 0; // bits: 1 character, 2 word, 4 line at the caret
     bool LiveCheckSpelling = false;
     TWindowPos WindowPos;
+    // The AI service's scheme and host ("https://..."); empty until the user gives one. Its
+    // API key is no setting: it lives in the desktop keyring.
+    QString AIServiceAddress;
 
     // The automatic update check is due (worked out when the settings are loaded).
     bool CanCheckUpdate() const { return fCanCheckUpdate; }

@@ -169,11 +169,12 @@ TEST_F(MainActionsTest, RichTextActionsAreChangedAsTheProgramNeeds)
         ASSERT_NE(fWindow->Action(name), nullptr) << name;
         EXPECT_EQ(fWindow->Action(name)->shortcut(), QKeySequence(QLatin1String(keys))) << name;
     }
-    // The insert menu shows no page count and no notes, the Tools menu no AI entry.
-    for (const char *hidden : {"mnuInsPageCount", "mnuAI"}) {
-        ASSERT_NE(fWindow->MenuItem(hidden), nullptr) << hidden;
-        EXPECT_FALSE(fWindow->MenuItem(hidden)->isVisible()) << hidden;
-    }
+    // The insert menu shows no page count and no notes.
+    ASSERT_NE(fWindow->MenuItem("mnuInsPageCount"), nullptr);
+    EXPECT_FALSE(fWindow->MenuItem("mnuInsPageCount")->isVisible());
+    // The AI assistant has no shortcut, so the Tools menu must show it to reach it.
+    ASSERT_NE(fWindow->MenuItem("mnuAI"), nullptr);
+    EXPECT_TRUE(fWindow->MenuItem("mnuAI")->isVisible());
 }
 
 TEST_F(MainActionsTest, ShortcutsReachOneCommandEach)

@@ -1,0 +1,72 @@
+#include "app/AIPasses.h"
+#include "app/DlgAI.h"
+#include "app/KeyStore.h"
+#include "app/MainEditor.h"
+#include "app/OpenAILib.h"
+#include "app/TVBActions.h"
+#include "app/internal/EscapeCancel.h"
+#include "editor/TabEditor.h"
+#include "platform/richview/model/RVDocument.h"
+#include "settings/AppConfig.h"
+#include "settings/JNSpeaker.h"
+#include "settings/RVALocalize.h"
+
+#include <QCoreApplication>
+
+void TfrmMain::SetKeyStore(std::unique_ptr<IKeyStore> store)
+{
+    fApiKeys = std::make_unique<TApiKeyHolder>(std::move(store));
+}
+
+void TfrmMain::RunAICommand(QTextEdit *target)
+{
+    QPointer<TSRichViewEditor> editor = GetActiveEditor();
+    if (!target || !editor || !editor->Document()) {
+        return;
+    }
+    if (!fApiKeys) {
+        fApiKeys = std::make_unique<TApiKeyHolder>(MakeKeychainStore());
+    }
+    TGeneralOptions &general = AppConfig->GeneralOptions();
+    TfrmAI dialog(general.AIServiceAddress, fApiKeys->HasKey(), this);
+    if (dialog.exec() != QDialog::Accepted || !editor) {
+        return;
+    }
+    general.AIServiceAddress = dialog.ServiceAddress();
+    if (!fApiKeys->SetKey(dialog.ApiKey())) {
+        // The reason names the keyring, never the key.
+        fMessages({TUserMessage::umWarning,
+                   GetLocalizedText(QStringLiteral("tvam_ai_KeySessionOnly"),
+                                    QStringLiteral("The key could not be stored in the desktop "
+                                                   "keyring, so it is kept only until the "
+                                                   "program ends."))
+                       + QLatin1Char('\n') + fApiKeys->SessionOnlyReason(),
+                   WarningCaption()});
+    }
+
+    TOpenAI client(nullptr, fApiKeys->Key(), general.AIServiceAddress);
+    client.SetModel(dialog.Model());
+    TLongOperationScope scope(*this);
+    QObject *sender = fActions.tvbAI;
+    TAIPassHooks hooks;
+    hooks.Progress = [this, sender](const QString &msg, int completed, int total) {
+        ShowProgress(sender, msg, completed, total);
+    };
+    hooks.Wait = [](int ms) { return WaitOrEscape(ms); };
+    hooks.PumpEvents = [] { QCoreApplication::processEvents(); };
+    hooks.ShowMessage = [this](const QString &text) {
+        fMessages({TUserMessage::umError, text, ErrorCaption()});
+    };
+    hooks.Announce = [](const QString &text) { ScreenReader().SpeakText(text); };
+
+    // Each pass runs whatever the one before returned; a tab closed meanwhile ends the run.
+    if (dialog.SpellCheck() && editor) {
+        AISpellCheckPass(*editor->Document(), client, dialog.Request(), dialog.Language(), hooks);
+    }
+    if (dialog.DescribeImages() && editor) {
+        AIDescriptionPass(*editor->Document(), client, dialog.Request(), dialog.Language(), hooks);
+    }
+    if (dialog.RemoveBackgrounds() && editor) {
+        AIBackgroundPass(*editor->Document(), hooks);
+    }
+}
