@@ -7,7 +7,8 @@ const std::vector<TFuzzTarget> &FuzzTargets()
         {"native", FuzzNative},     {"text", FuzzText},         {"xmlstore", FuzzXmlStore},
         {"settings", FuzzSettings}, {"language", FuzzLanguage}, {"profile", FuzzProfile},
         {"qtg", FuzzQtg},           {"wave", FuzzWave},         {"pef", FuzzPef},
-        {"brf", FuzzBrf},
+        {"brf", FuzzBrf},           {"music", FuzzMusic},       {"mathml", FuzzMathml},
+        {"update", FuzzUpdate},     {"legacy", FuzzLegacy},
     };
     return targets;
 }

@@ -34,3 +34,7 @@ bool FuzzQtg(const QByteArray &file);
 bool FuzzWave(const QByteArray &file);
 bool FuzzPef(const QByteArray &file);
 bool FuzzBrf(const QByteArray &file);
+bool FuzzMusic(const QByteArray &file);
+bool FuzzMathml(const QByteArray &file);
+bool FuzzUpdate(const QByteArray &file);
+bool FuzzLegacy(const QByteArray &file);
