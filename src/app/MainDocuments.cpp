@@ -24,6 +24,7 @@
 #include "settings/AppConfig.h"
 #include "settings/JNSpeaker.h"
 #include "settings/RVALocalize.h"
+#include "translation/BrailleConverter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -169,6 +170,12 @@ TSRichViewEditor *TfrmMain::AddDocumentTab(const QString &name, int addMode, int
     const int sixKeys = AppConfig->GeneralOptions().SixKeyMode;
     if (docType == dtBrailleRich || docType == dtBraillePlain) {
         tab->SetSixKeyMode(sixKeys);
+    }
+    if (docType == dtBrailleRich && tab->Document()) {
+        // List markers of a Braille document show their number or bullet in Braille cells.
+        tab->Document()->OnTranslateMarkerText = [this](const QString &text, const QString &table) {
+            return BrailleMarkerTextFor(*Translator(), text, table, AppConfig->BrailleOptions());
+        };
     }
     tab->SetUIStrings(LoadSpokenUIStrings());
     return tab;

@@ -160,3 +160,33 @@ QByteArray ToUTF8(const QString &text)
 {
     return text.toUtf8();
 }
+
+bool IsBulletMarkerText(const QString &print)
+{
+    return std::none_of(print.begin(), print.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+QString BrailleMarkerText(TLouisTranslator &translator, const QString &print, bool bullet,
+                          const QString &table, const QString &display)
+{
+    if (!bullet) {
+        return translator.TranslateText(print, cdToBraille, table, display);
+    }
+    QString cells;
+    if (table != NoTranslateTable) {
+        cells = translator.TranslateText(QString(QChar(0x2022)), cdToBraille, table, display);
+    }
+    // A table without a bullet sign writes the character as an escape of several cells; the
+    // common bullet, dots 456-256, stands in for it.
+    if (cells.isEmpty() || cells.size() > 2) {
+        cells = QStringLiteral("_4");
+    }
+    return cells;
+}
+
+QString BrailleMarkerTextFor(TLouisTranslator &translator, const QString &print,
+                             const QString &table, const TBrailleOptions &options)
+{
+    return BrailleMarkerText(translator, print, IsBulletMarkerText(print),
+                             table.isEmpty() ? options.DefaultCode : table, options.DisFile);
+}

@@ -107,3 +107,16 @@ QString TrimLeadingSpaces(const QString &text);
 // (U+0020 only, so a final TAB stays); otherwise the text unchanged.
 QString TrimTrailingSpaces(const QString &text);
 QByteArray ToUTF8(const QString &text);
+
+// Whether a list marker's print text is a bullet: no letter or digit in it.
+bool IsBulletMarkerText(const QString &print);
+// A list marker's print text in the cells of `table` through `display`, without a space after
+// it: a number with its punctuation as the table writes it, a bullet as the table's bullet
+// sign (dots 456-256 where the table has none or the text is never translated).
+QString BrailleMarkerText(TLouisTranslator &translator, const QString &print, bool bullet,
+                          const QString &table, const QString &display);
+// What a Braille document shows for a list marker (TRVDocument::OnTranslateMarkerText): its
+// print text in cells, with the marker's table (the options' default table when it has none)
+// and the options' display table.
+QString BrailleMarkerTextFor(TLouisTranslator &translator, const QString &print,
+                             const QString &table, const TBrailleOptions &options);

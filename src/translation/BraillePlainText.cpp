@@ -315,18 +315,15 @@ QString TLayoutRun::GraphicLines(const TCustomRVItemInfo &item)
     return qtg.BitmapToString(bitmap);
 }
 
-// The marker in the cells of its paragraph's table, then a space: a number with its
-// punctuation as that table writes it, a bullet as the table's bullet sign.
+// The marker in the cells of its paragraph's table, then a space.
 QString TLayoutRun::MarkerCells(const TRVData &data, int itemNo)
 {
-    const QString print = data.GetMarkerText(itemNo);
+    // The print text: a Braille document's own marker hook would give cells already.
+    const QString print = data.GetMarkerText(itemNo, false);
     if (print.isEmpty()) {
         return print;
     }
-    const QString table = TableOf(data, itemNo);
-    const QString display = fConfig.BrailleOptions().DisFile;
-    bool bullet
-        = std::none_of(print.begin(), print.end(), [](QChar c) { return c.isLetterOrNumber(); });
+    bool bullet = IsBulletMarkerText(print);
     const auto item = data.GetItem(itemNo);
     if (const auto *marker = dynamic_cast<const TRVMarkerItemInfo *>(item.get())) {
         const TRVStyle &sheet = fSource.Style();
@@ -337,18 +334,9 @@ QString TLayoutRun::MarkerCells(const TRVData &data, int itemNo)
             }
         }
     }
-    QString cells;
-    if (!bullet) {
-        cells = fTranslator.TranslateText(print, cdToBraille, table, display);
-    } else if (table != NoTranslateTable) {
-        cells = fTranslator.TranslateText(QString(QChar(0x2022)), cdToBraille, table, display);
-    }
-    // A table without a bullet sign writes the character as an escape of several cells; the
-    // common bullet, dots 456-256, stands in for it.
-    if (bullet && (cells.isEmpty() || cells.size() > 2)) {
-        cells = QStringLiteral("_4");
-    }
-    return cells + QLatin1Char(' ');
+    return BrailleMarkerText(fTranslator, print, bullet, TableOf(data, itemNo),
+                             fConfig.BrailleOptions().DisFile)
+           + QLatin1Char(' ');
 }
 
 QString TLayoutRun::GetCellText(const TRVData &cell, bool caretHere)

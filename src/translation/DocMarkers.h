@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/richview/model/RVStyle.h"
+
 #include <QLatin1String>
 
 // The marks by which translation, page layout, editor and commands recognise what an earlier
@@ -23,5 +25,5 @@ inline constexpr QLatin1String MusicEndCheckpoint("tvbMusic>");
 inline constexpr QLatin1String MathTag("<tvbMath>");
 
 // Fonts of translated documents.
-inline constexpr QLatin1String BrailleFontName("TVBraille 6 dots");
+inline constexpr QLatin1String BrailleFontName = RVBrailleFontName;
 inline constexpr QLatin1String PrintFontName("Calibri");

@@ -61,13 +61,20 @@ protected:
         data.AddText(text, textStyle);
     }
 
-    // The print document translated with the settings' tables, then laid out.
-    QStringList Pages(TBrailleEncoding encoding = beNone, const TTranslationTables &conversion = {})
+    // The print document translated with the settings' tables, then laid out; `shownMarkers`
+    // lets the Braille document show its markers in cells, as the program's Braille tabs do.
+    QStringList Pages(TBrailleEncoding encoding = beNone, const TTranslationTables &conversion = {},
+                      bool shownMarkers = false)
     {
         TRVDocument braille;
         int caret = -1;
         EXPECT_TRUE(fTranslator.TranslateDoc(fPrint.Body(), braille.Body(), caret, cdToBraille))
             << fTranslator.Error().toStdString();
+        if (shownMarkers) {
+            braille.OnTranslateMarkerText = [this](const QString &text, const QString &table) {
+                return BrailleMarkerTextFor(fTranslator, text, table, fSettings.BrailleOptions());
+            };
+        }
         TCaretPos caretPos;
         QStringList lines;
         for (const TBrailleLine &line : LayoutBraillePages(fTranslator, braille, caretPos, true,
@@ -108,6 +115,11 @@ TEST_P(ListMarkerCells, MarkerIsBrailleOfTheTableFollowedByASpace)
     const QStringList pages = Pages();
     ASSERT_FALSE(pages.isEmpty());
     EXPECT_EQ(pages.first().trimmed(), c.expected);
+    // A document that shows its markers in cells is laid out from the print marker all the
+    // same, not translated twice.
+    const QStringList shown = Pages(beNone, {}, true);
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.first().trimmed(), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -391,7 +391,7 @@ std::unique_ptr<TCustomRVItemInfo> TRVData::GetItem(int itemNo) const
     return item;
 }
 
-QString TRVData::GetMarkerText(int itemNo) const
+QString TRVData::GetMarkerText(int itemNo, bool translated) const
 {
     const TRVItemRec *rec = Rec(itemNo);
     if (!rec || rec->Kind != TRVItemKind::Marker) {
@@ -456,7 +456,7 @@ QString TRVData::GetMarkerText(int itemNo) const
         cache.MarkersNumbered = true;
     }
     QString text = cache.MarkerTexts[itemNo];
-    if (fDocument->OnTranslateMarkerText) {
+    if (translated && fDocument->OnTranslateMarkerText) {
         TRVMarkerItemInfo marker;
         ReadMarker(TextDocument()->findBlock(rec->BlockPos), marker);
         text = fDocument->OnTranslateMarkerText(text, marker.LouisTable.FileName);

@@ -93,8 +93,8 @@ public:
     std::unique_ptr<TCustomRVItemInfo> GetItem(int itemNo) const;
     TRVTable GetTable(int itemNo) const; // invalid unless the item is a table
     // The list marker's shown text (number or bullet), through the document's
-    // OnTranslateMarkerText when that is set; empty for other items.
-    QString GetMarkerText(int itemNo) const;
+    // OnTranslateMarkerText when that is set and `translated`; empty for other items.
+    QString GetMarkerText(int itemNo, bool translated = true) const;
 
     // ----- checkpoints
     std::optional<TRVCheckpointInfo> GetItemCheckpoint(int itemNo) const;

@@ -178,6 +178,11 @@ enum TRVListType {
 // One level of a list style. FormatString of a numbered level holds "%N:s" for the number
 // of level N (from 0), so "%0:s." shows "3." on the third item; a bullet level shows its
 // FormatString as it stands.
+// The family of the Braille screen font. A list level in it has its marker drawn by the view
+// from the marker's shown text (TRVData::GetMarkerText): Qt would draw print digits and
+// bullets in the cell font, which read as other cells.
+inline constexpr QLatin1String RVBrailleFontName("TVBraille 6 dots");
+
 struct TRVListLevel
 {
     TRVListType ListType = rvlstBullet;
@@ -189,6 +194,7 @@ struct TRVListLevel
     int MarkerIndent = 0;
 
     bool IsNumbered() const { return ListType != rvlstBullet; }
+    bool DrawsBrailleMarker() const { return Font.FontName == RVBrailleFontName; }
     bool operator==(const TRVListLevel &other) const = default;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/richview/view/RVPageLayout.h"
 
 #include "platform/richview/model/internal/FormatProps.h"
+#include "platform/richview/view/internal/ListMarkers.h"
 #include "platform/richview/view/internal/ParaBorders.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -546,6 +547,7 @@ void TRVPageLayout::DrawPart(QPainter &painter, TRVDocPart part, const QRectF &c
     QScopedValueRollback<int> drawing(fDrawingPage, pageNo);
     DrawParagraphBorders(painter, fDocument->TextDocument(part), clip);
     fDocument->TextDocument(part)->documentLayout()->draw(&painter, context);
+    DrawBrailleListMarkers(painter, *fDocument, part, clip);
 }
 
 // ----- laid-out lines

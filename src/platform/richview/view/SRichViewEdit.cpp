@@ -3,6 +3,7 @@
 #include "platform/richview/model/internal/FormatProps.h"
 #include "platform/richview/view/RVPageRenderer.h"
 #include "platform/richview/view/RVSpell.h"
+#include "platform/richview/view/internal/ListMarkers.h"
 #include "platform/richview/view/internal/ParaBorders.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -1411,6 +1412,10 @@ void TSRichViewEdit::paintEvent(QPaintEvent *e)
     DrawParagraphBorders(painter, document(), QRectF(e->rect()).translated(-offset));
     painter.end();
     QTextEdit::paintEvent(e);
+    // Markers the text layout leaves out go over the text, at the same offset.
+    QPainter markers(viewport());
+    markers.translate(offset);
+    DrawBrailleListMarkers(markers, *fDocument, fActivePart, QRectF(e->rect()).translated(-offset));
 }
 
 void TSRichViewEdit::PaintPages(QPainter &painter, const QRect &area)

@@ -654,3 +654,47 @@ TEST(SRichViewEdit, DrawsTheFirstParagraphOfAFileReadIntoAShownDocument)
         EXPECT_GT(dark, 50);
     }
 }
+
+// A list in the Braille font gets no marker from Qt, which would draw print digits in a cell
+// font: the editor draws the marker's shown text, as the document's hook gives it.
+TEST(SRichViewEdit, DrawsTheShownMarkersOfListsInTheBrailleFont)
+{
+    for (const QString &shown : {QString(), QStringLiteral("XX")}) {
+        SCOPED_TRACE(shown.toStdString());
+        Editor e;
+        TRVListLevel level;
+        level.ListType = rvlstDecimal;
+        level.FormatString = QStringLiteral("%0:s.");
+        level.Font.FontName = RVBrailleFontName;
+        level.LeftIndent = 60;
+        TRVListInfo list;
+        list.Levels = {level};
+        TRVMarkerItemInfo marker;
+        marker.ListNo = e.doc.Style().FindOrAddListStyle(list, QStringLiteral("Numbering"));
+        e.Body().AddItem(marker, 0);
+        e.Body().AddText(QStringLiteral("text"), e.mono);
+        e.doc.OnTranslateMarkerText = [&shown](const QString &, const QString &) { return shown; };
+        e.Show();
+
+        const QImage image = e.edit.viewport()->grab().toImage();
+        QTextDocument *text = e.doc.TextDocument(rvdpBody);
+        const QTextBlock block = text->begin();
+        const QPointF offset(-e.edit.horizontalScrollBar()->value(),
+                             -e.edit.verticalScrollBar()->value());
+        const QRectF blockRect
+            = text->documentLayout()->blockBoundingRect(block).translated(offset);
+        const QTextLine line = block.layout()->lineAt(0);
+        // The strip before the first line's text, as high as that line.
+        const QRect strip
+            = QRectF(blockRect.left(), blockRect.top() + line.y(), line.x() - 1, line.height())
+                  .toAlignedRect()
+                  .intersected(image.rect());
+        int dark = 0;
+        for (int y = strip.top(); y <= strip.bottom(); ++y) {
+            for (int x = strip.left(); x <= strip.right(); ++x) {
+                dark += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(dark > 10, !shown.isEmpty()) << dark;
+    }
+}

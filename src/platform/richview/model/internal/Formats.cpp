@@ -482,7 +482,8 @@ QTextListFormat ListFormatOf(const TRVStyle &style, int listNo, int level)
         }
     }
     QTextListFormat format;
-    format.setStyle(qtStyle);
+    // Markers in the Braille font are the view's to draw (TRVListLevel): Qt draws none.
+    format.setStyle(levelInfo.DrawsBrailleMarker() ? QTextListFormat::ListStyleUndefined : qtStyle);
     format.setIndent(level + 1);
     if (levelInfo.IsNumbered()) {
         // The level's number text is "prefix%<level>:ssuffix".
