@@ -548,3 +548,13 @@ TEST(DocxFormat, ReadsTheMainPartThePackageNamesFromAStreamedArchive)
     ASSERT_TRUE(ReadDocx(file.readAll(), doc));
     EXPECT_EQ(ParagraphRuns(doc.Body()), QStringList{"The main part, named by the package"});
 }
+
+// A package updated by appending holds its main part twice: the later entry is the current one.
+TEST(DocxFormat, ReadsTheLaterOfTwoEntriesOfTheMainPart)
+{
+    QFile file(FixturePath("word-appended.docx"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    TRVDocument doc;
+    ASSERT_TRUE(ReadDocx(file.readAll(), doc));
+    EXPECT_EQ(ParagraphRuns(doc.Body()), QStringList{"The part as appended later"});
+}

@@ -65,12 +65,24 @@ bool TZipReader::Open(const QByteArray &data)
         return false;
     }
     zip_error_fini(&error);
+    fIndex.clear();
+    const zip_int64_t count = zip_get_num_entries(fArchive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        if (const char *entry = zip_get_name(fArchive, zip_uint64_t(i), 0)) {
+            fIndex.insert(QString::fromUtf8(entry), i);
+        }
+    }
     return true;
+}
+
+qint64 TZipReader::IndexOf(const QString &name) const
+{
+    return fArchive ? fIndex.value(name, -1) : -1;
 }
 
 bool TZipReader::Contains(const QString &name) const
 {
-    return fArchive && zip_name_locate(fArchive, name.toUtf8().constData(), 0) >= 0;
+    return IndexOf(name) >= 0;
 }
 
 QStringList TZipReader::Names() const
@@ -109,10 +121,10 @@ std::optional<QByteArray> TZipReader::Read(const QString &name, qint64 maxSize)
         fError = QStringLiteral("no archive is open");
         return std::nullopt;
     }
-    const QByteArray utf8 = name.toUtf8();
+    const qint64 index = IndexOf(name);
     zip_stat_t stat;
     zip_stat_init(&stat);
-    if (zip_stat(fArchive, utf8.constData(), 0, &stat) != 0) {
+    if (index < 0 || zip_stat_index(fArchive, zip_uint64_t(index), 0, &stat) != 0) {
         fError = QStringLiteral("the archive has no entry \"%1\"").arg(name);
         return std::nullopt;
     }
@@ -127,7 +139,7 @@ std::optional<QByteArray> TZipReader::Read(const QString &name, qint64 maxSize)
         fError = PartTooLargeText(name, qint64(std::min<zip_uint64_t>(stat.size, INT64_MAX)));
         return std::nullopt;
     }
-    zip_file_t *file = zip_fopen(fArchive, utf8.constData(), 0);
+    zip_file_t *file = zip_fopen_index(fArchive, zip_uint64_t(index), 0);
     if (!file) {
         fError = QString::fromUtf8(zip_strerror(fArchive));
         return std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -47,8 +48,13 @@ public:
     const QString &Error() const { return fError; }
 
 private:
+    // The entry of that name; -1 when there is none. Where an archive holds a name twice
+    // (a part appended again when the file was updated), the later entry is the current one.
+    qint64 IndexOf(const QString &name) const;
+
     QByteArray fData; // libzip reads from this buffer
     zip *fArchive = nullptr;
+    QHash<QString, qint64> fIndex;
     QString fError;
     bool fTooLarge = false;
 };
