@@ -200,6 +200,10 @@ bool TrvActionTableToText::ConvertTableToText(QTextEdit *editor, const QString &
     cursor.setPosition(table->firstPosition() - 1);
     cursor.setPosition(table->lastPosition() + 1, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
+    // The table's rows become paragraphs of their own, not the end of the one before.
+    if (!cursor.atBlockStart()) {
+        cursor.insertBlock();
+    }
     cursor.insertText(lines.join(QLatin1Char('\n')));
     cursor.endEditBlock();
     editor->setTextCursor(cursor);
