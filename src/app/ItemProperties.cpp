@@ -16,6 +16,8 @@ TItemDialogKind ItemDialogKindOf(int styleNo)
         return idkMusic;
     case rvsTactileGraphic:
         return idkTactileGraphic;
+    case rvsPicture:
+        return idkPicture;
     default:
         return idkNone;
     }

@@ -15,6 +15,7 @@ enum TItemDialogKind {
     idkLine,           // horizontal lines
     idkMusic,          // the score information of a music item
     idkTactileGraphic, // the tactile graphics editor
+    idkPicture,        // the picture-properties dialog
 };
 
 // The dialog kind of an item of that style number.

@@ -372,6 +372,9 @@ private:
     void WireMusicCommands();
     void WireGraphicCommands();
     void ShowMusicNavigation(const TTVBMusicItemInfo &item);
+    // The picture-properties dialog as the picture item's properties dialog.
+    void WirePictureCommands();
+    bool EditPictureItem(QTextEdit *target, const TRVData &data, int itemNo);
     // Sets the equation reader up from the math settings (at start-up and after Options).
     void SetUpMathReader();
     bool RunTranslateDoc(const TRVData &from, const TRVData &to, int &caretItem,

@@ -644,4 +644,5 @@ void TfrmMain::WireCommandHandlers()
     WireEquationCommands();
     WireMusicCommands();
     WireGraphicCommands();
+    WirePictureCommands();
 }

@@ -33,8 +33,8 @@ INSTANTIATE_TEST_SUITE_P(
                     KindCase{"horizontalLine", rvsBreak, idkLine},
                     KindCase{"music", rvsMusic, idkMusic},
                     KindCase{"tactileGraphic", rvsTactileGraphic, idkTactileGraphic},
-                    KindCase{"picture", rvsPicture, idkNone}, KindCase{"table", rvsTable, idkNone},
-                    KindCase{"text", 0, idkNone}),
+                    KindCase{"picture", rvsPicture, idkPicture},
+                    KindCase{"table", rvsTable, idkNone}, KindCase{"text", 0, idkNone}),
     [](const auto &info) { return std::string(info.param.name); });
 
 using ItemPropertiesDispatch = CommandWindow;

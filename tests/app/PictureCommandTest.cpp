@@ -3,12 +3,15 @@
 #include "app/TVBActions.h"
 #include "common/AnsweringActionUI.h"
 #include "common/QtPrinters.h"
+#include "dialogs/format/DlgImgProp.h"
 #include "dialogs/format/DlgInsPic.h"
 #include "platform/richview/actions/RVControlPanel.h"
 #include "platform/richview/model/TVBItemInfo.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -137,6 +140,49 @@ TEST_F(PictureCommand, AQtgFileIsInsertedWithoutDialogOrLimits)
     EXPECT_EQ(graphic.AltText, QStringLiteral("dots.qtg"));
     EXPECT_EQ(graphic.Image.size(), QSize(16 * 9, 9 * 9));
     EXPECT_EQ(graphic.Image.pixel(2, 2), qRgb(0, 0, 0)) << "dot 1 of the first cell";
+}
+
+// The item-properties command opens the picture dialog; OK writes the frame in one undo step
+// and leaves the tag, which carries link targets, alone.
+TEST_F(PictureCommand, ItemPropertiesOfAPictureWritesTheBorderEntryApartFromTheTag)
+{
+    TSRichViewEditor *tab = Source(dtPrintRich, {"a"});
+    TRVGraphicItemInfo picture;
+    picture.Image = QImage(20, 10, QImage::Format_RGB32);
+    picture.Image.fill(Qt::white);
+    picture.Tag = QStringLiteral("#target");
+    TRVData body = tab->Document()->Body();
+    body.AddItem(picture);
+    tab->Format();
+    tab->RichViewEdit()->SetSelectionBounds(1, 0, 1, 1);
+    ActivateActions();
+    TTVBActionItemProperties *action = fWindow->Actions().tvbItemProp;
+    ASSERT_TRUE(action->isEnabled());
+
+    QTextDocument *text = tab->Document()->TextDocument(rvdpBody);
+    QTimer answer;
+    answer.setInterval(10);
+    int shown = 0;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto *dialog = qobject_cast<TfrmImgProp *>(QApplication::activeModalWidget())) {
+            ++shown;
+            dialog->findChild<QComboBox *>("cboBorderWidth")->setCurrentIndex(3);
+            dialog->findChild<QPushButton *>("btnOk")->click();
+        }
+    });
+    answer.start();
+    EXPECT_TRUE(action->Execute());
+    answer.stop();
+    EXPECT_EQ(shown, 1);
+    const auto item = tab->Document()->Body().GetItem(1);
+    const auto &changed = dynamic_cast<const TRVGraphicItemInfo &>(*item);
+    EXPECT_EQ(changed.BorderEntry, 3);
+    EXPECT_EQ(changed.Tag, QStringLiteral("#target"));
+    EXPECT_EQ(changed.Width, 20) << "the natural size, now explicit";
+    text->undo();
+    const auto undone = tab->Document()->Body().GetItem(1);
+    EXPECT_EQ(dynamic_cast<const TRVGraphicItemInfo &>(*undone).BorderEntry, -1)
+        << "one undo takes the whole change back";
 }
 
 } // namespace

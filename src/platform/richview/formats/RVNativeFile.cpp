@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <cstdlib>
 #include <sstream>
 
 namespace {
@@ -131,6 +132,27 @@ bool Writer::WriteObject(pugi::xml_node node, const TCustomRVItemInfo &item)
             SetInt(node, "vAlign", int(picture->VAlign));
         }
         SetTextIf(node, "alt", picture->AltText);
+        for (const auto &[name, value] :
+             {std::pair{"vShift", picture->VShift}, std::pair{"padding", picture->Spacing},
+              std::pair{"hSpacing", picture->OuterHSpacing},
+              std::pair{"vSpacing", picture->OuterVSpacing}}) {
+            if (value) {
+                SetInt(node, name, value);
+            }
+        }
+        SetFlag(node, "vShiftAbs", picture->VShiftAbs);
+        SetColor(node, "fillColor", picture->FillColor);
+        SetColor(node, "frameColor", picture->BorderColor);
+        if (picture->BorderWidth != 0) {
+            SetText(node, "frameWidth", QString::number(picture->BorderWidth));
+        }
+        if (picture->BorderEntry >= 0) {
+            SetInt(node, "frameEntry", picture->BorderEntry);
+        }
+        SetTextIf(node, "hint", picture->Hint);
+        SetFlag(node, "smooth", picture->SmoothScaling);
+        SetFlag(node, "transparent", picture->Transparent);
+        SetColor(node, "transparentColor", picture->TransparentColor);
     }
     if (auto *math = dynamic_cast<const TRVMathItemInfo *>(&item)) {
         node.append_child("latex").text().set(math->LaTeX.toUtf8().constData());
@@ -474,6 +496,25 @@ bool Reader::ReadObject(pugi::xml_node node, TRVData &data, int paraNo)
         }
         picture->VAlign = TRVVAlign(vAlign);
         picture->AltText = Text(node.attribute("alt"));
+        picture->Hint = Text(node.attribute("hint"));
+        if (!ReadInt(node, "vShift", picture->VShift, Error)
+            || !ReadBool(node, "vShiftAbs", picture->VShiftAbs, Error)
+            || !ReadLength(node, "padding", picture->Spacing, Error)
+            || !ReadLength(node, "hSpacing", picture->OuterHSpacing, Error)
+            || !ReadLength(node, "vSpacing", picture->OuterVSpacing, Error)
+            || !ReadColor(node, "fillColor", picture->FillColor, Error)
+            || !ReadColor(node, "frameColor", picture->BorderColor, Error)
+            || !ReadDouble(node, "frameWidth", picture->BorderWidth, Error)
+            || !ReadInt(node, "frameEntry", picture->BorderEntry, Error, -1)
+            || !ReadBool(node, "smooth", picture->SmoothScaling, Error)
+            || !ReadBool(node, "transparent", picture->Transparent, Error)
+            || !ReadColor(node, "transparentColor", picture->TransparentColor, Error)) {
+            return false;
+        }
+        if (picture->BorderWidth < 0 || picture->BorderWidth > 100 || picture->BorderEntry < -1
+            || picture->BorderEntry > 5 || std::abs(picture->VShift) > 100000) {
+            return Fail(QStringLiteral("bad picture frame"));
+        }
     }
     if (auto *math = dynamic_cast<TRVMathItemInfo *>(item.get())) {
         math->LaTeX = QString::fromUtf8(node.child("latex").text().get());

@@ -75,6 +75,19 @@ void TRVGraphicItemInfo::Assign(const TCustomRVItemInfo &source)
         Height = s->Height;
         VAlign = s->VAlign;
         AltText = s->AltText;
+        VShift = s->VShift;
+        VShiftAbs = s->VShiftAbs;
+        Spacing = s->Spacing;
+        OuterHSpacing = s->OuterHSpacing;
+        OuterVSpacing = s->OuterVSpacing;
+        FillColor = s->FillColor;
+        BorderColor = s->BorderColor;
+        BorderWidth = s->BorderWidth;
+        BorderEntry = s->BorderEntry;
+        Hint = s->Hint;
+        SmoothScaling = s->SmoothScaling;
+        Transparent = s->Transparent;
+        TransparentColor = s->TransparentColor;
     }
 }
 
@@ -88,6 +101,21 @@ void TRVGraphicItemInfo::ReadFormat(const QTextCharFormat &format)
     Height = format.intProperty(RVProp::ImageHeight);
     VAlign = TRVVAlign(format.intProperty(RVProp::VAlign));
     AltText = format.stringProperty(RVProp::AltText);
+    VShift = format.intProperty(RVProp::ImageVShift);
+    VShiftAbs = format.intProperty(RVProp::ImageVShiftAbs) != 0;
+    Spacing = format.intProperty(RVProp::ImageSpacing);
+    OuterHSpacing = format.intProperty(RVProp::ImageOuterHSpacing);
+    OuterVSpacing = format.intProperty(RVProp::ImageOuterVSpacing);
+    FillColor = format.colorProperty(RVProp::ImageFillColor);
+    BorderColor = format.colorProperty(RVProp::ImageBorderColor);
+    BorderWidth = format.doubleProperty(RVProp::ImageBorderWidth);
+    BorderEntry = format.hasProperty(RVProp::ImageBorderEntry)
+                      ? format.intProperty(RVProp::ImageBorderEntry)
+                      : -1;
+    Hint = format.stringProperty(RVProp::ImageHint);
+    SmoothScaling = format.intProperty(RVProp::ImageSmoothScaling) != 0;
+    Transparent = format.intProperty(RVProp::ImageTransparent) != 0;
+    TransparentColor = format.colorProperty(RVProp::ImageTransparentColor);
 }
 
 void TRVGraphicItemInfo::WriteFormat(QTextCharFormat &format) const
@@ -109,6 +137,34 @@ void TRVGraphicItemInfo::WriteFormat(QTextCharFormat &format) const
     SetOrClear(format, RVProp::ImageHeight, Height);
     SetOrClear(format, RVProp::VAlign, int(VAlign));
     SetOrClear(format, RVProp::AltText, AltText);
+    SetOrClear(format, RVProp::ImageVShift, VShift);
+    SetOrClear(format, RVProp::ImageVShiftAbs, int(VShiftAbs));
+    SetOrClear(format, RVProp::ImageSpacing, Spacing);
+    SetOrClear(format, RVProp::ImageOuterHSpacing, OuterHSpacing);
+    SetOrClear(format, RVProp::ImageOuterVSpacing, OuterVSpacing);
+    const auto setColor = [&format](int id, const QColor &color) {
+        if (color.isValid()) {
+            format.setProperty(id, color);
+        } else {
+            format.clearProperty(id);
+        }
+    };
+    setColor(RVProp::ImageFillColor, FillColor);
+    setColor(RVProp::ImageBorderColor, BorderColor);
+    setColor(RVProp::ImageTransparentColor, TransparentColor);
+    if (BorderWidth == 0) {
+        format.clearProperty(RVProp::ImageBorderWidth);
+    } else {
+        format.setProperty(RVProp::ImageBorderWidth, BorderWidth);
+    }
+    if (BorderEntry < 0) {
+        format.clearProperty(RVProp::ImageBorderEntry);
+    } else {
+        format.setProperty(RVProp::ImageBorderEntry, BorderEntry);
+    }
+    SetOrClear(format, RVProp::ImageHint, Hint);
+    SetOrClear(format, RVProp::ImageSmoothScaling, int(SmoothScaling));
+    SetOrClear(format, RVProp::ImageTransparent, int(Transparent));
 }
 
 void TRVGraphicItemInfo::SetImage(const QImage &image)

@@ -138,6 +138,21 @@ public:
     int Height = 0;
     TRVVAlign VAlign = rvvaBaseline;
     QString AltText;
+    int VShift = 0; // per cent of the height, or pixels when VShiftAbs
+    bool VShiftAbs = false;
+    int Spacing = 0;       // padding inside the border, pixels
+    int OuterHSpacing = 0; // pixels
+    int OuterVSpacing = 0;
+    QColor FillColor;       // invalid: none
+    QColor BorderColor;     // invalid: the text colour
+    double BorderWidth = 0; // pixels
+    // The border-width entry of the picture dialog (0 to 5); -1 when none is stored. Kept
+    // apart from the tag, which carries link targets and translation data.
+    int BorderEntry = -1;
+    QString Hint;
+    bool SmoothScaling = false;
+    bool Transparent = false;
+    QColor TransparentColor; // invalid: automatic
 };
 
 // A label: a short text drawn in its text style (TextStyleNo). The base of the music item.

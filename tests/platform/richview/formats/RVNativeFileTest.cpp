@@ -259,7 +259,8 @@ TEST(RVNativeFile, RoundTripKeepsEveryItemStyleAndSetting)
 }
 
 // A picture is saved as the file it came from, so a JPEG is not stored again as PNG and
-// loses nothing; pictures made in memory are stored as PNG.
+// loses nothing; pictures made in memory are stored as PNG. The frame and placement travel
+// with it.
 TEST(RVNativeFile, PicturesKeepTheFileTheyCameFrom)
 {
     QByteArray jpeg;
@@ -278,6 +279,15 @@ TEST(RVNativeFile, PicturesKeepTheFileTheyCameFrom)
     body.AddItem(photo);
     TRVGraphicItemInfo drawn;
     drawn.Image = TestImage(3, 2);
+    drawn.VAlign = rvvaRight;
+    drawn.VShift = -12;
+    drawn.VShiftAbs = true;
+    drawn.Spacing = 4;
+    drawn.FillColor = QColor(0, 128, 0);
+    drawn.BorderWidth = 1.0;
+    drawn.BorderEntry = 3;
+    drawn.Hint = QStringLiteral("hint");
+    drawn.SmoothScaling = true;
     body.AddItem(drawn);
 
     QTemporaryDir dir;
@@ -296,6 +306,16 @@ TEST(RVNativeFile, PicturesKeepTheFileTheyCameFrom)
     const auto &loadedDrawn = dynamic_cast<const TRVGraphicItemInfo &>(*second);
     EXPECT_EQ(loadedDrawn.ImageFormat, QByteArray("png"));
     EXPECT_EQ(loadedDrawn.Image.pixel(1, 1), qRgb(10, 20, 30));
+    EXPECT_EQ(loadedDrawn.VAlign, rvvaRight);
+    EXPECT_EQ(loadedDrawn.VShift, -12);
+    EXPECT_TRUE(loadedDrawn.VShiftAbs);
+    EXPECT_EQ(loadedDrawn.Spacing, 4);
+    EXPECT_EQ(loadedDrawn.FillColor, QColor(0, 128, 0));
+    EXPECT_EQ(loadedDrawn.BorderEntry, 3);
+    EXPECT_DOUBLE_EQ(loadedDrawn.BorderWidth, 1.0);
+    EXPECT_EQ(loadedDrawn.Hint, QStringLiteral("hint"));
+    EXPECT_TRUE(loadedDrawn.SmoothScaling);
+    EXPECT_EQ(loadedPhoto.BorderEntry, -1) << "none stored";
 
     // A changed picture drops the bytes that no longer match it.
     TRVGraphicItemInfo changed = loadedPhoto;

@@ -126,6 +126,19 @@ enum : int {
     // character formats: picture items
     ImageBytes = Base + 0x100, // QByteArray: the encoded file the image came from
     ImageFormat,               // QByteArray: its format name ("jpeg", "gif"...)
+    ImageVShift,
+    ImageVShiftAbs,
+    ImageSpacing,
+    ImageOuterHSpacing,
+    ImageOuterVSpacing,
+    ImageFillColor,
+    ImageBorderColor,
+    ImageBorderWidth, // double, pixels
+    ImageBorderEntry, // absent: none stored
+    ImageHint,
+    ImageSmoothScaling,
+    ImageTransparent,
+    ImageTransparentColor,
 };
 
 } // namespace RVProp
