@@ -26,13 +26,13 @@ struct TAlignRadio
 };
 
 constexpr TAlignRadio kRadios[] = {
-    {"radBottomToBaseLine", rvvaBaseline, "rvam_ip_VAlign1", "Align bottom to &base line"},
-    {"radMiddleToBaseLine", rvvaMiddle, "rvam_ip_VAlign2", "Align &middle to base line"},
-    {"radTopToLineTop", rvvaAbsTop, "rvam_ip_VAlign3", "Align &top to line top"},
-    {"radBottomToLineBottom", rvvaAbsBottom, "rvam_ip_VAlign4", "Align b&ottom to line bottom"},
-    {"radMiddleToLineMiddle", rvvaAbsMiddle, "rvam_ip_VAlign5", "Align m&iddle to line middle"},
-    {"radToLeftSide", rvvaLeft, "rvam_ip_VAlign6", "Align to &left side"},
-    {"radToRightSide", rvvaRight, "rvam_ip_VAlign7", "Align to &right side"},
+    {"radBottomToBaseLine", rvvaBaseline, "rvam_op_VAlign1", "Align bottom to &base line"},
+    {"radMiddleToBaseLine", rvvaMiddle, "rvam_op_VAlign2", "Align &middle to base line"},
+    {"radTopToLineTop", rvvaAbsTop, "rvam_op_VAlign3", "Align &top to line top"},
+    {"radBottomToLineBottom", rvvaAbsBottom, "rvam_op_VAlign4", "Align b&ottom to line bottom"},
+    {"radMiddleToLineMiddle", rvvaAbsMiddle, "rvam_op_VAlign5", "Align m&iddle to line middle"},
+    {"radToLeftSide", rvvaLeft, "rvam_op_VAlign6", "Align to &left side"},
+    {"radToRightSide", rvvaRight, "rvam_op_VAlign7", "Align to &right side"},
 };
 
 QString Text(const char *key, const char *english)
@@ -67,7 +67,7 @@ TfrmObjPosition::TfrmObjPosition(QWidget *parent)
     main->addLayout(buttons);
 
     setWindowTitle(Text("rvam_va_Title", "Object Position"));
-    grpAlign->setTitle(Text("rvam_ip_VAlign", "Vertical alignment"));
+    grpAlign->setTitle(Text("rvam_op_VAlign", "Vertical alignment"));
     btnOk->setText(Msg(kMsgOK));
     btnCancel->setText(Msg(kMsgCancel));
     ApplyLanguageDirection(this);
