@@ -184,6 +184,10 @@ void TfrmMain::FormCreate()
     // And where Go to went.
     static_cast<TTVBActionGoto *>(fActions.tvbGoto)
         ->SetOnGoneTo([this](TrvAction *, const QString &place) { FoundText(place); });
+    // The link or line of a style's description that gets keyboard focus is spoken.
+    static_cast<TTVBActionStyleTemplates *>(fActions.tvbStyleTemplates)
+        ->SetOnFocusedItem(
+            [this](const TRVData &data, int itemNo) { StyleItemFocused(data, itemNo); });
     WireCommandHandlers();
     // Insert commands that stay in the menu tree without being shown.
     for (const char *hidden :

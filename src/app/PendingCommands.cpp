@@ -49,7 +49,7 @@ QList<TPendingCommand> BuildTable()
     add(R::InsertDialogs, {"tvbInsHyperlink", "tvbInsBookmark", "tvbInsSymbol", "tvbInsCaption",
                            "tvbInsPageNumber", "tvbInsPageCount", "mnuInsDateTime"});
     // Format
-    add(R::FormatDialogs, {"tvbStyleTemplates", "tvbChangeBackground", "mnuLineSpacing"});
+    add(R::FormatDialogs, {"tvbChangeBackground", "mnuLineSpacing"});
     // Table
     add(R::Tables, {"mnuTableInsert", "mnuTableDelete", "mnuTableAlignCell", "mnuTableCellBorders",
                     "mnuTableCellRotation"});

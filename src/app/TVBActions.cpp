@@ -7,8 +7,10 @@
 #include "dialogs/format/DlgFont.h"
 #include "dialogs/format/DlgInsPic.h"
 #include "dialogs/format/DlgInsTable.h"
+#include "dialogs/format/DlgItemList.h"
 #include "dialogs/format/DlgParaBorderBkg.h"
 #include "dialogs/format/DlgParagraph.h"
+#include "dialogs/format/DlgStyles.h"
 #include "dialogs/mathmusic/DlgScoreInfo.h"
 #include "editor/DlgBraillePrint.h"
 #include "editor/DlgFindReplace.h"
@@ -1117,10 +1119,6 @@ TTVBActionTableSort::TTVBActionTableSort(QObject *parent, TRVAControlPanel *pane
     });
 }
 
-TTVBActionStyleTemplates::TTVBActionStyleTemplates(QObject *parent, TRVAControlPanel *panel)
-    : TrvActionStyleTemplates(parent, panel)
-{}
-
 namespace {
 
 TRVAControlPanel *PanelOf(const TrvAction *action)
@@ -1228,7 +1226,48 @@ bool RunParaListDialog(TTVBActionParaList &action, QTextEdit *editor)
     return true;
 }
 
+// The styles dialog over the document's templates, which it replaces on OK as one undo step.
+bool RunStylesDialog(TTVBActionStyleTemplates &action, QTextEdit *editor)
+{
+    TRVDocument *document = TrvAction::DocumentOf(editor);
+    if (!document) {
+        return false;
+    }
+    // The template of the text at the caret, else the one of its paragraph.
+    const QTextCursor cursor = editor->textCursor();
+    const TRVStyle &sheet = document->Style();
+    const TFontInfo &font = sheet.TextStyle(document->TextStyleOfFormat(cursor.charFormat()));
+    const TParaInfo &para = sheet.ParaStyle(document->ParaStyleOfFormat(cursor.blockFormat()));
+    const int paraTemplate
+        = para.StyleTemplateId >= 0 ? para.StyleTemplateId : font.ParaStyleTemplateId;
+    TfrmStyles dialog(DialogOwner(editor), PanelOf(&action));
+    if (action.OnFocusedItem()) {
+        dialog.SetOnFocusedItem([&action](QWidget *, const TRVData &data, int itemNo) {
+            action.OnFocusedItem()(data, itemNo);
+        });
+    }
+    dialog.SetOnChoose(
+        [](QWidget *owner, const QString &caption, const QString &label, const QStringList &items) {
+            return TfrmItemList::Choose(owner, caption, label, items);
+        });
+    // Without standard templates of its own the dialog builds them from the standard table.
+    const TRVStyleTemplateCollection &standard = action.StandardStyleTemplates();
+    dialog.Init(sheet.StyleTemplates, sheet.Units, font.StyleTemplateId, paraTemplate,
+                standard.Count() > 0 ? &standard : nullptr);
+    if (dialog.exec() != QDialog::Accepted) {
+        return false;
+    }
+    TrvActionStyleTemplates::ApplyStyleTemplates(editor, dialog.StyleTemplates());
+    return true;
+}
+
 } // namespace
+
+TTVBActionStyleTemplates::TTVBActionStyleTemplates(QObject *parent, TRVAControlPanel *panel)
+    : TrvActionStyleTemplates(parent, panel)
+{
+    SetOnDialog([this](TrvAction *, QTextEdit *editor) { return RunStylesDialog(*this, editor); });
+}
 
 TTVBActionFontEx::TTVBActionFontEx(QObject *parent, TRVAControlPanel *panel)
     : TrvActionFontEx(parent, panel)

@@ -558,11 +558,20 @@ public:
     explicit TTVBActionTableSort(QObject *parent, TRVAControlPanel *panel = nullptr);
 };
 
+// The styles dialog over the document's templates; OK replaces them as one undo step. The
+// description item that gets keyboard focus in the dialog is reported through OnFocusedItem.
 class TTVBActionStyleTemplates : public TrvActionStyleTemplates
 {
     Q_OBJECT
 public:
+    using TFocusedItemEvent = std::function<void(const TRVData &data, int itemNo)>;
+
     explicit TTVBActionStyleTemplates(QObject *parent, TRVAControlPanel *panel = nullptr);
+    void SetOnFocusedItem(TFocusedItemEvent handler) { fOnFocusedItem = std::move(handler); }
+    const TFocusedItemEvent &OnFocusedItem() const { return fOnFocusedItem; }
+
+private:
+    TFocusedItemEvent fOnFocusedItem;
 };
 
 class TTVBActionFontEx : public TrvActionFontEx
