@@ -48,6 +48,8 @@ TMultiTabEditor::TMultiTabEditor(QWidget *parent)
 {
     tabset = new TDocumentTabBar(this);
     tabset->setObjectName(QStringLiteral("tabset"));
+    // Named from the start: Localize() only renames it in the interface language.
+    tabset->setAccessibleName(GetLocalizedText("tvam_lbl_DocumentTabs", "documents"));
     tabset->setTabsClosable(true);
     tabset->setMovable(true);
     tabset->setFocusPolicy(Qt::NoFocus);
