@@ -8,7 +8,7 @@ const std::vector<TFuzzTarget> &FuzzTargets()
         {"settings", FuzzSettings}, {"language", FuzzLanguage}, {"profile", FuzzProfile},
         {"qtg", FuzzQtg},           {"wave", FuzzWave},         {"pef", FuzzPef},
         {"brf", FuzzBrf},           {"music", FuzzMusic},       {"mathml", FuzzMathml},
-        {"update", FuzzUpdate},     {"legacy", FuzzLegacy},
+        {"update", FuzzUpdate},     {"legacy", FuzzLegacy},     {"plot", FuzzPlot},
     };
     return targets;
 }

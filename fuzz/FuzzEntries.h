@@ -38,3 +38,4 @@ bool FuzzMusic(const QByteArray &file);
 bool FuzzMathml(const QByteArray &file);
 bool FuzzUpdate(const QByteArray &file);
 bool FuzzLegacy(const QByteArray &file);
+bool FuzzPlot(const QByteArray &file);

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <cstdlib>
 
 TGraphicView::TGraphicView(QWidget *parent)
     : QWidget(parent)
@@ -78,20 +79,114 @@ void TGraphicView::paintEvent(QPaintEvent *)
         }
     }
     const int current = fImage->CurrentLayer();
-    if (current > 0) {
-        const TImageLayer &layer = fImage->Layer(current);
-        QRect frame(layer.PosX * fZoom, layer.PosY * fZoom, std::max(layer.Width, 1) * fZoom,
-                    std::max(layer.Height, 1) * fZoom);
-        if (fDragging && fTool == TViewTool::Select) {
-            frame.translate((fDragNow - fDragStart) * fZoom);
+    const QPoint moved = fDragging && fTool == TViewTool::Select && fDraggedPoint < 0
+                             ? (fDragNow - fDragStart) * fZoom
+                             : QPoint();
+    for (int index : fImage->SelectedLayers()) {
+        const TImageLayer &layer = fImage->Layer(index);
+        if (layer.Locked && index != current) {
+            continue;
         }
-        painter.setPen(QPen(QColor(0, 90, 200), 2, Qt::DashLine));
-        painter.drawRect(frame);
+        QRect box = layer.Rect().normalized();
+        box = QRect(box.x() * fZoom, box.y() * fZoom, std::max(box.width(), 1) * fZoom,
+                    std::max(box.height(), 1) * fZoom);
+        if (!layer.Locked) {
+            box.translate(moved);
+        }
+        painter.setPen(QPen(QColor(0, 90, 200), index == current ? 2 : 1, Qt::DashLine));
+        painter.drawRect(box);
+    }
+    if (fEditPoints && current > 0) {
+        const QList<QPoint> points = LayerPoints(fImage->Layer(current));
+        painter.setPen(QPen(QColor(200, 0, 0), 1));
+        for (qsizetype i = 0; i < points.size(); ++i) {
+            const QPoint p = i == fDraggedPoint ? fDragNow : points[i];
+            const QPoint centre = p * fZoom + QPoint(fZoom / 2, fZoom / 2);
+            const int r = std::max(fZoom / 2, 3);
+            painter.drawRect(QRect(centre - QPoint(r, r), QSize(2 * r, 2 * r)));
+        }
     }
     if (fDragging && (fTool == TViewTool::Line || fTool == TViewTool::Shape)) {
         painter.setPen(QPen(QColor(0, 90, 200), 1, Qt::DashLine));
         painter.drawRect(QRect(fDragStart * fZoom, fDragNow * fZoom).normalized());
     }
+}
+
+void TGraphicView::SetEditPoints(bool edit)
+{
+    fEditPoints = edit;
+    fDraggedPoint = -1;
+    update();
+}
+
+QList<QPoint> TGraphicView::LayerPoints(const TImageLayer &layer)
+{
+    const QPoint origin(layer.PosX, layer.PosY);
+    if (layer.Kind == TLayerKind::Line) {
+        return {origin, origin + QPoint(layer.Width, layer.Height)};
+    }
+    QList<QPoint> points;
+    if (layer.Kind == TLayerKind::Polyline) {
+        for (const QPoint &p : layer.Points) {
+            points.append(origin + p);
+        }
+    }
+    return points;
+}
+
+int TGraphicView::PointAt(QPoint point) const
+{
+    const int current = fImage->CurrentLayer();
+    if (current <= 0) {
+        return -1;
+    }
+    // Within one dot each way; of several, the last drawn, as it lies on top.
+    const QList<QPoint> points = LayerPoints(fImage->Layer(current));
+    for (qsizetype i = points.size() - 1; i >= 0; --i) {
+        const QPoint d = points[i] - point;
+        if (std::abs(d.x()) <= 1 && std::abs(d.y()) <= 1) {
+            return int(i);
+        }
+    }
+    return -1;
+}
+
+void TGraphicView::MovePoint(int index, QPoint to)
+{
+    const int current = fImage->CurrentLayer();
+    fImage->ChangeLayer(current, [index, to](TImageLayer &layer) {
+        if (layer.Kind == TLayerKind::Line) {
+            const QPoint end(layer.PosX + layer.Width, layer.PosY + layer.Height);
+            if (index == 0) {
+                layer.PosX = to.x();
+                layer.PosY = to.y();
+                layer.Width = end.x() - to.x();
+                layer.Height = end.y() - to.y();
+            } else {
+                layer.Width = to.x() - layer.PosX;
+                layer.Height = to.y() - layer.PosY;
+            }
+        } else if (index < layer.Points.size()) {
+            layer.Points[index] = to - QPoint(layer.PosX, layer.PosY);
+        }
+    });
+}
+
+void TGraphicView::AddPolylinePoint(QPoint point)
+{
+    const int current = fImage->CurrentLayer();
+    if (current > 0 && fImage->Layer(current).Kind == TLayerKind::Polyline) {
+        fImage->ChangeLayer(current, [point](TImageLayer &layer) {
+            layer.Points.append(point - QPoint(layer.PosX, layer.PosY));
+        });
+        return;
+    }
+    TImageLayer polyline;
+    polyline.Kind = TLayerKind::Polyline;
+    polyline.Width = fImage->Width();
+    polyline.Height = fImage->Height();
+    polyline.Points.append(point);
+    fImage->AddLayer(polyline);
 }
 
 int TGraphicView::LayerAt(QPoint point) const
@@ -114,6 +209,20 @@ void TGraphicView::mousePressEvent(QMouseEvent *event)
         return;
     }
     const QPoint p = BitmapPoint(event->position().toPoint());
+    if (fEditPoints && fTool == TViewTool::Select) {
+        fDraggedPoint = PointAt(p);
+        if (fDraggedPoint >= 0) {
+            fDragging = true;
+            fDragStart = p;
+            fDragNow = p;
+            update();
+            return;
+        }
+        if (fImage->Layer(fImage->CurrentLayer()).Kind == TLayerKind::Polyline) {
+            AddPolylinePoint(p);
+            return;
+        }
+    }
     switch (fTool) {
     case TViewTool::Fill:
         fImage->FloodFill(p.x(), p.y(), fFillStyle);
@@ -123,9 +232,30 @@ void TGraphicView::mousePressEvent(QMouseEvent *event)
         fImage->DrawPixel(p.x(), p.y(), fTool == TViewTool::Pencil);
         fDragging = true;
         return;
-    case TViewTool::Select:
-        fImage->SetCurrentLayer(LayerAt(p));
+    case TViewTool::Polyline:
+        AddPolylinePoint(p);
+        return;
+    case TViewTool::Select: {
+        const int layer = LayerAt(p);
+        if (event->modifiers() & Qt::ControlModifier) {
+            // Ctrl+click adds a layer to the selection, or takes a selected one out of it.
+            if (layer > 0) {
+                QList<int> selected = fImage->SelectedLayers();
+                if (selected.contains(layer)) {
+                    selected.removeAll(layer);
+                    fImage->SelectLayers(selected, selected.isEmpty() ? 0 : selected.constLast());
+                    return;
+                }
+                selected.append(layer);
+                fImage->SelectLayers(selected, layer);
+            }
+        } else if (!fImage->Layer(layer).Selected) {
+            fImage->SetCurrentLayer(layer);
+        } else {
+            fImage->SelectLayers(fImage->SelectedLayers(), layer);
+        }
         break;
+    }
     default:
         break;
     }
@@ -160,17 +290,19 @@ void TGraphicView::mouseReleaseEvent(QMouseEvent *event)
     fDragging = false;
     const QPoint p = BitmapPoint(event->position().toPoint());
     const QPoint delta = p - fDragStart;
-    switch (fTool) {
-    case TViewTool::Select: {
-        const int current = fImage->CurrentLayer();
-        if (current > 0 && !delta.isNull() && !fImage->Layer(current).Locked) {
-            fImage->ChangeLayer(current, [delta](TImageLayer &layer) {
-                layer.PosX += delta.x();
-                layer.PosY += delta.y();
-            });
+    if (fDraggedPoint >= 0) {
+        const int index = fDraggedPoint;
+        fDraggedPoint = -1;
+        if (!delta.isNull()) {
+            MovePoint(index, p);
         }
-        break;
+        update();
+        return;
     }
+    switch (fTool) {
+    case TViewTool::Select:
+        fImage->MoveSelected(delta.x(), delta.y());
+        break;
     case TViewTool::Line: {
         TImageLayer line;
         line.Kind = TLayerKind::Line;
@@ -209,7 +341,6 @@ void TGraphicView::keyPressEvent(QKeyEvent *event)
         QWidget::keyPressEvent(event);
         return;
     }
-    const int current = fImage->CurrentLayer();
     QPoint step;
     switch (event->key()) {
     case Qt::Key_Left:
@@ -225,18 +356,13 @@ void TGraphicView::keyPressEvent(QKeyEvent *event)
         step = {0, 1};
         break;
     case Qt::Key_Delete:
-        fImage->RemoveLayer(current);
+        fImage->RemoveSelected();
         return;
     default:
         QWidget::keyPressEvent(event);
         return;
     }
-    if (current > 0 && !fImage->Layer(current).Locked) {
-        fImage->ChangeLayer(current, [step](TImageLayer &layer) {
-            layer.PosX += step.x();
-            layer.PosY += step.y();
-        });
-    }
+    fImage->MoveSelected(step.x(), step.y());
 }
 
 void TGraphicView::keyReleaseEvent(QKeyEvent *event)

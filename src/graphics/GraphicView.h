@@ -6,12 +6,13 @@
 #include <functional>
 
 // What a mouse press in the view does.
-enum class TViewTool { Select, Line, Shape, Fill, Pencil, Eraser };
+enum class TViewTool { Select, Line, Polyline, Shape, Fill, Pencil, Eraser };
 
 // Shows a layered picture at a whole-number zoom (one dot as zoom x zoom screen pixels), with
-// the current layer framed and an optional pixel grid. The mouse selects and moves layers,
-// draws new lines and shapes, fills and draws on the background; the keyboard moves the
-// current layer by one dot with the arrows. Accessible as "Graphic Editor".
+// the selected layers framed and an optional pixel grid. The mouse selects (Ctrl adds to the
+// selection) and moves layers, draws new lines, polylines and shapes, fills and draws on the
+// background, and in point editing drags the points of a line or polyline; the keyboard moves
+// the selected layers by one dot with the arrows. Accessible as "Graphic Editor".
 class TGraphicView : public QWidget
 {
     Q_OBJECT
@@ -32,6 +33,10 @@ public:
     TViewTool Tool() const { return fTool; }
     void SetShape(int shape) { fShape = shape; }
     void SetFillStyle(Qt::BrushStyle style) { fFillStyle = style; }
+    // Point editing: the points of the current line or polyline can be dragged, and a click
+    // away from them adds one to a polyline.
+    void SetEditPoints(bool edit);
+    bool EditPoints() const { return fEditPoints; }
 
     // A picture position for a point of the widget; negative outside the picture.
     QPoint BitmapPoint(QPoint widgetPoint) const;
@@ -56,6 +61,11 @@ protected:
 
 private:
     int LayerAt(QPoint point) const;
+    // The points of a line or polyline layer in picture positions.
+    static QList<QPoint> LayerPoints(const TImageLayer &layer);
+    int PointAt(QPoint point) const; // -1 when none of the current layer's is there
+    void MovePoint(int index, QPoint to);
+    void AddPolylinePoint(QPoint point);
 
     TLayeredImage *fImage = nullptr;
     QImage fFlat;
@@ -64,6 +74,8 @@ private:
     TViewTool fTool = TViewTool::Select;
     int fShape = 0;
     Qt::BrushStyle fFillStyle = Qt::SolidPattern;
+    bool fEditPoints = false;
+    int fDraggedPoint = -1;
     bool fDragging = false;
     QPoint fDragStart;
     QPoint fDragNow;

@@ -147,8 +147,13 @@ void TLayerListView::ChooseFocusedLayer()
     }
     const int row = currentRow();
     const int layer = row < 0 ? count() - 1 : LayerOfRow(row);
-    if (layer >= 0 && layer < fImage->LayersCount()) {
-        fImage->SetCurrentLayer(layer);
+    if (layer >= 0 && layer < fImage->LayersCount() && count() == fImage->LayersCount()) {
+        // Each layer takes the selection of its entry (Shift and Ctrl select several).
+        QList<int> selected;
+        for (const QListWidgetItem *entry : selectedItems()) {
+            selected.append(LayerOfRow(this->row(entry)));
+        }
+        fImage->SelectLayers(selected, layer);
     }
     if (fOnLayerChosen) {
         fOnLayerChosen();
@@ -166,8 +171,13 @@ void TLayerListView::keyReleaseEvent(QKeyEvent *event)
     case Qt::Key_Down:
         ChooseFocusedLayer();
         break;
+    case Qt::Key_Space:
+        if (event->modifiers() & Qt::ControlModifier) {
+            ChooseFocusedLayer();
+        }
+        break;
     case Qt::Key_Delete:
-        if (fImage && fImage->RemoveLayer(fImage->CurrentLayer()) && fOnLayerChosen) {
+        if (fImage && fImage->RemoveSelected() && fOnLayerChosen) {
             fOnLayerChosen();
         }
         break;

@@ -7,6 +7,7 @@
 #include "graphics/DlgGraph.h"
 #include "graphics/DlgSelectShape.h"
 #include "graphics/GraphicMessages.h"
+#include "graphics/GraphicRuler.h"
 #include "graphics/GraphicView.h"
 #include "graphics/LayerList.h"
 #include "platform/imaging/LayerFile.h"
@@ -18,21 +19,27 @@
 #include <QActionGroup>
 #include <QBuffer>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontDialog>
 #include <QFormLayout>
+#include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -45,6 +52,9 @@
 #include <cmath>
 
 namespace {
+
+// The clipboard format of copied layers: the bytes of a layer file.
+constexpr char LayerMimeType[] = "application/x-tvb-graphic-layers";
 
 const QString DefaultFileName = QStringLiteral("Graphic.ien");
 const QString DefaultText = QStringLiteral("Your text here");
@@ -191,9 +201,30 @@ void TfrmMainGraph::FormCreate()
     lblPosition->setMinimumWidth(100);
     statusBar->addPermanentWidget(lblPosition);
 
+    // The rulers sit above and left of the scrolled picture and follow its scrolling.
+    auto *pictureArea = new QWidget(this);
+    pictureArea->setObjectName("pnlPicture");
+    auto *grid = new QGridLayout(pictureArea);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    rulHorizontal = new TGraphicRuler(Qt::Horizontal, pictureArea);
+    rulVertical = new TGraphicRuler(Qt::Vertical, pictureArea);
+    auto *corner = new QWidget(pictureArea);
+    corner->setObjectName("pnlRulerCorner");
+    corner->setFixedSize(TGraphicRuler::Thickness, TGraphicRuler::Thickness);
+    grid->addWidget(corner, 0, 0);
+    grid->addWidget(rulHorizontal, 0, 1);
+    grid->addWidget(rulVertical, 1, 0);
+    grid->addWidget(scroll, 1, 1);
+    scrImage = scroll;
+    connect(scroll->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { UpdateRulers(); });
+    connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { UpdateRulers(); });
+
     auto *centre = new QHBoxLayout;
     centre->addWidget(tbrTools);
-    centre->addWidget(scroll, 1);
+    centre->addWidget(pictureArea, 1);
     centre->addWidget(pnlRight);
     auto *main = new QVBoxLayout(this);
     main->setContentsMargins(2, 2, 2, 2);
@@ -226,11 +257,17 @@ void TfrmMainGraph::FormCreate()
     auto *previousPane = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6), this);
     connect(previousPane, &QShortcut::activated, this, [this] { FocusCycle(true); });
 
+    for (QWidget *moving :
+         std::initializer_list<QWidget *>{imeEditor, rulHorizontal, rulVertical}) {
+        moving->installEventFilter(this);
+    }
     imeEditor->SetOnToolKey([this](int key) { ToolKey(key); });
     imeEditor->SetOnPointerMoved([this](QPoint p) {
         if (p.x() >= 0 && p.y() >= 0) {
             lblPosition->setText(QStringLiteral("(%1,%2)").arg(p.x()).arg(p.y()));
         }
+        rulHorizontal->SetMark(p.x());
+        rulVertical->SetMark(p.y());
     });
     lvwLayers->SetOnLayerChosen([this] { UpdateLayerParams(); });
     fImage.SetOnChange([this](TLayerChange change) { ImageChanged(change); });
@@ -244,7 +281,15 @@ void TfrmMainGraph::FormCreate()
     lvwLayers->ReadLayers();
     RebuildRecentMenu();
     UpdateLayerParams();
+    UpdateRulers();
     imeEditor->setFocus();
+}
+
+void TfrmMainGraph::UpdateRulers()
+{
+    const QPoint origin = imeEditor->mapTo(scrImage->parentWidget(), QPoint(0, 0));
+    rulHorizontal->SetScale(imeEditor->Zoom(), origin.x() - rulHorizontal->x());
+    rulVertical->SetScale(imeEditor->Zoom(), origin.y() - rulVertical->y());
 }
 
 void TfrmMainGraph::CreateParameterPanel(QWidget *panel)
@@ -481,7 +526,19 @@ void TfrmMainGraph::CreateMenus()
     actRedo = action(edit, "actRedo", QStringLiteral("&Redo"), QKeySequence(Qt::CTRL | Qt::Key_Y),
                      [this] { fImage.Redo(); });
     edit->addSeparator();
-    action(edit, "mnuCanvasSize", QStringLiteral("&Canvas size..."), QKeySequence(),
+    action(edit, "actCut", QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X),
+           [this] { CutLayers(); });
+    action(edit, "actCopy", QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C),
+           [this] { CopyLayers(); });
+    action(edit, "actPaste", QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V),
+           [this] { PasteLayers(); });
+    edit->addSeparator();
+    action(edit, "actSelectAll", QStringLiteral("Select &All"), QKeySequence(Qt::CTRL | Qt::Key_A),
+           [this] { fImage.SelectAll(); });
+    action(edit, "actDeselectAll", QStringLiteral("&Deselect All"),
+           QKeySequence(Qt::CTRL | Qt::Key_D), [this] { fImage.DeselectAll(); });
+    edit->addSeparator();
+    action(edit, "mnuCanvasSize", QStringLiteral("Canvas si&ze..."), QKeySequence(),
            [this] { CanvasSizeCommand(); });
     mnuUseSixKey = action(edit, "mnuUseSixKey", QStringLiteral("Use &Six-key"), QKeySequence(),
                           [this] { SetSixKeyMode(); });
@@ -489,6 +546,17 @@ void TfrmMainGraph::CreateMenus()
     mnuUseSixKey->setStatusTip(QStringLiteral("Use six-key to input text"));
 
     QMenu *view = menuBar->addMenu(QStringLiteral("&View"));
+    mnuShowRulers
+        = action(view, "actShowRulers", QStringLiteral("Show &Rulers"), QKeySequence(), [this] {
+              const bool shown = mnuShowRulers->isChecked();
+              rulHorizontal->setVisible(shown);
+              rulVertical->setVisible(shown);
+              rulHorizontal->parentWidget()
+                  ->findChild<QWidget *>("pnlRulerCorner")
+                  ->setVisible(shown);
+          });
+    mnuShowRulers->setCheckable(true);
+    mnuShowRulers->setChecked(true);
     mnuPixelGrid = action(view, "mnuPixelGrid", QStringLiteral("Show Pixel &Grid"), QKeySequence(),
                           [this] { imeEditor->SetPixelGrid(mnuPixelGrid->isChecked()); });
     mnuPixelGrid->setCheckable(true);
@@ -514,6 +582,28 @@ void TfrmMainGraph::CreateMenus()
     action(tools, "mnuGraph", QStringLiteral("&Graph..."), QKeySequence(), [this] { AddGraph(); });
 
     QMenu *text = menuBar->addMenu(QStringLiteral("Te&xt"));
+    action(text, "actSelectFont", QStringLiteral("Select &Font..."), QKeySequence(),
+           [this] { SelectFontCommand(); });
+    text->addSeparator();
+    const struct
+    {
+        const char *name;
+        const char *caption;
+        const char *hint;
+        Qt::Alignment alignment;
+    } alignments[] = {
+        {"actTextAlignLeft", "Align &Left", "Align text to the left", Qt::AlignLeft},
+        {"actTextAlignCenter", "Center &Horizontally", "Center text", Qt::AlignHCenter},
+        {"actTextAlignRight", "Align &Right", "Align text to the right", Qt::AlignRight},
+    };
+    for (const auto &l : alignments) {
+        const Qt::Alignment value = l.alignment;
+        auto *item = action(text, l.name, QLatin1String(l.caption), QKeySequence(), [this, value] {
+            EditTextLayers([value](TImageLayer &layer) { layer.Alignment = value; });
+        });
+        item->setStatusTip(QLatin1String(l.hint));
+    }
+    text->addSeparator();
     const struct
     {
         const char *name;
@@ -528,10 +618,7 @@ void TfrmMainGraph::CreateMenus()
     for (const auto &l : layouts) {
         const TTextLayout value = l.layout;
         auto *item = action(text, l.name, QLatin1String(l.caption), QKeySequence(), [this, value] {
-            if (IsTextLayer(fImage)) {
-                fImage.ChangeLayer(fImage.CurrentLayer(),
-                                   [value](TImageLayer &layer) { layer.Layout = value; });
-            }
+            EditTextLayers([value](TImageLayer &layer) { layer.Layout = value; });
         });
         item->setStatusTip(QLatin1String(l.hint));
     }
@@ -539,25 +626,83 @@ void TfrmMainGraph::CreateMenus()
     QMenu *layer = menuBar->addMenu(QStringLiteral("&Layer"));
     action(layer, "mnuMergeLayers", QStringLiteral("&Merge Layers"), QKeySequence(),
            [this] { fImage.MergeAll(); });
+    layer->addSeparator();
+    action(layer, "actBringToFront", QStringLiteral("Bring to Fro&nt"), QKeySequence(),
+           [this] { fImage.MoveCurrentLayerToEnd(true); });
     action(layer, "actBringForward", QStringLiteral("Bring &Forward"), QKeySequence(),
            [this] { fImage.MoveCurrentLayer(1); });
     action(layer, "actSendBackward", QStringLiteral("Send &Backward"), QKeySequence(),
            [this] { fImage.MoveCurrentLayer(-1); });
-    action(layer, "actRemoveLayer", QStringLiteral("&Remove Layer"), QKeySequence(),
-           [this] { fImage.RemoveLayer(fImage.CurrentLayer()); });
-    action(layer, "actLockAspectRatio", QStringLiteral("Lock &Aspect Ratio"), QKeySequence(),
-           [this] {
-               if (fImage.CurrentLayer() > 0) {
-                   fImage.ChangeLayer(fImage.CurrentLayer(), [](TImageLayer &l) {
-                       l.AspectRatioLocked = !l.AspectRatioLocked;
-                   });
-               }
-           });
-    action(layer, "actLockPosition", QStringLiteral("Lock &Position"), QKeySequence(), [this] {
-        if (fImage.CurrentLayer() > 0) {
-            fImage.ChangeLayer(fImage.CurrentLayer(), [](TImageLayer &l) { l.Locked = !l.Locked; });
-        }
+    action(layer, "actSendToBack", QStringLiteral("Send to Bac&k"), QKeySequence(),
+           [this] { fImage.MoveCurrentLayerToEnd(false); });
+    layer->addSeparator();
+    QMenu *align = layer->addMenu(QStringLiteral("&Align"));
+    align->setObjectName("mnuAlign");
+    const struct
+    {
+        const char *name;
+        const char *caption;
+        TLayerAlign align;
+    } edges[] = {
+        {"actAlignLeft", "&Left Edges", TLayerAlign::Left},
+        {"actAlignHCenter", "&Horizontal Centers", TLayerAlign::HCenter},
+        {"actAlignRight", "&Right Edges", TLayerAlign::Right},
+        {"actAlignTop", "&Top Edges", TLayerAlign::Top},
+        {"actAlignVCenter", "&Vertical Centers", TLayerAlign::VCenter},
+        {"actAlignBottom", "&Bottom Edges", TLayerAlign::Bottom},
+    };
+    for (const auto &e : edges) {
+        const TLayerAlign value = e.align;
+        auto *item = action(align, e.name, QLatin1String(e.caption), QKeySequence(),
+                            [this, value] { fImage.AlignSelected(value); });
+        item->setStatusTip(QStringLiteral(
+            "Line up the selected layers with the current one, or a single layer with the page"));
+    }
+    action(layer, "actMatchWidths", QStringLiteral("Match &Widths"), QKeySequence(),
+           [this] { fImage.MatchSelected(Qt::Horizontal); });
+    action(layer, "actMatchHeights", QStringLiteral("Match &Heights"), QKeySequence(),
+           [this] { fImage.MatchSelected(Qt::Vertical); });
+    layer->addSeparator();
+    action(layer, "actRotateLeft", QStringLiteral("Rotate &Left"), QKeySequence(),
+           [this] { fImage.RotateSelected(90); });
+    action(layer, "actRotateRight", QStringLiteral("Rotate R&ight"), QKeySequence(),
+           [this] { fImage.RotateSelected(-90); });
+    action(layer, "actFlipHorizontal", QStringLiteral("Flip Hori&zontal"), QKeySequence(),
+           [this] { fImage.FlipSelected(Qt::Horizontal); });
+    action(layer, "actFlipVertical", QStringLiteral("Flip &Vertical"), QKeySequence(),
+           [this] { fImage.FlipSelected(Qt::Vertical); });
+    layer->addSeparator();
+    action(layer, "actGroup", QStringLiteral("&Group"), QKeySequence(Qt::CTRL | Qt::Key_G),
+           [this] { fImage.GroupSelected(); });
+    action(layer, "actUngroup", QStringLiteral("&Ungroup"),
+           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G), [this] { fImage.UngroupSelected(); });
+    layer->addSeparator();
+    actEditLayerPoints
+        = action(layer, "actEditLayerPoints", QStringLiteral("&Edit Layer Points"), QKeySequence(),
+                 [this] { imeEditor->SetEditPoints(actEditLayerPoints->isChecked()); });
+    actEditLayerPoints->setCheckable(true);
+    actEditLayerPoints->setStatusTip(
+        QStringLiteral("Drag the points of a line or polyline; a click adds a polyline point"));
+    actLockAspectRatio = action(
+        layer, "actLockAspectRatio", QStringLiteral("Lock Aspect Ra&tio"), QKeySequence(), [this] {
+            const bool locked = actLockAspectRatio->isChecked();
+            EditCurrentLayer([locked](TImageLayer &l) { l.AspectRatioLocked = locked; });
+        });
+    actLockAspectRatio->setCheckable(true);
+    actLockPosition = action(layer, "actLockPosition", QStringLiteral("Lock &Position"),
+                             QKeySequence(), [this] {
+                                 const bool locked = actLockPosition->isChecked();
+                                 EditCurrentLayer([locked](TImageLayer &l) { l.Locked = locked; });
+                             });
+    actLockPosition->setCheckable(true);
+    actVisible = action(layer, "actVisible", QStringLiteral("Vi&sible"), QKeySequence(), [this] {
+        const bool visible = actVisible->isChecked();
+        EditCurrentLayer([visible](TImageLayer &l) { l.Visible = visible; });
     });
+    actVisible->setCheckable(true);
+    layer->addSeparator();
+    action(layer, "actRemoveLayer", QStringLiteral("&Remove Layer"), QKeySequence(),
+           [this] { fImage.RemoveSelected(); });
 
     QMenu *help = menuBar->addMenu(QStringLiteral("&Help"));
     action(help, "mnuTVGHelp", QStringLiteral("Tavren Graphic &Help"), QKeySequence(Qt::Key_F1),
@@ -685,8 +830,11 @@ void TfrmMainGraph::btnSelectToolClick(int tag, bool fromMenu)
         }
         break;
     }
-    case ToolButtonTag + toolSelect:
     case ToolButtonTag + toolPolyline:
+        ToolMenuItems[toolPolyline]->setChecked(true);
+        imeEditor->SetTool(TViewTool::Polyline);
+        break;
+    case ToolButtonTag + toolSelect:
     case ToolButtonTag + toolText:
     case ToolButtonTag + toolImage:
         ToolMenuItems[tag - ToolButtonTag]->setChecked(true);
@@ -749,6 +897,167 @@ void TfrmMainGraph::AddShapeLayer(int shape, int modifier)
     fImage.AddLayer(layer);
 }
 
+void TfrmMainGraph::EditCurrentLayer(const std::function<void(TImageLayer &)> &change)
+{
+    if (fImage.CurrentLayer() > 0) {
+        fImage.ChangeLayer(fImage.CurrentLayer(), change);
+    }
+}
+
+void TfrmMainGraph::EditTextLayers(const std::function<void(TImageLayer &)> &change)
+{
+    if (IsTextLayer(fImage)) {
+        fImage.ChangeLayer(fImage.CurrentLayer(), change);
+    }
+}
+
+void TfrmMainGraph::UpdateLayerActions()
+{
+    const int current = fImage.CurrentLayer();
+    const TImageLayer &layer = fImage.Layer(current);
+    const int selected = int(fImage.SelectedLayers().size());
+    const auto enable = [this](const char *name, bool enabled) {
+        if (QAction *a = findChild<QAction *>(QLatin1String(name))) {
+            a->setEnabled(enabled);
+        }
+    };
+    for (const char *name :
+         {"actCut", "actCopy", "actRotateLeft", "actRotateRight", "actFlipHorizontal",
+          "actFlipVertical", "actRemoveLayer", "actAlignLeft", "actAlignHCenter", "actAlignRight",
+          "actAlignTop", "actAlignVCenter", "actAlignBottom"}) {
+        enable(name, selected > 0);
+    }
+    for (const char *name : {"actMatchWidths", "actMatchHeights", "actGroup"}) {
+        enable(name, selected > 1 && current > 0);
+    }
+    bool grouped = false;
+    for (int index : fImage.SelectedLayers()) {
+        grouped = grouped || fImage.Layer(index).Group > 0;
+    }
+    enable("actUngroup", grouped);
+    for (const char *name : {"actBringToFront", "actBringForward"}) {
+        enable(name, current > 0 && current < fImage.LayersCount() - 1);
+    }
+    for (const char *name : {"actSendToBack", "actSendBackward"}) {
+        enable(name, current > 1);
+    }
+    const bool text = layer.Kind == TLayerKind::Text && current > 0;
+    for (const char *name :
+         {"actSelectFont", "actTextAlignLeft", "actTextAlignCenter", "actTextAlignRight",
+          "mnuTextAlignTop", "mnuTextAlignMiddle", "mnuTextAlignBottom"}) {
+        enable(name, text);
+    }
+    for (QAction *a : {actLockAspectRatio, actLockPosition, actVisible}) {
+        a->setEnabled(current > 0);
+    }
+    actLockAspectRatio->setChecked(current > 0 && layer.AspectRatioLocked);
+    actLockPosition->setChecked(current > 0 && layer.Locked);
+    actVisible->setChecked(layer.Visible);
+}
+
+void TfrmMainGraph::CopyLayers()
+{
+    std::vector<TImageLayer> layers = fImage.CopySelected();
+    if (layers.empty()) {
+        return;
+    }
+    // Packed as a layer file whose first layer stands in for the background, so that pasting
+    // reads it with every check of a file.
+    TImageLayer background;
+    background.Bitmap = QImage(1, 1, QImage::Format_ARGB32);
+    background.Bitmap.fill(Qt::white);
+    std::vector<TImageLayer> packed{background};
+    QRect bounds;
+    for (const TImageLayer &layer : layers) {
+        bounds = bounds.united(layer.Rect().normalized().adjusted(0, 0, 1, 1));
+    }
+    TLayeredImage picture;
+    picture.NewImage(fImage.Width(), fImage.Height());
+    for (TImageLayer &layer : layers) {
+        picture.AddLayer(layer);
+        packed.push_back(std::move(layer));
+    }
+    TLayerFile file;
+    const QByteArray bytes = file.Pack(packed, 0);
+    if (bytes.isEmpty()) {
+        ShowGraphicMessage(this, QMessageBox::Critical, QStringLiteral("Error"), file.Error());
+        return;
+    }
+    auto *data = new QMimeData;
+    data->setData(QLatin1String(LayerMimeType), bytes);
+    bounds = bounds.intersected(QRect(0, 0, fImage.Width(), fImage.Height()));
+    if (!bounds.isEmpty()) {
+        data->setImageData(picture.Flatten().copy(bounds));
+    }
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+void TfrmMainGraph::CutLayers()
+{
+    if (fImage.SelectedLayers().isEmpty()) {
+        return;
+    }
+    CopyLayers();
+    fImage.RemoveSelected();
+}
+
+void TfrmMainGraph::PasteLayers()
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    if (!data) {
+        return;
+    }
+    if (data->hasFormat(QLatin1String(LayerMimeType))) {
+        TLayerFile file;
+        std::vector<TImageLayer> layers;
+        int current = 0;
+        if (!file.Unpack(data->data(QLatin1String(LayerMimeType)), layers, current)) {
+            ShowGraphicMessage(this, QMessageBox::Critical, QStringLiteral("Error"), file.Error());
+            return;
+        }
+        layers.erase(layers.begin());
+        fImage.PasteLayers(std::move(layers));
+    } else if (data->hasImage()) {
+        const QImage picture = qvariant_cast<QImage>(data->imageData());
+        if (picture.isNull()) {
+            return;
+        }
+        if (picture.width() > TLayeredImage::MaxSide || picture.height() > TLayeredImage::MaxSide) {
+            ShowGraphicMessage(this, QMessageBox::Critical, QStringLiteral("Error"),
+                               QStringLiteral("The picture is larger than %1 pixels a side")
+                                   .arg(TLayeredImage::MaxSide));
+            return;
+        }
+        AddImageLayer(picture, false);
+    } else {
+        return;
+    }
+    FocusLeft();
+}
+
+void TfrmMainGraph::SelectFontCommand()
+{
+    if (!IsTextLayer(fImage)) {
+        return;
+    }
+    const TImageLayer &layer = fImage.Layer(fImage.CurrentLayer());
+    QFont initial(layer.FontName);
+    initial.setPixelSize(std::max(layer.FontSize, 1));
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, initial, this, QStringLiteral("Select Font"));
+    if (!ok) {
+        return;
+    }
+    const int size = chosen.pixelSize() > 0 ? chosen.pixelSize() : chosen.pointSize();
+    EditTextLayers([&chosen, size](TImageLayer &l) {
+        l.FontName = chosen.family();
+        l.FontSize = std::max(size, 1);
+        const QSize box = TLayeredImage::TextSize(l);
+        l.Width = box.width();
+        l.Height = box.height();
+    });
+}
+
 void TfrmMainGraph::FocusLeft()
 {
     spnLeft->setEnabled(true);
@@ -758,6 +1067,7 @@ void TfrmMainGraph::FocusLeft()
 
 void TfrmMainGraph::UpdateLayerParams()
 {
+    UpdateLayerActions();
     fUpdating = true;
     lstPoints->clear();
     edtPointX->clear();
@@ -1056,6 +1366,11 @@ void TfrmMainGraph::InsertCurvePoints()
 
 bool TfrmMainGraph::eventFilter(QObject *watched, QEvent *event)
 {
+    if ((watched == imeEditor || watched == rulHorizontal || watched == rulVertical)
+        && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+        UpdateRulers();
+        return false;
+    }
     if (event->type() != QEvent::KeyPress) {
         return QDialog::eventFilter(watched, event);
     }

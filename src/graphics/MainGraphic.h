@@ -20,6 +20,7 @@ class QSpinBox;
 class QStackedWidget;
 class QStatusBar;
 class QToolBar;
+class TGraphicRuler;
 class TGraphicView;
 class TLayerListView;
 class TTVBGraphicItemInfo;
@@ -80,11 +81,20 @@ public:
     void AddPolylinePoint(bool replaceSelected);
     void DeletePolylinePoint();
     void ShowHelp();
+    // The layer clipboard: the selected layers with all their properties, and their picture
+    // for other programs; a picture from elsewhere pastes as an image layer.
+    void CopyLayers();
+    void CutLayers();
+    void PasteLayers();
+    void SelectFontCommand();
     // The help file, relative to the program folder.
     static QString HelpFileName();
 
     // Controls (named as the design names them).
     TGraphicView *imeEditor;
+    QScrollArea *scrImage;
+    TGraphicRuler *rulHorizontal;
+    TGraphicRuler *rulVertical;
     TLayerListView *lvwLayers;
     QToolBar *tbrTools;
     QList<QAction *> ToolButtons;   // by tool
@@ -123,6 +133,11 @@ public:
     QMenu *mnuOpenRecent;
     QAction *mnuUseSixKey;
     QAction *mnuPixelGrid;
+    QAction *mnuShowRulers;
+    QAction *actEditLayerPoints;
+    QAction *actLockAspectRatio;
+    QAction *actLockPosition;
+    QAction *actVisible;
     QAction *actUndo;
     QAction *actRedo;
 
@@ -146,6 +161,10 @@ private:
     void AddImageLayer(const QImage &picture, bool whiteTransparent);
     void AddShapeLayer(int shape, int modifier);
     void FocusLeft();
+    void EditCurrentLayer(const std::function<void(TImageLayer &)> &change);
+    void EditTextLayers(const std::function<void(TImageLayer &)> &change);
+    void UpdateLayerActions();
+    void UpdateRulers();
     bool PromptToSave();
     void SetTitle();
     void AddRecentFile(const QString &fileName);

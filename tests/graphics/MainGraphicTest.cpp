@@ -4,6 +4,7 @@
 #include "graphics/DlgCanvasSize.h"
 #include "graphics/GraphicItem.h"
 #include "graphics/GraphicMessages.h"
+#include "graphics/GraphicRuler.h"
 #include "graphics/GraphicView.h"
 #include "graphics/LayerList.h"
 #include "platform/imaging/LayerFile.h"
@@ -13,10 +14,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -328,6 +334,105 @@ TEST_F(MainGraphicTest, LayerFilesGoToTheRecentListAndTheTitle)
     EXPECT_EQ(form.RecentFiles().size(), TfrmMainGraph::MaxRecentFiles);
     EXPECT_EQ(form.RecentFiles().first(), first);
     EXPECT_FALSE(form.RecentFiles().contains(dir.filePath("g1.ien")));
+}
+
+TEST_F(MainGraphicTest, LayerClipboardCutsCopiesAndPastesLayersAndPictures)
+{
+    Menu("mnuEllipseTool")->trigger();
+    TLayeredImage &image = form.Image();
+    image.ChangeLayer(1, [](TImageLayer &layer) { layer.PosX = 7; });
+    Menu("actCopy")->trigger();
+    EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasImage()) << "for other programs";
+    Menu("actPaste")->trigger();
+    ASSERT_EQ(image.LayersCount(), 3);
+    EXPECT_EQ(image.Layer(2).Shape, shapeEllipse);
+    EXPECT_EQ(image.Layer(2).Rect(), QRect(7, 0, 50, 50));
+    EXPECT_EQ(image.CurrentLayer(), 2);
+
+    Menu("actCut")->trigger();
+    EXPECT_EQ(image.LayersCount(), 2);
+    Menu("actPaste")->trigger();
+    EXPECT_EQ(image.LayersCount(), 3);
+
+    QImage picture(5, 4, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    QGuiApplication::clipboard()->setImage(picture);
+    Menu("actPaste")->trigger();
+    ASSERT_EQ(image.LayersCount(), 4);
+    EXPECT_EQ(image.Layer(3).Kind, TLayerKind::Image);
+    EXPECT_EQ(image.Layer(3).Rect(), QRect(0, 0, 5, 4));
+    EXPECT_EQ(QApplication::focusWidget(), form.spnLeft) << "placed by typing next";
+}
+
+TEST_F(MainGraphicTest, PointsOfLinesAndPolylinesFollowTheMouse)
+{
+    const int zoom = form.imeEditor->Zoom();
+    const auto at
+        = [zoom](int x, int y) { return QPoint(x * zoom + zoom / 2, y * zoom + zoom / 2); };
+    Menu("mnuLineTool")->trigger(); // from (2, 2), 46 dots across
+    TLayeredImage &image = form.Image();
+    Menu("actEditLayerPoints")->trigger();
+    QTest::mousePress(form.imeEditor, Qt::LeftButton, {}, at(48, 2));
+    QTest::mouseMove(form.imeEditor, at(40, 10));
+    QTest::mouseRelease(form.imeEditor, Qt::LeftButton, {}, at(40, 10));
+    EXPECT_EQ(image.Layer(1).Rect(), QRect(2, 2, 38, 8)) << "the end point moved";
+    QTest::mousePress(form.imeEditor, Qt::LeftButton, {}, at(2, 2));
+    QTest::mouseRelease(form.imeEditor, Qt::LeftButton, {}, at(6, 0));
+    EXPECT_EQ(image.Layer(1).Rect(), QRect(6, 0, 34, 10)) << "the start point moved";
+    ASSERT_TRUE(image.Undo());
+    EXPECT_EQ(image.Layer(1).Rect(), QRect(2, 2, 38, 8)) << "each drag is one step";
+
+    Menu("mnuPolylineTool")->trigger();
+    QTest::mouseClick(form.imeEditor, Qt::LeftButton, {}, at(5, 6));
+    QTest::mouseClick(form.imeEditor, Qt::LeftButton, {}, at(9, 3));
+    ASSERT_EQ(image.Layer(2).Points.size(), 2);
+    ASSERT_EQ(form.lstPoints->count(), 2);
+    EXPECT_EQ(form.lstPoints->item(1)->text(), "9,3");
+    QTest::mousePress(form.imeEditor, Qt::LeftButton, {}, at(5, 6));
+    QTest::mouseRelease(form.imeEditor, Qt::LeftButton, {}, at(1, 1));
+    EXPECT_EQ(form.lstPoints->item(0)->text(), "1,1");
+}
+
+TEST_F(MainGraphicTest, LayersChosenTogetherInTheListAreGroupedAndAligned)
+{
+    Menu("mnuRectTool")->trigger();
+    Menu("mnuEllipseTool")->trigger();
+    TLayeredImage &image = form.Image();
+    image.ChangeLayer(2, [](TImageLayer &layer) {
+        layer.PosX = 20;
+        layer.Width = 10;
+    });
+    QTest::qWait(TLayerListView::ReadDelayMs + 100);
+    form.lvwLayers->setFocus();
+    form.lvwLayers->setCurrentRow(0);
+    QTest::keyClick(form.lvwLayers, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(image.SelectedLayers(), QList<int>({1, 2}));
+    EXPECT_EQ(image.CurrentLayer(), 1);
+
+    Menu("actAlignRight")->trigger();
+    EXPECT_EQ(image.Layer(2).PosX, 40) << "lined up with the rectangle, the current layer";
+    Menu("actGroup")->trigger();
+    image.SetCurrentLayer(2);
+    EXPECT_EQ(image.SelectedLayers(), QList<int>({1, 2}));
+    QTest::keyClick(form.imeEditor, Qt::Key_Right);
+    EXPECT_EQ(image.Layer(1).PosX, 1);
+    EXPECT_EQ(image.Layer(2).PosX, 41);
+}
+
+TEST_F(MainGraphicTest, RulersFollowTheScrolledPictureAndCanBeHidden)
+{
+    form.Image().NewImage(200, 200);
+    QApplication::processEvents();
+    QScrollBar *bar = form.scrImage->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 80);
+    const int origin = form.rulHorizontal->Origin();
+    bar->setValue(80);
+    EXPECT_EQ(form.rulHorizontal->Origin(), origin - 80);
+    EXPECT_EQ(form.rulHorizontal->Zoom(), form.imeEditor->Zoom());
+    EXPECT_TRUE(form.rulVertical->isVisible());
+    Menu("actShowRulers")->trigger();
+    EXPECT_FALSE(form.rulHorizontal->isVisible());
+    EXPECT_FALSE(form.rulVertical->isVisible());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <climits>
@@ -175,17 +176,18 @@ bool TLayerFile::Load(TLayeredImage &image, const QString &fileName)
     return true;
 }
 
-bool TLayerFile::SaveLayers(const TLayeredImage &image, const QString &fileName)
+QByteArray TLayerFile::Pack(const std::vector<TImageLayer> &layers, int current)
 {
+    fError.clear();
     QByteArray xml;
     QXmlStreamWriter writer(&xml);
     writer.setAutoFormatting(true);
     writer.writeStartDocument();
     writer.writeStartElement(QLatin1String(RootName));
     writer.writeAttribute("version", QString::number(Version));
-    writer.writeAttribute("current", QString::number(image.CurrentLayer()));
+    writer.writeAttribute("current", QString::number(current));
     QList<QByteArray> pictures;
-    for (const TImageLayer &layer : image.Layers()) {
+    for (const TImageLayer &layer : layers) {
         writer.writeStartElement("layer");
         writer.writeAttribute("kind", QLatin1String(KindName(layer.Kind)));
         writer.writeAttribute("name", layer.Name);
@@ -201,6 +203,9 @@ bool TLayerFile::SaveLayers(const TLayeredImage &image, const QString &fileName)
         writer.writeAttribute("borderwidth", QString::number(layer.BorderWidth));
         writer.writeAttribute("bordercolor", ColorText(layer.BorderColor));
         writer.writeAttribute("fillcolor", ColorText(layer.FillColor));
+        writer.writeAttribute("group", QString::number(layer.Group));
+        writer.writeAttribute("fliph", QString::number(int(layer.FlipH)));
+        writer.writeAttribute("flipv", QString::number(int(layer.FlipV)));
         switch (layer.Kind) {
         case TLayerKind::Image:
             writer.writeAttribute("picture", QStringLiteral("layer%1.png").arg(pictures.size()));
@@ -236,21 +241,33 @@ bool TLayerFile::SaveLayers(const TLayeredImage &image, const QString &fileName)
     writer.writeEndElement();
     writer.writeEndDocument();
 
-    int code = 0;
-    TZipHandle archive(
-        zip_open(QFile::encodeName(fileName).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code),
-        &zip_discard);
-    if (!archive) {
-        return Fail(QStringLiteral("Cannot write %1").arg(fileName));
+    // The archive is made in memory: a failed save then leaves the old file whole, and the
+    // clipboard carries the same bytes.
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t *source = zip_source_buffer_create(nullptr, 0, 0, &error);
+    if (!source) {
+        fError = QStringLiteral("Not enough memory for the layers");
+        return {};
     }
+    zip_t *opened = zip_open_from_source(source, ZIP_TRUNCATE, &error);
+    if (!opened) {
+        zip_source_free(source);
+        fError = QStringLiteral("Not enough memory for the layers");
+        return {};
+    }
+    // Kept past zip_close, which writes the archive into it.
+    zip_source_keep(source);
+    std::unique_ptr<zip_source_t, decltype(&zip_source_free)> output(source, &zip_source_free);
+    TZipHandle archive(opened, &zip_discard);
     auto add = [&](const QString &name, const QByteArray &data) {
-        zip_source_t *source
+        zip_source_t *entry
             = zip_source_buffer(archive.get(), data.constData(), zip_uint64_t(data.size()), 0);
-        if (!source) {
+        if (!entry) {
             return false;
         }
-        if (zip_file_add(archive.get(), name.toUtf8().constData(), source, ZIP_FL_OVERWRITE) < 0) {
-            zip_source_free(source);
+        if (zip_file_add(archive.get(), name.toUtf8().constData(), entry, ZIP_FL_OVERWRITE) < 0) {
+            zip_source_free(entry);
             return false;
         }
         return true;
@@ -261,25 +278,88 @@ bool TLayerFile::SaveLayers(const TLayeredImage &image, const QString &fileName)
         added = add(QStringLiteral("layer%1.png").arg(i), pictures[i]);
     }
     if (!added || zip_close(archive.get()) != 0) {
-        return Fail(QStringLiteral("Cannot write %1: %2")
-                        .arg(fileName, QString::fromUtf8(zip_strerror(archive.get()))));
+        fError = QString::fromUtf8(zip_strerror(archive.get()));
+        return {};
     }
     archive.release();
+    QByteArray bytes;
+    if (zip_source_open(output.get()) != 0) {
+        fError = QStringLiteral("Not enough memory for the layers");
+        return {};
+    }
+    zip_source_seek(output.get(), 0, SEEK_END);
+    const zip_int64_t size = zip_source_tell(output.get());
+    zip_source_seek(output.get(), 0, SEEK_SET);
+    if (size > 0) {
+        bytes.resize(qsizetype(size));
+        if (zip_source_read(output.get(), bytes.data(), zip_uint64_t(size)) != size) {
+            bytes.clear();
+            fError = QStringLiteral("Not enough memory for the layers");
+        }
+    }
+    zip_source_close(output.get());
+    return bytes;
+}
+
+bool TLayerFile::SaveLayers(const TLayeredImage &image, const QString &fileName)
+{
+    const QByteArray bytes = Pack(image.Layers(), image.CurrentLayer());
+    if (bytes.isEmpty()) {
+        return Fail(QStringLiteral("Cannot write %1: %2").arg(fileName, fError));
+    }
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        return Fail(QStringLiteral("Cannot write %1: %2").arg(fileName, file.errorString()));
+    }
     return true;
 }
 
 bool TLayerFile::LoadLayers(TLayeredImage &image, const QString &fileName)
 {
-    const QString damaged = QStringLiteral("%1 is no layered picture or is damaged").arg(fileName);
     int code = 0;
     TZipHandle archive(zip_open(QFile::encodeName(fileName).constData(), ZIP_RDONLY, &code),
                        &zip_discard);
     if (!archive) {
-        return Fail(QFile::exists(fileName) ? damaged
-                                            : QStringLiteral("File %1 not found").arg(fileName));
+        return Fail(QFile::exists(fileName)
+                        ? QStringLiteral("%1 is no layered picture or is damaged").arg(fileName)
+                        : QStringLiteral("File %1 not found").arg(fileName));
     }
+    std::vector<TImageLayer> layers;
+    int current = 0;
+    if (!ReadArchive(archive.get(), layers, current, fileName)) {
+        return false;
+    }
+    image.SetLayers(std::move(layers), current);
+    return true;
+}
+
+bool TLayerFile::Unpack(const QByteArray &bytes, std::vector<TImageLayer> &layers, int &current)
+{
+    fError.clear();
+    const QString name = QStringLiteral("The clipboard");
+    const QString damaged = QStringLiteral("%1 is no layered picture or is damaged").arg(name);
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t *source
+        = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &error);
+    if (!source) {
+        return Fail(damaged);
+    }
+    zip_t *opened = zip_open_from_source(source, ZIP_RDONLY, &error);
+    if (!opened) {
+        zip_source_free(source);
+        return Fail(damaged);
+    }
+    TZipHandle archive(opened, &zip_discard); // frees the source too
+    return ReadArchive(archive.get(), layers, current, name);
+}
+
+bool TLayerFile::ReadArchive(zip_t *archive, std::vector<TImageLayer> &result, int &resultCurrent,
+                             const QString &name)
+{
+    const QString damaged = QStringLiteral("%1 is no layered picture or is damaged").arg(name);
     QByteArray xml;
-    if (!ReadEntry(archive.get(), QLatin1String(LayersEntry), xml)) {
+    if (!ReadEntry(archive, QLatin1String(LayersEntry), xml)) {
         return Fail(damaged);
     }
     QXmlStreamReader reader(xml);
@@ -289,8 +369,7 @@ bool TLayerFile::LoadLayers(TLayeredImage &image, const QString &fileName)
     bool ok = true;
     const int version = IntAttribute(reader.attributes(), "version", 0, ok);
     if (version < 1 || version > Version) {
-        return Fail(
-            QStringLiteral("%1 was written by a newer version of the program").arg(fileName));
+        return Fail(QStringLiteral("%1 was written by a newer version of the program").arg(name));
     }
     const int current = IntAttribute(reader.attributes(), "current", 0, ok);
     std::vector<TImageLayer> layers;
@@ -317,6 +396,9 @@ bool TLayerFile::LoadLayers(TLayeredImage &image, const QString &fileName)
         layer.BorderWidth = IntAttribute(a, "borderwidth", 1, ok);
         layer.BorderColor = ColorFromText(a.value("bordercolor"));
         layer.FillColor = ColorFromText(a.value("fillcolor"));
+        layer.Group = std::max(IntAttribute(a, "group", 0, ok), 0);
+        layer.FlipH = IntAttribute(a, "fliph", 0, ok) != 0;
+        layer.FlipV = IntAttribute(a, "flipv", 0, ok) != 0;
         layer.Shape = IntAttribute(a, "shape", 0, ok);
         layer.ShapeModifier = IntAttribute(a, "modifier", 0, ok);
         layer.LineStyle = IntAttribute(a, "linestyle", 0, ok);
@@ -328,13 +410,15 @@ bool TLayerFile::LoadLayers(TLayeredImage &image, const QString &fileName)
         layer.FontSize = IntAttribute(a, "size", 2, ok);
         layer.Layout = TTextLayout(std::clamp(IntAttribute(a, "layout", 0, ok), 0, 2));
         layer.Alignment = Qt::Alignment(IntAttribute(a, "alignment", Qt::AlignLeft, ok));
-        if (layer.Width < 0 || layer.Height < 0 || layer.Width > TLayeredImage::MaxSide
+        // Only a line runs backwards, by a negative width or height.
+        const int low = layer.Kind == TLayerKind::Line ? -TLayeredImage::MaxSide : 0;
+        if (layer.Width < low || layer.Height < low || layer.Width > TLayeredImage::MaxSide
             || layer.Height > TLayeredImage::MaxSide) {
             return Fail(damaged);
         }
         if (layer.Kind == TLayerKind::Image) {
             QByteArray png;
-            if (!ReadEntry(archive.get(), a.value("picture").toString(), png)
+            if (!ReadEntry(archive, a.value("picture").toString(), png)
                 || !DecodePicture(png, layer.Bitmap)) {
                 return Fail(damaged);
             }
@@ -358,6 +442,7 @@ bool TLayerFile::LoadLayers(TLayeredImage &image, const QString &fileName)
         return Fail(damaged);
     }
     layers[0].Selectable = false;
-    image.SetLayers(std::move(layers), current);
+    result = std::move(layers);
+    resultCurrent = current;
     return true;
 }

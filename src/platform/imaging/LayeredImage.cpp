@@ -9,6 +9,7 @@
 #include <QPen>
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -29,6 +30,15 @@ int BrailleDots(QChar c)
     }
     // "}" is the other spelling of dots 12456 in Braille ASCII.
     return lower == u'}' ? 0x3b : 0;
+}
+
+// A line runs from its position by its width and height, which may be negative; every other
+// layer has a box of its own size.
+void ClampSize(TImageLayer &layer)
+{
+    const int low = layer.Kind == TLayerKind::Line ? -TLayeredImage::MaxSide : 0;
+    layer.Width = std::clamp(layer.Width, low, TLayeredImage::MaxSide);
+    layer.Height = std::clamp(layer.Height, low, TLayeredImage::MaxSide);
 }
 
 bool IsBrailleFont(const TImageLayer &layer)
@@ -105,6 +115,11 @@ void PaintLayer(QPainter &painter, const TImageLayer &layer)
     if (layer.Rotation != 0) {
         painter.translate(rect.center());
         painter.rotate(-layer.Rotation);
+        painter.translate(-rect.center());
+    }
+    if (layer.FlipH || layer.FlipV) {
+        painter.translate(rect.center());
+        painter.scale(layer.FlipH ? -1 : 1, layer.FlipV ? -1 : 1);
         painter.translate(-rect.center());
     }
     switch (layer.Kind) {
@@ -275,9 +290,83 @@ void TLayeredImage::SetCurrentLayer(int index)
     for (int i = 0; i < LayersCount(); ++i) {
         fLayers[size_t(i)].Selected = i == index && i > 0;
     }
+    SelectGroups();
     if (fOnChange) {
         fOnChange(TLayerChange::Selection);
     }
+}
+
+void TLayeredImage::SelectLayers(const QList<int> &indices, int current)
+{
+    for (TImageLayer &layer : fLayers) {
+        layer.Selected = false;
+    }
+    for (int index : indices) {
+        if (index > 0 && index < LayersCount()) {
+            fLayers[size_t(index)].Selected = true;
+        }
+    }
+    fCurrent = std::clamp(current, 0, LayersCount() - 1);
+    if (fCurrent > 0) {
+        fLayers[size_t(fCurrent)].Selected = true;
+    }
+    SelectGroups();
+    if (fOnChange) {
+        fOnChange(TLayerChange::Selection);
+    }
+}
+
+void TLayeredImage::SelectAll()
+{
+    for (int i = 1; i < LayersCount(); ++i) {
+        fLayers[size_t(i)].Selected = true;
+    }
+    if (fCurrent == 0) {
+        fCurrent = LayersCount() - 1;
+    }
+    if (fOnChange) {
+        fOnChange(TLayerChange::Selection);
+    }
+}
+
+void TLayeredImage::DeselectAll()
+{
+    SelectLayers({}, 0);
+}
+
+QList<int> TLayeredImage::SelectedLayers() const
+{
+    QList<int> selected;
+    for (int i = 1; i < LayersCount(); ++i) {
+        if (fLayers[size_t(i)].Selected) {
+            selected.append(i);
+        }
+    }
+    return selected;
+}
+
+void TLayeredImage::SelectGroups()
+{
+    QList<int> groups;
+    for (const TImageLayer &layer : fLayers) {
+        if (layer.Selected && layer.Group > 0 && !groups.contains(layer.Group)) {
+            groups.append(layer.Group);
+        }
+    }
+    for (int i = 1; i < LayersCount(); ++i) {
+        if (groups.contains(fLayers[size_t(i)].Group)) {
+            fLayers[size_t(i)].Selected = true;
+        }
+    }
+}
+
+int TLayeredImage::NewGroupNumber() const
+{
+    int highest = 0;
+    for (const TImageLayer &layer : fLayers) {
+        highest = std::max(highest, layer.Group);
+    }
+    return highest + 1;
 }
 
 void TLayeredImage::SetLayerSelected(int index, bool selected)
@@ -295,8 +384,7 @@ int TLayeredImage::AddLayer(const TImageLayer &layer)
 {
     SaveUndo();
     TImageLayer added = layer;
-    added.Width = std::clamp(added.Width, 0, MaxSide);
-    added.Height = std::clamp(added.Height, 0, MaxSide);
+    ClampSize(added);
     fLayers.push_back(std::move(added));
     for (TImageLayer &l : fLayers) {
         l.Selected = false;
@@ -330,9 +418,220 @@ void TLayeredImage::ChangeLayer(int index, const std::function<void(TImageLayer 
     SaveUndo();
     TImageLayer &layer = fLayers[size_t(index)];
     change(layer);
-    layer.Width = std::clamp(layer.Width, 0, MaxSide);
-    layer.Height = std::clamp(layer.Height, 0, MaxSide);
+    ClampSize(layer);
     Changed(TLayerChange::Image);
+}
+
+bool TLayeredImage::MoveCurrentLayerToEnd(bool top)
+{
+    const int target = top ? LayersCount() - 1 : 1;
+    if (fCurrent <= 0 || target == fCurrent) {
+        return false;
+    }
+    SaveUndo();
+    TImageLayer moved = std::move(fLayers[size_t(fCurrent)]);
+    fLayers.erase(fLayers.begin() + fCurrent);
+    fLayers.insert(fLayers.begin() + target, std::move(moved));
+    fCurrent = target;
+    Changed(TLayerChange::Image);
+    return true;
+}
+
+bool TLayeredImage::EditSelected(const std::function<bool(TImageLayer &, int)> &edit)
+{
+    TSnapshot before{fLayers, fCurrent};
+    bool changed = false;
+    for (int index : SelectedLayers()) {
+        changed = edit(fLayers[size_t(index)], index) || changed;
+    }
+    if (!changed) {
+        return false;
+    }
+    PushUndo(std::move(before));
+    Changed(TLayerChange::Image);
+    return true;
+}
+
+bool TLayeredImage::MoveSelected(int dx, int dy)
+{
+    if (dx == 0 && dy == 0) {
+        return false;
+    }
+    return EditSelected([dx, dy](TImageLayer &layer, int) {
+        if (layer.Locked) {
+            return false;
+        }
+        layer.PosX += dx;
+        layer.PosY += dy;
+        return true;
+    });
+}
+
+bool TLayeredImage::AlignSelected(TLayerAlign align)
+{
+    const QList<int> selected = SelectedLayers();
+    if (selected.isEmpty()) {
+        return false;
+    }
+    // With one layer the picture is what it lines up with; with more, the current layer,
+    // which itself stays where it is.
+    int reference = 0;
+    QRect target(0, 0, Width(), Height());
+    if (selected.size() > 1) {
+        reference = selected.contains(fCurrent) ? fCurrent : selected.constLast();
+        target = fLayers[size_t(reference)].Rect().normalized();
+    }
+    return EditSelected([=](TImageLayer &layer, int index) {
+        if (index == reference || layer.Locked) {
+            return false;
+        }
+        const QRect box = layer.Rect().normalized();
+        QPoint shift;
+        switch (align) {
+        case TLayerAlign::Left:
+            shift.setX(target.x() - box.x());
+            break;
+        case TLayerAlign::HCenter:
+            shift.setX((2 * target.x() + target.width() - 2 * box.x() - box.width()) / 2);
+            break;
+        case TLayerAlign::Right:
+            shift.setX(target.x() + target.width() - box.x() - box.width());
+            break;
+        case TLayerAlign::Top:
+            shift.setY(target.y() - box.y());
+            break;
+        case TLayerAlign::VCenter:
+            shift.setY((2 * target.y() + target.height() - 2 * box.y() - box.height()) / 2);
+            break;
+        case TLayerAlign::Bottom:
+            shift.setY(target.y() + target.height() - box.y() - box.height());
+            break;
+        }
+        if (shift.isNull()) {
+            return false;
+        }
+        layer.PosX += shift.x();
+        layer.PosY += shift.y();
+        return true;
+    });
+}
+
+bool TLayeredImage::MatchSelected(Qt::Orientation orientation)
+{
+    if (fCurrent <= 0 || SelectedLayers().size() < 2) {
+        return false;
+    }
+    const TImageLayer &reference = fLayers[size_t(fCurrent)];
+    const int size = orientation == Qt::Horizontal ? reference.Width : reference.Height;
+    return EditSelected([size, orientation](TImageLayer &layer, int) {
+        int &side = orientation == Qt::Horizontal ? layer.Width : layer.Height;
+        if (side == size) {
+            return false;
+        }
+        side = size;
+        return true;
+    });
+}
+
+bool TLayeredImage::RotateSelected(int degrees)
+{
+    return EditSelected([degrees](TImageLayer &layer, int) {
+        const double turned = std::fmod(layer.Rotation + degrees, 360.0);
+        layer.Rotation = turned < 0 ? turned + 360 : turned;
+        return true;
+    });
+}
+
+bool TLayeredImage::FlipSelected(Qt::Orientation orientation)
+{
+    return EditSelected([orientation](TImageLayer &layer, int) {
+        if (orientation == Qt::Horizontal) {
+            layer.FlipH = !layer.FlipH;
+        } else {
+            layer.FlipV = !layer.FlipV;
+        }
+        return true;
+    });
+}
+
+bool TLayeredImage::GroupSelected()
+{
+    if (SelectedLayers().size() < 2) {
+        return false;
+    }
+    const int group = NewGroupNumber();
+    return EditSelected([group](TImageLayer &layer, int) {
+        layer.Group = group;
+        return true;
+    });
+}
+
+bool TLayeredImage::UngroupSelected()
+{
+    return EditSelected([](TImageLayer &layer, int) {
+        if (layer.Group == 0) {
+            return false;
+        }
+        layer.Group = 0;
+        return true;
+    });
+}
+
+std::vector<TImageLayer> TLayeredImage::CopySelected() const
+{
+    std::vector<TImageLayer> copies;
+    for (int index : SelectedLayers()) {
+        copies.push_back(fLayers[size_t(index)]);
+        copies.back().Selected = false;
+    }
+    return copies;
+}
+
+bool TLayeredImage::RemoveSelected()
+{
+    const QList<int> selected = SelectedLayers();
+    if (selected.isEmpty()) {
+        return false;
+    }
+    SaveUndo();
+    for (qsizetype i = selected.size() - 1; i >= 0; --i) {
+        fLayers.erase(fLayers.begin() + selected[i]);
+    }
+    fCurrent = std::clamp(selected.constFirst() - 1, 0, LayersCount() - 1);
+    for (int i = 0; i < LayersCount(); ++i) {
+        fLayers[size_t(i)].Selected = i == fCurrent && i > 0;
+    }
+    Changed(TLayerChange::Image);
+    return true;
+}
+
+bool TLayeredImage::PasteLayers(std::vector<TImageLayer> layers)
+{
+    if (layers.empty()) {
+        return false;
+    }
+    SaveUndo();
+    for (TImageLayer &layer : fLayers) {
+        layer.Selected = false;
+    }
+    // Pasted groups stay groups of their own, apart from those already in the picture.
+    const int firstGroup = NewGroupNumber();
+    QList<int> oldGroups;
+    for (TImageLayer &layer : layers) {
+        if (layer.Group > 0) {
+            if (!oldGroups.contains(layer.Group)) {
+                oldGroups.append(layer.Group);
+            }
+            layer.Group = firstGroup + int(oldGroups.indexOf(layer.Group));
+        }
+        layer.Selected = true;
+        layer.Selectable = true;
+        ClampSize(layer);
+        fLayers.push_back(std::move(layer));
+    }
+    fCurrent = LayersCount() - 1;
+    Changed(TLayerChange::Image);
+    return true;
 }
 
 bool TLayeredImage::MoveCurrentLayer(int step)
@@ -530,7 +829,12 @@ void TLayeredImage::ClearUndo()
 
 void TLayeredImage::SaveUndo()
 {
-    fUndo.push_back({fLayers, fCurrent});
+    PushUndo({fLayers, fCurrent});
+}
+
+void TLayeredImage::PushUndo(TSnapshot snapshot)
+{
+    fUndo.push_back(std::move(snapshot));
     if (int(fUndo.size()) > UndoLimit) {
         fUndo.erase(fUndo.begin());
     }

@@ -35,6 +35,11 @@ struct TImageLayer
     bool Selectable = true;
     bool Selected = false;
     bool AspectRatioLocked = false;
+    // Layers that share a group number above 0 are selected and moved together.
+    int Group = 0;
+    // Mirrored about the centre of the layer's box, after the rotation.
+    bool FlipH = false;
+    bool FlipV = false;
     int BorderWidth = 1;
     QColor BorderColor = Qt::black; // invalid: no border
     QColor FillColor;               // invalid: no fill
@@ -64,6 +69,9 @@ struct TImageLayer
 // What changed, for listeners that refresh views of the layers.
 enum class TLayerChange { Image, Selection };
 
+// Which edges or centre lines of selected layers are lined up.
+enum class TLayerAlign { Left, HCenter, Right, Top, VCenter, Bottom };
+
 // A stack of layers over a protected white background (layer 0), edited headless: every edit
 // records a snapshot for undo (30 deep), marks the picture modified and tells the listener.
 // Pictures it gives out are QImage::Format_RGB32 and hold only pure black and white.
@@ -90,9 +98,18 @@ public:
     int Height() const { return fLayers[0].Height; }
 
     int CurrentLayer() const { return fCurrent; }
-    // Makes `index` current and the only selected layer (the background is never selected).
+    // Makes `index` current and, with the rest of its group, the only selected layers (the
+    // background is never selected).
     void SetCurrentLayer(int index);
     void SetLayerSelected(int index, bool selected);
+    // Selects exactly `indices` and the groups they belong to, and makes `current` current.
+    void SelectLayers(const QList<int> &indices, int current);
+    // Every layer above the background; the background becomes current when none is left.
+    void SelectAll();
+    // No layer selected, the background current.
+    void DeselectAll();
+    // The selected layers, bottom first.
+    QList<int> SelectedLayers() const;
 
     // Adds a layer on top, current and selected; returns its index.
     int AddLayer(const TImageLayer &layer);
@@ -102,6 +119,31 @@ public:
     void ChangeLayer(int index, const std::function<void(TImageLayer &)> &change);
     // Moves the current layer one step up (+1) or down (-1); never below layer 1.
     bool MoveCurrentLayer(int step);
+    // Moves the current layer to the top, or to just above the background.
+    bool MoveCurrentLayerToEnd(bool top);
+
+    // The edits below work on the selected layers and are one undo step each; they return
+    // false, with nothing changed, when there is nothing for them to do.
+    // Shifts every selected layer that is not locked.
+    bool MoveSelected(int dx, int dy);
+    // Lines selected layers up with the current layer or, when only one is selected, with
+    // the picture.
+    bool AlignSelected(TLayerAlign align);
+    // Gives every selected layer the width (or height) of the current layer.
+    bool MatchSelected(Qt::Orientation orientation);
+    // Turns selected layers by `degrees`, counter-clockwise; the result stays in 0..359.
+    bool RotateSelected(int degrees);
+    // Mirrors selected layers left to right (Horizontal) or top to bottom (Vertical).
+    bool FlipSelected(Qt::Orientation orientation);
+    // Puts two or more selected layers into one new group, or takes them out of theirs.
+    bool GroupSelected();
+    bool UngroupSelected();
+    // Copies of the selected layers, bottom first.
+    std::vector<TImageLayer> CopySelected() const;
+    // Removes the selected layers; the layer below the lowest of them becomes current.
+    bool RemoveSelected();
+    // Adds layers on top, selected, the top one current; groups among them get new numbers.
+    bool PasteLayers(std::vector<TImageLayer> layers);
     // Merges every layer into the background, which keeps its size.
     void MergeAll();
 
@@ -140,7 +182,12 @@ private:
     };
 
     void SaveUndo();
+    void PushUndo(TSnapshot snapshot);
     void Changed(TLayerChange change);
+    // Runs `edit` on each selected layer; one undo step when any of them reports a change.
+    bool EditSelected(const std::function<bool(TImageLayer &, int index)> &edit);
+    void SelectGroups();
+    int NewGroupNumber() const;
 
     std::vector<TImageLayer> fLayers;
     int fCurrent = 0;

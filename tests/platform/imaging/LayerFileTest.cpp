@@ -25,7 +25,18 @@ TLayeredImage SampleImage()
     shape.Rotation = 30;
     shape.FillColor = Qt::black;
     shape.Name = "star";
+    shape.FlipH = true;
+    shape.Group = 2;
     image.AddLayer(shape);
+    TImageLayer line; // drawn backwards, up and to the left
+    line.Kind = TLayerKind::Line;
+    line.PosX = 25;
+    line.PosY = 15;
+    line.Width = -8;
+    line.Height = -3;
+    line.FlipV = true;
+    line.Group = 2;
+    image.AddLayer(line);
     TImageLayer text;
     text.Kind = TLayerKind::Text;
     text.Text = "ab\ncd";
@@ -76,8 +87,34 @@ TEST(LayerFile, LayeredFileRoundTripsEveryLayer)
         EXPECT_EQ(b.Closed, a.Closed) << i;
         EXPECT_EQ(b.Text, a.Text) << i;
         EXPECT_EQ(b.FontName, a.FontName) << i;
+        EXPECT_EQ(b.Group, a.Group) << i;
+        EXPECT_EQ(b.FlipH, a.FlipH) << i;
+        EXPECT_EQ(b.FlipV, a.FlipV) << i;
     }
     EXPECT_EQ(loaded.Flatten(), original.Flatten());
+}
+
+// The clipboard carries layers as the bytes of a layer file, read back with the same checks.
+TEST(LayerFile, PackedLayersUnpackAsTheyWereAndBadBytesChangeNothing)
+{
+    const TLayeredImage original = SampleImage();
+    TLayerFile file;
+    const QByteArray bytes = file.Pack(original.Layers(), 2);
+    ASSERT_FALSE(bytes.isEmpty()) << file.Error().toStdString();
+    std::vector<TImageLayer> layers;
+    int current = 0;
+    ASSERT_TRUE(file.Unpack(bytes, layers, current)) << file.Error().toStdString();
+    EXPECT_EQ(current, 2);
+    ASSERT_EQ(layers.size(), original.Layers().size());
+    EXPECT_EQ(layers[2].Rect(), original.Layer(2).Rect());
+    EXPECT_EQ(layers[0].Bitmap.pixel(3, 4), 0xff000000);
+
+    for (const QByteArray &bad : {QByteArray(), QByteArray("PK\x03\x04junk"), bytes.left(40)}) {
+        std::vector<TImageLayer> kept(1);
+        EXPECT_FALSE(file.Unpack(bad, kept, current));
+        EXPECT_FALSE(file.Error().isEmpty());
+        EXPECT_EQ(kept.size(), 1u);
+    }
 }
 
 TEST(LayerFile, OtherExtensionsSaveFlatAndOpenAsALayer)

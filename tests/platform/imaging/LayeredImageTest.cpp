@@ -171,6 +171,170 @@ TEST(LayeredImage, BrailleTextDrawsEachCellAsItsDots)
     EXPECT_EQ(BlackCount(picture, {5, 5, 2, 3}), 6);
 }
 
+// Three filled squares: layer 1 at (10, 10) 10 x 10, layer 2 at (30, 20) 4 x 6, layer 3 at
+// (50, 50) 8 x 8.
+TLayeredImage ThreeSquares()
+{
+    TLayeredImage image;
+    image.NewImage(75, 75);
+    image.AddLayer(ShapeLayer(shapeRectangle, {10, 10, 10, 10}, true));
+    image.AddLayer(ShapeLayer(shapeRectangle, {30, 20, 4, 6}, true));
+    image.AddLayer(ShapeLayer(shapeRectangle, {50, 50, 8, 8}, true));
+    return image;
+}
+
+TEST(LayeredImage, GroupsAreSelectedAndMovedTogetherAsOneStep)
+{
+    TLayeredImage image = ThreeSquares();
+    image.SelectLayers({1, 2}, 2);
+    EXPECT_FALSE(image.UngroupSelected()) << "nothing grouped yet";
+    ASSERT_TRUE(image.GroupSelected());
+    image.SetCurrentLayer(1);
+    EXPECT_EQ(image.SelectedLayers(), QList<int>({1, 2})) << "choosing one selects its group";
+
+    image.ChangeLayer(3, [](TImageLayer &layer) { layer.Locked = true; });
+    image.SelectAll();
+    ASSERT_TRUE(image.MoveSelected(3, -2));
+    EXPECT_EQ(image.Layer(1).Rect().topLeft(), QPoint(13, 8));
+    EXPECT_EQ(image.Layer(2).Rect().topLeft(), QPoint(33, 18));
+    EXPECT_EQ(image.Layer(3).Rect().topLeft(), QPoint(50, 50)) << "a locked layer stays";
+    ASSERT_TRUE(image.Undo());
+    EXPECT_EQ(image.Layer(1).Rect().topLeft(), QPoint(10, 10));
+    EXPECT_EQ(image.Layer(2).Rect().topLeft(), QPoint(30, 20));
+
+    image.SetCurrentLayer(2);
+    ASSERT_TRUE(image.UngroupSelected());
+    image.SetCurrentLayer(2);
+    EXPECT_EQ(image.SelectedLayers(), QList<int>({2}));
+    image.DeselectAll();
+    EXPECT_EQ(image.CurrentLayer(), 0);
+    EXPECT_TRUE(image.SelectedLayers().isEmpty());
+    EXPECT_FALSE(image.MoveSelected(1, 1));
+}
+
+struct AlignCase
+{
+    const char *name;
+    TLayerAlign align;
+    bool withPicture; // only layer 2 selected: it lines up with the 75 x 75 picture
+    QPoint moved;     // where layer 2 (30, 20, 4 x 6) goes
+};
+
+class LayerAlignTest : public testing::TestWithParam<AlignCase>
+{
+};
+
+TEST_P(LayerAlignTest, LinesUpWithTheCurrentLayerOrThePicture)
+{
+    const AlignCase &c = GetParam();
+    TLayeredImage image = ThreeSquares();
+    if (c.withPicture) {
+        image.SetCurrentLayer(2);
+    } else {
+        image.SelectLayers({1, 2}, 1);
+    }
+    ASSERT_TRUE(image.AlignSelected(c.align));
+    EXPECT_EQ(image.Layer(2).Rect(), QRect(c.moved, QSize(4, 6)));
+    EXPECT_EQ(image.Layer(1).Rect(), QRect(10, 10, 10, 10)) << "the reference stays";
+    EXPECT_FALSE(image.AlignSelected(c.align)) << "aligned already: no undo step";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, LayerAlignTest,
+    testing::Values(AlignCase{"Left", TLayerAlign::Left, false, {10, 20}},
+                    AlignCase{"HCenter", TLayerAlign::HCenter, false, {13, 20}},
+                    AlignCase{"Right", TLayerAlign::Right, false, {16, 20}},
+                    AlignCase{"Top", TLayerAlign::Top, false, {30, 10}},
+                    AlignCase{"VCenter", TLayerAlign::VCenter, false, {30, 12}},
+                    AlignCase{"Bottom", TLayerAlign::Bottom, false, {30, 14}},
+                    AlignCase{"PictureLeft", TLayerAlign::Left, true, {0, 20}},
+                    AlignCase{"PictureHCenter", TLayerAlign::HCenter, true, {35, 20}},
+                    AlignCase{"PictureBottom", TLayerAlign::Bottom, true, {30, 69}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(LayeredImage, RotateFlipAndMatchChangeTheSelectedLayers)
+{
+    TLayeredImage image = ThreeSquares();
+    image.SetCurrentLayer(1);
+    EXPECT_FALSE(image.MatchSelected(Qt::Horizontal)) << "needs two layers";
+    image.SelectLayers({1, 2, 3}, 2);
+    ASSERT_TRUE(image.MatchSelected(Qt::Horizontal));
+    EXPECT_EQ(image.Layer(1).Width, 4);
+    EXPECT_EQ(image.Layer(3).Width, 4);
+    ASSERT_TRUE(image.MatchSelected(Qt::Vertical));
+    EXPECT_EQ(image.Layer(1).Height, 6);
+
+    image.SetCurrentLayer(1);
+    ASSERT_TRUE(image.RotateSelected(90));
+    EXPECT_EQ(image.Layer(1).Rotation, 90);
+    ASSERT_TRUE(image.RotateSelected(-90));
+    ASSERT_TRUE(image.RotateSelected(-90));
+    EXPECT_EQ(image.Layer(1).Rotation, 270);
+    EXPECT_EQ(image.Layer(2).Rotation, 0);
+
+    // An image layer with one black pixel at its top left shows it at the other corners.
+    TLayeredImage flipped;
+    flipped.NewImage(10, 10);
+    TImageLayer dot;
+    dot.Bitmap = QImage(4, 3, QImage::Format_ARGB32);
+    dot.Bitmap.fill(Qt::white);
+    dot.Bitmap.setPixel(0, 0, 0xff000000);
+    dot.PosX = 2;
+    dot.PosY = 5;
+    dot.Width = 4;
+    dot.Height = 3;
+    flipped.AddLayer(dot);
+    ASSERT_TRUE(flipped.FlipSelected(Qt::Horizontal));
+    EXPECT_TRUE(Black(flipped.Flatten(), 5, 5));
+    ASSERT_TRUE(flipped.FlipSelected(Qt::Vertical));
+    EXPECT_TRUE(Black(flipped.Flatten(), 5, 7));
+    EXPECT_EQ(BlackCount(flipped.Flatten(), {0, 0, 10, 10}), 1);
+    ASSERT_TRUE(flipped.FlipSelected(Qt::Horizontal));
+    ASSERT_TRUE(flipped.FlipSelected(Qt::Vertical));
+    EXPECT_TRUE(Black(flipped.Flatten(), 2, 5));
+}
+
+TEST(LayeredImage, CopyRemoveAndPasteKeepLayersAndGroupsApart)
+{
+    TLayeredImage image = ThreeSquares();
+    image.SelectLayers({2, 3}, 3);
+    ASSERT_TRUE(image.GroupSelected());
+    const std::vector<TImageLayer> copies = image.CopySelected();
+    ASSERT_EQ(copies.size(), 2u);
+    ASSERT_TRUE(image.RemoveSelected());
+    EXPECT_EQ(image.LayersCount(), 2);
+    EXPECT_EQ(image.CurrentLayer(), 1);
+
+    ASSERT_TRUE(image.PasteLayers(copies));
+    ASSERT_TRUE(image.PasteLayers(copies));
+    ASSERT_EQ(image.LayersCount(), 6);
+    EXPECT_EQ(image.CurrentLayer(), 5);
+    EXPECT_EQ(image.SelectedLayers(), QList<int>({4, 5}));
+    EXPECT_EQ(image.Layer(2).Rect(), QRect(30, 20, 4, 6));
+    EXPECT_EQ(image.Layer(2).Group, image.Layer(3).Group);
+    EXPECT_NE(image.Layer(2).Group, image.Layer(4).Group) << "each paste is a group of its own";
+    image.SetCurrentLayer(3);
+    EXPECT_EQ(image.SelectedLayers(), QList<int>({2, 3}));
+    ASSERT_TRUE(image.Undo());
+    EXPECT_EQ(image.LayersCount(), 4);
+    EXPECT_FALSE(image.PasteLayers({}));
+}
+
+TEST(LayeredImage, FrontAndBackStayAboveTheBackground)
+{
+    TLayeredImage image = ThreeSquares();
+    image.SetCurrentLayer(1);
+    ASSERT_TRUE(image.MoveCurrentLayerToEnd(true));
+    EXPECT_EQ(image.CurrentLayer(), 3);
+    EXPECT_EQ(image.Layer(3).Rect(), QRect(10, 10, 10, 10));
+    EXPECT_FALSE(image.MoveCurrentLayerToEnd(true));
+    ASSERT_TRUE(image.MoveCurrentLayerToEnd(false));
+    EXPECT_EQ(image.CurrentLayer(), 1);
+    EXPECT_EQ(image.Layer(1).Rect(), QRect(10, 10, 10, 10));
+    image.SetCurrentLayer(0);
+    EXPECT_FALSE(image.MoveCurrentLayerToEnd(true));
+}
+
 TEST(ShapeList, NamesOrderAndModifiers)
 {
     EXPECT_EQ(ShapeName(shapeFirstPicked), "5-Point Star");
