@@ -962,8 +962,9 @@ TTVBActionTableAsColumn::TTVBActionTableAsColumn(QObject *parent, TRVAControlPan
 TTVBActionNavMode::TTVBActionNavMode(QObject *parent, TRVAControlPanel *panel)
     : TrvAction(parent, panel)
 {
-    SetCaptionKey(QStringLiteral("tvam_act_NavMode"), QStringLiteral("&Navigate equation"),
-                  QStringLiteral("Navigate equation|Reads and explores the equation at the caret"));
+    SetCaptionKey(QStringLiteral("tvam_act_NavMode"), QStringLiteral("Na&vigation mode"),
+                  QStringLiteral(
+                      "Navigation mode|Reads and explores the equation or the score at the caret"));
 }
 
 const TTVBActionNavMode::TNavDialogEvent *
