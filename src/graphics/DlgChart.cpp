@@ -71,6 +71,11 @@ TfrmChart::TfrmChart(QWidget *parent)
     btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
     btnCancel->setObjectName("btnCancel");
     btnCancel->setAutoDefault(false);
+    for (QPushButton *button : {btnInsert, btnDelete, btnOK, btnCancel}) {
+        button->installEventFilter(this);
+    }
+    cboType->setAccessibleName(QStringLiteral("Type"));
+    cboFillStyle->setAccessibleName(QStringLiteral("Fill"));
 
     auto *left = new QVBoxLayout;
     left->addWidget(NewLabel(this, "lblValue", QStringLiteral("Value"), edtValue));
@@ -126,6 +131,14 @@ bool TfrmChart::eventFilter(QObject *watched, QEvent *event)
         return QDialog::eventFilter(watched, event);
     }
     auto *key = static_cast<QKeyEvent *>(event);
+    // With no default button, Enter on a focused button presses it, as Space does.
+    if (auto *button = qobject_cast<QPushButton *>(watched);
+        button && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+        if (button->isEnabled()) {
+            button->click();
+        }
+        return true;
+    }
     if (watched == lstValues) {
         if (key->key() == Qt::Key_Delete) {
             btnDeleteClick();

@@ -1,13 +1,33 @@
 #include "graphics/GraphicView.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cstdlib>
 
+namespace {
+
+// Screen readers present the view as a drawing surface rather than as an anonymous pane.
+QAccessibleInterface *GraphicViewAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("TGraphicView") && object && object->isWidgetType()) {
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Canvas);
+    }
+    return nullptr;
+}
+
+} // namespace
+
 TGraphicView::TGraphicView(QWidget *parent)
     : QWidget(parent)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(GraphicViewAccessible);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setObjectName("imeEditor");
     setAccessibleName(QStringLiteral("Graphic Editor"));
     setFocusPolicy(Qt::StrongFocus);
@@ -110,6 +130,12 @@ void TGraphicView::paintEvent(QPaintEvent *)
         painter.setPen(QPen(QColor(0, 90, 200), 1, Qt::DashLine));
         painter.drawRect(QRect(fDragStart * fZoom, fDragNow * fZoom).normalized());
     }
+}
+
+void TGraphicView::focusOutEvent(QFocusEvent *event)
+{
+    fPressedKey = 0;
+    QWidget::focusOutEvent(event);
 }
 
 void TGraphicView::SetEditPoints(bool edit)
@@ -337,6 +363,9 @@ void TGraphicView::mouseReleaseEvent(QMouseEvent *event)
 
 void TGraphicView::keyPressEvent(QKeyEvent *event)
 {
+    // A release whose press went elsewhere (a menu's accelerator, a closing dialog) is not a
+    // tool key.
+    fPressedKey = event->isAutoRepeat() ? fPressedKey : event->key();
     if (!fImage || event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
         QWidget::keyPressEvent(event);
         return;
@@ -369,8 +398,12 @@ void TGraphicView::keyReleaseEvent(QKeyEvent *event)
 {
     const bool plain
         = (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0;
-    if (plain && !event->isAutoRepeat() && event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z
-        && fOnToolKey) {
+    const bool pressedHere = event->key() == fPressedKey;
+    if (!event->isAutoRepeat()) {
+        fPressedKey = 0;
+    }
+    if (plain && pressedHere && !event->isAutoRepeat() && event->key() >= Qt::Key_A
+        && event->key() <= Qt::Key_Z && fOnToolKey) {
         fOnToolKey(event->key());
         return;
     }

@@ -58,6 +58,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     int LayerAt(QPoint point) const;
@@ -76,6 +77,7 @@ private:
     Qt::BrushStyle fFillStyle = Qt::SolidPattern;
     bool fEditPoints = false;
     int fDraggedPoint = -1;
+    int fPressedKey = 0; // a letter pressed here, so that its release chooses a tool
     bool fDragging = false;
     QPoint fDragStart;
     QPoint fDragNow;

@@ -325,6 +325,8 @@ void TfrmMainGraph::CreateParameterPanel(QWidget *panel)
     cboBorderStyle = NewCombo(tabShapeParam, "cboBorderStyle", {"None", "Solid"});
     cboBorderStyle->setCurrentIndex(1);
     cboFillStyle = NewCombo(tabShapeParam, "cboFillStyle", {"None", "Solid"});
+    cboBorderStyle->setAccessibleName(QStringLiteral("Border"));
+    cboFillStyle->setAccessibleName(QStringLiteral("Fill Style"));
     shape->addRow(QStringLiteral("Sides"), spnSides);
     shape->addRow(QStringLiteral("Border"), cboBorderStyle);
     shape->addRow(QStringLiteral("Fill Style"), cboFillStyle);
@@ -341,6 +343,7 @@ void TfrmMainGraph::CreateParameterPanel(QWidget *panel)
     cboLineStyle
         = NewCombo(tabLineParam, "cboLineStyle",
                    {"Solid", "Dash", "Dot", "DashDot", "DashDotDot", "NarrowDash", "WideDash"});
+    cboLineStyle->setAccessibleName(QStringLiteral("Line Style"));
     connect(cboLineStyle, &QComboBox::activated, this, [this] { cboLineStyleChange(2); });
     line->addRow(QStringLiteral("Curve"), spnCurve);
     line->addRow(QStringLiteral("Line Style"), cboLineStyle);
@@ -353,6 +356,7 @@ void TfrmMainGraph::CreateParameterPanel(QWidget *panel)
     lstPoints = new QListWidget(tabPolylineParam);
     lstPoints->setObjectName("lstPoints");
     lstPoints->setMaximumHeight(90);
+    lstPoints->setAccessibleName(QStringLiteral("Points"));
     auto *digits
         = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
     edtPointX = new QLineEdit(QStringLiteral("0"), tabPolylineParam);
@@ -406,6 +410,8 @@ void TfrmMainGraph::CreateParameterPanel(QWidget *panel)
     cboFontSize
         = NewCombo(tabTextParam, "cboFontSize", {"4", "5", "6", "7", "8", "9", "10", "11", "12"});
     cboFontSize->setEditable(true);
+    cboFontName->setAccessibleName(QStringLiteral("Font Name"));
+    cboFontSize->setAccessibleName(QStringLiteral("Font Size"));
     text->addRow(QStringLiteral("Text"), edtText);
     text->addRow(QStringLiteral("Font Name"), cboFontName);
     text->addRow(QStringLiteral("Font Size"), cboFontSize);
@@ -434,6 +440,7 @@ void TfrmMainGraph::CreateParameterPanel(QWidget *panel)
     cboBrushStyle = NewCombo(tabBrushStyle, "cboBrushStyle",
                              {"Solid", "Clear", "Horizontal", "Vertical", "FDiagonal", "BDiagonal",
                               "Cross", "DiagCross"});
+    cboBrushStyle->setAccessibleName(QStringLiteral("Fill Style"));
     brush->addRow(QStringLiteral("Fill Style"), cboBrushStyle);
     connect(cboBrushStyle, &QComboBox::currentIndexChanged, this, [this](int index) {
         const Qt::BrushStyle styles[]
@@ -442,8 +449,19 @@ void TfrmMainGraph::CreateParameterPanel(QWidget *panel)
         imeEditor->SetFillStyle(styles[std::clamp(index, 0, 7)]);
     });
     pgeShapeParam->addWidget(tabBrushStyle);
-    // The page takes only the room of its controls; the layer list below gets the rest.
+    // The page takes only the room of its own controls, not that of the largest page; the
+    // layer list below gets the rest.
     pgeShapeParam->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    const auto fitPage = [this](int shown) {
+        for (int i = 0; i < pgeShapeParam->count(); ++i) {
+            const QSizePolicy::Policy policy
+                = i == shown ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+            pgeShapeParam->widget(i)->setSizePolicy(policy, policy);
+        }
+        pgeShapeParam->updateGeometry();
+    };
+    connect(pgeShapeParam, &QStackedWidget::currentChanged, this, fitPage);
+    fitPage(pgeShapeParam->currentIndex());
 }
 
 void TfrmMainGraph::CreateMenus()
@@ -1068,6 +1086,9 @@ void TfrmMainGraph::FocusLeft()
 void TfrmMainGraph::UpdateLayerParams()
 {
     UpdateLayerActions();
+    // What the view shows as current, for a screen reader that reaches it with F6.
+    imeEditor->setAccessibleDescription(
+        LayerCaption(fImage, fImage.CurrentLayer()).replace(u'\n', QStringLiteral(", ")));
     fUpdating = true;
     lstPoints->clear();
     edtPointX->clear();

@@ -134,6 +134,26 @@ TEST(ChartDialog, OkDrawsOrReportsAndStaysOpen)
     EXPECT_EQ(dialog.Bitmap.size(), QSize(75, 75));
 }
 
+// The dialog has no default button: Enter in the value box inserts, and Enter on a button
+// presses that button only.
+TEST(ChartDialog, EnterPressesTheFocusedButtonOnly)
+{
+    TfrmChart dialog;
+    dialog.show();
+    Type(dialog.edtValue, "5");
+    QTest::keyClick(dialog.edtValue, Qt::Key_Return);
+    EXPECT_EQ(dialog.lstValues->count(), 1);
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.lstValues->setCurrentRow(0);
+    QTest::keyClick(dialog.btnDelete, Qt::Key_Return);
+    EXPECT_EQ(dialog.lstValues->count(), 0);
+    Type(dialog.edtValue, "7");
+    QTest::keyClick(dialog.edtValue, Qt::Key_Return);
+    QTest::keyClick(dialog.btnOK, Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog.Bitmap.isNull());
+}
+
 TEST(GraphDialog, FunctionButtonsInsertAtTheCaret)
 {
     TfrmGraph dialog;

@@ -24,6 +24,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -176,6 +177,11 @@ TEST_F(MainGraphicTest, ToolLettersActOnlyInTheViewWithoutModifiers)
     QTest::keyClick(form.lvwLayers, Qt::Key_R);
     EXPECT_TRUE(form.ToolButtons[TfrmMainGraph::toolEllipse]->isChecked());
     EXPECT_EQ(form.Image().LayersCount(), 1) << "tool buttons add no layer";
+
+    // The release of a key pressed elsewhere, such as a menu's accelerator, chooses nothing.
+    form.imeEditor->setFocus();
+    QTest::keyRelease(form.imeEditor, Qt::Key_A);
+    EXPECT_TRUE(form.ToolButtons[TfrmMainGraph::toolEllipse]->isChecked());
 }
 
 TEST_F(MainGraphicTest, ToolsMenuAddsLayersAndThePanelFollows)
@@ -197,6 +203,8 @@ TEST_F(MainGraphicTest, ToolsMenuAddsLayersAndThePanelFollows)
     Menu("mnuEllipseTool")->trigger();
     EXPECT_EQ(image.Layer(2).Shape, shapeEllipse);
     EXPECT_FALSE(form.spnSides->isEnabled());
+    EXPECT_LT(form.pgeShapeParam->sizeHint().height(), form.tabPolylineParam->sizeHint().height())
+        << "the shape page leaves the layer list the room the polyline page would take";
 
     // Typing a position moves the layer.
     QTest::keyClicks(form.spnLeft, "12");
