@@ -1,6 +1,7 @@
 #include "app/OptionsCommand.h"
 
 #include "options/OptionsDialog.h"
+#include "platform/os/PathHelper.h"
 #include "settings/AppConfig.h"
 #include "translation/QtgGraphic.h"
 
@@ -41,6 +42,14 @@ void ForEachSymbol(TAppConfig &config, const std::function<void(QString &)> &con
     convert(table.CellListOptions.HeaderRowDot);
     convert(table.PrintTableOptions.HeaderLine);
     convert(table.PrintTableOptions.GuideDot);
+}
+
+// The setting names the shipped profile by a path relative to the program folder, in either
+// form the settings file has held ("Music.profile", ".\\Music.profile").
+bool NamesShippedProfile(const QString &profile)
+{
+    const QFileInfo path(ToNativeSeparators(profile));
+    return path.isRelative() && path.fileName() == kShippedMusicProfile;
 }
 
 } // namespace
@@ -85,7 +94,7 @@ bool RunOptionsCommand(TAppConfig &settings, IOptionsDialog &dialog, const QStri
         }
         // The shipped profile is never written to: the user gets a copy of it, made once.
         QString &profile = settings.MusicOptions().Profile;
-        if (profile == kShippedMusicProfile) {
+        if (NamesShippedProfile(profile)) {
             profile = UserMusicProfilePath(steps.DataFolder, steps.UserName);
         }
         const QString shipped = QDir(steps.ProgramFolder).filePath(kShippedMusicProfile);

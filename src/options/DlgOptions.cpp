@@ -3,6 +3,9 @@
 #include "dialogs/controls/ColorCombo.h"
 #include "editor/EmbosserProfile.h"
 #include "options/DlgCustomPaperSize.h"
+#include "options/DlgRestoreProfiles.h"
+#include "options/OptionsMusic.h"
+#include "options/OptionsMusicProfiles.h"
 #include "options/OptionsTexts.h"
 #include "options/internal/StyleControls.h"
 #include "platform/os/TextFill.h"
@@ -58,6 +61,23 @@ TOptionsContext TOptionsContext::FromSystem(const QString &dataFolder, const QSt
                    ? dialog.selectedFiles().constFirst()
                    : QString();
     };
+    context.ShowError = [](const QString &text) {
+        QMessageBox::critical(
+            QApplication::activeWindow(),
+            GetLocalizedText(QStringLiteral("tvam_msg_Error"), QStringLiteral("Error")), text);
+    };
+    context.PickFile = [](QWidget *parent, const QString &filter) {
+        return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
+    };
+    context.AskRestore = [](QWidget *parent, const QString &dataFolder, QStringList &ticked) {
+        TfrmRestoreProfiles dialog(parent);
+        dialog.dataFolder = dataFolder;
+        if (dialog.exec() != QDialog::Accepted) {
+            return false;
+        }
+        ticked = dialog.TickedProfiles();
+        return true;
+    };
     return context;
 }
 
@@ -102,6 +122,7 @@ void TfrmOptions::FormCreate()
     pagOptions->addWidget(CreateGroupPage("tabStyles", "pagStyles", 9, pagStyles));
     CreateStylePages();
     pagOptions->addWidget(CreateGroupPage("tabMusicBraille", "pagMusicXML", 15, pagMusicXML));
+    CreateMusicPages();
     pagOptions->addWidget(CreateThirdPartyPage());
     fNoPage = new QWidget(pagOptions);
     fNoPage->setObjectName(QStringLiteral("tabNone"));
@@ -137,8 +158,10 @@ void TfrmOptions::FormCreate()
 
     // Pages that are not built yet stay in the tree, disabled, so that no index shifts.
     for (const TOptionsNode &node : OptionsNodes()) {
-        const bool built = node.Filler == TOptionsFiller::None ? (node.Index != kFirstMusicNode)
-                                                               : FillerBuilt(node.Filler);
+        const bool built
+            = node.Filler == TOptionsFiller::None
+                  ? (node.Index != kFirstMusicNode || FillerBuilt(TOptionsFiller::Music))
+                  : FillerBuilt(node.Filler);
         fNodes.at(node.Index)->setDisabled(!built);
     }
     fNodes.at(8)->setDisabled(!FillerBuilt(TOptionsFiller::Styles));
@@ -200,6 +223,7 @@ bool TfrmOptions::FillerBuilt(TOptionsFiller filler) const
     case TOptionsFiller::TactileGraphic:
     case TOptionsFiller::Math:
     case TOptionsFiller::Styles:
+    case TOptionsFiller::Music:
         return true;
     default:
         return false;
@@ -217,13 +241,6 @@ QString TfrmOptions::SelectedUILanguage() const
 {
     const QListWidgetItem *item = lvwUILanguage->currentItem();
     return item && item->isSelected() ? item->text() : QString();
-}
-
-bool TfrmOptions::SaveProfileTo(const QString &fileName)
-{
-    // The music pages are not built yet: the profile file keeps what it holds.
-    Q_UNUSED(fileName);
-    return true;
 }
 
 bool TfrmOptions::Execute()
@@ -307,6 +324,9 @@ void TfrmOptions::Fill(TOptionsFiller filler)
     case TOptionsFiller::Styles:
         FillStylePages();
         break;
+    case TOptionsFiller::Music:
+        FillMusicPages();
+        break;
     default:
         break;
     }
@@ -339,6 +359,11 @@ void TfrmOptions::WriteBack()
             break;
         case TOptionsFiller::Styles:
             StoreStylePages();
+            break;
+        case TOptionsFiller::Music:
+            if (fMusicFilled) {
+                StoreMusicPages();
+            }
             break;
         default:
             break;
@@ -444,6 +469,10 @@ bool TfrmOptions::eventFilter(QObject *watched, QEvent *event)
             AskCustomPaperSize();
             return true;
         }
+    }
+    if (watched == lvwSelectProfiles && event->type() == QEvent::KeyPress
+        && ProfileListKey(static_cast<QKeyEvent *>(event))) {
+        return true;
     }
     if (watched == lvwUILanguage && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);

@@ -21,6 +21,9 @@ class QPushButton;
 class QSpinBox;
 class QStackedWidget;
 class QTreeWidget;
+class QKeyEvent;
+class TMusicProfile;
+class TMusicProfileList;
 class QTreeWidgetItem;
 class TAppConfig;
 class TEmbosserProfile;
@@ -74,6 +77,12 @@ struct TOptionsContext
     // it the download buttons stay disabled.
     std::function<bool(QWidget *parent, const TPackageRequest &request, TPackageResult &result)>
         GetPackages;
+    // Shows an error message (the program: a message box with the error icon).
+    std::function<void(const QString &text)> ShowError;
+    // Lets the user pick a file of the filter ("Names (*.xml)"); empty when cancelled.
+    std::function<QString(QWidget *parent, const QString &filter)> PickFile;
+    // Asks which backed-up music profiles to restore; false when cancelled.
+    std::function<bool(QWidget *parent, const QString &dataFolder, QStringList &ticked)> AskRestore;
 
     static TOptionsContext FromSystem(const QString &dataFolder, const QString &programFolder);
 };
@@ -115,6 +124,10 @@ public:
     const TEmbosserPageModel *EmbosserModel() const { return fEmbosser.get(); }
     const TTablesPageModel *TablesModel() const { return fTables.get(); }
     const TStylesPageModel *StylesModel() const { return fStyles.get(); }
+
+    // Reads a music transcription profile into the music pages; false, with the pages as they
+    // were, when it cannot be read (the error is on the profile model, not reported here).
+    bool LoadProfileFrom(const QString &fileName);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -170,6 +183,30 @@ private:
     void ShowListType();
     void ShowListLevel();
     void StoreListLevel();
+    void CreateMusicPages();
+    void FillMusicPages();
+    void StoreMusicPages();
+    void ShowMusicProfile();
+    void ShowProfileValues();
+    void ReadMusicControls();
+    void UpdateFormatControls();
+    void ApplyMusicEnabling();
+    void cboAlignObjectsClick();
+    void cboAlignClick();
+    void MoveOrderItem(QListWidget *list, int step);
+    QString WorkingProfilePath() const;
+    void ReportMusicError(const QString &text);
+    void BuildProfileList();
+    void ShowProfileRows();
+    void btnLoadMusicProfileClick();
+    void btnDefaultMusicProfileClick();
+    void btnSaveMusicProfileClick();
+    void btnUpdateMusicProfileClick();
+    void btnRemoveMusicProfileClick();
+    void btnRestoreMusicProfileClick();
+    // Enter in the profile list loads the selected profile; true when the key was used.
+    bool ProfileListKey(QKeyEvent *event);
+    template <class T> T *MusicControl(const QString &name) const;
     void DeleteSelectedLanguage();
     void DeleteOcrLanguage();
     bool RunPackages(const TPackageRequest &request, TPackageResult &result);
@@ -199,6 +236,10 @@ private:
     std::unique_ptr<TStylesPageModel> fStyles;
     std::unique_ptr<TStyleControls> fStyleControls;
     bool fShowingStyles = false; // the reentry flag while the style pages show values
+    std::unique_ptr<TMusicProfile> fMusicProfile;
+    std::unique_ptr<TMusicProfileList> fMusicProfiles;
+    bool fMusicFilled = false;  // the music pages hold a profile's values
+    bool fShowingMusic = false; // the reentry flag while the music pages show values
 
     QTreeWidget *tvwNavigation = nullptr;
     QList<QTreeWidgetItem *> fNodes; // by absolute index
@@ -295,4 +336,15 @@ private:
     QCheckBox *chkResetNavSpeech = nullptr;
     QComboBox *cboNavVerbosity = nullptr;
     QCheckBox *chkAutoZoomOut = nullptr;
+
+    // Music profiles; the other music controls are found by name.
+    QTreeWidget *lvwSelectProfiles = nullptr;
+    QLineEdit *edtDescription = nullptr;
+    QLineEdit *edtMusicProfileName = nullptr;
+    QPushButton *btnLoadMusicProfile = nullptr;
+    QPushButton *btnDefaultMusicProfile = nullptr;
+    QPushButton *btnSaveMusicProfile = nullptr;
+    QPushButton *btnUpdateMusicProfile = nullptr;
+    QPushButton *btnRemoveMusicProfile = nullptr;
+    QPushButton *btnRestoreMusicProfile = nullptr;
 };

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QVariant>
 #include <QWidget>
 
@@ -541,7 +542,7 @@ QString AccessibleLabel(const QString &caption)
 
 const QList<TOptionsText> &OptionsTexts()
 {
-    static const QList<TOptionsText> texts = BuildTexts();
+    static const QList<TOptionsText> texts = BuildTexts() + MusicOptionsTexts();
     return texts;
 }
 
@@ -578,6 +579,15 @@ void LocalizeOptions(QWidget *form)
                     combo->addItem(QString());
                 }
                 combo->setItemText(entry.Index, text);
+            } else if (auto *list = qobject_cast<QListWidget *>(control)) {
+                // The lists of check boxes: one item per entry, unticked until filled.
+                while (list->count() <= entry.Index) {
+                    auto *item = new QListWidgetItem(list);
+                    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable
+                                   | Qt::ItemIsUserCheckable);
+                    item->setCheckState(Qt::Unchecked);
+                }
+                list->item(entry.Index)->setText(text);
             }
             break;
         }

@@ -24,6 +24,8 @@ struct TOptionsText
 
 // Every fixed text of the dialog's pages; the tree nodes' texts are in OptionsNodes().
 const QList<TOptionsText> &OptionsTexts();
+// The texts of the music pages, part of OptionsTexts().
+QList<TOptionsText> MusicOptionsTexts();
 
 // Gives every control under `form` (the form included, by its object name) its text in the
 // current language, then every labelled control its label's text as its accessible name.

@@ -198,11 +198,17 @@ TEST_F(OptionsCommand, TheShippedMusicProfileIsCopiedOnceAndNeverOverwritten)
     copy.write("mine");
     copy.close();
 
-    // An existing profile of the user's, even after the setting went back to the shipped name.
-    fSettings.MusicOptions().Profile = "Music.profile";
-    ASSERT_TRUE(RunOptionsCommand(fSettings, fDialog, {}, Steps()));
-    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
-    EXPECT_EQ(copy.readAll(), "mine");
+    // An existing profile of the user's, even after the setting went back to the shipped name,
+    // in the form the shipped settings file writes it too.
+    for (const char *shippedName : {"Music.profile", ".\\Music.profile"}) {
+        fSettings.MusicOptions().Profile = shippedName;
+        ASSERT_TRUE(RunOptionsCommand(fSettings, fDialog, {}, Steps()));
+        EXPECT_EQ(fSettings.MusicOptions().Profile, user) << shippedName;
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copy.readAll(), "mine");
+        copy.close();
+    }
+    EXPECT_EQ(shipped.size(), 7) << "the shipped profile is never written";
 }
 
 } // namespace

@@ -72,6 +72,12 @@ protected:
             return !size.Width.isEmpty();
         };
         context.GetPackages = fGetPackages;
+        context.ShowError = [this](const QString &text) { fErrors.append(text); };
+        context.PickFile = [](QWidget *, const QString &) { return QString(); };
+        context.AskRestore = [this](QWidget *, const QString &, QStringList &ticked) {
+            ticked = fRestoreTicks;
+            return true;
+        };
         return context;
     }
 
@@ -106,6 +112,8 @@ protected:
     QStringList fExecutables;
     QStringList fQuestions;
     QStringList fDeletedLanguages;
+    QStringList fErrors;       // error messages shown, in order
+    QStringList fRestoreTicks; // the backups the restore dialog answers with
     bool fAnswer = true;
     int fSaves = 0;
     // The package dialog's stand-in; none by default (the download buttons stay disabled).
