@@ -14,11 +14,12 @@ TMainKeyFilter::TMainKeyFilter(QWidget *window, TStateQuery state, TExecute exec
 
 bool TMainKeyFilter::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::KeyRelease || !fWindow || !watched->isWidgetType()) {
+    const bool press = event->type() == QEvent::KeyPress;
+    if ((!press && event->type() != QEvent::KeyRelease) || !fWindow || !watched->isWidgetType()) {
         return false;
     }
     auto *keyEvent = static_cast<QKeyEvent *>(event);
-    if (keyEvent->isAutoRepeat()) {
+    if (keyEvent->isAutoRepeat() && !press) {
         return false;
     }
     // An ignored key travels on to the parents as the same event; act only at its first
@@ -28,6 +29,13 @@ bool TMainKeyFilter::eventFilter(QObject *watched, QEvent *event)
     const bool firstReceiver = focus ? widget == focus : widget == widget->window();
     if (!firstReceiver || widget->window() != fWindow) {
         return false;
+    }
+    if (press) {
+        // Qt lets Ctrl+Alt type (it is AltGr elsewhere), so the editor would insert the digit
+        // of a heading shortcut before its release applies the heading: the press goes no further.
+        const TKeyUpAction pending = MainWindowKeyUp(keyEvent->key(), keyEvent->modifiers(),
+                                                     fState ? fState() : TKeyUpState());
+        return pending.command == TKeyUpCommand::ApplyStyleTemplate;
     }
     const TKeyUpAction action = MainWindowKeyUp(keyEvent->key(), keyEvent->modifiers(),
                                                 fState ? fState() : TKeyUpState());

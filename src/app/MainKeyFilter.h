@@ -10,7 +10,8 @@ class QWidget;
 
 // Sees every key release of one window before its focused control does (the window's key
 // preview), asks MainWindowKeyUp what to do and hands that to the window. Installed on the
-// application; releases in other windows (dialogs) and auto-repeats pass untouched.
+// application; releases in other windows (dialogs) and auto-repeats pass untouched. The press of
+// a key whose release applies a heading template is held back, so it types nothing.
 class TMainKeyFilter : public QObject
 {
     Q_OBJECT

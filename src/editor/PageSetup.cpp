@@ -205,17 +205,9 @@ int PageFormatOfSize(const QSizeF &portraitMillimetres)
 
 int PageFormatOf(const TRVPageProperties &page)
 {
-    switch (page.PaperFormat) {
-    case rvpfA4:
-        return kPageFormatA4;
-    case rvpfA5:
-        return kPageFormatA5;
-    case rvpfLetter:
-        return kPageFormatLetter;
-    case rvpfLegal:
-        return kPageFormatLegal;
-    case rvpfCustom:
-        break;
+    const int format = page.PaperFormat;
+    if (format > kPageFormatCustom && format < kPageFormatCount) {
+        return format;
     }
     return PageFormatOfSize(QSizeF(page.PageWidth, page.PageHeight));
 }
@@ -225,23 +217,7 @@ void SetPageFormat(TRVPageProperties &page, int format)
     if (format < 0 || format >= kPageFormatCount) {
         return;
     }
-    switch (format) {
-    case kPageFormatA4:
-        page.PaperFormat = rvpfA4;
-        break;
-    case kPageFormatA5:
-        page.PaperFormat = rvpfA5;
-        break;
-    case kPageFormatLetter:
-        page.PaperFormat = rvpfLetter;
-        break;
-    case kPageFormatLegal:
-        page.PaperFormat = rvpfLegal;
-        break;
-    default:
-        page.PaperFormat = rvpfCustom;
-        break;
-    }
+    page.PaperFormat = TRVPaperFormat(format);
     const QSizeF size = PageFormatSize(format);
     if (!size.isEmpty()) {
         page.PageWidth = size.width();

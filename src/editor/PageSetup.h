@@ -16,15 +16,16 @@
 // to B10, 25-35 C0 to C10, 36-55 North American and envelope sizes, 56-60 cards, 61-79
 // traditional British sizes, 80-90 PA0 to PA10, 91-92 F4 and Oficio, 93-105 JIS B0 to B12,
 // 106-110 ANSI A to E, 111-116 Arch A to Arch E1.
-inline constexpr int kPageFormatCount = 117;
-inline constexpr int kPageFormatCustom = 0;
-inline constexpr int kPageFormatA4 = 7;
-inline constexpr int kPageFormatA5 = 8;
-inline constexpr int kPageFormatLetter = 36;
-inline constexpr int kPageFormatLegal = 37;
+// A page's paper format is this number.
+inline constexpr int kPageFormatCount = kRVPaperFormatCount;
+inline constexpr int kPageFormatCustom = rvpfCustom;
+inline constexpr int kPageFormatA4 = rvpfA4;
+inline constexpr int kPageFormatA5 = rvpfA5;
+inline constexpr int kPageFormatLetter = rvpfLetter;
+inline constexpr int kPageFormatLegal = rvpfLegal;
 
-// A page keeps A4, A5, Letter and Legal as its paper format and every other format as a
-// custom format of that format's size, which tells the format again.
+// The page's format; a custom page of a format's size (as documents from before the full
+// table kept the other formats) tells that format.
 int PageFormatOf(const TRVPageProperties &page);
 // Gives the page the format and its portrait size; the custom format keeps the page's size.
 void SetPageFormat(TRVPageProperties &page, int format);

@@ -47,6 +47,12 @@ protected:
 
     void TearDown() override { qApp->removeEventFilter(filter.get()); }
 
+    void Press(QWidget *target, int key, Qt::KeyboardModifiers mods, const QString &text)
+    {
+        QKeyEvent event(QEvent::KeyPress, key, mods, text);
+        QApplication::sendEvent(target, &event);
+    }
+
     void Release(QWidget *target, int key, Qt::KeyboardModifiers mods, bool autoRepeat = false)
     {
         QKeyEvent event(QEvent::KeyRelease, key, mods, QString(), autoRepeat);
@@ -87,6 +93,23 @@ TEST_F(MainKeyFilterTest, AutoRepeatAndOtherWindowsPassUntouched)
     dialogEdit.show();
     Release(&dialogEdit, Qt::Key_C, Qt::ControlModifier);
     EXPECT_TRUE(actions.empty());
+}
+
+TEST_F(MainKeyFilterTest, AHeadingShortcutTypesNothingAndAppliesOnRelease)
+{
+    state.hasDocument = true;
+    const Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
+    Press(editor, Qt::Key_1, ctrlAlt, QStringLiteral("1"));
+    EXPECT_TRUE(editor->text().isEmpty());
+    EXPECT_TRUE(actions.empty());
+    Release(editor, Qt::Key_1, ctrlAlt);
+    ASSERT_EQ(actions.size(), 1u);
+    EXPECT_EQ(actions[0].command, TKeyUpCommand::ApplyStyleTemplate);
+    EXPECT_EQ(actions[0].templateName, QStringLiteral("heading 1"));
+
+    // Other typing keeps reaching the control.
+    Press(editor, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    EXPECT_EQ(editor->text(), QStringLiteral("a"));
 }
 
 } // namespace

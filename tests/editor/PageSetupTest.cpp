@@ -62,11 +62,13 @@ TEST(PageSetupFormats, TheGroupsStartAtTheirNumbers)
     }
 }
 
-TEST(PageSetupFormats, FormatsOutsideThePageKindsTravelAsCustomSizes)
+TEST(PageSetupFormats, ThePageKeepsEveryFormatAndOlderCustomSizesTellTheirs)
 {
     TRVPageProperties page;
     SetPageFormat(page, 19); // B5
-    EXPECT_EQ(page.PaperFormat, rvpfCustom);
+    EXPECT_EQ(int(page.PaperFormat), 19);
+    EXPECT_EQ(PageFormatOf(page), 19);
+    page.PaperFormat = rvpfCustom; // as documents from before the full table kept B5
     EXPECT_EQ(PageFormatOf(page), 19);
     SetPageFormat(page, kPageFormatLetter);
     EXPECT_EQ(page.PaperFormat, rvpfLetter);

@@ -376,7 +376,7 @@ void TfrmFont::Localize()
     grpEffects->setTitle(Msg(kMsgEffects));
     grpUnderline->setTitle(Msg(kMsgUnderline));
     lblUnderlineColor->setText(GetLocalizedText(QStringLiteral("tvam_font_UnderlineColor"),
-                                                QStringLiteral("Underline &color")));
+                                                QStringLiteral("U&nderline color")));
     chkOverline->setText(Msg(kMsgOverline));
     chkStrike->setText(Msg(kMsgStrikethrough));
     chkAllCaps->setText(Msg(kMsgAllCaps));

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstdlib>
+#include <iterator>
 #include <sstream>
 
 namespace {
@@ -344,7 +345,7 @@ bool Writer::WriteItems(pugi::xml_node parent, const TRVData &data)
 
 void WritePage(pugi::xml_node node, const TRVPageProperties &p)
 {
-    SetInt(node, "paperFormat", int(p.PaperFormat));
+    SetInt(node, "pageFormat", int(p.PaperFormat));
     SetText(node, "width", QString::number(p.PageWidth));
     SetText(node, "height", QString::number(p.PageHeight));
     SetFlag(node, "landscape", p.Landscape);
@@ -851,29 +852,35 @@ TRVDocProperties ReadProperties(pugi::xml_node node)
 
 bool ReadPage(pugi::xml_node node, TRVPageProperties &p, QString &error)
 {
-    int format = 0;
-    const bool ok = ReadInt(node, "paperFormat", format, error)
-                    && ReadDouble(node, "width", p.PageWidth, error, p.PageWidth)
-                    && ReadDouble(node, "height", p.PageHeight, error, p.PageHeight)
-                    && ReadBool(node, "landscape", p.Landscape, error)
-                    && ReadDouble(node, "leftMargin", p.LeftMargin, error, p.LeftMargin)
-                    && ReadDouble(node, "rightMargin", p.RightMargin, error, p.RightMargin)
-                    && ReadDouble(node, "topMargin", p.TopMargin, error, p.TopMargin)
-                    && ReadDouble(node, "bottomMargin", p.BottomMargin, error, p.BottomMargin)
-                    && ReadDouble(node, "headerY", p.HeaderY, error, p.HeaderY)
-                    && ReadDouble(node, "footerY", p.FooterY, error, p.FooterY)
-                    && ReadBool(node, "headerVisible", p.HeaderVisible, error, true)
-                    && ReadBool(node, "footerVisible", p.FooterVisible, error, true)
-                    && ReadBool(node, "titlePage", p.TitlePage, error)
-                    && ReadBool(node, "facingPages", p.FacingPages, error)
-                    && ReadBool(node, "mirrorMargins", p.MirrorMargins, error)
-                    && ReadInt(node, "pageNumbersStart", p.PageNumbersStart, error, 1)
-                    && ReadBool(node, "pageNoVisible", p.PageNoVisible, error);
-    if (ok && (format < rvpfA4 || format > rvpfCustom)) {
+    // Files before the full format table stored one of five formats as "paperFormat".
+    static constexpr TRVPaperFormat kOldFormats[]
+        = {rvpfA4, rvpfLetter, rvpfLegal, rvpfA5, rvpfCustom};
+    const bool oldNumbering = !node.attribute("pageFormat") && node.attribute("paperFormat");
+    int format = oldNumbering ? 0 : int(rvpfA4);
+    const bool ok
+        = ReadInt(node, oldNumbering ? "paperFormat" : "pageFormat", format, error, format)
+          && ReadDouble(node, "width", p.PageWidth, error, p.PageWidth)
+          && ReadDouble(node, "height", p.PageHeight, error, p.PageHeight)
+          && ReadBool(node, "landscape", p.Landscape, error)
+          && ReadDouble(node, "leftMargin", p.LeftMargin, error, p.LeftMargin)
+          && ReadDouble(node, "rightMargin", p.RightMargin, error, p.RightMargin)
+          && ReadDouble(node, "topMargin", p.TopMargin, error, p.TopMargin)
+          && ReadDouble(node, "bottomMargin", p.BottomMargin, error, p.BottomMargin)
+          && ReadDouble(node, "headerY", p.HeaderY, error, p.HeaderY)
+          && ReadDouble(node, "footerY", p.FooterY, error, p.FooterY)
+          && ReadBool(node, "headerVisible", p.HeaderVisible, error, true)
+          && ReadBool(node, "footerVisible", p.FooterVisible, error, true)
+          && ReadBool(node, "titlePage", p.TitlePage, error)
+          && ReadBool(node, "facingPages", p.FacingPages, error)
+          && ReadBool(node, "mirrorMargins", p.MirrorMargins, error)
+          && ReadInt(node, "pageNumbersStart", p.PageNumbersStart, error, 1)
+          && ReadBool(node, "pageNoVisible", p.PageNoVisible, error);
+    const int count = oldNumbering ? int(std::size(kOldFormats)) : kRVPaperFormatCount;
+    if (ok && (format < 0 || format >= count)) {
         error = QStringLiteral("bad paper format");
         return false;
     }
-    p.PaperFormat = TRVPaperFormat(format);
+    p.PaperFormat = oldNumbering ? kOldFormats[format] : TRVPaperFormat(format);
     return ok;
 }
 

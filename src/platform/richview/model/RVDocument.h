@@ -33,7 +33,17 @@ public:
     virtual int HeaderFooterPage() { return 1; }
 };
 
-enum TRVPaperFormat { rvpfA4 = 0, rvpfLetter = 1, rvpfLegal = 2, rvpfA5 = 3, rvpfCustom = 4 };
+// The paper format of a page, numbered 0 to 116 as the page-setup format table counts them
+// (0 custom, 3-13 A0 to A10, 36 Letter, ...); the names here are the ones the model itself
+// uses, every other number names its format of the table.
+enum TRVPaperFormat : int {
+    rvpfCustom = 0,
+    rvpfA4 = 7,
+    rvpfA5 = 8,
+    rvpfLetter = 36,
+    rvpfLegal = 37,
+};
+inline constexpr int kRVPaperFormatCount = 117;
 
 // Page setup of a document. Lengths in millimetres.
 struct TRVPageProperties

@@ -499,6 +499,42 @@ INSTANTIATE_TEST_SUITE_P(
             rvfeDamaged}),
     [](const auto &info) { return std::string(info.param.name); });
 
+TEST(RVNativeFile, PaperFormatsOfOlderFilesKeepTheirMeaning)
+{
+    // Older files numbered five formats 0 to 4; the full table numbers them 7, 36, 37, 8, 0.
+    const struct
+    {
+        const char *page;
+        int format;
+    } cases[] = {{"paperFormat=\"0\"", rvpfA4},
+                 {"paperFormat=\"1\"", rvpfLetter},
+                 {"paperFormat=\"2\"", rvpfLegal},
+                 {"paperFormat=\"3\"", rvpfA5},
+                 {"paperFormat=\"4\"", rvpfCustom},
+                 {"pageFormat=\"19\"", 19},
+                 {"", rvpfA4}};
+    QTemporaryDir dir;
+    TRVNativeFile file;
+    for (const auto &c : cases) {
+        const QString path = dir.filePath("page.tvd");
+        WriteZip(path, Entries(QByteArray("<tvbDocument version=\"1\"><page ") + c.page
+                               + "/><part name=\"body\"/></tvbDocument>"));
+        TRVDocument doc;
+        ASSERT_TRUE(file.Load(path, doc)) << c.page << file.Error().toStdString();
+        EXPECT_EQ(int(doc.PageProperties().PaperFormat), c.format) << c.page;
+
+        ASSERT_TRUE(file.Save(path, doc));
+        TRVDocument again;
+        ASSERT_TRUE(file.Load(path, again));
+        EXPECT_EQ(int(again.PageProperties().PaperFormat), c.format) << c.page;
+    }
+    WriteZip(dir.filePath("bad.tvd"), Entries("<tvbDocument version=\"1\"><page "
+                                              "paperFormat=\"5\"/><part name=\"body\"/>"
+                                              "</tvbDocument>"));
+    TRVDocument doc;
+    EXPECT_FALSE(file.Load(dir.filePath("bad.tvd"), doc));
+}
+
 TEST(RVNativeFile, MissingFileIsReported)
 {
     TRVDocument doc;
