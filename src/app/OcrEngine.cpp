@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPainter>
 #include <omp.h>
 #include <tesseract/baseapi.h>
 
@@ -113,11 +114,24 @@ QString TOcrEngine::Recognize(const QImage &image, const QRect &area, int &confi
     if (!fReady || image.isNull()) {
         return QString();
     }
-    const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
+    QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
+    if (!area.isEmpty()) {
+        const QRect rect = area.intersected(gray.rect());
+        if (rect.isEmpty()) {
+            return QString();
+        }
+        // The engine's own rectangle reads a line of a page as garbage; a copy of the part,
+        // framed in white, reads as a page of its own.
+        constexpr int kFrame = 16;
+        QImage part(rect.size() + QSize(2 * kFrame, 2 * kFrame), QImage::Format_Grayscale8);
+        part.fill(255);
+        QPainter painter(&part);
+        painter.drawImage(QPoint(kFrame, kFrame), gray, rect);
+        painter.end();
+        gray = part;
+    }
     fApi->Api.SetImage(gray.constBits(), gray.width(), gray.height(), 1, int(gray.bytesPerLine()));
     fApi->Api.SetSourceResolution(300);
-    const QRect rect = area.isEmpty() ? gray.rect() : area.intersected(gray.rect());
-    fApi->Api.SetRectangle(rect.left(), rect.top(), rect.width(), rect.height());
     std::unique_ptr<char[]> text(fApi->Api.GetUTF8Text());
     confidence = fApi->Api.MeanTextConf();
     fApi->Api.Clear();

@@ -138,6 +138,20 @@ TEST(OcrEngine, RecognizesAPageAt300Dpi)
     EXPECT_GT(confidence, 50);
 }
 
+TEST(OcrEngine, ARectangleReadsOnlyWhatItHolds)
+{
+    TOcrEngine engine({QStringLiteral("English")}, QStringLiteral("/nonexistent"));
+    ASSERT_TRUE(engine.Ready()) << engine.Error().toStdString();
+    const QImage page = TextImage(
+        {QStringLiteral("The quick brown fox"), QStringLiteral("jumps over the lazy dog")});
+    int confidence = 0;
+    // The second line's baseline is at 270 pixels, the first one's at 150.
+    const QString second = engine.Recognize(page, QRect(0, 200, page.width(), 110), confidence);
+    EXPECT_TRUE(second.contains(QStringLiteral("lazy dog"))) << second.toStdString();
+    EXPECT_FALSE(second.contains(QStringLiteral("quick"))) << second.toStdString();
+    EXPECT_GT(confidence, 50);
+}
+
 TEST(OcrEngine, AnUnknownOrMissingLanguageIsAnError)
 {
     for (const char *language : {"Klingon", "Tibetan"}) {
