@@ -132,7 +132,7 @@ int TRVData::GetItemStyle(int itemNo) const
     }
     switch (rec->Kind) {
     case TRVItemKind::Text:
-        return fDocument->TextStyleOfFormat(rec->Format);
+        return fDocument->TextStyleOfStored(fPart, rec->FormatIndex, rec->Format);
     case TRVItemKind::Tab:
         return rvsTab;
     case TRVItemKind::Object:
@@ -157,7 +157,8 @@ int TRVData::GetItemPara(int itemNo) const
         const int paraNo = rec->Table->format().intProperty(RVProp::TableParaNo);
         return paraNo >= 0 && paraNo < fDocument->Style().ParaStyles.size() ? paraNo : 0;
     }
-    return fDocument->ParaStyleOfFormat(TextDocument()->findBlock(rec->BlockPos).blockFormat());
+    const QTextBlock block = TextDocument()->findBlock(rec->BlockPos);
+    return fDocument->ParaStyleOfStored(fPart, block.blockFormatIndex(), block.blockFormat());
 }
 
 QString TRVData::GetItemText(int itemNo) const
@@ -185,7 +186,7 @@ int TRVData::GetItemTextStyle(int itemNo) const
     if (!rec || rec->Kind == TRVItemKind::Table) {
         return 0;
     }
-    return fDocument->TextStyleOfFormat(rec->Format);
+    return fDocument->TextStyleOfStored(fPart, rec->FormatIndex, rec->Format);
 }
 
 QString TRVData::GetItemTag(int itemNo) const
@@ -773,6 +774,10 @@ bool TRVData::SetItem(int itemNo, const TCustomRVItemInfo &item)
         QTextCursor cursor(doc);
         if (copy.End == copy.Start) {
             EditFirstCharFormat(doc, copy, [&](QTextCharFormat &f) { f = first; });
+        } else if (first == format) {
+            cursor.setPosition(copy.Start);
+            cursor.setPosition(copy.End, QTextCursor::KeepAnchor);
+            cursor.setCharFormat(format);
         } else {
             cursor.setPosition(copy.Start);
             cursor.setPosition(copy.Start + 1, QTextCursor::KeepAnchor);
@@ -1003,6 +1008,13 @@ namespace {
 QStringList SplitParagraphs(const QString &text)
 {
     static const QRegularExpression breaks(QStringLiteral("\\r\\n|\\r|\\n|\\x{2029}"));
+    const bool plain = std::none_of(text.cbegin(), text.cend(), [](QChar ch) {
+        return ch == u'\r' || ch == u'\n' || ch == QChar::ParagraphSeparator
+               || ch == QChar::ObjectReplacementCharacter;
+    });
+    if (plain) {
+        return {text};
+    }
     QString clean = text;
     clean.remove(QChar::ObjectReplacementCharacter);
     return clean.split(breaks);

@@ -251,22 +251,40 @@ void TRVDocument::SetModified(bool modified)
 
 QTextCharFormat TRVDocument::TextStyleFormat(int styleNo) const
 {
-    QTextCharFormat format;
     if (styleNo < 0 || styleNo >= fStyle.TextStyles.size()) {
         styleNo = 0;
     }
-    WriteFontInfo(format, fStyle.TextStyles.at(styleNo), styleNo);
-    return format;
+    const TFontInfo &font = fStyle.TextStyles.at(styleNo);
+    if (std::size_t(styleNo) >= fTextStyleFormats.size()) {
+        fTextStyleFormats.resize(std::size_t(styleNo) + 1);
+    }
+    TTextFormatMemo &memo = fTextStyleFormats[std::size_t(styleNo)];
+    if (!memo.Valid || !(memo.Font == font)) {
+        memo.Format = QTextCharFormat();
+        WriteFontInfo(memo.Format, font, styleNo);
+        memo.Font = font;
+        memo.Valid = true;
+    }
+    return memo.Format;
 }
 
 QTextBlockFormat TRVDocument::ParaStyleFormat(int paraNo) const
 {
-    QTextBlockFormat format;
     if (paraNo < 0 || paraNo >= fStyle.ParaStyles.size()) {
         paraNo = 0;
     }
-    WriteParaInfo(format, fStyle.ParaStyles.at(paraNo), paraNo);
-    return format;
+    const TParaInfo &para = fStyle.ParaStyles.at(paraNo);
+    if (std::size_t(paraNo) >= fParaStyleFormats.size()) {
+        fParaStyleFormats.resize(std::size_t(paraNo) + 1);
+    }
+    TParaFormatMemo &memo = fParaStyleFormats[std::size_t(paraNo)];
+    if (!memo.Valid || !(memo.Para == para)) {
+        memo.Format = QTextBlockFormat();
+        WriteParaInfo(memo.Format, para, paraNo);
+        memo.Para = para;
+        memo.Valid = true;
+    }
+    return memo.Format;
 }
 
 int TRVDocument::TextStyleOfFormat(const QTextCharFormat &format) const
@@ -291,6 +309,58 @@ int TRVDocument::ParaStyleOfFormat(const QTextBlockFormat &format) const
         }
     }
     return fStyle.FindOrAddParaStyle(para);
+}
+
+int TRVDocument::TextStyleOfStored(int part, int formatIndex, const QTextCharFormat &format) const
+{
+    if (formatIndex < 0 || part < 0 || part >= rvdpCount) {
+        return TextStyleOfFormat(format);
+    }
+    std::vector<TTextFormatMemo> &memos = fReadTextFormats[part];
+    if (std::size_t(formatIndex) >= memos.size()) {
+        memos.resize(std::size_t(formatIndex) + 1);
+    }
+    // A format read from the document shares its data with the stored one, so the
+    // comparison is mostly one of pointers; after a clear() the index may hold another.
+    TTextFormatMemo &memo = memos[std::size_t(formatIndex)];
+    if (!memo.Valid || memo.Format != format) {
+        memo.Format = format;
+        memo.Font = ReadFontInfo(format);
+        memo.Hint = format.hasProperty(RVProp::TextStyleNo)
+                        ? format.intProperty(RVProp::TextStyleNo)
+                        : -1;
+        memo.Valid = true;
+    }
+    if (memo.Hint >= 0 && memo.Hint < fStyle.TextStyles.size()
+        && fStyle.TextStyles.at(memo.Hint) == memo.Font) {
+        return memo.Hint;
+    }
+    return fStyle.FindOrAddTextStyle(memo.Font);
+}
+
+int TRVDocument::ParaStyleOfStored(int part, int formatIndex, const QTextBlockFormat &format) const
+{
+    if (formatIndex < 0 || part < 0 || part >= rvdpCount) {
+        return ParaStyleOfFormat(format);
+    }
+    std::vector<TParaFormatMemo> &memos = fReadParaFormats[part];
+    if (std::size_t(formatIndex) >= memos.size()) {
+        memos.resize(std::size_t(formatIndex) + 1);
+    }
+    TParaFormatMemo &memo = memos[std::size_t(formatIndex)];
+    if (!memo.Valid || memo.Format != format) {
+        memo.Format = format;
+        memo.Para = ReadParaInfo(format);
+        memo.Hint = format.hasProperty(RVProp::ParaStyleNo)
+                        ? format.intProperty(RVProp::ParaStyleNo)
+                        : -1;
+        memo.Valid = true;
+    }
+    if (memo.Hint >= 0 && memo.Hint < fStyle.ParaStyles.size()
+        && fStyle.ParaStyles.at(memo.Hint) == memo.Para) {
+        return memo.Hint;
+    }
+    return fStyle.FindOrAddParaStyle(memo.Para);
 }
 
 void TRVDocument::ChangeTextStyle(int styleNo, const TFontInfo &font)
@@ -633,22 +703,27 @@ void TRVDocument::Build(const TRVData &data, TRVItemCache &cache)
                                                 : doc->findBlock(last.BlockPos).next();
     }
 
-    auto joinable = [this](const QTextCharFormat &a, const QTextCharFormat &b) {
-        if (a == b) {
-            return true;
-        }
-        if (HasCheckpoint(b) || TextStyleOfFormat(a) != TextStyleOfFormat(b)) {
-            return false;
-        }
-        const int styleNo = TextStyleOfFormat(a);
-        auto itemA = CreateItemInfo(styleNo, a);
-        auto itemB = CreateItemInfo(styleNo, b);
-        if (itemA->Tag != itemB->Tag || itemA->Hidden != itemB->Hidden) {
-            return false;
-        }
-        return static_cast<TRVTextItemInfo &>(*itemA).AreAllAdditionalPropertiesEqual(
-            static_cast<TRVTextItemInfo &>(*itemB));
-    };
+    const int part = int(data.fPart);
+    auto joinable
+        = [this, part](const QTextCharFormat &a, int aIndex, const QTextCharFormat &b, int bIndex) {
+              if (a == b) {
+                  return true;
+              }
+              if (HasCheckpoint(b)) {
+                  return false;
+              }
+              const int styleNo = TextStyleOfStored(part, aIndex, a);
+              if (styleNo != TextStyleOfStored(part, bIndex, b)) {
+                  return false;
+              }
+              auto itemA = CreateItemInfo(styleNo, a);
+              auto itemB = CreateItemInfo(styleNo, b);
+              if (itemA->Tag != itemB->Tag || itemA->Hidden != itemB->Hidden) {
+                  return false;
+              }
+              return static_cast<TRVTextItemInfo &>(*itemA).AreAllAdditionalPropertiesEqual(
+                  static_cast<TRVTextItemInfo &>(*itemB));
+          };
 
     while (block.isValid() && block.position() <= rangeEnd) {
         if (!cache.Tail.empty() && block.position() >= BlockStart(cache.Tail.front())) {
@@ -684,7 +759,8 @@ void TRVDocument::Build(const TRVData &data, TRVItemCache &cache)
         bool paraStart = true;
         bool newLine = true;
         std::size_t firstOfBlock = cache.Items.size();
-        auto push = [&](TRVItemKind kind, int start, int end, const QTextCharFormat &format) {
+        auto push = [&](TRVItemKind kind, int start, int end, const QTextCharFormat &format,
+                        int formatIndex) {
             TRVItemRec rec;
             rec.Kind = kind;
             rec.Start = start;
@@ -693,60 +769,79 @@ void TRVDocument::Build(const TRVData &data, TRVItemCache &cache)
             rec.ParaStart = paraStart;
             rec.NewLine = newLine;
             rec.Format = format;
-            cache.Items.push_back(rec);
+            rec.FormatIndex = formatIndex;
+            cache.Items.push_back(std::move(rec));
             paraStart = false;
             newLine = false;
         };
+        // The block's own character format, and its index when it is stored as it reads.
+        const QTextCharFormat storedBlockChar = block.charFormat();
+        const QTextCharFormat blockCharFormat = BlockCharFormat(block);
+        const int blockCharIndex
+            = storedBlockChar.objectIndex() == -1 && !storedBlockChar.isTableCellFormat()
+                  ? block.charFormatIndex()
+                  : -1;
         if (isRule) {
-            push(TRVItemKind::Break, blockPos, blockPos, BlockCharFormat(block));
+            push(TRVItemKind::Break, blockPos, blockPos, blockCharFormat, blockCharIndex);
             block = block.next();
             continue;
         }
         if (block.textList()) {
-            push(TRVItemKind::Marker, blockPos, blockPos, BlockCharFormat(block));
+            push(TRVItemKind::Marker, blockPos, blockPos, blockCharFormat, blockCharIndex);
         }
         // The run being collected: [runStart, runEnd) with the format of its first char.
         int runStart = -1;
         int runEnd = -1;
         QTextCharFormat runFormat;
         QTextCharFormat lastFormat;
+        int runIndex = -1;
+        int lastIndex = -1;
         auto flush = [&] {
             if (runStart >= 0) {
-                push(TRVItemKind::Text, runStart, runEnd, runFormat);
+                push(TRVItemKind::Text, runStart, runEnd, runFormat, runIndex);
                 runStart = -1;
             }
         };
         bool pendingLine = false;
         QTextCharFormat lineFormat;
+        int lineIndex = -1;
         int lineEnd = -1;
+        // The block's text is read once; fragments are ranges of it.
+        const QString blockText = block.text();
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            const QString text = fragment.text();
-            const QTextCharFormat format = fragment.charFormat();
             const int fragmentPos = fragment.position();
-            for (int k = 0; k < text.size(); ++k) {
+            const int offset = fragmentPos - blockPos;
+            const int length = fragment.length();
+            const int formatIndex = fragment.charFormatIndex();
+            const QTextCharFormat format = fragment.charFormat();
+            const QChar *text = blockText.constData() + offset;
+            for (int k = 0; k < length; ++k) {
                 const int pos = fragmentPos + k;
-                const QChar ch = text.at(k);
+                const QChar ch = text[k];
                 if (ch == u'\t' || ch == QChar::ObjectReplacementCharacter) {
                     flush();
                     newLine = newLine || pendingLine;
                     pendingLine = false;
-                    push(ch == u'\t' ? TRVItemKind::Tab : TRVItemKind::Object, pos, pos + 1,
-                         format);
+                    push(ch == u'\t' ? TRVItemKind::Tab : TRVItemKind::Object, pos, pos + 1, format,
+                         formatIndex);
                 } else if (IsLineBreakChar(ch)) {
                     flush();
                     if (pendingLine) {
                         // Two line breaks in a row: an empty line between them.
                         newLine = true;
-                        push(TRVItemKind::Text, lineEnd, lineEnd, lineFormat);
+                        push(TRVItemKind::Text, lineEnd, lineEnd, lineFormat, lineIndex);
                     }
                     pendingLine = true;
                     lineFormat = format;
+                    lineIndex = formatIndex;
                     lineEnd = pos + 1;
                 } else if (runStart >= 0 && runEnd == pos
-                           && (format == lastFormat || joinable(runFormat, format))) {
+                           && (formatIndex == lastIndex || format == lastFormat
+                               || joinable(runFormat, runIndex, format, formatIndex))) {
                     runEnd = pos + 1;
                     lastFormat = format;
+                    lastIndex = formatIndex;
                 } else {
                     flush();
                     newLine = newLine || pendingLine;
@@ -754,19 +849,21 @@ void TRVDocument::Build(const TRVData &data, TRVItemCache &cache)
                     runStart = pos;
                     runEnd = pos + 1;
                     runFormat = format;
+                    runIndex = formatIndex;
                     lastFormat = format;
+                    lastIndex = formatIndex;
                 }
             }
         }
         flush();
         if (pendingLine) {
             newLine = true;
-            push(TRVItemKind::Text, lineEnd, lineEnd, lineFormat);
+            push(TRVItemKind::Text, lineEnd, lineEnd, lineFormat, lineIndex);
         }
         if (cache.Items.size() == firstOfBlock) {
             // An empty paragraph is one empty text run in the block's own format; an empty
             // list paragraph is its marker alone.
-            push(TRVItemKind::Text, blockPos, blockPos, BlockCharFormat(block));
+            push(TRVItemKind::Text, blockPos, blockPos, blockCharFormat, blockCharIndex);
         }
         block = block.next();
     }

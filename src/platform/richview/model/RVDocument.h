@@ -220,6 +220,12 @@ private:
         auto operator<=>(const CacheKey &) const = default;
     };
 
+    // The style numbers of formats stored in a part, looked up by the part's format index
+    // (QTextFragment::charFormatIndex, QTextBlock::blockFormatIndex). Reading a style back
+    // from a format is the costly half of walking items, so what a format reads as is kept
+    // per index, checked against the format itself; -1 reads the format as it is.
+    int TextStyleOfStored(int part, int formatIndex, const QTextCharFormat &format) const;
+    int ParaStyleOfStored(int part, int formatIndex, const QTextBlockFormat &format) const;
     TRVItemCache &Slot(const TRVData &data);  // without building it
     TRVItemCache &Cache(const TRVData &data); // built
     void Build(const TRVData &data, TRVItemCache &cache);
@@ -231,7 +237,29 @@ private:
     void RestoreStyleTemplates(const TRVStyleTemplateCollection &templates);
     QTextDocument *NewPartDocument();
 
+    // A style read from a format, or a format written from a style. An entry holds while its
+    // format (read memo) or its style record (write memo) is unchanged: the style tables may
+    // be edited directly, so each use compares before trusting it.
+    struct TTextFormatMemo
+    {
+        bool Valid = false;
+        QTextCharFormat Format;
+        TFontInfo Font;
+        int Hint = -1; // the style number the format names
+    };
+    struct TParaFormatMemo
+    {
+        bool Valid = false;
+        QTextBlockFormat Format;
+        TParaInfo Para;
+        int Hint = -1;
+    };
+
     mutable TRVStyle fStyle;
+    mutable std::array<std::vector<TTextFormatMemo>, rvdpCount> fReadTextFormats;
+    mutable std::array<std::vector<TParaFormatMemo>, rvdpCount> fReadParaFormats;
+    mutable std::vector<TTextFormatMemo> fTextStyleFormats; // by style number
+    mutable std::vector<TParaFormatMemo> fParaStyleFormats;
     TRVPageProperties fPageProperties;
     TRVDocProperties fDocProperties;
     TRVMathDefaults fMathDefaults;

@@ -198,3 +198,33 @@ TEST(RVDocumentLists, ApplyWithAStartValueAndRemoveAreOneUndoStepEach)
     text->undo();
     EXPECT_EQ(markers(), (QStringList{"4.", "5.", "6."}));
 }
+
+// Style numbers are read back from the formats the part stores, and formats are written from
+// the style records; both follow a style record edited in place and a part cleared and
+// filled again.
+TEST(RVDocumentStyles, ItemStylesFollowStyleRecordsEditedInPlaceAndAClearedPart)
+{
+    TRVDocument doc;
+    TRVData body = doc.Body();
+    body.Clear();
+    TFontInfo bold;
+    bold.Bold = true;
+    const int boldNo = doc.Style().FindOrAddTextStyle(bold);
+    body.AddText(QStringLiteral("plain"), 0, 0);
+    body.AddText(QStringLiteral("bold"), boldNo);
+    ASSERT_EQ(body.GetItemStyle(1), boldNo);
+
+    // The record no longer matches the run's format: the run reads as a style equal to it.
+    TFontInfo italic;
+    italic.Italic = true;
+    doc.Style().TextStyles[boldNo] = italic;
+    const int readBack = body.GetItemStyle(1);
+    EXPECT_NE(readBack, boldNo);
+    EXPECT_TRUE(doc.Style().TextStyle(readBack) == bold);
+
+    // New text in the edited style is written from the record as it is now.
+    body.Clear();
+    body.AddText(QStringLiteral("italic"), boldNo, 0);
+    EXPECT_EQ(body.GetItemStyle(0), boldNo);
+    EXPECT_TRUE(doc.Style().TextStyle(body.GetItemTextStyle(0)) == italic);
+}

@@ -20,6 +20,7 @@ struct TRVItemRec
     bool ParaStart = false;
     bool NewLine = false; // starts a paragraph or a line
     QTextCharFormat Format;
+    int FormatIndex = -1; // of Format in the part's formats; -1 when it is a changed copy
     QTextTable *Table = nullptr;
 };
 
