@@ -10,6 +10,7 @@
 
 #include <QBuffer>
 #include <QFileInfo>
+#include <QHash>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -118,7 +119,20 @@ QString HeadingOutlineText(const TRVData &data, int itemNo)
 
 namespace {
 
+// The first drawn place of each checkpoint name.
+QHash<QString, qsizetype> FirstDrawnPlaces(const QList<TCheckpointLocation> &drawn)
+{
+    QHash<QString, qsizetype> places;
+    places.reserve(drawn.size());
+    // From the last back, so that the first place of a name is the one kept.
+    for (qsizetype i = drawn.size() - 1; i >= 0; --i) {
+        places.insert(drawn.at(i).Name, i);
+    }
+    return places;
+}
+
 void CollectOutline(const TRVData &data, const QList<TCheckpointLocation> &drawn,
+                    const QHash<QString, qsizetype> &places,
                     std::array<int, kMaxHeadingLevel + 1> &parents, QList<TPdfOutlineEntry> &out)
 {
     for (int i = 0; i < data.ItemCount(); ++i) {
@@ -127,7 +141,7 @@ void CollectOutline(const TRVData &data, const QList<TCheckpointLocation> &drawn
             for (int r = 0; r < table.RowCount(); ++r) {
                 for (int c = 0; c < table.ColCount(); ++c) {
                     if (table.HasCell(r, c)) {
-                        CollectOutline(table.Cell(r, c), drawn, parents, out);
+                        CollectOutline(table.Cell(r, c), drawn, places, parents, out);
                     }
                 }
             }
@@ -137,12 +151,11 @@ void CollectOutline(const TRVData &data, const QList<TCheckpointLocation> &drawn
         if (!checkpoint || !StartsHeading(data, i)) {
             continue;
         }
-        const auto where = std::find_if(drawn.cbegin(), drawn.cend(), [&](const auto &location) {
-            return location.Name == checkpoint->Name;
-        });
-        if (where == drawn.cend()) {
+        const auto place = places.constFind(checkpoint->Name);
+        if (place == places.cend()) {
             continue;
         }
+        const TCheckpointLocation *where = &drawn.at(*place);
         const int level = HeadingLevel(data, i);
         TPdfOutlineEntry entry;
         entry.Title = HeadingOutlineText(data, i);
@@ -171,7 +184,7 @@ QList<TPdfOutlineEntry> BuildPdfOutline(const TRVData &data,
     std::array<int, kMaxHeadingLevel + 1> parents;
     parents.fill(-1);
     QList<TPdfOutlineEntry> out;
-    CollectOutline(data, drawn, parents, out);
+    CollectOutline(data, drawn, FirstDrawnPlaces(drawn), parents, out);
     return out;
 }
 
@@ -308,12 +321,12 @@ bool TPDFExporter::PostPass(const QByteArray &drawn, const QList<TPdfOutlineEntr
 {
     // The drawing's own link annotations are replaced, so each link exists once, as made here.
     QList<TPdfLinkArea> links;
+    const QHash<QString, qsizetype> places = FirstDrawnPlaces(fCheckpoints);
     for (const TLinkToCheckpoint &link : std::as_const(fLinksToCheckpoints)) {
-        const auto target = std::find_if(
-            fCheckpoints.cbegin(), fCheckpoints.cend(),
-            [&](const TCheckpointLocation &c) { return c.Name == link.CheckpointName; });
-        if (target != fCheckpoints.cend()) {
-            links.append({link.PageIndex, link.Area, {}, target->PageIndex, target->Top});
+        const auto place = places.constFind(link.CheckpointName);
+        if (place != places.cend()) {
+            const TCheckpointLocation &target = fCheckpoints.at(*place);
+            links.append({link.PageIndex, link.Area, {}, target.PageIndex, target.Top});
         }
     }
     for (const TWebLink &link : std::as_const(fWebLinks)) {

@@ -916,11 +916,14 @@ void TLouisTranslator::BraillePlainText(TRVDocument &rveFrom, TRVDocument &rveTo
                                         TBrailleEncoding encoding,
                                         const TTranslationTables &conversion)
 {
-    const std::vector<TBrailleLine> lines
+    std::vector<TBrailleLine> lines
         = LayoutBraillePages(*this, rveFrom, caretPos, wrap, brMode, encoding, conversion);
+    // The pages are a new text: no undo history is kept while they are written.
+    QTextDocument *doc = rveTo.TextDocument(rvdpBody);
+    const bool undoEnabled = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
     rveTo.Body().Clear();
     const int paraNo = wrap ? 0 : PrepareSoftTarget(rveTo);
-    QTextDocument *doc = rveTo.TextDocument(rvdpBody);
     const QTextCharFormat charFormat = rveTo.TextStyleFormat(0);
     const QTextBlockFormat blockFormat = rveTo.ParaStyleFormat(paraNo);
     // Typesetting thousands of lines is the editor's business when it shows them; with a
@@ -933,7 +936,7 @@ void TLouisTranslator::BraillePlainText(TRVDocument &rveFrom, TRVDocument &rveTo
     cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
     bool firstLine = true;
-    for (const TBrailleLine &line : lines) {
+    for (TBrailleLine &line : lines) {
         if (firstLine) {
             cursor.setBlockFormat(blockFormat);
             cursor.setBlockCharFormat(charFormat);
@@ -952,7 +955,11 @@ void TLouisTranslator::BraillePlainText(TRVDocument &rveFrom, TRVDocument &rveTo
             tagged.WriteFormat(format);
             cursor.insertText(line.Text, format);
         }
+        // Each line's text is let go once the document holds it: the lines and the pages
+        // are never both whole in memory.
+        line.Text = QString();
     }
     cursor.endEditBlock();
+    doc->setUndoRedoEnabled(undoEnabled);
     doc->setPageSize(pageSize);
 }

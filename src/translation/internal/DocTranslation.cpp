@@ -122,6 +122,13 @@ bool TDocTranslation::Run()
         fTo.Clear();
     }
     fTargetStarted = false;
+    // A part is filled without undo history (clearing it emptied that anyway); a cell is
+    // filled as a piece of its part.
+    const bool batch = fErrorCode == tdeNone && !fTo.IsCell() && layoutDocument;
+    const bool undoEnabled = batch && layoutDocument->isUndoRedoEnabled();
+    if (batch) {
+        layoutDocument->setUndoRedoEnabled(false);
+    }
 
     for (int i = 0; i < fItemCount && fErrorCode == tdeNone; ++i) {
         if (fBody) {
@@ -146,6 +153,9 @@ bool TDocTranslation::Run()
     }
     if (fErrorCode == tdeNone && fBody) {
         ReportProgress(fItemCount);
+    }
+    if (batch && layoutDocument) {
+        layoutDocument->setUndoRedoEnabled(undoEnabled);
     }
     if (!fTo.IsCell() && layoutDocument) {
         layoutDocument->setPageSize(pageSize);

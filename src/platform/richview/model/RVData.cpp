@@ -35,6 +35,24 @@ bool IsCharItem(TRVItemKind kind)
     return kind == TRVItemKind::Text || kind == TRVItemKind::Tab || kind == TRVItemKind::Object;
 }
 
+// One edit block around an addition: Qt reports the change once, and its cursors do not lay
+// out each block they touch to keep their horizontal place.
+class TAddBlock
+{
+public:
+    explicit TAddBlock(QTextDocument *doc)
+        : fCursor(doc)
+    {
+        fCursor.beginEditBlock();
+    }
+    ~TAddBlock() { fCursor.endEditBlock(); }
+    TAddBlock(const TAddBlock &) = delete;
+    TAddBlock &operator=(const TAddBlock &) = delete;
+
+private:
+    QTextCursor fCursor;
+};
+
 // The range of an item list inside its QTextDocument.
 struct Range
 {
@@ -583,7 +601,7 @@ bool TRVData::SetItemCheckpoint(int itemNo, const TRVCheckpointInfo &checkpoint)
     const TRVItemRec copy = *rec;
     if (IsCharItem(copy.Kind)) {
         EditFirstCharFormat(TextDocument(), copy, [&](QTextCharFormat &format) {
-            format.setAnchorNames({checkpoint.Name});
+            SetCheckpointName(format, checkpoint.Name);
             SetOrClear(format, RVProp::CheckpointTag, checkpoint.Tag);
         });
     } else if (copy.Kind == TRVItemKind::Table) {
@@ -767,7 +785,7 @@ bool TRVData::SetItem(int itemNo, const TCustomRVItemInfo &item)
         item.WriteFormat(format);
         QTextCharFormat first = format;
         if (HasCheckpoint(copy.Format)) {
-            first.setAnchorNames(copy.Format.anchorNames());
+            SetCheckpointName(first, copy.Format.anchorNames().value(0));
             SetOrClear(first, RVProp::CheckpointTag,
                        copy.Format.stringProperty(RVProp::CheckpointTag));
         }
@@ -1083,6 +1101,7 @@ void TRVData::AddItem(const TCustomRVItemInfo &item, int paraNo)
     if (!IsValid()) {
         return;
     }
+    const TAddBlock block(TextDocument());
     const int from = EndCursor().block().position();
     if (item.StyleNo == rvsTable) {
         qCWarning(lcRichView) << "AddItem cannot add a table; use AddTable";
@@ -1187,6 +1206,7 @@ TRVTable TRVData::AddTable(int rows, int cols, int paraNo)
     if (!IsValid() || rows < 1 || cols < 1) {
         return result;
     }
+    const TAddBlock block(TextDocument());
     QTextCursor cursor = EndCursor();
     const int from = cursor.block().position();
     QTextTable *table = cursor.insertTable(rows, cols, NewTableFormat(paraNo));

@@ -3,11 +3,14 @@
 #include "platform/richview/model/RVDocument.h"
 #include "platform/richview/view/RVPageLayout.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPalette>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTransform>
 #include <algorithm>
 
@@ -117,14 +120,16 @@ void TRVPageRenderer::ReportItems(const TRVData &data, int pageNo, const QTransf
                 0, data.GetFirstParaItem(std::max(0, data.PositionToItem(position).ItemNo)));
         }
     }
-    for (int i = first; i < count; ++i) {
-        const int style = data.GetItemStyle(i);
-        if (style == rvsTable) {
+    // A paragraph's pieces are laid out together: they are taken once per paragraph, and only
+    // the items that report anything (checkpoints, links) look for theirs among them.
+    for (int i = first; i < count;) {
+        if (data.GetItemStyle(i) == rvsTable) {
             const TRVTable table = data.GetTable(i);
             const QRectF tableRect = fLayout.ItemRect(data, i);
             if (pageNo > 0 && tableRect.top() >= band.bottom()) {
                 break;
             }
+            ++i;
             if (pageNo > 0 && !tableRect.intersects(band)) {
                 continue;
             }
@@ -137,23 +142,50 @@ void TRVPageRenderer::ReportItems(const TRVData &data, int pageNo, const QTransf
             }
             continue;
         }
-        const QList<QRectF> rects = fLayout.ItemRects(data, i);
-        if (rects.isEmpty()) {
-            continue;
+        const int last = data.GetLastParaItem(i);
+        if (pageNo > 0 && !data.IsCell()) {
+            // A paragraph's box starts no lower than its first line: a paragraph whose box
+            // starts below the page ends the walk.
+            QTextDocument *doc = data.TextDocument();
+            const QTextBlock block
+                = doc->findBlock(data.ItemPosition(i, data.GetOffsBeforeItem(i)));
+            if (block.isValid() && block.isVisible()
+                && doc->documentLayout()->blockBoundingRect(block).top() >= band.bottom()) {
+                break;
+            }
         }
-        if (pageNo > 0 && !data.IsCell() && rects.first().top() >= band.bottom()) {
-            break;
-        }
-        const std::optional<TRVCheckpointInfo> checkpoint = data.GetItemCheckpoint(i);
-        if (checkpoint && fOnCheckpointDrawn
-            && (pageNo == 0 || band.contains(rects.first().topLeft()))) {
-            fOnCheckpointDrawn(data, i, *checkpoint, toDevice.mapRect(rects.first()));
-        }
-        const bool jump = document->Style().TextStyle(data.GetItemTextStyle(i)).Jump;
-        if (jump && fOnHyperlinkDrawn) {
-            for (const QRectF &rect : rects) {
-                if (pageNo == 0 || band.contains(rect.topLeft())) {
-                    fOnHyperlinkDrawn(data, i, toDevice.mapRect(rect));
+        // Laid-out pieces are looked up only for a paragraph that reports something.
+        QList<TRVDrawItem> pieces;
+        bool laidOut = false;
+        for (; i <= last; ++i) {
+            const std::optional<TRVCheckpointInfo> checkpoint = data.GetItemCheckpoint(i);
+            const bool jump
+                = fOnHyperlinkDrawn && document->Style().TextStyle(data.GetItemTextStyle(i)).Jump;
+            if (!(checkpoint && fOnCheckpointDrawn) && !jump) {
+                continue;
+            }
+            if (!laidOut) {
+                pieces = fLayout.ParagraphDrawItems(data, i);
+                laidOut = true;
+            }
+            QList<QRectF> rects;
+            for (const TRVDrawItem &piece : pieces) {
+                if (piece.ItemNo == i) {
+                    rects.append(piece.Rect);
+                }
+            }
+            if (rects.isEmpty()) {
+                continue;
+            }
+            if (checkpoint && fOnCheckpointDrawn
+                && (pageNo == 0 || band.contains(rects.first().topLeft()))) {
+                fOnCheckpointDrawn(data, i, *checkpoint, toDevice.mapRect(rects.first()));
+            }
+            if (jump) {
+                for (const QRectF &rect : rects) {
+                    if (pageNo == 0 || band.contains(rect.topLeft())) {
+                        fOnHyperlinkDrawn(data, i, toDevice.mapRect(rect));
+                    }
                 }
             }
         }

@@ -384,6 +384,11 @@ bool HasCheckpoint(const QTextCharFormat &format)
     return !format.anchorNames().isEmpty();
 }
 
+void SetCheckpointName(QTextCharFormat &format, const QString &name)
+{
+    format.setProperty(QTextFormat::AnchorName, name);
+}
+
 void ClearCheckpoint(QTextCharFormat &format)
 {
     format.clearProperty(QTextFormat::AnchorName);

@@ -26,6 +26,10 @@ TRVListType ListTypeOf(QTextListFormat::Style style);
 
 // The checkpoint of a character format (its first anchor name and the tag beside it).
 bool HasCheckpoint(const QTextCharFormat &format);
+// Names the checkpoint of a character format. The name is kept as a single string, not as a
+// list: Qt hashes a list property by its type alone, so formats that differ only in a list of
+// names all collide, and every new checkpoint would be compared with all the others.
+void SetCheckpointName(QTextCharFormat &format, const QString &name);
 void ClearCheckpoint(QTextCharFormat &format);
 
 class QTextBlock;
