@@ -355,8 +355,44 @@ TRVPropSet TDocxImport::RunProps(const pugi::xml_node &rPr) const
         Define(set, rvfiItalic);
     }
     if (pugi::xml_node u = Child(rPr, "u")) {
-        font.Underline = OnOff(u);
+        const QString kind = AttrText(u, "val");
+        font.Underline = kind != QLatin1String("none") && kind != QLatin1String("0")
+                         && kind != QLatin1String("false");
         Define(set, rvfiUnderline);
+        static const char *const kKinds[]
+            = {"single",       "thick",       "double",         "dotted",        "dottedHeavy",
+               "dash",         "dashedHeavy", "dashLong",       "dashLongHeavy", "dotDash",
+               "dashDotHeavy", "dotDotDash",  "dashDotDotHeavy"};
+        for (int type = 0; type < int(std::size(kKinds)); ++type) {
+            if (kind == QLatin1String(kKinds[type])) {
+                font.UnderlineType = TRVUnderlineType(type);
+                Define(set, rvfiUnderlineType);
+            }
+        }
+        if (const auto color = HexColor(AttrText(u, "color"))) {
+            font.UnderlineColor = *color;
+            Define(set, rvfiUnderlineColor);
+        }
+    }
+    if (pugi::xml_node caps = Child(rPr, "caps")) {
+        font.AllCaps = OnOff(caps);
+        Define(set, rvfiAllCaps);
+    }
+    if (const auto spacing = AttrNumber(Child(rPr, "spacing"), "val")) {
+        font.CharSpacing = TwipsToPixels(*spacing);
+        Define(set, rvfiCharSpacing);
+    }
+    if (const auto scale = AttrNumber(Child(rPr, "w"), "val"); scale && *scale > 0) {
+        font.CharScale = int(std::lround(*scale));
+        Define(set, rvfiCharScale);
+    }
+    if (const auto position = AttrNumber(Child(rPr, "position"), "val")) {
+        font.VShift = int(std::lround(*position * 100.0 / (font.Size * 2)));
+        Define(set, rvfiVShift);
+    }
+    if (pugi::xml_node rtl = Child(rPr, "rtl")) {
+        font.BiDiMode = OnOff(rtl) ? rvbdRightToLeft : rvbdLeftToRight;
+        Define(set, rvfiBiDiMode);
     }
     const pugi::xml_node strike = Child(rPr, "strike");
     const pugi::xml_node dstrike = Child(rPr, "dstrike");
@@ -381,6 +417,56 @@ TRVPropSet TDocxImport::RunProps(const pugi::xml_node &rPr) const
     }
     return set;
 }
+
+namespace {
+
+// The paragraph border of a pBdr element: the sides it names are the visible ones; style,
+// width and colour come from the first of them.
+void ReadParaBorder(const pugi::xml_node &borders, TRVPropSet &set)
+{
+    TRVBorder &border = set.ParaStyle.Border;
+    const pugi::xml_node sides[] = {Child(borders, "left"), Child(borders, "top"),
+                                    Child(borders, "right"), Child(borders, "bottom")};
+    bool any = false;
+    bool visible[4] = {};
+    int offsets[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        const QString style = AttrText(sides[i], "val");
+        if (!sides[i] || style.isEmpty() || style == QLatin1String("nil")
+            || style == QLatin1String("none")) {
+            continue;
+        }
+        visible[i] = true;
+        offsets[i] = int(std::lround(AttrNumber(sides[i], "space").value_or(0) / 0.75));
+        if (any) {
+            continue;
+        }
+        any = true;
+        border.Style = style == QLatin1String("double")              ? rvbDouble
+                       : style == QLatin1String("triple")            ? rvbTriple
+                       : style == QLatin1String("thickThinSmallGap") ? rvbThickInside
+                       : style == QLatin1String("thinThickSmallGap") ? rvbThickOutside
+                                                                     : rvbSingle;
+        border.Width = std::max(1, int(std::lround(AttrNumber(sides[i], "sz").value_or(6) / 6.0)));
+        border.Color = HexColor(AttrText(sides[i], "color")).value_or(QColor(Qt::black));
+    }
+    if (!any) {
+        return;
+    }
+    border.VisibleLeft = visible[0];
+    border.VisibleTop = visible[1];
+    border.VisibleRight = visible[2];
+    border.VisibleBottom = visible[3];
+    border.Offsets = {offsets[0], offsets[1], offsets[2], offsets[3]};
+    for (TRVParaInfoProperty p :
+         {rvpiBorder_Style, rvpiBorder_Color, rvpiBorder_Width, rvpiBorder_BO_Left,
+          rvpiBorder_BO_Top, rvpiBorder_BO_Right, rvpiBorder_BO_Bottom, rvpiBorder_Vis_Left,
+          rvpiBorder_Vis_Top, rvpiBorder_Vis_Right, rvpiBorder_Vis_Bottom}) {
+        Define(set, p);
+    }
+}
+
+} // namespace
 
 TRVPropSet TDocxImport::ParaProps(const pugi::xml_node &pPr) const
 {
@@ -458,6 +544,17 @@ TRVPropSet TDocxImport::ParaProps(const pugi::xml_node &pPr) const
     if (pugi::xml_node keep = Child(pPr, "keepNext")) {
         para.KeepWithNext = OnOff(keep);
         Define(set, rvpiKeepWithNext);
+    }
+    if (pugi::xml_node widow = Child(pPr, "widowControl")) {
+        para.WidowOrphanControl = OnOff(widow);
+        Define(set, rvpiWidowOrphanControl);
+    }
+    if (pugi::xml_node bidi = Child(pPr, "bidi")) {
+        para.BiDiMode = OnOff(bidi) ? rvbdRightToLeft : rvbdLeftToRight;
+        Define(set, rvpiBiDiMode);
+    }
+    if (pugi::xml_node borders = Child(pPr, "pBdr")) {
+        ReadParaBorder(borders, set);
     }
     if (pugi::xml_node tabs = Child(pPr, "tabs")) {
         for (pugi::xml_node tab : tabs.children()) {

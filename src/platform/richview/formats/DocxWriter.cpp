@@ -187,6 +187,44 @@ TParaInfo TDocxExport::InheritedPara(int templateId) const
 
 // ----- properties
 
+const char *UnderlineName(TRVUnderlineType type)
+{
+    static const char *const kNames[]
+        = {"single",       "thick",       "double",         "dotted",        "dottedHeavy",
+           "dash",         "dashedHeavy", "dashLong",       "dashLongHeavy", "dotDash",
+           "dashDotHeavy", "dotDotDash",  "dashDotDotHeavy"};
+    return kNames[std::clamp(int(type), 0, int(std::size(kNames)) - 1)];
+}
+
+// A paragraph border side: style, width in eighths of a point, distance from the text in
+// points.
+void WriteBorderSide(TXmlOut &x, const char *side, const TRVBorder &border, int offset)
+{
+    x.Empty(side);
+    const char *style = "single";
+    switch (border.Style) {
+    case rvbNone:
+    case rvbSingle:
+        break;
+    case rvbDouble:
+        style = "double";
+        break;
+    case rvbTriple:
+        style = "triple";
+        break;
+    case rvbThickInside:
+        style = "thickThinSmallGap";
+        break;
+    case rvbThickOutside:
+        style = "thinThickSmallGap";
+        break;
+    }
+    x.Attr("w:val", style);
+    x.Attr("w:sz", qint64(std::max(2, border.Width * 6)));
+    x.Attr("w:space", qint64(std::lround(offset * 0.75)));
+    x.Attr("w:color", border.Color.isValid() ? ColorHex(border.Color) : QStringLiteral("auto"));
+}
+
 void WriteFontProps(TXmlOut &x, const TFontInfo &font, std::uint64_t bits, bool hidden)
 {
     auto has = [&](TRVFontInfoProperty p) { return (bits & PropertyBit(p)) != 0; };
@@ -208,6 +246,9 @@ void WriteFontProps(TXmlOut &x, const TFontInfo &font, std::uint64_t bits, bool 
     if (has(rvfiItalic)) {
         toggle("w:i", font.Italic);
     }
+    if (has(rvfiAllCaps)) {
+        toggle("w:caps", font.AllCaps);
+    }
     if (has(rvfiStrikeout)) {
         toggle("w:strike", font.StrikeOut);
     }
@@ -217,11 +258,25 @@ void WriteFontProps(TXmlOut &x, const TFontInfo &font, std::uint64_t bits, bool 
     if (has(rvfiColor)) {
         x.Val("w:color", font.Color.isValid() ? ColorHex(font.Color) : QStringLiteral("auto"));
     }
+    if (has(rvfiCharSpacing)) {
+        x.Val("w:spacing", qint64(PixelsToTwips(font.CharSpacing)));
+    }
+    if (has(rvfiCharScale)) {
+        x.Val("w:w", qint64(font.CharScale));
+    }
+    if (has(rvfiVShift)) {
+        // Word raises text by half points; the model by a percentage of the font height.
+        x.Val("w:position", qint64(std::lround(font.VShift * font.Size * 2 / 100.0)));
+    }
     if (has(rvfiSize)) {
         x.Val("w:sz", qint64(std::lround(font.Size * 2)));
     }
-    if (has(rvfiUnderline)) {
-        x.Val("w:u", font.Underline ? QStringLiteral("single") : QStringLiteral("none"));
+    if (has(rvfiUnderline) || has(rvfiUnderlineType) || has(rvfiUnderlineColor)) {
+        x.Empty("w:u");
+        x.Attr("w:val", font.Underline ? UnderlineName(font.UnderlineType) : "none");
+        if (font.Underline && font.UnderlineColor.isValid()) {
+            x.Attr("w:color", ColorHex(font.UnderlineColor));
+        }
     }
     if (has(rvfiBackColor)) {
         x.Empty("w:shd");
@@ -229,6 +284,15 @@ void WriteFontProps(TXmlOut &x, const TFontInfo &font, std::uint64_t bits, bool 
         x.Attr("w:color", "auto");
         x.Attr("w:fill",
                font.BackColor.isValid() ? ColorHex(font.BackColor) : QStringLiteral("auto"));
+    }
+    if (has(rvfiSubSuperScriptType)) {
+        x.Val("w:vertAlign",
+              font.SubSuperScriptType == rvsssSuperScript ? QStringLiteral("superscript")
+              : font.SubSuperScriptType == rvsssSubscript ? QStringLiteral("subscript")
+                                                          : QStringLiteral("baseline"));
+    }
+    if (has(rvfiBiDiMode) && font.BiDiMode != rvbdDefault) {
+        toggle("w:rtl", font.BiDiMode == rvbdRightToLeft);
     }
 }
 
@@ -250,11 +314,31 @@ const char *LeaderName(const QString &leader)
 }
 
 // The paragraph properties in `bits`, in the order Word expects them, up to the numbering
-// (keepNext, keepLines, pageBreakBefore and numPr are written by the caller around it).
+// (keepNext, keepLines, pageBreakBefore, widowControl and numPr are written by the caller
+// around it).
 void WriteParaLayout(TXmlOut &x, const TParaInfo &para, const TParaInfo &inherited,
                      std::uint64_t bits)
 {
     auto has = [&](TRVParaInfoProperty p) { return (bits & PropertyBit(p)) != 0; };
+    const std::uint64_t borderBits
+        = (PropertyBit(rvpiBorder_Vis_Bottom + 1) - 1) & ~(PropertyBit(rvpiBorder_Color) - 1);
+    if ((bits & borderBits) && para.Border.Style != rvbNone) {
+        const TRVBorder &b = para.Border;
+        x.Start("w:pBdr");
+        if (b.VisibleTop) {
+            WriteBorderSide(x, "w:top", b, b.Offsets.Top);
+        }
+        if (b.VisibleLeft) {
+            WriteBorderSide(x, "w:left", b, b.Offsets.Left);
+        }
+        if (b.VisibleBottom) {
+            WriteBorderSide(x, "w:bottom", b, b.Offsets.Bottom);
+        }
+        if (b.VisibleRight) {
+            WriteBorderSide(x, "w:right", b, b.Offsets.Right);
+        }
+        x.End();
+    }
     if (has(rvpiBackground_Color)) {
         x.Empty("w:shd");
         x.Attr("w:val", "clear");
@@ -283,6 +367,12 @@ void WriteParaLayout(TXmlOut &x, const TParaInfo &para, const TParaInfo &inherit
             x.Attr("w:pos", PixelsToTwips(tab.Position));
         }
         x.End();
+    }
+    if (has(rvpiBiDiMode) && para.BiDiMode != rvbdDefault) {
+        x.Empty("w:bidi");
+        if (para.BiDiMode != rvbdRightToLeft) {
+            x.Attr("w:val", "0");
+        }
     }
     const bool lineSpacing = has(rvpiLineSpacing) || has(rvpiLineSpacingType);
     if (has(rvpiSpaceBefore) || has(rvpiSpaceAfter) || lineSpacing) {
@@ -372,6 +462,16 @@ void WriteKeeps(TXmlOut &x, const TParaInfo &para, std::uint64_t bits)
     }
 }
 
+void WriteWidowControl(TXmlOut &x, const TParaInfo &para, std::uint64_t bits)
+{
+    if (bits & PropertyBit(rvpiWidowOrphanControl)) {
+        x.Empty("w:widowControl");
+        if (!para.WidowOrphanControl) {
+            x.Attr("w:val", "0");
+        }
+    }
+}
+
 void TDocxExport::WriteParaProps(TXmlOut &x, const TParaInfo &para, int markStyleNo,
                                  bool markHidden, bool pageBreak, int numId, int level)
 {
@@ -387,6 +487,7 @@ void TDocxExport::WriteParaProps(TXmlOut &x, const TParaInfo &para, int markStyl
     if (pageBreak) {
         x.Empty("w:pageBreakBefore");
     }
+    WriteWidowControl(x, para, bits);
     if (numId > 0) {
         x.Start("w:numPr");
         x.Val("w:ilvl", level);
@@ -1008,6 +1109,7 @@ QByteArray TDocxExport::StylesXml()
         if (!character && templ.ValidParaProperties) {
             x.Start("w:pPr");
             WriteKeeps(x, templ.ParaStyle, templ.ValidParaProperties);
+            WriteWidowControl(x, templ.ParaStyle, templ.ValidParaProperties);
             TParaInfo none;
             none.Tabs.clear();
             WriteParaLayout(x, templ.ParaStyle, none, templ.ValidParaProperties);

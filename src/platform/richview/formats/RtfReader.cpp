@@ -819,6 +819,24 @@ void TRtfImport::ResetPara(TParaState &p)
     fBorderTarget = -1;
 }
 
+namespace {
+
+// The underline kind of an underline control word; -1 for other words.
+int UnderlineTypeOf(const QByteArray &word)
+{
+    static const char *const kWords[]
+        = {"ul",      "ulth",      "uldb",    "uld",       "ulthd",    "uldash",    "ulthdash",
+           "ulldash", "ulthldash", "uldashd", "ulthdashd", "uldashdd", "ulthdashdd"};
+    for (int type = 0; type < int(std::size(kWords)); ++type) {
+        if (word == kWords[type]) {
+            return type;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
 bool TRtfImport::CharWord(const QByteArray &n, bool has, int v, TCharState &c)
 {
     TFontInfo &f = c.Props.TextStyle;
@@ -831,10 +849,33 @@ bool TRtfImport::CharWord(const QByteArray &n, bool has, int v, TCharState &c)
     } else if (n == "i") {
         f.Italic = on;
         Define(c.Props, rvfiItalic);
-    } else if (n == "ul" || n == "ulw" || n == "uld" || n == "uldb" || n == "uldash" || n == "ulth"
-               || n == "ulwave" || n == "uldashd" || n == "ulhwave") {
+    } else if (const int type = UnderlineTypeOf(n); type >= 0) {
         f.Underline = on;
         Define(c.Props, rvfiUnderline);
+        f.UnderlineType = TRVUnderlineType(type);
+        Define(c.Props, rvfiUnderlineType);
+    } else if (n == "ulw" || n == "ulwave" || n == "ulhwave") {
+        f.Underline = on;
+        Define(c.Props, rvfiUnderline);
+    } else if (n == "ulc") {
+        f.UnderlineColor = v > 0 ? Color(v) : QColor();
+        Define(c.Props, rvfiUnderlineColor);
+    } else if (n == "caps") {
+        f.AllCaps = on;
+        Define(c.Props, rvfiAllCaps);
+    } else if (n == "up" || n == "dn") {
+        const int halfPoints = has ? v : 6;
+        f.VShift = int(std::lround((n == "up" ? halfPoints : -halfPoints) * 100.0 / (f.Size * 2)));
+        Define(c.Props, rvfiVShift);
+    } else if (n == "expndtw") {
+        f.CharSpacing = RtfTwipsToPixels(v);
+        Define(c.Props, rvfiCharSpacing);
+    } else if (n == "charscalex") {
+        f.CharScale = has && v > 0 ? v : 100;
+        Define(c.Props, rvfiCharScale);
+    } else if (n == "rtlch") {
+        f.BiDiMode = rvbdRightToLeft;
+        Define(c.Props, rvfiBiDiMode);
     } else if (n == "ulnone") {
         f.Underline = false;
         Define(c.Props, rvfiUnderline);
@@ -927,6 +968,11 @@ bool TRtfImport::ParaWord(const QByteArray &n, bool has, int v, TParaState &p)
     } else if (n == "keepn") {
         para.KeepWithNext = !has || v != 0;
         Define(p.Props, rvpiKeepWithNext);
+    } else if (n == "rtlpar") {
+        // Word marks nearly every paragraph \ltrpar and \widctlpar; only a right-to-left
+        // paragraph is told apart, so that ordinary paragraphs keep their common style.
+        para.BiDiMode = rvbdRightToLeft;
+        Define(p.Props, rvpiBiDiMode);
     } else if (n == "outlinelevel") {
         para.OutlineLevel = v >= 0 && v < 9 ? v + 1 : 0;
         Define(p.Props, rvpiOutlineLevel);

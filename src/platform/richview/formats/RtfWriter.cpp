@@ -108,6 +108,7 @@ private:
     int FontIndex(const TFontInfo &font);
     int ColorIndex(const QColor &color);
     QByteArray CharProps(int styleNo, bool hidden, bool withTemplate = true);
+    QByteArray ExtraCharProps(const TFontInfo &font);
     QByteArray ParaProps(const TParaInfo &para, bool withTemplate = true);
     QByteArray DefinedCharProps(const TRVStyleTemplate &t);
     QByteArray DefinedParaProps(const TRVStyleTemplate &t);
@@ -163,6 +164,15 @@ int TRtfExport::ColorIndex(const QColor &color)
     return index;
 }
 
+QByteArray UnderlineWord(TRVUnderlineType type)
+{
+    static const char *const kWords[]
+        = {"\\ul",        "\\ulth",     "\\uldb",      "\\uld",       "\\ulthd",
+           "\\uldash",    "\\ulthdash", "\\ulldash",   "\\ulthldash", "\\uldashd",
+           "\\ulthdashd", "\\uldashdd", "\\ulthdashdd"};
+    return kWords[std::clamp(int(type), 0, int(std::size(kWords)) - 1)];
+}
+
 // Every character property is written out, so that a run needs no \plain: some readers take
 // \plain for the end of a table cell's paragraph.
 QByteArray TRtfExport::CharProps(int styleNo, bool hidden, bool withTemplate)
@@ -171,11 +181,12 @@ QByteArray TRtfExport::CharProps(int styleNo, bool hidden, bool withTemplate)
     QByteArray out = Num("f", FontIndex(font)) + Num("fs", int(std::lround(font.Size * 2)));
     out += font.Bold ? "\\b" : "\\b0";
     out += font.Italic ? "\\i" : "\\i0";
-    out += font.Underline ? "\\ul" : "\\ulnone";
+    out += font.Underline ? UnderlineWord(font.UnderlineType) : QByteArray("\\ulnone");
     out += font.StrikeOut ? "\\strike" : "\\strike0";
     out += Num(
         "cf", font.Color.isValid() && font.Color != QColor(Qt::black) ? ColorIndex(font.Color) : 0);
     out += Num("chcbpat", ColorIndex(font.BackColor));
+    out += ExtraCharProps(font);
     out += hidden ? "\\v" : "\\v0";
     if (withTemplate && fStyleNumbers.contains(font.StyleTemplateId)) {
         const TRVStyleTemplate *t = fDoc.Style().StyleTemplates.FindById(font.StyleTemplateId);
@@ -184,6 +195,39 @@ QByteArray TRtfExport::CharProps(int styleNo, bool hidden, bool withTemplate)
         }
     }
     return out + ' ';
+}
+
+// The properties a run has only now and then, written when they differ from the default:
+// each run is a group of its own, so nothing carries over to the next one.
+QByteArray TRtfExport::ExtraCharProps(const TFontInfo &font)
+{
+    QByteArray out;
+    if (font.Underline && font.UnderlineColor.isValid()) {
+        out += Num("ulc", ColorIndex(font.UnderlineColor));
+    }
+    if (font.AllCaps) {
+        out += "\\caps";
+    }
+    if (font.SubSuperScriptType == rvsssSuperScript) {
+        out += "\\super";
+    } else if (font.SubSuperScriptType == rvsssSubscript) {
+        out += "\\sub";
+    }
+    if (font.VShift != 0) {
+        // RTF raises text by half points; the model by a percentage of the font height.
+        const int halfPoints = int(std::lround(font.VShift * font.Size * 2 / 100.0));
+        out += halfPoints >= 0 ? Num("up", halfPoints) : Num("dn", -halfPoints);
+    }
+    if (font.CharSpacing != 0) {
+        out += Num("expndtw", RtfPixelsToTwips(font.CharSpacing));
+    }
+    if (font.CharScale != 100) {
+        out += Num("charscalex", font.CharScale);
+    }
+    if (font.BiDiMode == rvbdRightToLeft) {
+        out += "\\rtlch";
+    }
+    return out;
 }
 
 QByteArray TabProps(const QList<TRVTabInfo> &tabs)
@@ -256,6 +300,12 @@ QByteArray TRtfExport::ParaProps(const TParaInfo &para, bool withTemplate)
     if (para.KeepWithNext) {
         out += "\\keepn";
     }
+    if (para.WidowOrphanControl) {
+        out += "\\widctlpar";
+    }
+    if (para.BiDiMode == rvbdRightToLeft) {
+        out += "\\rtlpar";
+    }
     if (para.OutlineLevel > 0 && para.OutlineLevel <= 9) {
         out += Num("outlinelevel", para.OutlineLevel - 1);
     }
@@ -285,8 +335,9 @@ QByteArray TRtfExport::DefinedCharProps(const TRVStyleTemplate &t)
     toggle(rvfiItalic, "i", font.Italic);
     toggle(rvfiStrikeout, "strike", font.StrikeOut);
     if (t.DefinesText(rvfiUnderline)) {
-        out += font.Underline ? "\\ul" : "\\ulnone";
+        out += font.Underline ? UnderlineWord(font.UnderlineType) : QByteArray("\\ulnone");
     }
+    toggle(rvfiAllCaps, "caps", font.AllCaps);
     if (t.DefinesText(rvfiColor)) {
         out += Num("cf", ColorIndex(font.Color));
     }
@@ -326,6 +377,9 @@ QByteArray TRtfExport::DefinedParaProps(const TRVStyleTemplate &t)
     }
     if (t.DefinesPara(rvpiKeepWithNext)) {
         out += para.KeepWithNext ? "\\keepn" : "\\keepn0";
+    }
+    if (t.DefinesPara(rvpiWidowOrphanControl)) {
+        out += para.WidowOrphanControl ? "\\widctlpar" : "\\nowidctlpar";
     }
     if (t.DefinesPara(rvpiOutlineLevel)) {
         out += Num("outlinelevel", para.OutlineLevel > 0 ? para.OutlineLevel - 1 : 9);

@@ -229,3 +229,83 @@ INSTANTIATE_TEST_SUITE_P(
                     CarriedParaCase{"rtfAtLeast", ffeRTF, ffiRTF, rvlsLineHeightAtLeast, 20},
                     CarriedParaCase{"rtfExactly", ffeRTF, ffiRTF, rvlsLineHeightExact, 24}),
     [](const auto &info) { return std::string(info.param.name); });
+
+namespace {
+
+struct CarriedPropertiesCase
+{
+    const char *name;
+    TrvFileSaveFilter save;
+    TrvFileImportFilter load;
+    bool borders; // the format keeps paragraph borders and widow control
+};
+
+void PrintTo(const CarriedPropertiesCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class FormatInterchangeProperties : public testing::TestWithParam<CarriedPropertiesCase>
+{
+};
+
+} // namespace
+
+// The text and paragraph properties a format has fields for come back as they were.
+TEST_P(FormatInterchangeProperties, TextAndParagraphPropertiesSurvive)
+{
+    const CarriedPropertiesCase &c = GetParam();
+    TRVFileFormatRegistry registry;
+    RegisterDocumentFormats(registry);
+    TRVDocument doc;
+    TFontInfo font;
+    font.AllCaps = true;
+    font.Underline = true;
+    font.UnderlineType = rvutThickDashed;
+    font.UnderlineColor = QColor(255, 0, 0);
+    font.SubSuperScriptType = rvsssSuperScript;
+    font.VShift = 50; // 5 points of a 10-point font
+    font.CharSpacing = 2;
+    font.CharScale = 150;
+    font.BiDiMode = rvbdRightToLeft;
+    TParaInfo para;
+    para.WidowOrphanControl = true;
+    para.BiDiMode = rvbdRightToLeft;
+    para.Border.Style = rvbDouble;
+    para.Border.Width = 2;
+    para.Border.Color = QColor(0, 0, 255);
+    para.Border.Offsets = {4, 0, 4, 8}; // a hidden side has no offset in Word
+    para.Border.VisibleTop = false;
+    TRVData body = doc.Body();
+    body.Clear();
+    body.AddText("styled", doc.Style().FindOrAddTextStyle(font),
+                 doc.Style().FindOrAddParaStyle(para));
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QString::fromLatin1(c.name));
+    QString error;
+    ASSERT_TRUE((*registry.Saver(c.save))(doc, file, error)) << error.toStdString();
+    TRVDocument read;
+    ASSERT_TRUE((*registry.Loader(c.load))(read, file, error)) << error.toStdString();
+    const TFontInfo &text = read.Style().TextStyle(read.Body().GetItemStyle(0));
+    EXPECT_TRUE(text.AllCaps);
+    EXPECT_TRUE(text.Underline);
+    EXPECT_EQ(text.UnderlineType, rvutThickDashed);
+    EXPECT_EQ(text.UnderlineColor, QColor(255, 0, 0));
+    EXPECT_EQ(text.SubSuperScriptType, rvsssSuperScript);
+    EXPECT_EQ(text.VShift, 50);
+    EXPECT_EQ(text.CharSpacing, 2);
+    EXPECT_EQ(text.CharScale, 150);
+    EXPECT_EQ(text.BiDiMode, rvbdRightToLeft);
+    const TParaInfo &back = read.Style().ParaStyle(read.Body().GetItemPara(0));
+    EXPECT_EQ(back.BiDiMode, rvbdRightToLeft);
+    if (c.borders) {
+        EXPECT_TRUE(back.WidowOrphanControl);
+        EXPECT_EQ(back.Border, para.Border);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, FormatInterchangeProperties,
+                         testing::Values(CarriedPropertiesCase{"docx", ffeDocX, ffiDocX, true},
+                                         CarriedPropertiesCase{"rtf", ffeRTF, ffiRTF, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
