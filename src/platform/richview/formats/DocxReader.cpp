@@ -1722,6 +1722,7 @@ struct TBorder
     bool Visible = false;
     int Width = 0; // pixels
     QColor Color;
+    QString Kind; // Word's kind of line: single, outset, inset, ...
 };
 
 TBorder BorderOf(const pugi::xml_node &side)
@@ -1732,6 +1733,7 @@ TBorder BorderOf(const pugi::xml_node &side)
     }
     border.Present = true;
     const QString kind = AttrText(side, "val");
+    border.Kind = kind;
     border.Visible = !(kind == QLatin1String("nil") || kind == QLatin1String("none"));
     if (border.Visible) {
         // Eighths of a point; a visible border is at least a pixel wide.
@@ -1739,6 +1741,32 @@ TBorder BorderOf(const pugi::xml_node &side)
         border.Color = HexColor(AttrText(side, "color")).value_or(QColor());
     }
     return border;
+}
+
+// The table border style of a Word border: raised and lowered lines with a colour of their
+// own are the coloured styles.
+TRVTable::TBorderStyle TableBorderStyle(const TBorder &border)
+{
+    const bool colored = border.Color.isValid();
+    if (border.Kind == QLatin1String("outset") || border.Kind == QLatin1String("threeDEmboss")) {
+        return colored ? TRVTable::rvtbRaisedColor : TRVTable::rvtbRaised;
+    }
+    if (border.Kind == QLatin1String("inset") || border.Kind == QLatin1String("threeDEngrave")) {
+        return colored ? TRVTable::rvtbLoweredColor : TRVTable::rvtbLowered;
+    }
+    return TRVTable::rvtbColor;
+}
+
+// The rotation of a cell's text from Word's text direction; 0 for the ones across.
+int CellRotation(const QString &direction)
+{
+    if (direction == QLatin1String("btLr")) {
+        return 90;
+    }
+    if (direction == QLatin1String("tbRl") || direction == QLatin1String("tbRlV")) {
+        return 270;
+    }
+    return 0;
 }
 
 int WidthPixels(const pugi::xml_node &width, bool allowPercent)
@@ -1901,11 +1929,33 @@ void TDocxImport::ReadTable(const pugi::xml_node &tbl, TContainer &c)
         borders = Child(styleTblPr, "tblBorders");
     }
     TRVTable::Properties properties = table.GetProperties();
-    const TBorder outer = BorderOf(Child(borders, "top"));
+    // The outer border is the first visible side's; hidden sides clear their bits.
+    TBorder outer;
+    const char *outerSides[][2]
+        = {{"left", "start"}, {"top", "top"}, {"right", "end"}, {"bottom", "bottom"}};
+    properties.VisibleBorders = 0xF;
+    for (int bit = 0; bit < 4; ++bit) {
+        pugi::xml_node node = Child(borders, outerSides[bit][0]);
+        if (!node) {
+            node = Child(borders, outerSides[bit][1]);
+        }
+        const TBorder side = BorderOf(node);
+        if (side.Present && !side.Visible) {
+            properties.VisibleBorders &= ~(1 << bit);
+        } else if (side.Visible && !outer.Visible) {
+            outer = side;
+        }
+    }
+    if (!outer.Visible) {
+        properties.VisibleBorders = 0xF;
+    }
     const TBorder inner = BorderOf(Child(borders, "insideH"));
     properties.BorderWidth = outer.Visible ? outer.Width : 0;
     properties.CellBorderWidth = inner.Visible ? inner.Width : 0;
     properties.BorderColor = outer.Color;
+    properties.BorderStyle = TableBorderStyle(outer);
+    properties.CellBorderColor = inner.Color;
+    properties.CellBorderStyle = TableBorderStyle(inner);
     properties.BestWidth = WidthPixels(Child(tblPr, "tblW"), true);
     const QString jc = AttrText(Child(tblPr, "jc"), "val");
     properties.HAlign = jc == QLatin1String("center")                                ? 1
@@ -1919,13 +1969,30 @@ void TDocxImport::ReadTable(const pugi::xml_node &tbl, TContainer &c)
     if (pugi::xml_node left
         = Child(margins, "left") ? Child(margins, "left") : Child(margins, "start")) {
         properties.CellPadding = WidthPixels(left, false);
+        properties.CellVPadding = properties.CellPadding;
+    }
+    if (pugi::xml_node top = Child(margins, "top")) {
+        properties.CellVPadding = WidthPixels(top, false);
     }
     properties.CellSpacing = WidthPixels(Child(tblPr, "tblCellSpacing"), false);
+    properties.CellVSpacing = properties.CellSpacing;
+    if (const auto band = AttrNumber(Child(tblPr, "tblStyleRowBandSize"), "val")) {
+        properties.RowBandSize = std::clamp(int(*band), 0, 1000);
+    }
+    if (const auto band = AttrNumber(Child(tblPr, "tblStyleColBandSize"), "val")) {
+        properties.ColBandSize = std::clamp(int(*band), 0, 1000);
+    }
+    // Every row kept together is the table's "rows may not break".
+    bool everyRowKept = !rows.empty();
+    for (const pugi::xml_node &tr : rows) {
+        everyRowKept = everyRowKept && OnOff(Child(Child(tr, "trPr"), "cantSplit"));
+    }
+    properties.RowsSplit = !everyRowKept;
     int headingRows = 0;
     for (int r = 0; r < int(rows.size()); ++r) {
         const pugi::xml_node trPr = Child(rows[r], "trPr");
         TRVTable::RowProperties row = table.GetRowProperties(r);
-        row.KeepTogether = OnOff(Child(trPr, "cantSplit"));
+        row.KeepTogether = !everyRowKept && OnOff(Child(trPr, "cantSplit"));
         if (const auto height = AttrNumber(Child(trPr, "trHeight"), "val")) {
             row.MinHeight = TwipsToPixels(*height);
         }
@@ -1945,7 +2012,8 @@ void TDocxImport::ReadTable(const pugi::xml_node &tbl, TContainer &c)
     for (const TCellDef &def : cells) {
         const pugi::xml_node tcPr = Child(def.Node, "tcPr");
         TRVTable::CellProperties cell = table.GetCellProperties(def.Row, def.Col);
-        cell.BestWidth = WidthPixels(Child(tcPr, "tcW"), false);
+        cell.BestWidth = WidthPixels(Child(tcPr, "tcW"), true);
+        cell.Rotation = CellRotation(AttrText(Child(tcPr, "textDirection"), "val"));
         cell.Color = ShadingColor(Child(tcPr, "shd"));
         const QString vAlign = AttrText(Child(tcPr, "vAlign"), "val");
         cell.VAlign = vAlign == QLatin1String("center")   ? 1
@@ -1963,7 +2031,9 @@ void TDocxImport::ReadTable(const pugi::xml_node &tbl, TContainer &c)
                 if (border.Present && !border.Visible) {
                     cell.VisibleBorders &= ~(1 << bit);
                 }
-                if (border.Visible && border.Color.isValid() && !cell.BorderColor.isValid()) {
+                // The table's own cell border colour is no colour of the cell's.
+                if (border.Visible && border.Color.isValid() && !cell.BorderColor.isValid()
+                    && border.Color != properties.CellBorderColor) {
                     cell.BorderColor = border.Color;
                 }
             }

@@ -796,6 +796,30 @@ void TDocxExport::WriteRule(TXmlOut &x, TRVData data, int itemNo)
     x.End();
 }
 
+// Word's kind of border line for a table border style; the light colour has no field.
+const char *DocxBorderKind(TRVTable::TBorderStyle style)
+{
+    switch (style) {
+    case TRVTable::rvtbRaised:
+    case TRVTable::rvtbRaisedColor:
+        return "outset";
+    case TRVTable::rvtbLowered:
+    case TRVTable::rvtbLoweredColor:
+        return "inset";
+    case TRVTable::rvtbColor:
+        break;
+    }
+    return "single";
+}
+
+// Word's direction of the text in a cell turned by `rotation` degrees; empty for none.
+QString DocxTextDirection(int rotation)
+{
+    return rotation == 90    ? QStringLiteral("btLr")
+           : rotation == 270 ? QStringLiteral("tbRl")
+                             : QString();
+}
+
 void TDocxExport::WriteTable(TXmlOut &x, const TRVTable &table, TPartOut &part)
 {
     const int rows = table.RowCount();
@@ -803,6 +827,12 @@ void TDocxExport::WriteTable(TXmlOut &x, const TRVTable &table, TPartOut &part)
     const TRVTable::Properties p = table.GetProperties();
     x.Start("w:tbl");
     x.Start("w:tblPr");
+    if (p.RowBandSize != 1) {
+        x.Val("w:tblStyleRowBandSize", p.RowBandSize);
+    }
+    if (p.ColBandSize != 1) {
+        x.Val("w:tblStyleColBandSize", p.ColBandSize);
+    }
     x.Empty("w:tblW");
     if (p.BestWidth > 0) {
         x.Attr("w:w", PixelsToTwips(p.BestWidth));
@@ -822,23 +852,31 @@ void TDocxExport::WriteTable(TXmlOut &x, const TRVTable &table, TPartOut &part)
         x.Attr("w:w", PixelsToTwips(p.CellSpacing));
         x.Attr("w:type", "dxa");
     }
-    auto border = [&](const char *side, int width, const QColor &color) {
+    auto border = [&](const char *side, int width, const QColor &color,
+                      TRVTable::TBorderStyle style = TRVTable::rvtbColor) {
         x.Empty(side);
         if (width <= 0) {
             x.Attr("w:val", "nil");
             return;
         }
-        x.Attr("w:val", "single");
+        x.Attr("w:val", DocxBorderKind(style));
         x.Attr("w:sz", width * 6);
         x.Attr("w:space", "0");
-        x.Attr("w:color", color.isValid() ? ColorHex(color) : QStringLiteral("auto"));
+        // Plain raised and lowered borders take the system's shades, not a colour.
+        const bool plain = style == TRVTable::rvtbRaised || style == TRVTable::rvtbLowered;
+        x.Attr("w:color", color.isValid() && !plain ? ColorHex(color) : QStringLiteral("auto"));
     };
     x.Start("w:tblBorders");
-    for (const char *side : {"w:top", "w:left", "w:bottom", "w:right"}) {
-        border(side, p.BorderWidth, p.BorderColor);
+    // Word's order of the sides, with the bit of each in VisibleBorders.
+    const std::pair<const char *, int> outerSides[]
+        = {{"w:top", 1}, {"w:left", 0}, {"w:bottom", 3}, {"w:right", 2}};
+    for (const auto &[side, bit] : outerSides) {
+        border(side, p.VisibleBorders & (1 << bit) ? p.BorderWidth : 0, p.BorderColor,
+               p.BorderStyle);
     }
-    border("w:insideH", p.CellBorderWidth, p.BorderColor);
-    border("w:insideV", p.CellBorderWidth, p.BorderColor);
+    const QColor inside = p.CellBorderColor.isValid() ? p.CellBorderColor : p.BorderColor;
+    border("w:insideH", p.CellBorderWidth, inside, p.CellBorderStyle);
+    border("w:insideV", p.CellBorderWidth, inside, p.CellBorderStyle);
     x.End();
     if (p.Color.isValid()) {
         x.Empty("w:shd");
@@ -846,10 +884,12 @@ void TDocxExport::WriteTable(TXmlOut &x, const TRVTable &table, TPartOut &part)
         x.Attr("w:color", "auto");
         x.Attr("w:fill", ColorHex(p.Color));
     }
+    // Across the cells' left and right sides, down their top and bottom.
     x.Start("w:tblCellMar");
     for (const char *side : {"w:top", "w:left", "w:bottom", "w:right"}) {
+        const bool down = side[2] == 't' || side[2] == 'b';
         x.Empty(side);
-        x.Attr("w:w", PixelsToTwips(p.CellPadding));
+        x.Attr("w:w", PixelsToTwips(down ? p.CellVPadding : p.CellPadding));
         x.Attr("w:type", "dxa");
     }
     x.End();
@@ -886,9 +926,11 @@ void TDocxExport::WriteTable(TXmlOut &x, const TRVTable &table, TPartOut &part)
     for (int r = 0; r < rows; ++r) {
         x.Start("w:tr");
         const TRVTable::RowProperties row = table.GetRowProperties(r);
-        if (row.KeepTogether || row.MinHeight > 0 || r < p.HeadingRowCount) {
+        // Word has no table-wide "rows may not break": every row is kept together instead.
+        const bool keep = row.KeepTogether || !p.RowsSplit;
+        if (keep || row.MinHeight > 0 || r < p.HeadingRowCount) {
             x.Start("w:trPr");
-            if (row.KeepTogether) {
+            if (keep) {
                 x.Empty("w:cantSplit");
             }
             if (row.MinHeight > 0) {
@@ -918,6 +960,9 @@ void TDocxExport::WriteTable(TXmlOut &x, const TRVTable &table, TPartOut &part)
             if (cell.BestWidth > 0) {
                 x.Attr("w:w", PixelsToTwips(cell.BestWidth));
                 x.Attr("w:type", "dxa");
+            } else if (cell.BestWidth < 0) {
+                x.Attr("w:w", -cell.BestWidth * 50);
+                x.Attr("w:type", "pct");
             } else {
                 x.Attr("w:w", "0");
                 x.Attr("w:type", "auto");
@@ -937,7 +982,8 @@ void TDocxExport::WriteTable(TXmlOut &x, const TRVTable &table, TPartOut &part)
                 for (int k = 0; k < 4; ++k) {
                     const bool visible = cell.VisibleBorders & (1 << bits[k]);
                     border(sides[k], visible ? std::max(1, p.CellBorderWidth) : 0,
-                           cell.BorderColor.isValid() ? cell.BorderColor : p.BorderColor);
+                           cell.BorderColor.isValid() ? cell.BorderColor : inside,
+                           p.CellBorderStyle);
                 }
                 x.End();
             }
@@ -947,9 +993,16 @@ void TDocxExport::WriteTable(TXmlOut &x, const TRVTable &table, TPartOut &part)
                 x.Attr("w:color", "auto");
                 x.Attr("w:fill", ColorHex(cell.Color));
             }
-            if (cell.VAlign != 0) {
-                x.Val("w:vAlign",
-                      cell.VAlign == 1 ? QStringLiteral("center") : QStringLiteral("bottom"));
+            if (const QString direction = DocxTextDirection(cell.Rotation); !direction.isEmpty()) {
+                x.Val("w:textDirection", direction);
+            }
+            // A cell on the row's alignment takes the row's: Word aligns cells only.
+            const int vAlign = cell.VAlign == TRVTable::rvcVDefault
+                                   ? table.GetRowProperties(mainRow).VAlign
+                                   : cell.VAlign;
+            if (vAlign == TRVTable::rvcMiddle || vAlign == TRVTable::rvcBottom) {
+                x.Val("w:vAlign", vAlign == TRVTable::rvcMiddle ? QStringLiteral("center")
+                                                                : QStringLiteral("bottom"));
             }
             x.End(); // tcPr
             if (main) {

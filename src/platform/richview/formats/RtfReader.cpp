@@ -177,6 +177,7 @@ struct TRtfBorder
     bool Visible = true;
     int Width = 0; // twips
     int Color = 0; // colour table index
+    int Kind = 0;  // 0 a plain line, 1 raised (\brdroutset), 2 lowered (\brdrinset)
 };
 
 struct TRtfCellDef
@@ -190,6 +191,7 @@ struct TRtfCellDef
     int VAlign = 0;
     int Width = 0; // \clwWidth, in the unit \clftsWidth gives
     int WidthType = 0;
+    int Rotation = 0;    // of the text, degrees
     TRtfBorder Sides[4]; // left, top, right, bottom
 };
 
@@ -201,11 +203,15 @@ struct TRtfRowDef
     bool Keep = false;
     int MinHeight = 0;
     int Align = 0;
-    int Width = 0;     // \trwWidth, in the unit \trftsWidth gives
-    int WidthType = 0; // 2 fiftieths of a percent, 3 twips, others automatic
-    TRtfBorder Outer;  // \trbrdrt
-    TRtfBorder Inner;  // \trbrdrh
+    int Width = 0;       // \trwWidth, in the unit \trftsWidth gives
+    int WidthType = 0;   // 2 fiftieths of a percent, 3 twips, others automatic
+    TRtfBorder Outer[4]; // \trbrdrl, \trbrdrt, \trbrdrr, \trbrdrb
+    TRtfBorder Inner;    // \trbrdrh
     int Shading = 0;
+    int PadAcross = -1;  // \trpaddl in twips; -1 not given
+    int PadDown = -1;    // \trpaddt
+    int SpaceAcross = 0; // \trspdl in twips
+    int SpaceDown = 0;   // \trspdt
 };
 
 struct TRtfRow
@@ -424,7 +430,7 @@ private:
     std::map<int, TRtfRowDef> fRowDefs; // by nesting level
     int fDefLevel = 1;
     TRtfCellDef fCellDef;
-    int fBorderTarget = -1; // 0..3 cell sides, 4 table outer, 5 table inner, 6 paragraph
+    int fBorderTarget = -1; // 0..3 cell sides, 5 table inner, 6 paragraph, 10..13 outer sides
     bool fRowBorderOuter = false;
 
     // lists
@@ -1030,10 +1036,13 @@ TRtfBorder *TRtfImport::BorderTarget()
     case 2:
     case 3:
         return &fCellDef.Sides[fBorderTarget];
-    case 4:
-        return &fRowDefs[fDefLevel].Outer;
     case 5:
         return &fRowDefs[fDefLevel].Inner;
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+        return &fRowDefs[fDefLevel].Outer[fBorderTarget - 10];
     default:
         return nullptr;
     }
@@ -1100,8 +1109,22 @@ bool TRtfImport::TableWord(const QByteArray &n, bool has, int v)
         fBorderTarget = n == "clbrdrl" ? 0 : n == "clbrdrt" ? 1 : n == "clbrdrr" ? 2 : 3;
         fCellDef.Sides[fBorderTarget].Present = true;
     } else if (n == "trbrdrt" || n == "trbrdrl" || n == "trbrdrb" || n == "trbrdrr") {
-        fBorderTarget = 4;
-        fRowDefs[fDefLevel].Outer.Present = true;
+        fBorderTarget = 10 + (n == "trbrdrl" ? 0 : n == "trbrdrt" ? 1 : n == "trbrdrr" ? 2 : 3);
+        fRowDefs[fDefLevel].Outer[fBorderTarget - 10].Present = true;
+    } else if (n == "trpaddl") {
+        row.PadAcross = v;
+    } else if (n == "trpaddt") {
+        row.PadDown = v;
+    } else if (n == "trspdl") {
+        row.SpaceAcross = v;
+    } else if (n == "trspdt") {
+        row.SpaceDown = v;
+    } else if (n == "cltxbtlr") {
+        fCellDef.Rotation = 90;
+    } else if (n == "cltxtbrl" || n == "cltxtbrlv") {
+        fCellDef.Rotation = 270;
+    } else if (n == "cltxlrtb" || n == "cltxlrtbv") {
+        fCellDef.Rotation = 0;
     } else if (n == "trbrdrh" || n == "trbrdrv") {
         fBorderTarget = 5;
         fRowDefs[fDefLevel].Inner.Present = true;
@@ -1120,6 +1143,7 @@ bool TRtfImport::TableWord(const QByteArray &n, bool has, int v)
     } else if (n.startsWith("brdr")) {
         if (TRtfBorder *b = BorderTarget()) {
             b->Visible = true; // a border style (\brdrs, \brdrdb, ...)
+            b->Kind = n == "brdroutset" ? 1 : n == "brdrinset" ? 2 : 0;
         }
     } else {
         (void)has;
@@ -2218,16 +2242,48 @@ void TRtfImport::EmitTable(TRVData data, TRtfTable &table)
     auto width = [](const TRtfBorder &b) {
         return b.Present && b.Visible ? std::max(1, RtfTwipsToPixels(b.Width)) : 0;
     };
-    properties.BorderWidth = width(first.Outer);
+    auto style = [&](const TRtfBorder &b) {
+        const bool colored = Color(b.Color).isValid();
+        return b.Kind == 1   ? (colored ? TRVTable::rvtbRaisedColor : TRVTable::rvtbRaised)
+               : b.Kind == 2 ? (colored ? TRVTable::rvtbLoweredColor : TRVTable::rvtbLowered)
+                             : TRVTable::rvtbColor;
+    };
+    // The outer border is the first visible side's; hidden sides clear their bits.
+    const TRtfBorder *outer = nullptr;
+    properties.VisibleBorders = 0xF;
+    for (int bit = 0; bit < 4; ++bit) {
+        const TRtfBorder &side = first.Outer[bit];
+        if (side.Present && !side.Visible) {
+            properties.VisibleBorders &= ~(1 << bit);
+        } else if (side.Present && !outer) {
+            outer = &side;
+        }
+    }
+    if (!outer) {
+        properties.VisibleBorders = 0xF;
+    }
+    const TRtfBorder none;
+    properties.BorderWidth = width(outer ? *outer : none);
+    properties.BorderColor = Color((outer ? *outer : none).Color);
+    properties.BorderStyle = style(outer ? *outer : none);
     properties.CellBorderWidth = width(first.Inner);
-    properties.BorderColor = Color(first.Outer.Color);
-    properties.CellPadding = RtfTwipsToPixels(first.Gap);
+    properties.CellBorderColor = Color(first.Inner.Color);
+    properties.CellBorderStyle = style(first.Inner);
+    properties.CellPadding = RtfTwipsToPixels(first.PadAcross >= 0 ? first.PadAcross : first.Gap);
+    properties.CellVPadding
+        = first.PadDown >= 0 ? RtfTwipsToPixels(first.PadDown) : properties.CellPadding;
+    properties.CellSpacing = RtfTwipsToPixels(first.SpaceAcross);
+    properties.CellVSpacing = RtfTwipsToPixels(first.SpaceDown);
     properties.HAlign = first.Align;
     properties.BestWidth = first.WidthType == 3 ? RtfTwipsToPixels(first.Width)
                            : first.WidthType == 2
                                ? -ScaleToModel(first.Width, 1, 50, kModelPercents)
                                : 0;
     properties.Color = Color(first.Shading);
+    // Every row kept together is the table's "rows may not break".
+    const bool everyRowKept = std::all_of(table.Rows.begin(), table.Rows.end(),
+                                          [](const TRtfRow &row) { return row.Def.Keep; });
+    properties.RowsSplit = !everyRowKept;
     int headingRows = 0;
     for (int r = 0; r < rows; ++r) {
         const TRtfRowDef &def = table.Rows[r].Def;
@@ -2235,7 +2291,7 @@ void TRtfImport::EmitTable(TRVData data, TRtfTable &table)
             ++headingRows;
         }
         TRVTable::RowProperties row = result.GetRowProperties(r);
-        row.KeepTogether = def.Keep;
+        row.KeepTogether = def.Keep && !everyRowKept;
         row.MinHeight = RtfTwipsToPixels(def.MinHeight);
         result.SetRowProperties(r, row);
     }
@@ -2253,11 +2309,21 @@ void TRtfImport::EmitTable(TRVData data, TRtfTable &table)
         TRVTable::CellProperties cell = result.GetCellProperties(place.Row, place.Col);
         cell.Color = Color(def.Shading);
         cell.VAlign = def.VAlign;
-        cell.BestWidth = def.WidthType == 3 && def.Width > 0 ? RtfTwipsToPixels(def.Width) : 0;
-        const int bits[] = {0, 1, 2, 3}; // left, top, right, bottom
-        for (int k = 0; k < 4; ++k) {
-            if (def.Sides[k].Present && !def.Sides[k].Visible) {
-                cell.VisibleBorders &= ~(1 << bits[k]);
+        cell.BestWidth = def.WidthType == 3 && def.Width > 0 ? RtfTwipsToPixels(def.Width)
+                         : def.WidthType == 2 && def.Width > 0
+                             ? -ScaleToModel(def.Width, 1, 50, kModelPercents)
+                             : 0;
+        cell.Rotation = def.Rotation;
+        for (int bit = 0; bit < 4; ++bit) { // left, top, right, bottom
+            const TRtfBorder &side = def.Sides[bit];
+            if (side.Present && !side.Visible) {
+                cell.VisibleBorders &= ~(1 << bit);
+            }
+            // The table's own cell border colour is no colour of the cell's.
+            const QColor color = Color(side.Color);
+            if (side.Present && side.Visible && color.isValid() && !cell.BorderColor.isValid()
+                && color != properties.CellBorderColor) {
+                cell.BorderColor = color;
             }
         }
         result.SetCellProperties(place.Row, place.Col, cell);

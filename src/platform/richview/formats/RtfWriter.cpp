@@ -558,6 +558,22 @@ void TRtfExport::WriteParagraph(QByteArray &out, TRVData data, int first, int la
     out += end + '\n';
 }
 
+// The RTF border line of a table border style; the light colour has no control word.
+QByteArray RtfBorderKind(TRVTable::TBorderStyle style)
+{
+    switch (style) {
+    case TRVTable::rvtbRaised:
+    case TRVTable::rvtbRaisedColor:
+        return "\\brdroutset";
+    case TRVTable::rvtbLowered:
+    case TRVTable::rvtbLoweredColor:
+        return "\\brdrinset";
+    case TRVTable::rvtbColor:
+        break;
+    }
+    return "\\brdrs";
+}
+
 QByteArray TRtfExport::RowDef(const TRVTable &table, int r, const std::vector<int> &rights)
 {
     const TRVTable::Properties p = table.GetProperties();
@@ -571,7 +587,8 @@ QByteArray TRtfExport::RowDef(const TRVTable &table, int r, const std::vector<in
     if (r < p.HeadingRowCount) {
         out += "\\trhdr";
     }
-    if (row.KeepTogether) {
+    // RTF has no table-wide "rows may not break": every row is kept together instead.
+    if (row.KeepTogether || !p.RowsSplit) {
         out += "\\trkeep";
     }
     if (row.MinHeight > 0) {
@@ -585,22 +602,41 @@ QByteArray TRtfExport::RowDef(const TRVTable &table, int r, const std::vector<in
     if (p.Color.isValid()) {
         out += Num("trcbpat", ColorIndex(p.Color));
     }
-    auto border = [&](const char *side, int width, const QColor &color) {
-        out += QByteArray("\\") + side;
-        if (width <= 0) {
-            out += "\\brdrnone";
-            return;
-        }
-        out += "\\brdrs" + Num("brdrw", RtfPixelsToTwips(width));
-        if (color.isValid()) {
-            out += Num("brdrcf", ColorIndex(color));
-        }
-    };
-    for (const char *side : {"trbrdrt", "trbrdrl", "trbrdrb", "trbrdrr"}) {
-        border(side, p.BorderWidth, p.BorderColor);
+    // Across the cells' left and right sides, down their top and bottom; in twips.
+    out += Num("trpaddl", RtfPixelsToTwips(p.CellPadding))
+           + Num("trpaddr", RtfPixelsToTwips(p.CellPadding))
+           + Num("trpaddt", RtfPixelsToTwips(p.CellVPadding))
+           + Num("trpaddb", RtfPixelsToTwips(p.CellVPadding))
+           + "\\trpaddfl3\\trpaddfr3\\trpaddft3\\trpaddfb3";
+    if (p.CellSpacing > 0 || p.CellVSpacing > 0) {
+        const int across = RtfPixelsToTwips(std::max(0, p.CellSpacing));
+        const int down = RtfPixelsToTwips(std::max(0, p.CellVSpacing));
+        out += Num("trspdl", across) + Num("trspdr", across) + Num("trspdt", down)
+               + Num("trspdb", down) + "\\trspdfl3\\trspdfr3\\trspdft3\\trspdfb3";
     }
-    border("trbrdrh", p.CellBorderWidth, p.BorderColor);
-    border("trbrdrv", p.CellBorderWidth, p.BorderColor);
+    auto border
+        = [&](const char *side, int width, const QColor &color, TRVTable::TBorderStyle style) {
+              out += QByteArray("\\") + side;
+              if (width <= 0) {
+                  out += "\\brdrnone";
+                  return;
+              }
+              out += RtfBorderKind(style) + Num("brdrw", RtfPixelsToTwips(width));
+              // Plain raised and lowered borders take the system's shades, not a colour.
+              const bool plain = style == TRVTable::rvtbRaised || style == TRVTable::rvtbLowered;
+              if (color.isValid() && !plain) {
+                  out += Num("brdrcf", ColorIndex(color));
+              }
+          };
+    const std::pair<const char *, int> outerSides[]
+        = {{"trbrdrt", 1}, {"trbrdrl", 0}, {"trbrdrb", 3}, {"trbrdrr", 2}};
+    for (const auto &[side, bit] : outerSides) {
+        border(side, p.VisibleBorders & (1 << bit) ? p.BorderWidth : 0, p.BorderColor,
+               p.BorderStyle);
+    }
+    const QColor inside = p.CellBorderColor.isValid() ? p.CellBorderColor : p.BorderColor;
+    border("trbrdrh", p.CellBorderWidth, inside, p.CellBorderStyle);
+    border("trbrdrv", p.CellBorderWidth, inside, p.CellBorderStyle);
     const int cols = table.ColCount();
     for (int c = 0; c < cols;) {
         int mainRow = r;
@@ -617,10 +653,19 @@ QByteArray TRtfExport::RowDef(const TRVTable &table, int r, const std::vector<in
         } else if (table.RowSpan(r, c) > 1) {
             out += "\\clvmgf";
         }
-        if (cell.VAlign == 1) {
+        // A cell on the row's alignment takes the row's: RTF aligns cells only.
+        const int vAlign = cell.VAlign == TRVTable::rvcVDefault
+                               ? table.GetRowProperties(mainRow).VAlign
+                               : cell.VAlign;
+        if (vAlign == TRVTable::rvcMiddle) {
             out += "\\clvertalc";
-        } else if (cell.VAlign == 2) {
+        } else if (vAlign == TRVTable::rvcBottom) {
             out += "\\clvertalb";
+        }
+        if (cell.Rotation == 90) {
+            out += "\\cltxbtlr";
+        } else if (cell.Rotation == 270) {
+            out += "\\cltxtbrl";
         }
         if (cell.Color.isValid()) {
             out += Num("clcbpat", ColorIndex(cell.Color));
@@ -629,10 +674,15 @@ QByteArray TRtfExport::RowDef(const TRVTable &table, int r, const std::vector<in
         for (int k = 0; k < 4; ++k) {
             if (!(cell.VisibleBorders & (1 << k))) {
                 out += QByteArray("\\") + sides[k] + "\\brdrnil";
+            } else if (cell.BorderColor.isValid()) {
+                border(sides[k], std::max(1, p.CellBorderWidth), cell.BorderColor,
+                       p.CellBorderStyle);
             }
         }
         if (cell.BestWidth > 0) {
             out += Num("clwWidth", RtfPixelsToTwips(cell.BestWidth)) + "\\clftsWidth3";
+        } else if (cell.BestWidth < 0) {
+            out += Num("clwWidth", -cell.BestWidth * 50) + "\\clftsWidth2";
         }
         out += Num("cellx", rights[std::min(cols - 1, mainCol + span - 1)]);
         c = mainCol + span;
