@@ -692,6 +692,11 @@ QBrush BackgroundBrush(QColor color, int opacity)
     return QBrush(color);
 }
 
+bool ShowsPicture(const QImage &image, TRVTable::TBackgroundStyle style)
+{
+    return !image.isNull() && style != TRVTable::rvbsColor;
+}
+
 QTextFrameFormat::BorderStyle QtBorderStyle(TRVTable::TBorderStyle style)
 {
     switch (style) {
@@ -711,11 +716,12 @@ QTextFrameFormat::BorderStyle QtBorderStyle(TRVTable::TBorderStyle style)
 
 TRVTable::Properties TRVTable::GetProperties() const
 {
+    return fTable ? PropertiesOf(fTable->format()) : Properties();
+}
+
+TRVTable::Properties TRVTable::PropertiesOf(const QTextTableFormat &f)
+{
     Properties p;
-    if (!fTable) {
-        return p;
-    }
-    const QTextTableFormat f = fTable->format();
     p.BorderWidth = qRound(f.border());
     p.CellBorderWidth = f.hasProperty(RVProp::TableCellBorderWidth)
                             ? f.intProperty(RVProp::TableCellBorderWidth)
@@ -770,6 +776,29 @@ bool TRVTable::SetProperties(const Properties &p)
     if (!fTable) {
         return false;
     }
+    TableEditBlock block(fTable.data());
+    const bool anyCellPicture = AnyCellShowsPicture();
+    // Qt pads a table's cells alike on all sides; the paddings down go on each cell. Cells
+    // inserted later copy them from their neighbours.
+    for (int r = 0; r < fTable->rows(); ++r) {
+        for (int c = 0; c < fTable->columns(); ++c) {
+            QTextTableCell cell = fTable->cellAt(r, c);
+            if (cell.row() != r || cell.column() != c) {
+                continue;
+            }
+            QTextTableCellFormat f = cell.format().toTableCellFormat();
+            if (f.hasProperty(QTextFormat::TableCellTopPadding) && f.topPadding() == p.CellVPadding
+                && f.bottomPadding() == p.CellVPadding && f.leftPadding() == p.CellPadding
+                && f.rightPadding() == p.CellPadding) {
+                continue;
+            }
+            f.setTopPadding(p.CellVPadding);
+            f.setBottomPadding(p.CellVPadding);
+            f.setLeftPadding(p.CellPadding);
+            f.setRightPadding(p.CellPadding);
+            cell.setFormat(f);
+        }
+    }
     EditTableFormat(fTable.data(), [&](QTextTableFormat &f) {
         f.setBorder(p.BorderWidth);
         f.setProperty(RVProp::TableCellBorderWidth, p.CellBorderWidth);
@@ -790,9 +819,15 @@ bool TRVTable::SetProperties(const Properties &p)
         }
         if (p.Color.isValid()) {
             f.setProperty(RVProp::TableColor, p.Color);
-            f.setBackground(BackgroundBrush(p.Color, p.Opacity));
         } else {
             f.clearProperty(RVProp::TableColor);
+        }
+        // Under a picture the views draw the colour themselves, before the picture; Qt
+        // would draw it over the pictures of the cells.
+        if (p.Color.isValid() && !ShowsPicture(p.BackgroundImage, p.BackgroundStyle)
+            && !anyCellPicture) {
+            f.setBackground(BackgroundBrush(p.Color, p.Opacity));
+        } else {
             f.clearBackground();
         }
         if (p.BorderColor.isValid()) {
@@ -880,11 +915,15 @@ bool TRVTable::SetRowProperties(int row, const RowProperties &p)
 
 TRVTable::CellProperties TRVTable::GetCellProperties(int row, int col) const
 {
-    CellProperties p;
     if (!fTable || row < 0 || col < 0 || row >= fTable->rows() || col >= fTable->columns()) {
-        return p;
+        return CellProperties();
     }
-    const QTextCharFormat f = fTable->cellAt(row, col).format();
+    return CellPropertiesOf(fTable->cellAt(row, col).format());
+}
+
+TRVTable::CellProperties TRVTable::CellPropertiesOf(const QTextFormat &f)
+{
+    CellProperties p;
     p.BestWidth = f.intProperty(RVProp::CellBestWidth);
     p.BestHeight = f.intProperty(RVProp::CellBestHeight);
     if (f.hasProperty(RVProp::CellColor)) {
@@ -917,9 +956,12 @@ bool TRVTable::SetCellProperties(int row, int col, const CellProperties &p)
     QTextTableCellFormat f = cell.format().toTableCellFormat();
     f.setProperty(RVProp::CellBestWidth, p.BestWidth);
     f.setProperty(RVProp::CellBestHeight, p.BestHeight);
-    // Cell formats are merged by Qt, so "none" is written as an invalid colour value.
+    // Cell formats are merged by Qt, so "none" is written as an invalid colour value. Under a
+    // picture the views draw the colour themselves, before the picture.
     f.setProperty(RVProp::CellColor, p.Color);
-    f.setBackground(p.Color.isValid() ? BackgroundBrush(p.Color, p.Opacity) : QBrush(Qt::NoBrush));
+    f.setBackground(p.Color.isValid() && !ShowsPicture(p.BackgroundImage, p.BackgroundStyle)
+                        ? BackgroundBrush(p.Color, p.Opacity)
+                        : QBrush(Qt::NoBrush));
     f.setProperty(RVProp::CellBorderColor, p.BorderColor);
     if (p.BorderColor.isValid()) {
         f.setBorderBrush(p.BorderColor);
@@ -944,9 +986,39 @@ bool TRVTable::SetCellProperties(int row, int col, const CellProperties &p)
     }
     x.insert(QStringLiteral("BackgroundStyle"), int(p.BackgroundStyle));
     f.setProperty(RVProp::CellExtra, x);
+    TableEditBlock block(fTable.data());
+    const CellProperties before = CellPropertiesOf(cell.format());
     cell.setFormat(f);
+    // The table's colour goes under the cells' pictures: the views draw it then, not Qt.
+    if (ShowsPicture(before.BackgroundImage, before.BackgroundStyle)
+        != ShowsPicture(p.BackgroundImage, p.BackgroundStyle)) {
+        const Properties table = GetProperties();
+        const bool qtDrawsColor = table.Color.isValid()
+                                  && !ShowsPicture(table.BackgroundImage, table.BackgroundStyle)
+                                  && !AnyCellShowsPicture();
+        EditTableFormat(fTable.data(), [&](QTextTableFormat &tf) {
+            if (qtDrawsColor) {
+                tf.setBackground(BackgroundBrush(table.Color, table.Opacity));
+            } else {
+                tf.clearBackground();
+            }
+        });
+    }
     fDocument->ContentsChanged(fPart, fTable->firstPosition() - 1);
     return true;
+}
+
+bool TRVTable::AnyCellShowsPicture() const
+{
+    for (int r = 0; r < fTable->rows(); ++r) {
+        for (int c = 0; c < fTable->columns(); ++c) {
+            const CellProperties cell = CellPropertiesOf(fTable->cellAt(r, c).format());
+            if (ShowsPicture(cell.BackgroundImage, cell.BackgroundStyle)) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 int TRVTable::CellWidth(int row, int col) const

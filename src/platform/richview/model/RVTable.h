@@ -178,6 +178,10 @@ public:
         bool operator==(const CellProperties &other) const = default;
     };
 
+    // The properties a table or cell format holds; for views that draw what Qt cannot.
+    static Properties PropertiesOf(const QTextTableFormat &format);
+    static CellProperties CellPropertiesOf(const QTextFormat &format);
+
     Properties GetProperties() const;
     bool SetProperties(const Properties &properties);
     RowProperties GetRowProperties(int row) const;
@@ -195,6 +199,7 @@ private:
     friend class TRVDocument;
     bool SplitSelectedCells(const TRVCellRect &selection, int count, bool intoColumns);
     bool DeleteEmptyLine(int line, bool row);
+    bool AnyCellShowsPicture() const;
 
     TRVDocument *fDocument = nullptr;
     TRVDocPart fPart = rvdpBody;

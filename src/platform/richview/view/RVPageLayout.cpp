@@ -3,6 +3,7 @@
 #include "platform/richview/model/internal/FormatProps.h"
 #include "platform/richview/view/internal/ListMarkers.h"
 #include "platform/richview/view/internal/ParaBorders.h"
+#include "platform/richview/view/internal/TableDecorations.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAbstractUndoItem>
@@ -545,8 +546,11 @@ void TRVPageLayout::DrawPart(QPainter &painter, TRVDocPart part, const QRectF &c
     context.palette = palette;
     context.cursorPosition = -1;
     QScopedValueRollback<int> drawing(fDrawingPage, pageNo);
-    DrawParagraphBorders(painter, fDocument->TextDocument(part), clip);
-    fDocument->TextDocument(part)->documentLayout()->draw(&painter, context);
+    QTextDocument *document = fDocument->TextDocument(part);
+    DrawParagraphBorders(painter, document, clip);
+    DrawTableBackgrounds(painter, document, clip);
+    document->documentLayout()->draw(&painter, context);
+    DrawTurnedCells(painter, document, clip, palette);
     DrawBrailleListMarkers(painter, *fDocument, part, clip);
 }
 

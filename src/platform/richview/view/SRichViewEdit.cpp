@@ -5,6 +5,7 @@
 #include "platform/richview/view/RVSpell.h"
 #include "platform/richview/view/internal/ListMarkers.h"
 #include "platform/richview/view/internal/ParaBorders.h"
+#include "platform/richview/view/internal/TableDecorations.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
@@ -1409,12 +1410,18 @@ void TSRichViewEdit::paintEvent(QPaintEvent *e)
     // Paragraph borders go under the text, which QTextEdit draws next at the same offset.
     const QPointF offset(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
     painter.translate(offset);
-    DrawParagraphBorders(painter, document(), QRectF(e->rect()).translated(-offset));
+    const QRectF clip = QRectF(e->rect()).translated(-offset);
+    DrawParagraphBorders(painter, document(), clip);
+    DrawTableBackgrounds(painter, document(), clip);
     painter.end();
     QTextEdit::paintEvent(e);
-    // Markers the text layout leaves out go over the text, at the same offset.
+    // Turned cells and markers the text layout leaves out go over the text, at the same
+    // offset; a turned cell lies on the white page.
     QPainter markers(viewport());
     markers.translate(offset);
+    QPalette page = palette();
+    page.setColor(QPalette::Base, Qt::white);
+    DrawTurnedCells(markers, document(), clip, page);
     DrawBrailleListMarkers(markers, *fDocument, fActivePart, QRectF(e->rect()).translated(-offset));
 }
 
