@@ -692,6 +692,13 @@ QBrush BackgroundBrush(QColor color, int opacity)
     return QBrush(color);
 }
 
+QTextCharFormat::VerticalAlignment QtCellAlignment(int vAlign)
+{
+    return vAlign == TRVTable::rvcMiddle   ? QTextCharFormat::AlignMiddle
+           : vAlign == TRVTable::rvcBottom ? QTextCharFormat::AlignBottom
+                                           : QTextCharFormat::AlignTop;
+}
+
 bool ShowsPicture(const QImage &image, TRVTable::TBackgroundStyle style)
 {
     return !image.isNull() && style != TRVTable::rvbsColor;
@@ -710,6 +717,36 @@ QTextFrameFormat::BorderStyle QtBorderStyle(TRVTable::TBorderStyle style)
         break;
     }
     return QTextFrameFormat::BorderStyle_Solid;
+}
+
+// Qt draws a cell's own border colour only on sides with a style of the cell's own: each
+// visible side gets the table's cell border width and style, in the cell's colour or else
+// the table's; a hidden side has none and leaves the edge to its neighbour.
+void ApplyCellBorders(QTextTableCellFormat &f, const TRVTable::Properties &table)
+{
+    const int visible = f.hasProperty(RVProp::CellVisibleBorders)
+                            ? f.intProperty(RVProp::CellVisibleBorders)
+                            : 0xF;
+    const QColor own = f.property(RVProp::CellBorderColor).value<QColor>();
+    const QColor color = own.isValid()                     ? own
+                         : table.CellBorderColor.isValid() ? table.CellBorderColor
+                         : table.BorderColor.isValid()     ? table.BorderColor
+                                                           : QColor(Qt::black);
+    const int width = std::max(0, table.CellBorderWidth);
+    const QTextFrameFormat::BorderStyle style = QtBorderStyle(table.CellBorderStyle);
+    auto side = [&](int bit) { return visible & bit ? width : 0; };
+    auto kind = [&](int bit) {
+        return visible & bit && width > 0 ? style : QTextFrameFormat::BorderStyle_None;
+    };
+    f.setLeftBorder(side(1));
+    f.setTopBorder(side(2));
+    f.setRightBorder(side(4));
+    f.setBottomBorder(side(8));
+    f.setLeftBorderStyle(kind(1));
+    f.setTopBorderStyle(kind(2));
+    f.setRightBorderStyle(kind(4));
+    f.setBottomBorderStyle(kind(8));
+    f.setBorderBrush(color);
 }
 
 } // namespace
@@ -778,25 +815,24 @@ bool TRVTable::SetProperties(const Properties &p)
     }
     TableEditBlock block(fTable.data());
     const bool anyCellPicture = AnyCellShowsPicture();
-    // Qt pads a table's cells alike on all sides; the paddings down go on each cell. Cells
-    // inserted later copy them from their neighbours.
+    // Qt pads a table's cells alike on all sides, so the paddings go on each cell, with the
+    // cell border widths. Cells inserted later copy them from their neighbours.
     for (int r = 0; r < fTable->rows(); ++r) {
         for (int c = 0; c < fTable->columns(); ++c) {
             QTextTableCell cell = fTable->cellAt(r, c);
             if (cell.row() != r || cell.column() != c) {
                 continue;
             }
-            QTextTableCellFormat f = cell.format().toTableCellFormat();
-            if (f.hasProperty(QTextFormat::TableCellTopPadding) && f.topPadding() == p.CellVPadding
-                && f.bottomPadding() == p.CellVPadding && f.leftPadding() == p.CellPadding
-                && f.rightPadding() == p.CellPadding) {
-                continue;
-            }
+            const QTextTableCellFormat before = cell.format().toTableCellFormat();
+            QTextTableCellFormat f = before;
             f.setTopPadding(p.CellVPadding);
             f.setBottomPadding(p.CellVPadding);
             f.setLeftPadding(p.CellPadding);
             f.setRightPadding(p.CellPadding);
-            cell.setFormat(f);
+            ApplyCellBorders(f, p);
+            if (f != before) {
+                cell.setFormat(f);
+            }
         }
     }
     EditTableFormat(fTable.data(), [&](QTextTableFormat &f) {
@@ -907,8 +943,21 @@ bool TRVTable::SetRowProperties(int row, const RowProperties &p)
     map.insert(QStringLiteral("MinHeight"), p.MinHeight);
     map.insert(QStringLiteral("VAlign"), p.VAlign);
     rows[row] = map;
+    TableEditBlock block(fTable.data());
     EditTableFormat(fTable.data(),
                     [&](QTextTableFormat &f) { f.setProperty(RVProp::TableRowProps, rows); });
+    // The cells on Default follow their row.
+    for (int c = 0; c < fTable->columns(); ++c) {
+        QTextTableCell cell = fTable->cellAt(row, c);
+        QTextTableCellFormat f = cell.format().toTableCellFormat();
+        if (cell.row() != row || cell.column() != c
+            || f.intProperty(RVProp::CellVAlign) != rvcVDefault
+            || f.verticalAlignment() == QtCellAlignment(p.VAlign)) {
+            continue;
+        }
+        f.setVerticalAlignment(QtCellAlignment(p.VAlign));
+        cell.setFormat(f);
+    }
     fDocument->ContentsChanged(fPart, fTable->firstPosition() - 1);
     return true;
 }
@@ -963,19 +1012,12 @@ bool TRVTable::SetCellProperties(int row, int col, const CellProperties &p)
                         ? BackgroundBrush(p.Color, p.Opacity)
                         : QBrush(Qt::NoBrush));
     f.setProperty(RVProp::CellBorderColor, p.BorderColor);
-    if (p.BorderColor.isValid()) {
-        f.setBorderBrush(p.BorderColor);
-    } else {
-        for (int side = QTextFormat::TableCellTopBorderBrush;
-             side <= QTextFormat::TableCellRightBorderBrush; ++side) {
-            f.clearProperty(side);
-        }
-    }
     f.setProperty(RVProp::CellVAlign, p.VAlign);
-    f.setVerticalAlignment(p.VAlign == 1   ? QTextCharFormat::AlignMiddle
-                           : p.VAlign == 2 ? QTextCharFormat::AlignBottom
-                                           : QTextCharFormat::AlignTop);
+    // A cell on Default is aligned as its row.
+    f.setVerticalAlignment(
+        QtCellAlignment(p.VAlign == rvcVDefault ? GetRowProperties(row).VAlign : p.VAlign));
     f.setProperty(RVProp::CellVisibleBorders, p.VisibleBorders);
+    ApplyCellBorders(f, GetProperties());
     QVariantMap x;
     x.insert(QStringLiteral("IgnoreContentHeight"), p.IgnoreContentHeight ? 1 : 0);
     x.insert(QStringLiteral("Opacity"), p.Opacity);

@@ -109,6 +109,32 @@ TEST(RVTable, InsertsIntoAHeaderAndNestsInACell)
     EXPECT_EQ(DumpItems(outer.Cell(0, 0)), QStringList{"P  s0 p0 'ab'"});
 }
 
+// A cell on Default takes its row's vertical alignment, also when the row's changes later;
+// the row's change is one undo step with its cells.
+TEST(RVTable, CellsOnDefaultFollowTheirRowsAlignment)
+{
+    TRVDocument doc;
+    TRVData body = doc.Body();
+    body.Clear();
+    TRVTable table = body.AddTable(1, 2);
+    for (int c = 0; c < 2; ++c) {
+        TRVTable::CellProperties cell = table.GetCellProperties(0, c);
+        cell.VAlign = c == 0 ? TRVTable::rvcVDefault : TRVTable::rvcTop;
+        ASSERT_TRUE(table.SetCellProperties(0, c, cell));
+    }
+    auto aligned
+        = [&](int col) { return table.TextTable()->cellAt(0, col).format().verticalAlignment(); };
+    TRVTable::RowProperties row = table.GetRowProperties(0);
+    row.VAlign = TRVTable::rvcBottom;
+    ASSERT_TRUE(table.SetRowProperties(0, row));
+    EXPECT_EQ(aligned(0), QTextCharFormat::AlignBottom);
+    EXPECT_EQ(aligned(1), QTextCharFormat::AlignTop);
+
+    doc.TextDocument(rvdpBody)->undo();
+    EXPECT_EQ(table.GetRowProperties(0).VAlign, TRVTable::rvcTop);
+    EXPECT_EQ(aligned(0), QTextCharFormat::AlignTop);
+}
+
 // A 3 x 3 table "a".."i" whose top-left 2 x 2 cells are merged into one holding "a".
 class RVTableOperations : public testing::Test
 {

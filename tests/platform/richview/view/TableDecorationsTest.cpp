@@ -291,3 +291,21 @@ INSTANTIATE_TEST_SUITE_P(Turns, TableTurnedCells,
                                          TurnCase{"upsideDown", 180, false},
                                          TurnCase{"down", 270, true}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// A cell's own border colour is drawn around it, also where the cells share their borders.
+TEST(TableCellBorders, AreDrawnInTheCellsColour)
+{
+    TableDoc t;
+    TRVTable::CellProperties cell = t.table.GetCellProperties(2, 2);
+    cell.Color = QColor();
+    cell.BorderColor = QColor(255, 0, 0);
+    ASSERT_TRUE(t.table.SetCellProperties(2, 2, cell));
+    const QImage image = t.Draw(true);
+    const QList<TRVCellBox> boxes = TableCellBoxes(t.table.TextTable());
+    const auto box = std::find_if(boxes.begin(), boxes.end(),
+                                  [](const TRVCellBox &b) { return b.Row == 2 && b.Col == 2; });
+    ASSERT_NE(box, boxes.end());
+    const QRect red = Extent(image, QColor(255, 0, 0));
+    ASSERT_FALSE(red.isEmpty());
+    EXPECT_TRUE(box->Rect.adjusted(-2, -2, 2, 2).contains(QRectF(red)));
+}

@@ -28,18 +28,29 @@ void CollectTables(QTextFrame *frame, QList<QTextTable *> &tables)
     }
 }
 
-// The tables of a document that may meet `clip`, outer tables before the ones inside. Qt
-// gives a table's rectangle moved by the place of its first cell's text: at most its size.
+// The tables of a document that meet `clip`, outer tables before the ones inside. A table
+// lies between the paragraphs before and after it; the paragraphs are asked for, not the
+// table, so that Qt lays the document out only as far as the clip reaches.
 QList<QTextTable *> TablesIn(QTextDocument *document, const QRectF &clip)
 {
     QList<QTextTable *> all;
     CollectTables(document->rootFrame(), all);
+    QAbstractTextDocumentLayout *layout = document->documentLayout();
     QList<QTextTable *> shown;
     for (QTextTable *table : all) {
-        const QRectF rect = document->documentLayout()->frameBoundingRect(table);
-        if (rect.adjusted(-rect.width(), -rect.height(), 0, 0).intersects(clip)) {
-            shown.append(table);
+        const QTextBlock before = document->findBlock(table->firstPosition() - 1);
+        const double top = before.isValid() ? layout->blockBoundingRect(before).top() : 0;
+        if (top > clip.bottom()) {
+            if (table->parentFrame() == document->rootFrame()) {
+                break; // so do the tables after it
+            }
+            continue;
         }
+        const QTextBlock after = document->findBlock(table->lastPosition() + 1);
+        if (after.isValid() && layout->blockBoundingRect(after).bottom() < clip.top()) {
+            continue;
+        }
+        shown.append(table);
     }
     return shown;
 }
