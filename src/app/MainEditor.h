@@ -375,6 +375,9 @@ private:
     // The picture-properties dialog as the picture item's properties dialog.
     void WirePictureCommands();
     bool EditPictureItem(QTextEdit *target, const TRVData &data, int itemNo);
+    // Insert > Date/Time, and the symbol and paste-special commands' hooks (MainInserts.cpp).
+    void WireInsertCommands();
+    void mnuInsDateTimeClick();
     // Sets the equation reader up from the math settings (at start-up and after Options).
     void SetUpMathReader();
     bool RunTranslateDoc(const TRVData &from, const TRVData &to, int &caretItem,

@@ -645,4 +645,5 @@ void TfrmMain::WireCommandHandlers()
     WireMusicCommands();
     WireGraphicCommands();
     WirePictureCommands();
+    WireInsertCommands();
 }

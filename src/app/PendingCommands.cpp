@@ -43,13 +43,12 @@ QList<TPendingCommand> BuildTable()
     };
     // File
     // Edit
-    add(R::InsertDialogs, {"tvbPasteSpecial"});
     // View
     // Insert
-    add(R::InsertDialogs, {"tvbInsHyperlink", "tvbInsBookmark", "tvbInsSymbol", "tvbInsCaption",
-                           "tvbInsPageNumber", "tvbInsPageCount", "mnuInsDateTime"});
+    add(R::InsertDialogs, {"tvbInsHyperlink", "tvbInsBookmark", "tvbInsCaption", "tvbInsPageNumber",
+                           "tvbInsPageCount"});
     // Format
-    add(R::FormatDialogs, {"tvbChangeBackground", "mnuLineSpacing"});
+    add(R::FormatDialogs, {"mnuLineSpacing"});
     // Table
     add(R::Tables, {"mnuTableInsert", "mnuTableDelete", "mnuTableAlignCell", "mnuTableCellBorders",
                     "mnuTableCellRotation"});

@@ -3,13 +3,16 @@
 #include "app/EquationConversion.h"
 #include "app/MusicActions.h"
 #include "app/TableCommands.h"
+#include "dialogs/format/DlgBackground.h"
 #include "dialogs/format/DlgBulletNumbering.h"
 #include "dialogs/format/DlgFont.h"
 #include "dialogs/format/DlgInsPic.h"
+#include "dialogs/format/DlgInsSymbol.h"
 #include "dialogs/format/DlgInsTable.h"
 #include "dialogs/format/DlgItemList.h"
 #include "dialogs/format/DlgParaBorderBkg.h"
 #include "dialogs/format/DlgParagraph.h"
+#include "dialogs/format/DlgPasteSpecial.h"
 #include "dialogs/format/DlgStyles.h"
 #include "dialogs/mathmusic/DlgScoreInfo.h"
 #include "editor/DlgBraillePrint.h"
@@ -21,6 +24,8 @@
 #include "editor/PaperSources.h"
 #include "editor/TabEditor.h"
 #include "platform/audio/PlaySineWave.h"
+#include "platform/math/MathEquation.h"
+#include "platform/mathcat/MathService.h"
 #include "platform/os/TextFill.h"
 #include "platform/richview/actions/RVActionTexts.h"
 #include "platform/richview/actions/RVActionUI.h"
@@ -36,15 +41,19 @@
 #include "translation/MusicImport.h"
 #include "translation/QtgGraphic.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPrintEngine>
 #include <QPrinter>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTextEdit>
+#include <cmath>
 
 TTVBActionSave::TTVBActionSave(QObject *parent, TRVAControlPanel *panel)
     : TrvActionSave(parent, panel)
@@ -1008,9 +1017,86 @@ void TTVBActionNavMode::ExecuteTarget(QTextEdit *target)
     }
 }
 
+namespace {
+
+// Whether clipboard text can become an equation: the math service is installed.
+bool EquationsAvailable()
+{
+    const TMathService &service = TMathService::Shared();
+    return QFileInfo(service.ScriptPath()).isFile()
+           && !QStandardPaths::findExecutable(service.NodeProgram()).isEmpty();
+}
+
+// LaTeX or MathML from the clipboard as a display equation in the caret's colour and size.
+bool PasteEquation(QTextEdit *editor)
+{
+    TRVDocument *document = TrvAction::DocumentOf(editor);
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    auto *paged = qobject_cast<TSRichViewEdit *>(editor);
+    if (!document || !paged || !data || !data->hasText()) {
+        return false;
+    }
+    QString text = data->text().trimmed();
+    TMathEquation equation;
+    bool read = false;
+    if (text.startsWith(QLatin1String("<"))) {
+        read = equation.FromMathML(text);
+    } else {
+        // LaTeX as it is written in running text: between dollar signs or brackets.
+        for (const auto &[open, close] : {std::pair{"$$", "$$"}, std::pair{"$", "$"},
+                                          std::pair{"\\[", "\\]"}, std::pair{"\\(", "\\)"}}) {
+            const QLatin1String o(open);
+            const QLatin1String c(close);
+            if (text.size() > o.size() + c.size() && text.startsWith(o) && text.endsWith(c)) {
+                text = text.mid(o.size(), text.size() - o.size() - c.size());
+                break;
+            }
+        }
+        read = equation.FromLatexSingleline(text);
+    }
+    const QString latex = read ? equation.AsLatex(true) : QString();
+    if (latex.isEmpty()) {
+        return false;
+    }
+    const TFontInfo &font
+        = document->Style().TextStyle(document->TextStyleOfFormat(editor->currentCharFormat()));
+    TRVMathItemInfo item;
+    item.LaTeX = latex;
+    item.DisplayInline = false;
+    item.TextColor = font.Color;
+    item.FontSizeDouble = int(std::lround(font.Size * 2));
+    item.FontName = QStringLiteral("Cambria Math");
+    item.TextStyleNo = document->TextStyleOfFormat(editor->currentCharFormat());
+    return paged->InsertItem(item);
+}
+
+} // namespace
+
 TTVBActionPasteSpecial::TTVBActionPasteSpecial(QObject *parent, TRVAControlPanel *panel)
     : TrvActionPasteSpecial(parent, panel)
-{}
+{
+    SetOnDialog([this](TrvAction *, QTextEdit *editor) {
+        const QList<int> kinds
+            = RVPasteKinds(QGuiApplication::clipboard()->mimeData(), EquationsAvailable());
+        // Nothing the document can take: no dialog at all.
+        if (kinds.isEmpty()) {
+            return false;
+        }
+        TfrmPasteSpecial dialog(DialogOwner(editor));
+        // The model pastes fragments with their own styles: there is no style choice to offer.
+        dialog.Init(GetLocalizedMessage(340), kinds, false);
+        if (dialog.exec() != QDialog::Accepted) {
+            return false;
+        }
+        PasteKind = dialog.SelectedKind();
+        return true;
+    });
+    SetOnCustomPaste([](TrvAction *, QTextEdit *editor, int kind) {
+        if (kind == rvpkEquation) {
+            PasteEquation(editor);
+        }
+    });
+}
 
 TTVBActionInsertCaption::TTVBActionInsertCaption(QObject *parent, TRVAControlPanel *panel)
     : TrvActionInsertCaption(parent, panel)
@@ -1026,7 +1112,22 @@ TTVBActionInsertBookmark::TTVBActionInsertBookmark(QObject *parent, TRVAControlP
 
 TTVBActionInsertSymbol::TTVBActionInsertSymbol(QObject *parent, TRVAControlPanel *panel)
     : TrvActionInsertSymbol(parent, panel)
-{}
+{
+    // The dialog starts on the last code and font; OK keeps its choice for the next time.
+    SetOnDialog([this](TrvAction *, QTextEdit *editor) {
+        TfrmInsSymbol dialog(DialogOwner(editor));
+        dialog.Init(CharCode(), FontName());
+        if (dialog.exec() != TfrmInsSymbol::mrInsert) {
+            return false;
+        }
+        char32_t code = 0;
+        QString font;
+        dialog.GetInfo(code, font);
+        SetCharCode(code);
+        SetFontName(font);
+        return true;
+    });
+}
 
 TTVBActionInsertEquation::TTVBActionInsertEquation(QObject *parent, TRVAControlPanel *panel)
     : TrvActionInsertEquation(parent, panel)
@@ -1039,9 +1140,32 @@ void TTVBActionInsertEquation::ExecuteTarget(QTextEdit *target)
     }
 }
 
+namespace {
+
+// The background dialog over the document's background; OK writes what the user changed as
+// one undo step, and nothing when nothing changed.
+bool RunBackgroundDialog(QTextEdit *editor)
+{
+    TRVDocument *document = TrvAction::DocumentOf(editor);
+    if (!document) {
+        return false;
+    }
+    TfrmBackground dialog(TrvAction::DialogOwner(editor));
+    dialog.Init(document->Background());
+    if (dialog.exec() != QDialog::Accepted || !dialog.Changed() || editor->isReadOnly()) {
+        return false;
+    }
+    document->ChangeBackground(dialog.Result());
+    return true;
+}
+
+} // namespace
+
 TTVBActionBackground::TTVBActionBackground(QObject *parent, TRVAControlPanel *panel)
     : TrvActionBackground(parent, panel)
-{}
+{
+    SetOnDialog([](TrvAction *, QTextEdit *editor) { return RunBackgroundDialog(editor); });
+}
 
 TTVBActionVAlign::TTVBActionVAlign(QObject *parent, TRVAControlPanel *panel)
     : TrvActionVAlign(parent, panel)

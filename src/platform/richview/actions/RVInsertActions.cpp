@@ -5,6 +5,7 @@
 #include "platform/richview/actions/RVActionUI.h"
 #include "platform/richview/actions/RVControlPanel.h"
 #include "platform/richview/actions/internal/ActionEdit.h"
+#include "platform/richview/formats/RVHtmlFile.h"
 #include "platform/richview/formats/RVTextEncoding.h"
 #include "platform/richview/model/RVDocument.h"
 #include "platform/richview/model/internal/FormatProps.h"
@@ -22,6 +23,7 @@
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QUrl>
+#include <algorithm>
 
 namespace {
 
@@ -530,6 +532,99 @@ TrvActionPasteSpecial::TrvActionPasteSpecial(QObject *parent, TRVAControlPanel *
                   QStringLiteral("Paste Special|Inserts the clipboard in a format you choose"));
 }
 
+namespace {
+
+// A local file whose name a picture reader knows.
+bool IsPictureFile(const QUrl &url)
+{
+    if (!url.isLocalFile()) {
+        return false;
+    }
+    const QString name = url.toLocalFile();
+    for (const QString &pattern : PictureFilePatterns()) {
+        if (name.endsWith(pattern.mid(1), Qt::CaseInsensitive)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A web or mail address that a link may point to.
+bool IsWebAddress(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid()
+           && (scheme == QLatin1String("http") || scheme == QLatin1String("https")
+               || scheme == QLatin1String("ftp") || scheme == QLatin1String("mailto"));
+}
+
+// Text of its own, not the text Qt makes of a list of files or addresses.
+bool HasPlainText(const QMimeData &data)
+{
+    const QStringList formats = data.formats();
+    return std::any_of(formats.begin(), formats.end(), [](const QString &format) {
+        return format == QLatin1String("text/plain")
+               || format.startsWith(QLatin1String("text/plain;"));
+    });
+}
+
+const QStringList &RtfTypes()
+{
+    static const QStringList types{QStringLiteral("text/rtf"), QStringLiteral("application/rtf")};
+    return types;
+}
+
+// The first picture format of the data with bytes of its own ("image/png"...).
+QByteArray EncodedImage(const QMimeData &data)
+{
+    for (const QString &format : data.formats()) {
+        if (format.startsWith(QLatin1String("image/"))) {
+            const QByteArray bytes = data.data(format);
+            if (!bytes.isEmpty()) {
+                return bytes;
+            }
+        }
+    }
+    return QByteArray();
+}
+
+} // namespace
+
+QList<int> RVPasteKinds(const QMimeData *data, bool equations)
+{
+    QList<int> kinds;
+    if (!data) {
+        return kinds;
+    }
+    if (data->hasFormat(TSRichViewEdit::FragmentMimeType())) {
+        kinds.append(rvpkDocument);
+    }
+    if (std::any_of(RtfTypes().begin(), RtfTypes().end(),
+                    [data](const QString &type) { return data->hasFormat(type); })) {
+        kinds.append(rvpkRTF);
+    }
+    if (data->hasHtml()) {
+        kinds.append(rvpkHTML);
+    }
+    if (HasPlainText(*data)) {
+        kinds.append(rvpkUnicodeText);
+    }
+    if (data->hasImage() || !EncodedImage(*data).isEmpty()) {
+        kinds.append(rvpkBitmap);
+    }
+    const QList<QUrl> urls = data->urls();
+    if (std::any_of(urls.begin(), urls.end(), IsPictureFile)) {
+        kinds.append(rvpkGraphicFiles);
+    }
+    if (std::any_of(urls.begin(), urls.end(), IsWebAddress)) {
+        kinds.append(rvpkURL);
+    }
+    if (equations && HasPlainText(*data)) {
+        kinds.append(rvpkEquation);
+    }
+    return kinds;
+}
+
 bool TrvActionPasteSpecial::PasteAs(QTextEdit *editor, int kind)
 {
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
@@ -538,12 +633,11 @@ bool TrvActionPasteSpecial::PasteAs(QTextEdit *editor, int kind)
     }
     QTextCursor cursor = editor->textCursor();
     switch (kind) {
-    case 1:
+    case rvpkDocument:
         editor->paste();
         return true;
-    case 2: {
-        const QStringList rtfTypes{QStringLiteral("text/rtf"), QStringLiteral("application/rtf")};
-        for (const QString &type : rtfTypes) {
+    case rvpkRTF: {
+        for (const QString &type : RtfTypes()) {
             if (!data->hasFormat(type)) {
                 continue;
             }
@@ -558,9 +652,8 @@ bool TrvActionPasteSpecial::PasteAs(QTextEdit *editor, int kind)
         }
         return false;
     }
-    case 3:
-    case 4:
-    case 9: {
+    case rvpkText:
+    case rvpkUnicodeText: {
         if (!data->hasText()) {
             return false;
         }
@@ -570,27 +663,53 @@ bool TrvActionPasteSpecial::PasteAs(QTextEdit *editor, int kind)
         editor->setTextCursor(cursor);
         return true;
     }
-    case 5:
-    case 6: {
-        if (!data->hasImage()) {
-            return false;
+    case rvpkURL: {
+        for (const QUrl &url : data->urls()) {
+            if (IsWebAddress(url)) {
+                cursor.insertText(url.toString(), editor->currentCharFormat());
+                editor->setTextCursor(cursor);
+                return true;
+            }
         }
+        return false;
+    }
+    case rvpkBitmap: {
         TRVGraphicItemInfo item;
-        item.Image = qvariant_cast<QImage>(data->imageData());
+        // Encoded bytes are measured before they are decoded, and kept as the picture's file.
+        const QByteArray bytes = EncodedImage(*data);
+        if (!bytes.isEmpty()) {
+            if (DecodePicture(bytes, item.Image, &item.ImageFormat) != TPictureStatus::Ok) {
+                return false;
+            }
+            item.ImageBytes = bytes;
+        } else {
+            item.Image = qvariant_cast<QImage>(data->imageData());
+            if (!PictureSizeAllowed(item.Image.size())) {
+                return false;
+            }
+        }
         item.TextStyleNo = CurrentTextStyle(editor);
         return !item.Image.isNull() && InsertItemAtCaret(editor, item);
     }
-    case 7:
+    case rvpkHTML: {
         if (!data->hasHtml()) {
             return false;
         }
-        cursor.insertHtml(data->html());
-        editor->setTextCursor(cursor);
+        TRVHtmlFile reader;
+        TRVDocument scratch;
+        if (TRVDocument *document = DocumentOf(editor)) {
+            scratch.Style() = document->Style();
+        }
+        if (!reader.LoadFromString(data->html(), scratch)) {
+            return false;
+        }
+        InsertDocumentAtCaret(editor, scratch);
         return true;
-    case 8: {
+    }
+    case rvpkGraphicFiles: {
         bool inserted = false;
         for (const QUrl &url : data->urls()) {
-            if (!url.isLocalFile()) {
+            if (!IsPictureFile(url)) {
                 continue;
             }
             TPicture picture;

@@ -8,7 +8,10 @@
 
 #include <QColor>
 #include <QImage>
+#include <QList>
 #include <functional>
+
+class QMimeData;
 
 // The insert actions: a file, a picture, page-number and page-count fields, a symbol, an
 // equation, a hyperlink, a caption and bookmarks, paste special, and the vertical alignment
@@ -241,9 +244,27 @@ public:
     explicit TrvActionBackground(QObject *parent, TRVAControlPanel *panel = nullptr);
 };
 
+// The ways the clipboard can be pasted. Negative numbers are the program's own formats.
+enum TRVPasteKind {
+    rvpkDocument = 1,
+    rvpkRTF = 2,
+    rvpkText = 3, // ANSI text: the same data as Unicode text here, so never offered
+    rvpkUnicodeText = 4,
+    rvpkBitmap = 5,
+    rvpkMetafile = 6, // never offered: no metafiles here
+    rvpkHTML = 7,
+    rvpkGraphicFiles = 8,
+    rvpkURL = 9,
+    rvpkEquation = 10,
+};
+
+// The kinds the clipboard data can be pasted as, in the order they are offered: a fragment
+// of a document of this program, RTF, HTML, text, a picture, picture files on this computer
+// (nothing else is read), a web address, and with `equations` the text as an equation.
+QList<int> RVPasteKinds(const QMimeData *data, bool equations);
+
 // Pastes the clipboard in a format the user chooses in the program's dialog: the hook sets
-// PasteKind (1 document, 2 RTF, 3 ANSI text, 4 Unicode text, 5 bitmap, 6 metafile, 7 HTML,
-// 8 graphic files, 9 web address, 10 equation; negative numbers: the program's formats).
+// PasteKind (a TRVPasteKind; HTML is pasted without fetching anything it refers to).
 class TrvActionPasteSpecial : public TrvDialogAction
 {
     Q_OBJECT

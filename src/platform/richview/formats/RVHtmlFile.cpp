@@ -1,5 +1,6 @@
 #include "platform/richview/formats/RVHtmlFile.h"
 
+#include "platform/imaging/PictureFile.h"
 #include "platform/richview/model/RVDocument.h"
 #include "platform/richview/model/internal/FormatProps.h"
 #include "platform/richview/model/internal/Formats.h"
@@ -77,6 +78,32 @@ QList<int> ListStartsOf(const QString &html)
     return starts;
 }
 
+// The bytes a data URL carries ("data:image/png;base64,...").
+QVariant DataUrlPayload(const QUrl &url)
+{
+    const QString path = url.path(QUrl::FullyEncoded);
+    const int comma = int(path.indexOf(u','));
+    if (comma < 0) {
+        return QByteArray();
+    }
+    const QByteArray payload = QByteArray::fromPercentEncoding(path.mid(comma + 1).toLatin1());
+    return path.left(comma).endsWith(QLatin1String(";base64"), Qt::CaseInsensitive)
+               ? QByteArray::fromBase64(payload)
+               : payload;
+}
+
+// A document that loads no resource but the data URLs written into the page.
+class TNoFetchDocument : public QTextDocument
+{
+protected:
+    QVariant loadResource(int, const QUrl &name) override
+    {
+        return name.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) == 0
+                   ? DataUrlPayload(name)
+                   : QVariant(QByteArray());
+    }
+};
+
 } // namespace
 
 bool TRVHtmlFile::Load(const QString &fileName, TRVDocument &document)
@@ -89,13 +116,40 @@ bool TRVHtmlFile::Load(const QString &fileName, TRVDocument &document)
     const TProgressScope progress(*this, rvloHTMLRead, bytes.size());
     QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
     const QString html = decoder.isValid() ? decoder.decode(bytes) : QString::fromUtf8(bytes);
+    ReadHtml(html, QFileInfo(fileName).absolutePath(), document);
+    return true;
+}
 
+bool TRVHtmlFile::LoadFromString(const QString &html, TRVDocument &document)
+{
+    ClearError();
+    ReadHtml(html, QString(), document);
+    return true;
+}
+
+void TRVHtmlFile::ReadHtml(const QString &html, const QString &folder, TRVDocument &document)
+{
     TRVDocument scratch;
     scratch.Style() = document.Style();
     QTextDocument *doc = scratch.TextDocument(rvdpBody);
-    // Relative pictures are local files beside the page; other schemes are not fetched.
-    doc->setBaseUrl(QUrl::fromLocalFile(QFileInfo(fileName).absolutePath() + u'/'));
-    doc->setHtml(html);
+    // Where pictures are looked up: the page's own document, or one that fetches nothing.
+    const QTextDocument *resources = doc;
+    TNoFetchDocument noFetch;
+    if (folder.isEmpty()) {
+        // Nothing is fetched, not even a local file or style sheet: only pictures written
+        // into the page itself (data URLs) come in.
+        noFetch.setHtml(html);
+        QTextCursor cursor(doc);
+        cursor.insertFragment(QTextDocumentFragment(&noFetch));
+        const QTextBlock first = noFetch.begin();
+        cursor.setPosition(0);
+        cursor.setBlockFormat(first.blockFormat());
+        resources = &noFetch;
+    } else {
+        // Relative pictures are local files beside the page; other schemes are not fetched.
+        doc->setBaseUrl(QUrl::fromLocalFile(folder + u'/'));
+        doc->setHtml(html);
+    }
 
     // Links, pictures and list markers in the model's terms.
     std::vector<Replacement> replacements;
@@ -108,11 +162,20 @@ bool TRVHtmlFile::Load(const QString &fileName, TRVDocument &document)
             if (format.isImageFormat()) {
                 const QTextImageFormat image = format.toImageFormat();
                 const QVariant resource
-                    = doc->resource(QTextDocument::ImageResource, QUrl(image.name()));
+                    = resources->resource(QTextDocument::ImageResource, QUrl(image.name()));
                 TRVGraphicItemInfo picture;
-                picture.Image = resource.typeId() == QMetaType::QPixmap
-                                    ? resource.value<QPixmap>().toImage()
-                                    : resource.value<QImage>();
+                if (resource.typeId() == QMetaType::QByteArray) {
+                    // Undecoded bytes are measured before they are decoded.
+                    const QByteArray bytes = resource.toByteArray();
+                    if (DecodePicture(bytes, picture.Image, &picture.ImageFormat)
+                        == TPictureStatus::Ok) {
+                        picture.ImageBytes = bytes;
+                    }
+                } else {
+                    picture.Image = resource.typeId() == QMetaType::QPixmap
+                                        ? resource.value<QPixmap>().toImage()
+                                        : resource.value<QImage>();
+                }
                 picture.Width = qRound(image.width());
                 picture.AltText = image.stringProperty(QTextFormat::ImageAltText);
                 picture.Height = qRound(image.height());
@@ -197,7 +260,6 @@ bool TRVHtmlFile::Load(const QString &fileName, TRVDocument &document)
     if (count > 0) {
         body.InsertItemsFrom(source, 0, count - 1, 0);
     }
-    return true;
 }
 
 bool TRVHtmlFile::Save(const QString &fileName, const TRVDocument &constDocument)

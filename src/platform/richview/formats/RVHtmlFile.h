@@ -17,5 +17,13 @@ public:
     // Replaces the document's body. Pictures are taken from data URLs and from files beside
     // the HTML file; nothing is fetched from the network. Nothing changes on failure.
     bool Load(const QString &fileName, TRVDocument &document);
+    // The same for a page given as text (from the clipboard): nothing at all is fetched;
+    // only pictures written into the page as data URLs are kept.
+    bool LoadFromString(const QString &html, TRVDocument &document);
     bool Save(const QString &fileName, const TRVDocument &document); // the body; atomically
+
+private:
+    // Reads the page into the document's body; `folder` is where relative pictures are
+    // looked for, empty for nowhere.
+    void ReadHtml(const QString &html, const QString &folder, TRVDocument &document);
 };

@@ -63,6 +63,8 @@ public:
     {}
 
     bool WriteItems(pugi::xml_node parent, const TRVData &data);
+    // The document's colour and picture, when it has either.
+    bool WriteBackground(pugi::xml_node root, const TRVBackground &background);
     QString Error;
 
 private:
@@ -258,6 +260,35 @@ bool Writer::WriteTable(pugi::xml_node node, const TRVData &data, int itemNo)
     return true;
 }
 
+bool Writer::WriteBackground(pugi::xml_node root, const TRVBackground &background)
+{
+    if (background == TRVBackground()) {
+        return true;
+    }
+    pugi::xml_node node = root.append_child("background");
+    if (background.Color.isValid()) {
+        SetColor(node, "color", background.Color);
+    }
+    SetInt(node, "style", background.Style);
+    if (!background.HasPicture()) {
+        return true;
+    }
+    QByteArray bytes = background.ImageBytes;
+    QByteArray format = background.ImageFormat;
+    if (bytes.isEmpty()) {
+        bytes = EncodePicture(background.Image, "png", &format);
+    }
+    const QString name
+        = QStringLiteral("media/image%1.%2").arg(++fMediaCount).arg(PictureExtension(format));
+    if (bytes.isEmpty() || !fZip.Add(name, bytes, false)) {
+        Error = bytes.isEmpty() ? QStringLiteral("the background picture could not be stored")
+                                : fZip.Error();
+        return false;
+    }
+    SetText(node, "media", name);
+    return true;
+}
+
 bool Writer::WriteImage(pugi::xml_node node, const char *name, const QImage &image)
 {
     if (image.isNull()) {
@@ -375,6 +406,8 @@ public:
     {}
 
     bool ReadItems(pugi::xml_node parent, TRVData data);
+    // The document's colour and picture; a missing node is no background.
+    bool ReadBackground(pugi::xml_node node, TRVBackground &background);
     QString Error;
 
 private:
@@ -613,6 +646,42 @@ bool Reader::ReadParagraph(pugi::xml_node p, TRVData &data)
     if (pageBreak && data.ItemCount() > firstItem) {
         data.SetPageBreakBefore(firstItem, true);
     }
+    return true;
+}
+
+bool Reader::ReadBackground(pugi::xml_node node, TRVBackground &background)
+{
+    background = TRVBackground();
+    if (!node) {
+        return true;
+    }
+    if (!ReadColor(node, "color", background.Color, Error)
+        || !ReadInt(node, "style", background.Style, Error)) {
+        return false;
+    }
+    if (background.Style < rvbgNoBitmap || background.Style > kLastBackgroundStyle) {
+        return Fail(QStringLiteral("bad background position"));
+    }
+    const QString media = Text(node.attribute("media"));
+    if (media.isEmpty()) {
+        return true;
+    }
+    QByteArray bytes;
+    if (!media.startsWith(QLatin1String("media/")) || !fZip.Read(media, bytes, kMaxPartSize)) {
+        return Fail(QStringLiteral("picture \"%1\" does not read").arg(media));
+    }
+    QImage image;
+    QByteArray format;
+    const TPictureStatus status = DecodePicture(bytes, image, &format);
+    if (status != TPictureStatus::Ok) {
+        return Fail(QStringLiteral("picture \"%1\" %2")
+                        .arg(media, status == TPictureStatus::TooLarge
+                                        ? QStringLiteral("is too large")
+                                        : QStringLiteral("does not read")));
+    }
+    background.Image = image;
+    background.ImageBytes = bytes;
+    background.ImageFormat = format;
     return true;
 }
 
@@ -911,6 +980,9 @@ bool TRVNativeFile::Save(const QString &fileName, const TRVDocument &constDocume
         SetColor(math, "color", document.MathDefaults().Color);
     }
     Writer writer(document, zip);
+    if (!writer.WriteBackground(root, document.Background())) {
+        return Fail(rvfeCannotWrite, writer.Error);
+    }
     for (int part = 0; part < rvdpCount; ++part) {
         pugi::xml_node node = root.append_child("part");
         node.append_attribute("name").set_value(PartNames[part]);
@@ -1042,6 +1114,11 @@ bool TRVNativeFile::Load(const QString &fileName, TRVDocument &document)
         }
     }
     Reader reader(scratch, zip);
+    TRVBackground background;
+    if (!reader.ReadBackground(root.child("background"), background)) {
+        return Fail(rvfeDamaged, reader.Error);
+    }
+    scratch.SetBackground(background);
     bool seen[rvdpCount] = {};
     for (pugi::xml_node node : root.children("part")) {
         const QByteArray name(node.attribute("name").value());

@@ -195,6 +195,7 @@ void TRVDocument::Reset()
     fPageProperties = TRVPageProperties();
     fDocProperties = TRVDocProperties();
     fMathDefaults = TRVMathDefaults();
+    SetBackground(TRVBackground());
     InvalidateAll();
     Clear();
     emit StylesChanged();
@@ -210,6 +211,7 @@ void TRVDocument::Assign(const TRVDocument &source)
     fPageProperties = source.fPageProperties;
     fDocProperties = source.fDocProperties;
     fMathDefaults = source.fMathDefaults;
+    SetBackground(source.fBackground);
     for (int part = 0; part < rvdpCount; ++part) {
         QTextDocument *doc = fParts[part];
         doc->clear();
@@ -489,6 +491,47 @@ private:
     TRVStyleTemplateCollection fBefore;
     TRVStyleTemplateCollection fAfter;
 };
+
+// Brings the background before or after a change back.
+class TRVBackgroundUndoItem : public QAbstractUndoItem
+{
+public:
+    TRVBackgroundUndoItem(TRVDocument &document, TRVBackground before, TRVBackground after)
+        : fDocument(document)
+        , fBefore(std::move(before))
+        , fAfter(std::move(after))
+    {}
+    void undo() override { fDocument.SetBackground(fBefore); }
+    void redo() override { fDocument.SetBackground(fAfter); }
+
+private:
+    TRVDocument &fDocument; // owns the QTextDocument that owns this item
+    TRVBackground fBefore;
+    TRVBackground fAfter;
+};
+
+void TRVDocument::SetBackground(const TRVBackground &background)
+{
+    if (background == fBackground) {
+        return;
+    }
+    fBackground = background;
+    emit BackgroundChanged();
+}
+
+void TRVDocument::ChangeBackground(const TRVBackground &background)
+{
+    if (background == fBackground) {
+        return;
+    }
+    TRVBackground before = fBackground;
+    // The edit block makes the step count as a change of the document (and its undo as
+    // going back to the saved state).
+    const TRVUndoGroup group(*this);
+    SetBackground(background);
+    TextDocument(rvdpBody)->appendUndoItem(
+        new TRVBackgroundUndoItem(*this, std::move(before), background));
+}
 
 void TRVDocument::RestoreStyleTemplates(const TRVStyleTemplateCollection &templates)
 {

@@ -3,8 +3,10 @@
 #include "platform/richview/model/RVData.h"
 #include "platform/richview/model/RVStyle.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QDateTime>
+#include <QImage>
 #include <QObject>
 #include <QString>
 #include <QTextBlockFormat>
@@ -99,6 +101,41 @@ struct TRVMathDefaults
     bool operator==(const TRVMathDefaults &other) const = default;
 };
 
+// How the background picture of a document lies on its pages: not at all, stretched over
+// the page, tiled from the window's corner (the tiles stay while the text scrolls), tiled
+// with the page, centred, or in one corner of the page.
+enum TRVBackgroundStyle {
+    rvbgNoBitmap = 0,
+    rvbgStretched = 1,
+    rvbgTiled = 2,
+    rvbgTiledAndScrolled = 3,
+    rvbgCentered = 4,
+    rvbgTopLeft = 5,
+    rvbgTopRight = 6,
+    rvbgBottomLeft = 7,
+    rvbgBottomRight = 8,
+};
+constexpr int kLastBackgroundStyle = rvbgBottomRight;
+
+// The background of a document's pages: a colour and a picture. The picture keeps the bytes
+// of its file, so saving writes them back as they were.
+struct TRVBackground
+{
+    QColor Color; // invalid: the document has no colour of its own (white pages)
+    QImage Image; // null: no picture
+    QByteArray ImageBytes;
+    QByteArray ImageFormat;
+    int Style = rvbgNoBitmap; // a TRVBackgroundStyle
+
+    bool HasPicture() const { return !Image.isNull(); }
+    // Images compare by their pixels, which the bytes alone would not decide.
+    bool operator==(const TRVBackground &other) const
+    {
+        return Color == other.Color && Style == other.Style && Image == other.Image
+               && ImageBytes == other.ImageBytes && ImageFormat == other.ImageFormat;
+    }
+};
+
 // Where a document position lies: the innermost item list holding it and the place there.
 struct TRVLocation
 {
@@ -141,6 +178,13 @@ public:
     const TRVDocProperties &DocProperties() const { return fDocProperties; }
     TRVMathDefaults &MathDefaults() { return fMathDefaults; }
     const TRVMathDefaults &MathDefaults() const { return fMathDefaults; }
+
+    const TRVBackground &Background() const { return fBackground; }
+    // Sets the background without an undo step (a document being made or read).
+    void SetBackground(const TRVBackground &background);
+    // Sets the background as one undo step of the body, which marks the document modified.
+    // Nothing happens when it is the same.
+    void ChangeBackground(const TRVBackground &background);
 
     // Empties every part; styles, templates and page setup stay.
     void Clear();
@@ -205,6 +249,8 @@ public:
 signals:
     // A style table or the templates changed (not emitted for styles merely added).
     void StylesChanged();
+    // The background changed (also by undo and redo).
+    void BackgroundChanged();
 
 private:
     friend class TRVData;
@@ -263,6 +309,7 @@ private:
     TRVPageProperties fPageProperties;
     TRVDocProperties fDocProperties;
     TRVMathDefaults fMathDefaults;
+    TRVBackground fBackground;
     std::array<QTextDocument *, rvdpCount> fParts{};
     std::unique_ptr<TRVObjectHandler> fObjectHandler;
     std::map<CacheKey, std::unique_ptr<TRVItemCache>> fCaches;

@@ -11,6 +11,7 @@
 #include <QPalette>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QPixmap>
 #include <QTransform>
 #include <algorithm>
 
@@ -233,4 +234,49 @@ bool TRVPageRenderer::Print(QPagedPaintDevice &device, int fromPage, int toPage)
     }
     painter.end();
     return true;
+}
+
+void RVDrawBackground(QPainter &painter, const TRVBackground &background, const QRectF &page,
+                      const QPointF &windowOrigin)
+{
+    painter.fillRect(page, background.Color.isValid() ? background.Color : QColor(Qt::white));
+    if (!background.HasPicture() || background.Style == rvbgNoBitmap) {
+        return;
+    }
+    const QImage &image = background.Image;
+    const QSizeF size = image.size();
+    painter.save();
+    painter.setClipRect(page, Qt::IntersectClip);
+    switch (background.Style) {
+    case rvbgStretched:
+        painter.drawImage(page, image);
+        break;
+    case rvbgTiled:
+        painter.drawTiledPixmap(page, QPixmap::fromImage(image), page.topLeft() - windowOrigin);
+        break;
+    case rvbgTiledAndScrolled:
+        painter.drawTiledPixmap(page, QPixmap::fromImage(image));
+        break;
+    case rvbgCentered:
+        painter.drawImage(
+            QPointF(page.center().x() - size.width() / 2, page.center().y() - size.height() / 2),
+            image);
+        break;
+    case rvbgTopLeft:
+        painter.drawImage(page.topLeft(), image);
+        break;
+    case rvbgTopRight:
+        painter.drawImage(QPointF(page.right() - size.width(), page.top()), image);
+        break;
+    case rvbgBottomLeft:
+        painter.drawImage(QPointF(page.left(), page.bottom() - size.height()), image);
+        break;
+    case rvbgBottomRight:
+        painter.drawImage(QPointF(page.right() - size.width(), page.bottom() - size.height()),
+                          image);
+        break;
+    default:
+        break;
+    }
+    painter.restore();
 }

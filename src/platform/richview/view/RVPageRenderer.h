@@ -8,7 +8,16 @@
 
 class QPagedPaintDevice;
 class QPainter;
+class QPointF;
 class TRVPageLayout;
+struct TRVBackground;
+
+// Fills a page (or the strip a header is edited on, or a dialog's sample) with a document's
+// background: its colour (white for none), then its picture where its position puts it.
+// Fixed tiles start at the window's corner `windowOrigin`, so they stay while the text
+// scrolls over them.
+void RVDrawBackground(QPainter &painter, const TRVBackground &background, const QRectF &page,
+                      const QPointF &windowOrigin);
 
 // Draws the pages of a document as they print: the body's share of a page, the page's
 // header and footer, at any resolution into any painter. Printing and the PDF export use it.

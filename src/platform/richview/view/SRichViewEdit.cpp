@@ -25,6 +25,7 @@ namespace {
 
 // The colour around the pages.
 const QColor kPageSurround(172, 168, 153);
+
 // What is copied inside the program: the selection as a document fragment, which keeps every
 // item property (Qt's HTML would drop them).
 const QString kFragmentMime = QStringLiteral("application/x-tvb-richview-fragment");
@@ -331,6 +332,8 @@ void TSRichViewEdit::AttachDocument()
     }
     connect(fDocument.data(), &QObject::destroyed, context, [this] { DocumentDestroyed(); });
     connect(fDocument.data(), &TRVDocument::StylesChanged, context, [this] { Format(); });
+    connect(fDocument.data(), &TRVDocument::BackgroundChanged, context,
+            [this] { viewport()->update(); });
     CreateSpellMarks();
     fActivePart = rvdpBody;
     SetBiDiMode(fBiDiMode);
@@ -1384,6 +1387,11 @@ void TSRichViewEdit::insertFromMimeData(const QMimeData *source)
     ensureCursorVisible();
 }
 
+QString TSRichViewEdit::FragmentMimeType()
+{
+    return kFragmentMime;
+}
+
 void TSRichViewEdit::paintEvent(QPaintEvent *e)
 {
     if (!fDocument || !fLayout) {
@@ -1403,9 +1411,10 @@ void TSRichViewEdit::paintEvent(QPaintEvent *e)
         const double width = fLayout->PartPageWidth(fActivePart);
         const double height = std::max<double>(
             viewport()->height(), document()->documentLayout()->documentSize().height());
-        painter.fillRect(QRectF(-horizontalScrollBar()->value(), -verticalScrollBar()->value(),
+        RVDrawBackground(painter, fDocument->Background(),
+                         QRectF(-horizontalScrollBar()->value(), -verticalScrollBar()->value(),
                                 width, height + verticalScrollBar()->value()),
-                         Qt::white);
+                         QPointF(0, 0));
     }
     // Paragraph borders go under the text, which QTextEdit draws next at the same offset.
     const QPointF offset(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
@@ -1440,7 +1449,7 @@ void TSRichViewEdit::PaintPages(QPainter &painter, const QRect &area)
     palette.setColor(QPalette::Text, QColor(Qt::black));
     for (int page = firstPage; page <= lastPage; ++page) {
         const QRectF rect = fLayout->PageRect(page).translated(offset);
-        painter.fillRect(rect, Qt::white);
+        RVDrawBackground(painter, fDocument->Background(), rect, QPointF(0, 0));
         painter.setPen(QPen(kPageSurround.darker(130), 2));
         painter.drawLine(rect.bottomLeft(), rect.bottomRight());
         painter.drawLine(rect.topRight(), rect.bottomRight());

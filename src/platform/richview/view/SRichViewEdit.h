@@ -123,6 +123,9 @@ public:
     explicit TSRichViewEdit(QWidget *parent = nullptr);
     ~TSRichViewEdit() override;
 
+    // The clipboard type of document fragments copied from this program's editors.
+    static QString FragmentMimeType();
+
     // ----- the document
     // Shows the document's body (not owned; null shows an empty page). Every item is reported
     // as being inserted.

@@ -3,13 +3,17 @@
 #include "ActionTestSupport.h"
 #include "common/QtPrinters.h"
 #include "platform/richview/actions/RVTableActions.h"
+#include "platform/richview/view/SRichViewEdit.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTextTable>
+#include <QtEndian>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -286,4 +290,115 @@ TEST(TrvActionPasteSpecial, PastesTheKindTheDialogChose)
     EXPECT_TRUE(paste.PasteAs(f.editor.get(), 10));
     EXPECT_EQ(custom, 10);
     EXPECT_FALSE(paste.PasteAs(f.editor.get(), 5)); // no picture on the clipboard
+}
+
+namespace {
+
+// What a clipboard may hold, and the paste kinds it offers with and without equations.
+struct PasteKindsCase
+{
+    const char *name;
+    std::function<void(QMimeData &)> fill;
+    QList<int> kinds;
+};
+
+class PasteKinds : public testing::TestWithParam<PasteKindsCase>
+{
+};
+
+QByteArray PngBytes()
+{
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace
+
+TEST_P(PasteKinds, AreOfferedInTheirOrder)
+{
+    QMimeData data;
+    GetParam().fill(data);
+    EXPECT_EQ(RVPasteKinds(&data, true), GetParam().kinds);
+    QList<int> withoutEquations = GetParam().kinds;
+    withoutEquations.removeAll(rvpkEquation);
+    EXPECT_EQ(RVPasteKinds(&data, false), withoutEquations);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clipboards, PasteKinds,
+    testing::Values(
+        PasteKindsCase{"plainText",
+                       [](QMimeData &d) { d.setText(QStringLiteral("x^2")); },
+                       {rvpkUnicodeText, rvpkEquation}},
+        PasteKindsCase{"ownFragmentFirst",
+                       [](QMimeData &d) {
+                           d.setText(QStringLiteral("a"));
+                           d.setHtml(QStringLiteral("<p>a</p>"));
+                           d.setData(TSRichViewEdit::FragmentMimeType(), QByteArray());
+                       },
+                       {rvpkDocument, rvpkHTML, rvpkUnicodeText, rvpkEquation}},
+        PasteKindsCase{"rtfAndText",
+                       [](QMimeData &d) {
+                           d.setData(QStringLiteral("text/rtf"), "{\\rtf1 a}");
+                           d.setText(QStringLiteral("a"));
+                       },
+                       {rvpkRTF, rvpkUnicodeText, rvpkEquation}},
+        PasteKindsCase{"encodedPicture",
+                       [](QMimeData &d) { d.setData(QStringLiteral("image/png"), PngBytes()); },
+                       {rvpkBitmap}},
+        PasteKindsCase{"localPictureAndWebAddress",
+                       [](QMimeData &d) {
+                           d.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.png")),
+                                      QUrl(QStringLiteral("https://example.org/"))});
+                       },
+                       {rvpkGraphicFiles, rvpkURL}},
+        PasteKindsCase{
+            "remotePictureIsNoFile",
+            [](QMimeData &d) { d.setUrls({QUrl(QStringLiteral("https://example.org/a.png"))}); },
+            {rvpkURL}},
+        PasteKindsCase{
+            "localFileThatIsNoPicture",
+            [](QMimeData &d) { d.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.txt"))}); },
+            {}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(TrvActionPasteSpecial, PicturesAreMeasuredBeforeDecodingAndKeepTheirBytes)
+{
+    ActionFixture f;
+    f.SetText(QString());
+    QObject owner;
+    TrvActionPasteSpecial paste(&owner);
+    // A BMP header that claims 20000 x 1 pixels: refused without decoding.
+    QByteArray huge(54, '\0');
+    huge[0] = 'B';
+    huge[1] = 'M';
+    qToLittleEndian(quint32(54), huge.data() + 2);
+    qToLittleEndian(quint32(54), huge.data() + 10);
+    qToLittleEndian(quint32(40), huge.data() + 14);
+    qToLittleEndian(quint32(20000), huge.data() + 18);
+    qToLittleEndian(quint32(1), huge.data() + 22);
+    qToLittleEndian(quint16(1), huge.data() + 26);
+    qToLittleEndian(quint16(24), huge.data() + 28);
+    auto *tooLarge = new QMimeData;
+    tooLarge->setData(QStringLiteral("image/bmp"), huge);
+    QGuiApplication::clipboard()->setMimeData(tooLarge);
+    EXPECT_FALSE(paste.PasteAs(f.editor.get(), rvpkBitmap));
+    EXPECT_EQ(f.document.Body().ItemCount(), 1) << "the empty paragraph only";
+
+    auto *png = new QMimeData;
+    png->setData(QStringLiteral("image/png"), PngBytes());
+    QGuiApplication::clipboard()->setMimeData(png);
+    ASSERT_TRUE(paste.PasteAs(f.editor.get(), rvpkBitmap));
+    int itemNo = -1;
+    const TRVData data = RVCurrentObjectItem(f.editor.get(), itemNo);
+    ASSERT_TRUE(data.IsValid());
+    const auto item = data.GetItem(itemNo);
+    const auto &picture = dynamic_cast<const TRVGraphicItemInfo &>(*item);
+    EXPECT_EQ(picture.ImageBytes, PngBytes());
+    EXPECT_EQ(picture.Image.size(), QSize(3, 2));
 }

@@ -3,9 +3,13 @@
 #include "FormatFixture.h"
 #include "common/QtPrinters.h"
 #include "common/TestPaths.h"
+#include "platform/richview/formats/RVHtmlFile.h"
+#include "platform/richview/model/RVDocument.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -260,4 +264,38 @@ TEST(HtmlFormat, ListsRestartAndPicturesKeepTheirAltText)
         }
     }
     EXPECT_EQ(alts, QStringList{"A black dot"});
+}
+
+TEST(HtmlFormat, APageFromTheClipboardFetchesNothingButKeepsItsOwnPictures)
+{
+    QTemporaryDir dir;
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    const QString local = dir.filePath("secret.png");
+    ASSERT_TRUE(image.save(local));
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(image.save(&buffer, "PNG"));
+    }
+    const QString html
+        = QStringLiteral("<p>a<img src=\"%1\" alt=\"file\">b<img src=\"%2\" alt=\"relative\">"
+                         "<img src=\"data:image/png;base64,%3\" alt=\"inline\"></p>")
+              .arg(QUrl::fromLocalFile(local).toString(), QStringLiteral("secret.png"),
+                   QString::fromLatin1(png.toBase64()));
+    TRVDocument doc;
+    TRVHtmlFile reader;
+    ASSERT_TRUE(reader.LoadFromString(html, doc));
+    QStringList loaded;
+    for (int i = 0; i < doc.Body().ItemCount(); ++i) {
+        const auto item = doc.Body().GetItem(i);
+        if (const auto *picture = dynamic_cast<const TRVGraphicItemInfo *>(item.get())) {
+            if (!picture->Image.isNull()) {
+                loaded << picture->AltText;
+                EXPECT_EQ(picture->ImageBytes, png);
+            }
+        }
+    }
+    EXPECT_EQ(loaded, QStringList{"inline"});
 }

@@ -324,6 +324,43 @@ TEST(RVNativeFile, PicturesKeepTheFileTheyCameFrom)
     EXPECT_TRUE(changed.ImageFormat.isEmpty());
 }
 
+TEST(RVNativeFile, BackgroundKeepsColourPositionAndPictureFile)
+{
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(TestImage(8, 6).save(&buffer, "JPEG"));
+    }
+    TRVBackground background;
+    background.Color = QColor(0xCC, 0xFF, 0xCC);
+    background.Image = QImage::fromData(jpeg);
+    background.ImageBytes = jpeg;
+    background.ImageFormat = "jpeg";
+    background.Style = rvbgBottomRight;
+    TRVDocument doc;
+    doc.SetBackground(background);
+
+    QTemporaryDir dir;
+    TRVNativeFile file;
+    const QString path = dir.filePath("background.tvd");
+    ASSERT_TRUE(file.Save(path, doc)) << file.Error().toStdString();
+    TRVDocument loaded;
+    ASSERT_TRUE(file.Load(path, loaded)) << file.Error().toStdString();
+    EXPECT_EQ(loaded.Background().Color, background.Color);
+    EXPECT_EQ(loaded.Background().Style, rvbgBottomRight);
+    EXPECT_EQ(loaded.Background().ImageBytes, jpeg);
+    EXPECT_EQ(loaded.Background().Image.size(), QSize(8, 6));
+
+    // A document without a background of its own reads back without one.
+    TRVDocument plain;
+    ASSERT_TRUE(file.Save(path, plain));
+    ASSERT_TRUE(file.Load(path, loaded));
+    EXPECT_FALSE(loaded.Background().Color.isValid());
+    EXPECT_FALSE(loaded.Background().HasPicture());
+    EXPECT_EQ(loaded.Background().Style, rvbgNoBitmap);
+}
+
 TEST(RVNativeFile, EquationKeepsItsLookThroughSaving)
 {
     TRVDocument doc;

@@ -228,3 +228,34 @@ TEST(RVDocumentStyles, ItemStylesFollowStyleRecordsEditedInPlaceAndAClearedPart)
     EXPECT_EQ(body.GetItemStyle(0), boldNo);
     EXPECT_TRUE(doc.Style().TextStyle(body.GetItemTextStyle(0)) == italic);
 }
+
+TEST(RVDocumentBackground, AChangeIsOneUndoStepThatMarksTheDocumentModified)
+{
+    TRVDocument doc;
+    doc.Body().AddText(QStringLiteral("text"), 0, 0);
+    doc.SetModified(false);
+    int changes = 0;
+    QObject::connect(&doc, &TRVDocument::BackgroundChanged, [&changes] { ++changes; });
+
+    TRVBackground background;
+    background.Color = QColor(Qt::yellow);
+    background.Image = QImage(4, 4, QImage::Format_RGB32);
+    background.Style = rvbgCentered;
+    doc.ChangeBackground(background);
+    EXPECT_EQ(doc.Background(), background);
+    EXPECT_TRUE(doc.IsModified());
+
+    QTextDocument *text = doc.TextDocument(rvdpBody);
+    ASSERT_TRUE(text->isUndoAvailable());
+    text->undo();
+    EXPECT_EQ(doc.Background(), TRVBackground());
+    EXPECT_FALSE(doc.IsModified()) << "undone back to the saved state";
+    text->redo();
+    EXPECT_EQ(doc.Background(), background);
+    EXPECT_EQ(changes, 3);
+
+    // The same background again is no change and no undo step.
+    text->clearUndoRedoStacks();
+    doc.ChangeBackground(background);
+    EXPECT_FALSE(text->isUndoAvailable());
+}

@@ -1,0 +1,98 @@
+#include "dialogs/format/BackgroundState.h"
+
+#include <QSaveFile>
+
+void TBackgroundState::Init(const TRVBackground &document)
+{
+    fDocument = document;
+    fSample = document;
+    fImageChanged = false;
+    // The corner positions are not offered: the sample shows them centred.
+    if (fSample.Style > rvbgCentered) {
+        fSample.Style = rvbgCentered;
+    }
+    fShownColor = fSample.Color;
+    fShownStyle = fSample.Style;
+}
+
+void TBackgroundState::SetPosition(int style)
+{
+    if (style >= rvbgNoBitmap && style <= rvbgCentered) {
+        fSample.Style = style;
+    }
+}
+
+int TBackgroundState::ShownPosition() const
+{
+    return fSample.Style > rvbgCentered ? rvbgCentered : fSample.Style;
+}
+
+TPictureStatus TBackgroundState::OpenPicture(const QString &fileName)
+{
+    TPicture picture;
+    const TPictureStatus status = LoadPictureFile(fileName, picture);
+    if (status != TPictureStatus::Ok) {
+        return status;
+    }
+    if (picture.Image.hasAlphaChannel()) {
+        // Transparent parts show white, as the pages under them; the file is kept as PNG.
+        fSample.Image = FlattenOnWhite(picture.Image);
+        fSample.ImageBytes = EncodePicture(fSample.Image, "png", &fSample.ImageFormat);
+    } else {
+        fSample.Image = picture.Image;
+        fSample.ImageBytes = picture.Bytes;
+        fSample.ImageFormat = picture.Format;
+    }
+    if (fSample.Style == rvbgNoBitmap) {
+        fSample.Style = rvbgTiledAndScrolled;
+    }
+    fImageChanged = true;
+    return TPictureStatus::Ok;
+}
+
+void TBackgroundState::ClearPicture()
+{
+    fSample.Image = QImage();
+    fSample.ImageBytes.clear();
+    fSample.ImageFormat.clear();
+    fImageChanged = true;
+}
+
+QString TBackgroundState::PictureExtension() const
+{
+    return ::PictureExtension(PictureWriteFormat(
+        fSample.ImageFormat.isEmpty() ? QByteArray("png") : fSample.ImageFormat));
+}
+
+bool TBackgroundState::SavePicture(const QString &fileName) const
+{
+    if (!fSample.HasPicture()) {
+        return false;
+    }
+    QByteArray bytes = fSample.ImageBytes;
+    if (bytes.isEmpty() || PictureWriteFormat(fSample.ImageFormat) != fSample.ImageFormat) {
+        bytes = EncodePicture(fSample.Image, fSample.ImageFormat);
+    }
+    QSaveFile file(fileName);
+    return !bytes.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()
+           && file.commit();
+}
+
+TRVBackground TBackgroundState::Result() const
+{
+    TRVBackground result = fDocument;
+    // What the user left as it was shown stays as the document has it: a corner position,
+    // or no colour of its own.
+    if (fSample.Color != fShownColor) {
+        result.Color = fSample.Color;
+    }
+    if (fSample.Style != fShownStyle) {
+        result.Style = fSample.Style;
+    }
+    if (fImageChanged) {
+        result.Image = fSample.Image;
+        result.ImageBytes = fSample.ImageBytes;
+        result.ImageFormat = fSample.ImageFormat;
+    }
+    return result;
+}
