@@ -2,11 +2,12 @@
 
 namespace {
 
-// The first separator of the locale's short date format ("/" in "M/d/yy").
+// The first separator of the locale's short date format ("/" in "M/d/yy"); "/" for a
+// format that writes the month as a word between blanks ("d MMM yyyy").
 QString DateSeparator(const QLocale &locale)
 {
     for (const QChar c : locale.dateFormat(QLocale::ShortFormat)) {
-        if (!c.isLetter() && c != u'\'') {
+        if (!c.isLetter() && c != u'\'' && !c.isSpace()) {
             return QString(c);
         }
     }

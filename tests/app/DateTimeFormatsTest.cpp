@@ -48,6 +48,13 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{"twelveHourTwoDigits", "hh:mm am/pm", "02:07 pm"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+TEST(DateTimeChoices, ALocaleWithoutANumericDateFormatSeparatesWithASlash)
+{
+    // The C locale writes short dates as "d MMM yyyy".
+    EXPECT_EQ(TDateTimeChoices::Format(QStringLiteral("dd/mm/yy"), kWhen, QLocale::c()),
+              QStringLiteral("05/03/26"));
+}
+
 TEST(DateTimeChoices, OffersEveryFormatAndJoinsDateAndTime)
 {
     const TDateTimeChoices choices(kWhen, kLocale);

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -240,7 +241,9 @@ void TfrmInsSymbol::Init(char32_t charCode, const QString &fontName)
 {
     int index = cboFont->findText(fontName, Qt::MatchFixedString);
     if (index < 0) {
-        index = 0;
+        // A font that is not installed is shown by the family that stands in for it.
+        index = std::max(
+            0, cboFont->findText(QFontInfo(QFont(fontName)).family(), Qt::MatchFixedString));
     }
     fFilling = true;
     cboFont->setCurrentIndex(index);

@@ -16,7 +16,9 @@ bool TGlyphCache::HasGlyph(const QString &family, char32_t code)
         font.setStyleStrategy(QFont::NoFontMerging);
         it = fFonts.insert(family, QRawFont::fromFont(font));
     }
-    // The raw font of a family that is not installed is another family's.
-    return it->isValid() && it->familyName().compare(family, Qt::CaseInsensitive) == 0
+    // The raw font of a family that is not installed is another family's. Families that
+    // several foundries make are listed with the foundry in brackets.
+    const QString name = family.section(QStringLiteral(" ["), 0, 0);
+    return it->isValid() && it->familyName().compare(name, Qt::CaseInsensitive) == 0
            && it->supportsCharacter(uint(code));
 }
