@@ -378,6 +378,10 @@ private:
     // Insert > Date/Time, and the symbol and paste-special commands' hooks (MainInserts.cpp).
     void WireInsertCommands();
     void mnuInsDateTimeClick();
+    // The page-number dialog on page numbers and page counts, the line dialog on lines.
+    void WireItemDialogs();
+    bool EditPageField(QTextEdit *target, const TRVData &data, int itemNo);
+    bool EditLineItem(QTextEdit *target, const TRVData &data, int itemNo);
     // Sets the equation reader up from the math settings (at start-up and after Options).
     void SetUpMathReader();
     bool RunTranslateDoc(const TRVData &from, const TRVData &to, int &caretItem,

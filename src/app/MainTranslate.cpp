@@ -646,4 +646,5 @@ void TfrmMain::WireCommandHandlers()
     WireGraphicCommands();
     WirePictureCommands();
     WireInsertCommands();
+    WireItemDialogs();
 }

@@ -1100,15 +1100,21 @@ TTVBActionPasteSpecial::TTVBActionPasteSpecial(QObject *parent, TRVAControlPanel
 
 TTVBActionInsertCaption::TTVBActionInsertCaption(QObject *parent, TRVAControlPanel *panel)
     : TrvActionInsertCaption(parent, panel)
-{}
+{
+    SetOnDialog([this](TrvAction *, QTextEdit *editor) { return RunCaptionDialog(editor); });
+}
 
 TTVBActionInsertHyperlink::TTVBActionInsertHyperlink(QObject *parent, TRVAControlPanel *panel)
     : TrvActionInsertHyperlink(parent, panel)
-{}
+{
+    SetOnDialog([this](TrvAction *, QTextEdit *editor) { return RunHyperlinkDialog(editor); });
+}
 
 TTVBActionInsertBookmark::TTVBActionInsertBookmark(QObject *parent, TRVAControlPanel *panel)
     : TrvActionBookmarks(parent, panel)
-{}
+{
+    SetOnDialog([this](TrvAction *, QTextEdit *editor) { return RunBookmarkDialog(editor); });
+}
 
 TTVBActionInsertSymbol::TTVBActionInsertSymbol(QObject *parent, TRVAControlPanel *panel)
     : TrvActionInsertSymbol(parent, panel)

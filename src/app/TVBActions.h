@@ -450,25 +450,33 @@ public:
     explicit TTVBActionPasteSpecial(QObject *parent, TRVAControlPanel *panel = nullptr);
 };
 
+// Inserts a numbered caption through the caption dialog, which starts from the last choices.
 class TTVBActionInsertCaption : public TrvActionInsertCaption
 {
     Q_OBJECT
 public:
     explicit TTVBActionInsertCaption(QObject *parent, TRVAControlPanel *panel = nullptr);
+    // Shows the dialog and inserts on Insert; false when cancelled.
+    bool RunCaptionDialog(QTextEdit *editor);
 };
 
+// Inserts a hyperlink, or changes the target of the one at the caret, through the
+// insert-hyperlink dialog, which offers the document's bookmarks as targets.
 class TTVBActionInsertHyperlink : public TrvActionInsertHyperlink
 {
     Q_OBJECT
 public:
     explicit TTVBActionInsertHyperlink(QObject *parent, TRVAControlPanel *panel = nullptr);
+    bool RunHyperlinkDialog(QTextEdit *editor);
 };
 
+// The bookmark dialog on the editor's document; the dialog makes the changes.
 class TTVBActionInsertBookmark : public TrvActionBookmarks
 {
     Q_OBJECT
 public:
     explicit TTVBActionInsertBookmark(QObject *parent, TRVAControlPanel *panel = nullptr);
+    bool RunBookmarkDialog(QTextEdit *editor);
 };
 
 class TTVBActionInsertSymbol : public TrvActionInsertSymbol

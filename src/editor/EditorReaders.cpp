@@ -147,6 +147,12 @@ QString TEditorReaders::CharAt(int direction) const
             return field->GetTextForPrinting(fEditor.CurrentPage(), fEditor.PageCount());
         }
     }
+    if (style == rvsSequence) {
+        const std::unique_ptr<TCustomRVItemInfo> item = d.GetItem(n);
+        if (const auto *seq = dynamic_cast<const TRVSeqItemInfo *>(item.get())) {
+            return seq->GetDisplayString(d.GetSeqNumber(n));
+        }
+    }
     return {};
 }
 

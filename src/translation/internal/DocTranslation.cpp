@@ -299,6 +299,9 @@ void TDocTranslation::TranslateItem(int itemNo)
     case rvsPageCount:
         TranslatePageField();
         break;
+    case rvsSequence:
+        TranslateSequence();
+        break;
     case rvsTable:
         TranslateTable();
         break;
@@ -506,6 +509,23 @@ void TDocTranslation::TranslatePageField()
     field->TextStyleNo = fCurrentTextStyle;
     BeginAdd();
     fTo.AddItem(*field, ParaForAdd());
+    EndAdd();
+}
+
+// A caption's number goes over as the text it shows, translated like the caption around it.
+void TDocTranslation::TranslateSequence()
+{
+    const auto *seq = dynamic_cast<const TRVSeqItemInfo *>(fItem.get());
+    if (!seq) {
+        return;
+    }
+    fCurrentTextStyle = TargetTextStyle(fItem->TextStyleNo);
+    TTVBTextItemInfo target(fCurrentTextStyle);
+    target.ItemText = Translate(seq->GetDisplayString(fFrom.GetSeqNumber(fItemNo)), fConvertTo);
+    target.Tag = fTag;
+    target.LouisTable.Init(fTable, QString(), QString());
+    BeginAdd();
+    fTo.AddItem(target, ParaForAdd());
     EndAdd();
 }
 

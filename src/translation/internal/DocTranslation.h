@@ -63,6 +63,7 @@ private:
                             const QString &storedTarget, QString &printTarget);
     bool ShowsOwnAddress(const QString &text, const QString &target);
     void TranslatePageField();
+    void TranslateSequence();
     void TranslateTable();
     void TranslateTab();
 

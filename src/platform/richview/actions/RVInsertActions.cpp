@@ -398,6 +398,15 @@ int TrvActionInsertHyperlink::GetHyperlinkStyleNo(QTextEdit *editor) const
     }
     TFontInfo font = CurrentFontInfo(editor);
     font.Jump = true;
+    // A document with templates gives links its character template of that name.
+    const TRVStyleTemplateCollection &templates = document->Style().StyleTemplates;
+    const TRVStyleTemplate *linkTemplate = templates.FindByName(StyleTemplateName);
+    if (linkTemplate && linkTemplate->Kind == rvstkText) {
+        templates.ApplyTextTemplate(linkTemplate->Id, font);
+        font.StyleTemplateId = linkTemplate->Id;
+        font.Jump = true;
+        return document->Style().FindOrAddTextStyle(font);
+    }
     font.Color = TextColor.isValid() ? TextColor : QColor(Qt::blue);
     font.BackColor = BackColor;
     font.Underline = Underline;
@@ -507,6 +516,147 @@ TrvActionInsertCaption::TrvActionInsertCaption(QObject *parent, TRVAControlPanel
 {
     SetCaptionKey(QStringLiteral("rvam_act_InsertCaption"), QStringLiteral("&Caption..."),
                   QStringLiteral("Insert Caption|Inserts a numbered caption"));
+}
+
+namespace {
+
+void CollectSequences(const TRVData &data, QList<std::pair<QString, TRVPageNumberType>> &names)
+{
+    for (int i = 0; i < data.ItemCount(); ++i) {
+        const int style = data.GetItemStyle(i);
+        if (style == rvsTable) {
+            const TRVTable table = data.GetTable(i);
+            for (int r = 0; r < table.RowCount(); ++r) {
+                for (int c = 0; c < table.ColCount(); ++c) {
+                    if (table.HasCell(r, c)) {
+                        CollectSequences(table.Cell(r, c), names);
+                    }
+                }
+            }
+        } else if (style == rvsSequence) {
+            const auto item = data.GetItem(i);
+            const auto &seq = static_cast<const TRVSeqItemInfo &>(*item);
+            const bool known = std::any_of(names.begin(), names.end(),
+                                           [&](const auto &n) { return n.first == seq.SeqName; });
+            if (!known) {
+                names.append({seq.SeqName, seq.NumberType});
+            }
+        }
+    }
+}
+
+} // namespace
+
+QList<std::pair<QString, TRVPageNumberType>>
+TrvActionInsertCaption::SequenceNames(const TRVDocument &document)
+{
+    QList<std::pair<QString, TRVPageNumberType>> names;
+    CollectSequences(const_cast<TRVDocument &>(document).Body(), names);
+    std::stable_sort(names.begin(), names.end(), [](const auto &a, const auto &b) {
+        return a.first.localeAwareCompare(b.first) < 0;
+    });
+    return names;
+}
+
+bool TrvActionInsertCaption::InsertCaption(QTextEdit *target, const QString &seqName,
+                                           TRVPageNumberType numberType, const QString &caption,
+                                           bool excludeLabel, bool above)
+{
+    auto *editor = qobject_cast<TSRichViewEdit *>(target);
+    TRVDocument *document = editor ? editor->Document() : nullptr;
+    TRVInnerEditor *inner = editor ? editor->TopLevelEditor() : nullptr;
+    if (!document || !inner || editor->ReadOnly()) {
+        return false;
+    }
+    const TRVData data = inner->Data();
+    const int itemNo = inner->CurItemNo();
+    if (itemNo < 0 || itemNo >= data.ItemCount()) {
+        return false;
+    }
+    // Tables and lines fill their lines: a caption beside them needs no break of its own.
+    const auto fullWidth = [&data](int i) {
+        const int style = data.GetItemStyle(i);
+        return style == rvsTable || style == rvsBreak;
+    };
+    const bool hasNext = itemNo + 1 < data.ItemCount();
+    QTextDocument *doc = editor->document();
+    int position = 0;
+    bool breakBefore = false;
+    bool breakAfter = false;
+    bool newBlockAtEnd = false;
+    if (!fullWidth(itemNo)) {
+        if (above) {
+            position = data.ItemPosition(itemNo, data.GetOffsBeforeItem(itemNo));
+            breakBefore = itemNo > 0 && !data.IsFromNewLine(itemNo);
+            breakAfter = true;
+        } else {
+            position = data.ItemPosition(itemNo, data.GetOffsAfterItem(itemNo));
+            breakBefore = true;
+            breakAfter = hasNext && !fullWidth(itemNo + 1) && !data.IsFromNewLine(itemNo + 1);
+        }
+    } else if (above) {
+        // Before a table or line: the end of the paragraph before it, or the empty paragraph
+        // a document starting with a table has before it.
+        position = data.ItemPosition(itemNo, 0);
+        if (data.GetItemStyle(itemNo) == rvsBreak) {
+            if (position == 0) {
+                return false;
+            }
+            --position;
+        }
+        breakBefore = itemNo > 0;
+    } else {
+        // After a table or line: the start of the paragraph after it, or a new paragraph
+        // when a line ends the list.
+        const QTextBlock block = doc->findBlock(data.ItemPosition(itemNo, 0));
+        if (data.GetItemStyle(itemNo) == rvsBreak) {
+            newBlockAtEnd = !block.next().isValid();
+            position
+                = newBlockAtEnd ? block.position() + block.length() - 1 : block.next().position();
+        } else {
+            position = data.ItemPosition(itemNo, 1);
+        }
+        breakAfter = !newBlockAtEnd && doc->findBlock(position).length() > 1;
+    }
+
+    TRVUndoGroup undo(*document, data.Part());
+    QTextCursor cursor(doc);
+    cursor.setPosition(std::clamp(position, 0, doc->characterCount() - 1));
+    if (newBlockAtEnd) {
+        cursor.insertBlock(document->ParaStyleFormat(0), document->TextStyleFormat(0));
+    }
+    editor->setTextCursor(cursor);
+    TRVInnerEditor *place = editor->TopLevelEditor();
+    const int style = place ? place->CurTextStyleNo() : 0;
+    const QString lineBreak(QLatin1Char('\n'));
+    if (breakBefore) {
+        editor->InsertText(lineBreak, style);
+    }
+    if (!excludeLabel && !seqName.isEmpty()) {
+        editor->InsertText(seqName + QLatin1Char(' '), style);
+    }
+    TRVSeqItemInfo seq;
+    seq.SeqName = seqName;
+    seq.NumberType = numberType;
+    seq.TextStyleNo = style;
+    editor->InsertItem(seq);
+    editor->InsertText(QStringLiteral(". ") + caption, style);
+    const int captionPosition = editor->textCursor().position();
+    if (breakAfter) {
+        editor->InsertText(lineBreak, style);
+        QTextCursor back = editor->textCursor();
+        back.setPosition(captionPosition);
+        editor->setTextCursor(back);
+    }
+    document->RemoveLists(editor->ActivePart(), captionPosition, captionPosition);
+    const TRVStyleTemplate *captionTemplate
+        = document->Style().StyleTemplates.FindByName(QStringLiteral("caption"));
+    if (captionTemplate) {
+        if (TRVInnerEditor *line = editor->TopLevelEditor()) {
+            document->ApplyStyleTemplate(line->Data(), line->CurItemNo(), captionTemplate->Id);
+        }
+    }
+    return true;
 }
 
 TrvActionBookmarks::TrvActionBookmarks(QObject *parent, TRVAControlPanel *panel)

@@ -226,6 +226,18 @@ public:
     bool ExcludeLabel = false;
     bool InsertAbove = false;
     bool UseDefaults = true;
+
+    // The names of the document's numbered sequences (body and table cells), sorted, each
+    // once, with the number type of its first item.
+    static QList<std::pair<QString, TRVPageNumberType>> SequenceNames(const TRVDocument &document);
+    // Inserts a caption line at the item of the caret in its innermost list: the label
+    // (sequence name and a blank, unless excluded), the sequence number, ". " and the text;
+    // above the item at its start, or below it at its end. Line breaks keep the caption on a
+    // line of its own where the item does not already start or fill one. One undo step; the
+    // caption paragraph leaves any list and takes the "caption" template when there is one.
+    static bool InsertCaption(QTextEdit *editor, const QString &seqName,
+                              TRVPageNumberType numberType, const QString &caption,
+                              bool excludeLabel, bool above);
 };
 
 // Bookmarks (checkpoints) through the program's dialog, which does the work.

@@ -997,8 +997,7 @@ QString TDocxImport::CurrentLink(const TContainer &c) const
 bool TDocxImport::Suppressed(const TContainer &c) const
 {
     for (const TField &field : c.Fields) {
-        if (!field.InResult || field.FieldKind == TField::PageNumber
-            || field.FieldKind == TField::PageCount) {
+        if (!field.InResult || field.IsItemField()) {
             return true;
         }
     }
@@ -1585,18 +1584,28 @@ void TDocxImport::SeparateField(TContainer &c, int styleNo)
 
 void TDocxImport::EmitField(TContainer &c, TField &field, int styleNo)
 {
-    if (field.Emitted
-        || (field.FieldKind != TField::PageNumber && field.FieldKind != TField::PageCount)) {
+    if (field.Emitted || !field.IsItemField()) {
         return;
     }
     field.Emitted = true;
     // A field inside another field's instruction or page field shows nothing of its own.
     for (std::size_t i = 0; i + 1 < c.Fields.size(); ++i) {
         const TField &outer = c.Fields.at(i);
-        if (!outer.InResult || outer.FieldKind == TField::PageNumber
-            || outer.FieldKind == TField::PageCount) {
+        if (!outer.InResult || outer.IsItemField()) {
             return;
         }
+    }
+    if (styleNo < 0) {
+        bool hidden = false;
+        styleNo = TextStyleFor(pugi::xml_node(), c, hidden);
+    }
+    if (field.FieldKind == TField::Sequence) {
+        TRVSeqItemInfo seq;
+        seq.SeqName = field.SeqName;
+        seq.NumberType = field.NumberType;
+        seq.TextStyleNo = styleNo;
+        AddItem(c, seq);
+        return;
     }
     std::unique_ptr<TTVBPageNumberItemInfo> item;
     if (field.FieldKind == TField::PageCount) {

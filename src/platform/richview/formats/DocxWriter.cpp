@@ -1,5 +1,6 @@
 #include "platform/richview/formats/DocxWriter.h"
 
+#include "platform/richview/formats/internal/FieldInstruction.h"
 #include "platform/richview/formats/internal/ListOverrides.h"
 #include "platform/richview/formats/internal/MemoryZip.h"
 #include "platform/richview/formats/internal/Ooxml.h"
@@ -107,6 +108,9 @@ private:
                       const TParaInfo &para, TPartOut &part);
     void WriteField(TXmlOut &x, const TRVPageNumberItemInfo &field, int styleNo, bool hidden,
                     const TParaInfo &para);
+    // A field of that instruction showing `result`.
+    void WriteFieldRuns(TXmlOut &x, const QString &instr, const QString &result, int styleNo,
+                        bool hidden, const TParaInfo &para);
     void WriteBookmark(TXmlOut &x, const QString &name);
     void WriteTable(TXmlOut &x, const TRVTable &table, TPartOut &part);
 
@@ -579,7 +583,16 @@ void TDocxExport::WriteField(TXmlOut &x, const TRVPageNumberItemInfo &field, int
     case rvpntUpperRoman:
         instr += QStringLiteral("\\* ROMAN ");
         break;
+    case rvpntDecimalDash:
+        instr += QStringLiteral("\\* ArabicDash ");
+        break;
     }
+    WriteFieldRuns(x, instr, field.GetTextForPrinting(1, 1), styleNo, hidden, para);
+}
+
+void TDocxExport::WriteFieldRuns(TXmlOut &x, const QString &instr, const QString &result,
+                                 int styleNo, bool hidden, const TParaInfo &para)
+{
     auto run = [&](const std::function<void()> &content) {
         x.Start("w:r");
         WriteRunProps(x, styleNo, hidden, para);
@@ -600,7 +613,7 @@ void TDocxExport::WriteField(TXmlOut &x, const TRVPageNumberItemInfo &field, int
         x.Empty("w:fldChar");
         x.Attr("w:fldCharType", "separate");
     });
-    run([&] { x.TextElement("w:t", field.GetTextForPrinting(1, 1)); });
+    run([&] { x.TextElement("w:t", result); });
     run([&] {
         x.Empty("w:fldChar");
         x.Attr("w:fldCharType", "end");
@@ -724,6 +737,9 @@ void TDocxExport::WriteItem(TXmlOut &x, TRVData data, int itemNo, const TParaInf
         WritePicture(x, *picture, textStyle, para, part);
     } else if (auto *field = dynamic_cast<TRVPageNumberItemInfo *>(item.get())) {
         WriteField(x, *field, textStyle, hidden, para);
+    } else if (auto *seq = dynamic_cast<TRVSeqItemInfo *>(item.get())) {
+        WriteFieldRuns(x, SequenceInstruction(seq->SeqName, seq->NumberType),
+                       seq->GetDisplayString(data.GetSeqNumber(itemNo)), textStyle, hidden, para);
     } else if (auto *label = dynamic_cast<TRVLabelItemInfo *>(item.get())) {
         WriteTextRun(x, label->Text, textStyle, hidden, para);
     } else if (auto *math = dynamic_cast<TRVMathItemInfo *>(item.get())) {

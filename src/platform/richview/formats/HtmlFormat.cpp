@@ -199,6 +199,8 @@ void THtmlExport::WriteItem(QString &out, TRVData data, int itemNo)
         }
     } else if (auto *field = dynamic_cast<TRVPageNumberItemInfo *>(item.get())) {
         span(Escape(field->GetTextForPrinting(1, 1)));
+    } else if (auto *seq = dynamic_cast<TRVSeqItemInfo *>(item.get())) {
+        span(Escape(seq->GetDisplayString(data.GetSeqNumber(itemNo))));
     } else if (auto *label = dynamic_cast<TRVLabelItemInfo *>(item.get())) {
         span(Escape(label->Text));
     } else if (auto *math = dynamic_cast<TRVMathItemInfo *>(item.get())) {

@@ -305,6 +305,9 @@ bool TRVHtmlFile::Save(const QString &fileName, const TRVDocument &constDocument
                     QString text;
                     if (auto *field = dynamic_cast<TRVPageNumberItemInfo *>(item.get())) {
                         text = field->GetTextForPrinting(1, 1);
+                    } else if (auto *seq = dynamic_cast<TRVSeqItemInfo *>(item.get())) {
+                        text = seq->GetDisplayString(
+                            SequenceNumberAt(&copy, fragment.position(), seq->SeqName));
                     } else if (auto *label = dynamic_cast<TRVLabelItemInfo *>(item.get())) {
                         text = label->Text;
                     } else if (auto *math = dynamic_cast<TRVMathItemInfo *>(item.get())) {

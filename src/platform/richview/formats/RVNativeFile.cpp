@@ -157,6 +157,12 @@ bool Writer::WriteObject(pugi::xml_node node, const TCustomRVItemInfo &item)
         SetFlag(node, "transparent", picture->Transparent);
         SetColor(node, "transparentColor", picture->TransparentColor);
     }
+    if (auto *seq = dynamic_cast<const TRVSeqItemInfo *>(&item)) {
+        SetText(node, "seqName", seq->SeqName);
+        if (seq->NumberType != rvpntDecimal) {
+            SetInt(node, "numberType", int(seq->NumberType));
+        }
+    }
     if (auto *math = dynamic_cast<const TRVMathItemInfo *>(&item)) {
         node.append_child("latex").text().set(math->LaTeX.toUtf8().constData());
         SetColor(node, "textColor", math->TextColor);
@@ -333,6 +339,12 @@ bool Writer::WriteItems(pugi::xml_node parent, const TRVData &data)
             auto &rule = static_cast<const TRVBreakItemInfo &>(*item);
             SetColor(hr, "color", rule.Color);
             SetInt(hr, "width", rule.LineWidth);
+            if (rule.Style != rvbsLine) {
+                SetInt(hr, "style", int(rule.Style));
+            }
+            if (rule.WidthIndex >= 0) {
+                SetInt(hr, "widthEntry", rule.WidthIndex);
+            }
             continue;
         }
         if (data.IsParaStart(i) || !para) {
@@ -477,8 +489,8 @@ bool Reader::ReadObject(pugi::xml_node node, TRVData &data, int paraNo)
     if (!ReadInt(node, "kind", kind, Error)) {
         return false;
     }
-    static const int kinds[]
-        = {rvsPicture, rvsPageNumber, rvsPageCount, rvsEquation, rvsMusic, rvsTactileGraphic};
+    static const int kinds[] = {rvsPicture, rvsPageNumber,     rvsPageCount, rvsEquation,
+                                rvsMusic,   rvsTactileGraphic, rvsSequence};
     if (std::find(std::begin(kinds), std::end(kinds), kind) == std::end(kinds)) {
         return Fail(QStringLiteral("unknown item kind %1").arg(kind));
     }
@@ -549,6 +561,17 @@ bool Reader::ReadObject(pugi::xml_node node, TRVData &data, int paraNo)
             || picture->BorderEntry > 5 || std::abs(picture->VShift) > 100000) {
             return Fail(QStringLiteral("bad picture frame"));
         }
+    }
+    if (auto *seq = dynamic_cast<TRVSeqItemInfo *>(item.get())) {
+        seq->SeqName = Text(node.attribute("seqName"));
+        int type = rvpntDecimal;
+        if (!ReadInt(node, "numberType", type, Error)) {
+            return false;
+        }
+        if (type < rvpntDecimal || type > rvpntDecimalDash) {
+            return Fail(QStringLiteral("bad sequence number type"));
+        }
+        seq->NumberType = TRVPageNumberType(type);
     }
     if (auto *math = dynamic_cast<TRVMathItemInfo *>(item.get())) {
         math->LaTeX = QString::fromUtf8(node.child("latex").text().get());
@@ -867,9 +890,19 @@ bool Reader::ReadItems(pugi::xml_node parent, TRVData data)
             if (!ParaStyle(node, paraNo) || !ReadCommon(node, rule)
                 || !ReadColor(node, "color", rule.Color, Error)
                 || !ReadLength(node, "width", rule.LineWidth, Error, 1)
+                || !ReadInt(node, "widthEntry", rule.WidthIndex, Error, -1)
                 || !ReadBool(node, "pageBreak", pageBreak, Error)) {
                 return false;
             }
+            int style = rvbsLine;
+            if (!ReadInt(node, "style", style, Error)) {
+                return false;
+            }
+            if (style < rvbsLine || style > rvbsDashed || rule.WidthIndex < -1
+                || rule.WidthIndex > 5) {
+                return Fail(QStringLiteral("bad horizontal line"));
+            }
+            rule.Style = TRVBreakStyle(style);
             const int before = data.ItemCount();
             data.AddItem(rule, paraNo);
             if (pageBreak) {

@@ -78,6 +78,8 @@ void AppendText(const TRVData &data, QStringList &lines)
                 IRVPaginator *paginator = data.Document()->Paginator();
                 const int pages = paginator ? paginator->PageCount() : 1;
                 line += field->GetTextForPrinting(data.GetItemPageNo(i, 0), pages);
+            } else if (auto *seq = dynamic_cast<TRVSeqItemInfo *>(item.get())) {
+                line += seq->GetDisplayString(data.GetSeqNumber(i));
             } else if (auto *label = dynamic_cast<TRVLabelItemInfo *>(item.get())) {
                 line += label->Text;
             }

@@ -566,9 +566,7 @@ QString TRtfImport::CurrentLink() const
 bool TRtfImport::FieldSuppressed() const
 {
     for (const TGroup &g : fGroups) {
-        if (g.FieldIndex >= 0 && g.FieldResult
-            && (fFields[g.FieldIndex].FieldKind == TField::PageNumber
-                || fFields[g.FieldIndex].FieldKind == TField::PageCount)) {
+        if (g.FieldIndex >= 0 && g.FieldResult && fFields[g.FieldIndex].IsItemField()) {
             return true;
         }
     }
@@ -1168,11 +1166,20 @@ void TRtfImport::ParseField(TField &field)
 
 void TRtfImport::EmitField(TField &field, const TCharState &c)
 {
-    if (field.Emitted
-        || (field.FieldKind != TField::PageNumber && field.FieldKind != TField::PageCount)) {
+    if (field.Emitted || !field.IsItemField()) {
         return;
     }
     field.Emitted = true;
+    if (field.FieldKind == TField::Sequence) {
+        auto seq = std::make_unique<TRVSeqItemInfo>();
+        seq->SeqName = field.SeqName;
+        seq->NumberType = field.NumberType;
+        seq->TextStyleNo = TextStyleOf(c, false);
+        if (!FieldSuppressed() && G().Part) {
+            AddItem(std::move(seq));
+        }
+        return;
+    }
     std::unique_ptr<TTVBPageNumberItemInfo> item;
     if (field.FieldKind == TField::PageCount) {
         item = std::make_unique<TTVBPageCountItemInfo>();

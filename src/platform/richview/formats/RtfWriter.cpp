@@ -1,6 +1,7 @@
 #include "platform/richview/formats/RtfWriter.h"
 
 #include "platform/os/CodePage.h"
+#include "platform/richview/formats/internal/FieldInstruction.h"
 #include "platform/richview/formats/internal/ListOverrides.h"
 #include "platform/richview/formats/internal/PropSet.h"
 #include "platform/richview/formats/internal/RtfCommon.h"
@@ -496,10 +497,18 @@ void TRtfExport::WriteItem(QByteArray &out, TRVData data, int itemNo)
         case rvpntUpperRoman:
             instr += "\\\\* ROMAN ";
             break;
+        case rvpntDecimalDash:
+            instr += "\\\\* ArabicDash ";
+            break;
         }
         content += "{\\field{\\*\\fldinst {" + instr + "}}{\\fldrslt "
                    + CharProps(textStyle, hidden) + EncodeText(field->GetTextForPrinting(1, 1))
                    + "}}";
+    } else if (auto *seq = dynamic_cast<TRVSeqItemInfo *>(item.get())) {
+        const QString number = seq->GetDisplayString(data.GetSeqNumber(itemNo));
+        content += "{\\field{\\*\\fldinst {"
+                   + EncodeText(SequenceInstruction(seq->SeqName, seq->NumberType))
+                   + "}}{\\fldrslt " + CharProps(textStyle, hidden) + EncodeText(number) + "}}";
     } else if (auto *label = dynamic_cast<TRVLabelItemInfo *>(item.get())) {
         WriteRun(content, textStyle, hidden, EncodeText(label->Text));
     } else if (auto *math = dynamic_cast<TRVMathItemInfo *>(item.get())) {
@@ -801,7 +810,12 @@ void TRtfExport::WriteBlocks(QByteArray &out, TRVData data, int level, bool body
                 const QByteArray name = EncodeText(checkpoint->Name);
                 out += "{\\*\\bkmkstart " + name + "}{\\*\\bkmkend " + name + '}';
             }
-            out += "\\brdrb\\brdrs" + Num("brdrw", RtfPixelsToTwips(rule ? rule->LineWidth : 1));
+            // The border's own dotted and dashed kinds keep those line styles.
+            const TRVBreakStyle lineStyle = rule ? rule->Style : rvbsLine;
+            out += lineStyle == rvbsDotted   ? "\\brdrb\\brdrdot"
+                   : lineStyle == rvbsDashed ? "\\brdrb\\brdrdash"
+                                             : "\\brdrb\\brdrs";
+            out += Num("brdrw", RtfPixelsToTwips(rule ? rule->LineWidth : 1));
             if (rule && rule->Color.isValid()) {
                 out += Num("brdrcf", ColorIndex(rule->Color));
             }

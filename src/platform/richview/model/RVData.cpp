@@ -350,6 +350,10 @@ void ReadBreak(const QTextBlock &block, TRVBreakItemInfo &item)
     }
     item.LineWidth
         = format.hasProperty(RVProp::BreakWidth) ? format.intProperty(RVProp::BreakWidth) : 1;
+    item.Style = TRVBreakStyle(format.intProperty(RVProp::BreakStyle));
+    item.WidthIndex = format.hasProperty(RVProp::BreakWidthIndex)
+                          ? format.intProperty(RVProp::BreakWidthIndex)
+                          : -1;
 }
 
 void WriteBreak(QTextBlockFormat &format, const TRVBreakItemInfo &item)
@@ -363,6 +367,12 @@ void WriteBreak(QTextBlockFormat &format, const TRVBreakItemInfo &item)
         format.clearProperty(RVProp::BreakColor);
     }
     format.setProperty(RVProp::BreakWidth, item.LineWidth);
+    SetOrClear(format, RVProp::BreakStyle, int(item.Style));
+    if (item.WidthIndex < 0) {
+        format.clearProperty(RVProp::BreakWidthIndex);
+    } else {
+        format.setProperty(RVProp::BreakWidthIndex, item.WidthIndex);
+    }
 }
 
 } // namespace
@@ -408,6 +418,20 @@ std::unique_ptr<TCustomRVItemInfo> TRVData::GetItem(int itemNo) const
         }
     }
     return item;
+}
+
+int TRVData::GetSeqNumber(int itemNo) const
+{
+    if (GetItemStyle(itemNo) != rvsSequence) {
+        return 0;
+    }
+    const auto item = GetItem(itemNo);
+    const auto *seq = dynamic_cast<const TRVSeqItemInfo *>(item.get());
+    const int position = ItemPosition(itemNo, 0);
+    if (!seq || position < 0) {
+        return 0;
+    }
+    return SequenceNumberAt(TextDocument(), position, seq->SeqName);
 }
 
 QString TRVData::GetMarkerText(int itemNo, bool translated) const

@@ -95,6 +95,9 @@ public:
     // The list marker's shown text (number or bullet), through the document's
     // OnTranslateMarkerText when that is set and `translated`; empty for other items.
     QString GetMarkerText(int itemNo, bool translated = true) const;
+    // A sequence item's number: its place among the items of its sequence name in this
+    // list's part, counted from 1 (table cells in their place); 0 for other items.
+    int GetSeqNumber(int itemNo) const;
 
     // ----- checkpoints
     std::optional<TRVCheckpointInfo> GetItemCheckpoint(int itemNo) const;

@@ -248,6 +248,7 @@ TRVListType ListTypeOf(TRVPageNumberType type)
     case rvpntUpperRoman:
         return rvlstUpperRoman;
     case rvpntDecimal:
+    case rvpntDecimalDash:
         break;
     }
     return rvlstDecimal;
@@ -255,9 +256,15 @@ TRVListType ListTypeOf(TRVPageNumberType type)
 
 } // namespace
 
+QString FormatPageNumber(int number, TRVPageNumberType type)
+{
+    const QString text = FormatNumber(number, ListTypeOf(type));
+    return type == rvpntDecimalDash ? QLatin1Char('-') + text + QLatin1Char('-') : text;
+}
+
 QString TRVPageNumberItemInfo::GetTextForPrinting(int dispPageNo, int) const
 {
-    return AlwaysUseText ? Text : FormatNumber(dispPageNo, ListTypeOf(NumberType));
+    return AlwaysUseText ? Text : FormatPageNumber(dispPageNo, NumberType);
 }
 
 std::unique_ptr<TCustomRVItemInfo> TRVPageCountItemInfo::Clone() const
@@ -267,7 +274,37 @@ std::unique_ptr<TCustomRVItemInfo> TRVPageCountItemInfo::Clone() const
 
 QString TRVPageCountItemInfo::GetTextForPrinting(int, int pageCount) const
 {
-    return AlwaysUseText ? Text : FormatNumber(pageCount, ListTypeOf(NumberType));
+    return AlwaysUseText ? Text : FormatPageNumber(pageCount, NumberType);
+}
+
+// ----- numbered sequences
+
+std::unique_ptr<TCustomRVItemInfo> TRVSeqItemInfo::Clone() const
+{
+    return std::make_unique<TRVSeqItemInfo>(*this);
+}
+
+void TRVSeqItemInfo::Assign(const TCustomRVItemInfo &source)
+{
+    TCustomRVItemInfo::Assign(source);
+    if (auto *s = dynamic_cast<const TRVSeqItemInfo *>(&source)) {
+        SeqName = s->SeqName;
+        NumberType = s->NumberType;
+    }
+}
+
+void TRVSeqItemInfo::ReadFormat(const QTextCharFormat &format)
+{
+    TCustomRVItemInfo::ReadFormat(format);
+    SeqName = format.stringProperty(RVProp::SeqName);
+    NumberType = TRVPageNumberType(format.intProperty(RVProp::NumberType));
+}
+
+void TRVSeqItemInfo::WriteFormat(QTextCharFormat &format) const
+{
+    TCustomRVItemInfo::WriteFormat(format);
+    SetOrClear(format, RVProp::SeqName, SeqName);
+    SetOrClear(format, RVProp::NumberType, int(NumberType));
 }
 
 // ----- equations
@@ -368,6 +405,8 @@ void TRVBreakItemInfo::Assign(const TCustomRVItemInfo &source)
     if (auto *s = dynamic_cast<const TRVBreakItemInfo *>(&source)) {
         Color = s->Color;
         LineWidth = s->LineWidth;
+        Style = s->Style;
+        WidthIndex = s->WidthIndex;
     }
 }
 
@@ -399,6 +438,9 @@ std::unique_ptr<TCustomRVItemInfo> CreateItemInfo(int styleNo, const QTextCharFo
             break;
         case rvsEquation:
             item = std::make_unique<TRVMathItemInfo>();
+            break;
+        case rvsSequence:
+            item = std::make_unique<TRVSeqItemInfo>();
             break;
         case rvsMusic:
             item = std::make_unique<TTVBMusicItemInfo>();

@@ -17,6 +17,7 @@ constexpr int rvsPicture = -3;
 constexpr int rvsListMarker = -11; // the list number or bullet at a paragraph's start
 constexpr int rvsTab = -12;
 constexpr int rvsTable = -60;
+constexpr int rvsSequence = -202; // a numbered sequence (caption numbers)
 constexpr int rvsPageNumber = -208;
 constexpr int rvsPageCount = -209;
 constexpr int rvsEquation = -210;
@@ -53,8 +54,15 @@ enum TRVPageNumberType {
     rvpntLowerAlpha = 1,
     rvpntUpperAlpha = 2,
     rvpntLowerRoman = 3,
-    rvpntUpperRoman = 4
+    rvpntUpperRoman = 4,
+    rvpntDecimalDash = 5 // "-1-", "-2-"
 };
+
+// How a horizontal line is drawn.
+enum TRVBreakStyle { rvbsLine = 0, rvbsRectangle = 1, rvbs3D = 2, rvbsDotted = 3, rvbsDashed = 4 };
+
+// A page or sequence number written in a number type.
+QString FormatPageNumber(int number, TRVPageNumberType type);
 
 // The description of one item, as read from a document (TRVData::GetItem) or handed to it
 // (TRVData::AddItem, SetItem). It is a copy: changing it changes no document. The document
@@ -200,6 +208,27 @@ public:
     QString GetTextForPrinting(int dispPageNo, int pageCount) const override;
 };
 
+// A number of a numbered sequence, as captions carry it ("Figure 3"). Its number is its place
+// among the document's items of the same sequence name, counted from 1 in document order;
+// NumberType (decimal, letters or roman) says how it is written.
+class TRVSeqItemInfo : public TCustomRVItemInfo
+{
+public:
+    TRVSeqItemInfo()
+        : TCustomRVItemInfo(rvsSequence)
+    {}
+    std::unique_ptr<TCustomRVItemInfo> Clone() const override;
+    void Assign(const TCustomRVItemInfo &source) override;
+    void ReadFormat(const QTextCharFormat &format) override;
+    void WriteFormat(QTextCharFormat &format) const override;
+
+    // The number as shown.
+    QString GetDisplayString(int number) const { return FormatPageNumber(number, NumberType); }
+
+    QString SeqName;
+    TRVPageNumberType NumberType = rvpntDecimal;
+};
+
 // An equation; its source is LaTeX.
 class TRVMathItemInfo : public TCustomRVItemInfo
 {
@@ -258,6 +287,10 @@ public:
 
     QColor Color;      // invalid: the text colour
     int LineWidth = 1; // pixels
+    TRVBreakStyle Style = rvbsLine;
+    // The entry of the line dialog's width list (0 to 5); -1 when none is stored. Kept apart
+    // from the tag, which carries link targets and translation data.
+    int WidthIndex = -1;
 };
 
 // What GetItem gives for a table; its structure and cells are reached through

@@ -266,7 +266,7 @@ bool TTVBPageNumberItemInfo::SetExtraCustomProperty(const QString &propName, con
     }
     if (propName == QLatin1String("NumberType")) {
         int type = 0;
-        if (!ReadInt(value, type) || type < rvpntDecimal || type > rvpntUpperRoman) {
+        if (!ReadInt(value, type) || type < rvpntDecimal || type > rvpntDecimalDash) {
             return false;
         }
         NumberType = TRVPageNumberType(type);

@@ -558,3 +558,34 @@ TEST(DocxFormat, ReadsTheLaterOfTwoEntriesOfTheMainPart)
     ASSERT_TRUE(ReadDocx(file.readAll(), doc));
     EXPECT_EQ(ParagraphRuns(doc.Body()), QStringList{"The part as appended later"});
 }
+
+// Caption numbers are written as SEQ fields showing their numbers, and read back as sequence
+// items of the same name and numbering.
+TEST(DocxFormat, CaptionNumbersTravelAsSequenceFields)
+{
+    TRVDocument doc;
+    TRVData body = doc.Body();
+    for (const auto type : {rvpntDecimal, rvpntUpperAlpha}) {
+        body.AddText(QStringLiteral("Figure "), 0, 0);
+        TRVSeqItemInfo seq;
+        seq.SeqName = QStringLiteral("Figure");
+        seq.NumberType = type;
+        body.AddItem(seq);
+        body.AddText(QStringLiteral(". caption"), 0);
+    }
+    const QByteArray written = WriteDocx(doc);
+    TRVDocument read;
+    ASSERT_TRUE(ReadDocx(written, read));
+    QList<std::pair<QString, TRVPageNumberType>> sequences;
+    TRVData readBody = read.Body();
+    for (int i = 0; i < readBody.ItemCount(); ++i) {
+        const auto item = readBody.GetItem(i);
+        if (const auto *seq = dynamic_cast<const TRVSeqItemInfo *>(item.get())) {
+            sequences.append({seq->SeqName, seq->NumberType});
+            EXPECT_EQ(readBody.GetItemText(i - 1), QStringLiteral("Figure "));
+        }
+    }
+    const QList<std::pair<QString, TRVPageNumberType>> expected{
+        {QStringLiteral("Figure"), rvpntDecimal}, {QStringLiteral("Figure"), rvpntUpperAlpha}};
+    EXPECT_EQ(sequences, expected);
+}

@@ -70,6 +70,23 @@ INSTANTIATE_TEST_SUITE_P(
                         TRVFieldInstruction::Link, rvpntDecimal, "#_Toc100"},
         InstructionCase{
             "otherField", " PAGEREF _Toc100 \\h ", TRVFieldInstruction::Other, rvpntDecimal, {}},
+        InstructionCase{
+            "sequence", " SEQ Figure \\* ARABIC ", TRVFieldInstruction::Sequence, rvpntDecimal, {}},
+        InstructionCase{"sequenceRoman",
+                        "SEQ Table \\* ROMAN",
+                        TRVFieldInstruction::Sequence,
+                        rvpntUpperRoman,
+                        {}},
+        InstructionCase{"sequenceWithoutName",
+                        " SEQ \\* ARABIC ",
+                        TRVFieldInstruction::Other,
+                        rvpntDecimal,
+                        {}},
+        InstructionCase{"pageWithDashes",
+                        " PAGE \\* ArabicDash ",
+                        TRVFieldInstruction::PageNumber,
+                        rvpntDecimalDash,
+                        {}},
         InstructionCase{"empty", "", TRVFieldInstruction::Other, rvpntDecimal, {}}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -77,4 +94,17 @@ TEST(FieldInstruction, QuotedWordsKeepTheirBlanksAndLoseTheirQuotes)
 {
     EXPECT_EQ(FieldInstructionWords(" HYPERLINK  \"a b\" \\l \"\" x"),
               (QStringList{"HYPERLINK", "a b", "\\l", "", "x"}));
+}
+
+// What the writers put into a file reads back as the same sequence, names with blanks too.
+TEST(FieldInstruction, SequenceInstructionReadsBack)
+{
+    for (const auto &[name, type] : {std::pair{QStringLiteral("Figure"), rvpntDecimal},
+                                     std::pair{QStringLiteral("My table"), rvpntLowerAlpha},
+                                     std::pair{QStringLiteral("Plate"), rvpntUpperRoman}}) {
+        const TRVFieldInstruction parsed = ParseFieldInstruction(SequenceInstruction(name, type));
+        EXPECT_EQ(parsed.FieldKind, TRVFieldInstruction::Sequence) << name.toStdString();
+        EXPECT_EQ(parsed.SeqName, name);
+        EXPECT_EQ(parsed.NumberType, type) << name.toStdString();
+    }
 }

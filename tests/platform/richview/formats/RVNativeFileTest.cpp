@@ -361,6 +361,77 @@ TEST(RVNativeFile, BackgroundKeepsColourPositionAndPictureFile)
     EXPECT_EQ(loaded.Background().Style, rvbgNoBitmap);
 }
 
+// A line keeps its style and width entry in attributes of their own; a line without an
+// entry (an older file) reads as none, so its tag stays the only place of that number.
+TEST(RVNativeFile, HorizontalLinesKeepStyleAndWidthEntry)
+{
+    TRVDocument doc;
+    TRVData body = doc.Body();
+    body.Clear();
+    TRVBreakItemInfo dashed;
+    dashed.Style = rvbsDashed;
+    dashed.WidthIndex = 4;
+    dashed.LineWidth = 2;
+    dashed.Color = Qt::red;
+    dashed.Tag = QStringLiteral("#target");
+    body.AddItem(dashed);
+    TRVBreakItemInfo older;
+    older.Tag = QStringLiteral("3");
+    body.AddItem(older);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("lines.tvd");
+    TRVNativeFile file;
+    ASSERT_TRUE(file.Save(path, doc)) << file.Error().toStdString();
+    TRVDocument loaded;
+    ASSERT_TRUE(file.Load(path, loaded)) << file.Error().toStdString();
+    ASSERT_EQ(loaded.Body().ItemCount(), 2);
+    const auto first = loaded.Body().GetItem(0);
+    const auto &line = dynamic_cast<const TRVBreakItemInfo &>(*first);
+    EXPECT_EQ(line.Style, rvbsDashed);
+    EXPECT_EQ(line.WidthIndex, 4);
+    EXPECT_EQ(line.LineWidth, 2);
+    EXPECT_EQ(line.Color, QColor(Qt::red));
+    EXPECT_EQ(line.Tag, QStringLiteral("#target"));
+    const auto second = loaded.Body().GetItem(1);
+    const auto &plain = dynamic_cast<const TRVBreakItemInfo &>(*second);
+    EXPECT_EQ(plain.Style, rvbsLine);
+    EXPECT_EQ(plain.WidthIndex, -1);
+    EXPECT_EQ(plain.Tag, QStringLiteral("3"));
+}
+
+// Caption numbers keep their sequence and numbering; their numbers come from their order.
+TEST(RVNativeFile, SequenceItemsKeepNameAndNumbering)
+{
+    TRVDocument doc;
+    TRVData body = doc.Body();
+    body.Clear();
+    for (const auto &[name, type] : {std::pair{QStringLiteral("Figure"), rvpntDecimal},
+                                     std::pair{QStringLiteral("Table"), rvpntLowerRoman},
+                                     std::pair{QStringLiteral("Figure"), rvpntDecimal}}) {
+        body.AddText(name + u' ', 0, 0);
+        TRVSeqItemInfo seq;
+        seq.SeqName = name;
+        seq.NumberType = type;
+        body.AddItem(seq);
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath("captions.tvd");
+    TRVNativeFile file;
+    ASSERT_TRUE(file.Save(path, doc)) << file.Error().toStdString();
+    TRVDocument loaded;
+    ASSERT_TRUE(file.Load(path, loaded)) << file.Error().toStdString();
+    TRVData read = loaded.Body();
+    ASSERT_EQ(read.ItemCount(), 6);
+    const auto table = read.GetItem(3);
+    const auto &seq = dynamic_cast<const TRVSeqItemInfo &>(*table);
+    EXPECT_EQ(seq.SeqName, QStringLiteral("Table"));
+    EXPECT_EQ(seq.NumberType, rvpntLowerRoman);
+    EXPECT_EQ(read.GetSeqNumber(1), 1);
+    EXPECT_EQ(read.GetSeqNumber(3), 1) << "each sequence counts its own items";
+    EXPECT_EQ(read.GetSeqNumber(5), 2);
+}
+
 TEST(RVNativeFile, EquationKeepsItsLookThroughSaving)
 {
     TRVDocument doc;

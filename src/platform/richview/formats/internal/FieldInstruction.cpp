@@ -11,8 +11,12 @@ bool NumberTypeOfFormat(const QString &format, TRVPageNumberType &type)
         type = rvpntUpperRoman;
     } else if (format == QLatin1String("alphabetic")) {
         type = rvpntLowerAlpha;
+    } else if (format.compare(QLatin1String("ARABIC"), Qt::CaseInsensitive) == 0) {
+        type = rvpntDecimal;
     } else if (format == QLatin1String("ALPHABETIC")) {
         type = rvpntUpperAlpha;
+    } else if (format.compare(QLatin1String("ArabicDash"), Qt::CaseInsensitive) == 0) {
+        type = rvpntDecimalDash;
     } else {
         return false;
     }
@@ -79,6 +83,9 @@ TRVFieldInstruction ParseFieldInstruction(const QString &instr)
         result.FieldKind = TRVFieldInstruction::PageNumber;
     } else if (name == QLatin1String("NUMPAGES") || name == QLatin1String("SECTIONPAGES")) {
         result.FieldKind = TRVFieldInstruction::PageCount;
+    } else if (name == QLatin1String("SEQ") && words.size() > 1 && !words.at(1).startsWith(u'\\')) {
+        result.FieldKind = TRVFieldInstruction::Sequence;
+        result.SeqName = words.at(1);
     } else if (name == QLatin1String("HYPERLINK")) {
         result.FieldKind = TRVFieldInstruction::Link;
         result.LinkTarget = LinkTargetOf(words);
@@ -97,4 +104,32 @@ TRVFieldInstruction ParseFieldInstruction(const QString &instr)
         }
     }
     return result;
+}
+
+QString SequenceInstruction(const QString &name, TRVPageNumberType type)
+{
+    QString format;
+    switch (type) {
+    case rvpntDecimal:
+        format = QStringLiteral("ARABIC");
+        break;
+    case rvpntLowerAlpha:
+        format = QStringLiteral("alphabetic");
+        break;
+    case rvpntUpperAlpha:
+        format = QStringLiteral("ALPHABETIC");
+        break;
+    case rvpntLowerRoman:
+        format = QStringLiteral("roman");
+        break;
+    case rvpntUpperRoman:
+        format = QStringLiteral("ROMAN");
+        break;
+    case rvpntDecimalDash:
+        format = QStringLiteral("ArabicDash");
+        break;
+    }
+    const bool quote = name.isEmpty() || name.contains(u' ');
+    const QString shownName = quote ? u'"' + name + u'"' : name;
+    return QStringLiteral(" SEQ %1 \\* %2 ").arg(shownName, format);
 }

@@ -139,6 +139,13 @@ enum : int {
     ImageSmoothScaling,
     ImageTransparent,
     ImageTransparentColor,
+
+    // block formats: horizontal lines
+    BreakStyle = Base + 0x140,
+    BreakWidthIndex, // absent: none stored
+
+    // character formats: numbered sequences
+    SeqName = Base + 0x150,
 };
 
 } // namespace RVProp

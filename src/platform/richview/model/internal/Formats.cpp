@@ -1,11 +1,13 @@
 #include "platform/richview/model/internal/Formats.h"
 
+#include "platform/richview/model/RVItem.h"
 #include "platform/richview/model/internal/FormatProps.h"
 
 #include <QFont>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextOption>
 #include <algorithm>
 
@@ -510,4 +512,27 @@ TRVListType ListTypeOf(QTextListFormat::Style style)
         }
     }
     return rvlstBullet;
+}
+
+int SequenceNumberAt(const QTextDocument *doc, int position, const QString &name)
+{
+    int number = 1;
+    for (QTextBlock block = doc->begin(); block.isValid() && block.position() < position;
+         block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.position() >= position) {
+                break;
+            }
+            const QTextCharFormat format = fragment.charFormat();
+            if (format.intProperty(RVProp::ItemStyleNo) != rvsSequence
+                || format.stringProperty(RVProp::SeqName) != name) {
+                continue;
+            }
+            // Equal formats of neighbouring items share one fragment: one object each.
+            const int end = std::min(fragment.position() + fragment.length(), position);
+            number += end - fragment.position();
+        }
+    }
+    return number;
 }

@@ -34,6 +34,11 @@ void ClearCheckpoint(QTextCharFormat &format);
 
 class QTextBlock;
 class QTextCursor;
+class QTextDocument;
+
+// The number of the sequence item at `position`: 1 plus the sequence items of the same name
+// before it in the QTextDocument (table cells in their place).
+int SequenceNumberAt(const QTextDocument *doc, int position, const QString &name);
 
 // Sets the character format of the cursor's block. The first block of a table cell shares
 // that format with the cell (its span, padding, borders and the link to the table), so

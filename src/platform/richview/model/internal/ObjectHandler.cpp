@@ -4,6 +4,7 @@
 #include "platform/richview/model/RVDocument.h"
 #include "platform/richview/model/TVBItemInfo.h"
 #include "platform/richview/model/internal/FormatProps.h"
+#include "platform/richview/model/internal/Formats.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -99,6 +100,11 @@ QString TRVObjectHandler::DisplayText(QTextDocument *doc, int posInDocument,
     }
     if (styleNo == rvsEquation) {
         return format.stringProperty(RVProp::LaTeX);
+    }
+    if (styleNo == rvsSequence) {
+        const QString name = format.stringProperty(RVProp::SeqName);
+        return FormatPageNumber(SequenceNumberAt(doc, posInDocument, name),
+                                TRVPageNumberType(format.intProperty(RVProp::NumberType)));
     }
     return format.stringProperty(RVProp::LabelText);
 }
