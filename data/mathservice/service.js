@@ -56,6 +56,9 @@ function dialectMacros() {
         R: '\\mathbb{R}',
         N: '\\mathbb{N}',
         Z: '\\mathbb{Z}',
+        hash: '\\mathord{\\#}',
+        mathratio: '\\mathrel{\u2236}',
+        Proportion: '\\mathrel{\u2237}',
     });
     return macros;
 }
