@@ -1,6 +1,8 @@
 #include "dialogs/mathmusic/DlgAdvInsEquation.h"
 
 #include "dialogs/mathmusic/EquationDialogLogic.h"
+#include "platform/math/ExpressionGrid.h"
+#include "platform/math/MathCatalogue.h"
 #include "platform/math/MathControl.h"
 #include "platform/math/MathEditControl.h"
 #include "platform/math/MathEquation.h"
@@ -10,6 +12,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -17,6 +20,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSplitter>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -33,6 +38,7 @@ constexpr qreal kZoomStep = 0.25;
 
 TfrmAdvInsEquation::TfrmAdvInsEquation(const TMathOptions &math, QWidget *parent)
     : QDialog(parent)
+    , fCatalogue(TMathCatalogue::Shared())
 {
     FormCreate(math);
 }
@@ -50,7 +56,16 @@ void TfrmAdvInsEquation::FormCreate(const TMathOptions &math)
     mecEdit->setObjectName(QStringLiteral("mecEdit"));
     mecEdit->SetCaption(Text("tvam_matheditor_Expressions", "Equation"));
     mecEdit->SetDisplay(true);
-    layout->addWidget(mecEdit, 1);
+    pagMain = new QTabWidget(this);
+    pagMain->setObjectName(QStringLiteral("pagMain"));
+    pagMain->addTab(CreateGridPage(true), Text("tvam_matheditor_Symbols", "S&ymbols"));
+    pagMain->addTab(CreateGridPage(false), Text("tvam_matheditor_Structures", "S&tructures"));
+    auto *splHorz = new QSplitter(Qt::Vertical, this);
+    splHorz->setObjectName(QStringLiteral("splHorz"));
+    splHorz->addWidget(pagMain);
+    splHorz->addWidget(mecEdit);
+    splHorz->setStretchFactor(1, 1);
+    layout->addWidget(splHorz, 1);
     statusBar = new QLabel(this);
     statusBar->setObjectName(QStringLiteral("statusBar"));
     layout->addWidget(statusBar);
@@ -71,7 +86,13 @@ void TfrmAdvInsEquation::FormCreate(const TMathOptions &math)
     mecEdit->SetOnChange([this] { mecEditChange(); });
     mecEdit->SetOnKeyUp([this](int key) { mecEditKeyUp(key); });
     mecEdit->SetOnEnter([this] { mecEditEnter(); });
+    auto *toEditor = new QAction(this);
+    toEditor->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
+    connect(toEditor, &QAction::triggered, this, [this] { mecEdit->setFocus(); });
+    addAction(toEditor);
     mecEditChange();
+    SectionChange(true);
+    SectionChange(false);
     mecEdit->setFocus();
     resize(686, 506);
 }
@@ -195,6 +216,167 @@ void TfrmAdvInsEquation::CreateMenus()
         QKeySequence(), [e] { e->Wrap(QStringLiteral("\\mathcal{"), QStringLiteral("}")); });
     add(format, "actDoubleStruck", Text("tvam_matheditor_DoubleStruck", "&Double-struck"),
         QKeySequence(), [e] { e->Wrap(QStringLiteral("\\mathbb{"), QStringLiteral("}")); });
+}
+
+QWidget *TfrmAdvInsEquation::CreateGridPage(bool symbols)
+{
+    auto *page = new QWidget(this);
+    page->setObjectName(symbols ? QStringLiteral("tabSymbols") : QStringLiteral("tabExpr"));
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(4, 4, 4, 4);
+    auto *lists = new QHBoxLayout;
+    auto *lblSection = new QLabel(Text("tvam_matheditor_Section", "Se&ction:"), page);
+    auto *section = new QComboBox(page);
+    auto *lblGroup = new QLabel(Text("tvam_matheditor_Group", "&Group:"), page);
+    auto *group = new QComboBox(page);
+    lblSection->setBuddy(section);
+    lblGroup->setBuddy(group);
+    lists->addWidget(lblSection);
+    lists->addWidget(section, 1);
+    lists->addWidget(lblGroup);
+    lists->addWidget(group, 1);
+    layout->addLayout(lists);
+    auto *grid = new TAdExpressionGrid(page);
+    grid->setMinimumHeight(80);
+    QFont font = grid->font();
+    font.setPointSize(12);
+    grid->SetMathFont(font);
+    grid->SetFocusPartner(section);
+    layout->addWidget(grid, 1);
+    const QString gridLabel = symbols ? Text("tvam_matheditor_SymbolGrid", "Symbols")
+                                      : Text("tvam_matheditor_StructureGrid", "Structures");
+    grid->SetCaption(gridLabel);
+    grid->setProperty("gridLabel", gridLabel);
+    if (symbols) {
+        section->setObjectName(QStringLiteral("cboFilter"));
+        group->setObjectName(QStringLiteral("cboFilterEx"));
+        grid->setObjectName(QStringLiteral("grdSymbols"));
+        cboFilter = section;
+        cboFilterEx = group;
+        grdSymbols = grid;
+    } else {
+        section->setObjectName(QStringLiteral("cboExpr"));
+        group->setObjectName(QStringLiteral("cboExprEx"));
+        grid->setObjectName(QStringLiteral("grdExpression"));
+        cboExpr = section;
+        cboExprEx = group;
+        grdExpression = grid;
+    }
+    for (const TMathEditorSection &s : GridSections(symbols)) {
+        section->addItem(GetLocalizedText(s.NameKey(), s.Id));
+    }
+    grid->SetOnSelectCell(
+        [this](TAdExpressionGrid *sender, int, int, bool &) { EditorGridSelectCell(sender); });
+    grid->SetOnEnter([this, grid] { GridEnter(grid); });
+    grid->SetOnActivate([this, symbols](int sample) { InsertGridEntry(symbols, sample); });
+    grid->installEventFilter(this);
+    connect(section, &QComboBox::activated, this, [this, symbols] { SectionChange(symbols); });
+    connect(group, &QComboBox::activated, this, [this, symbols] { GroupChange(symbols); });
+    return page;
+}
+
+const QList<TMathEditorSection> &TfrmAdvInsEquation::GridSections(bool symbols) const
+{
+    return symbols ? fCatalogue.EditorSymbolSections() : fCatalogue.EditorStructureSections();
+}
+
+void TfrmAdvInsEquation::SectionChange(bool symbols)
+{
+    QComboBox *section = symbols ? cboFilter : cboExpr;
+    QComboBox *group = symbols ? cboFilterEx : cboExprEx;
+    const TMathEditorSection chosen = GridSections(symbols).value(section->currentIndex());
+    group->clear();
+    for (int g = 0; g < chosen.Groups.size(); ++g) {
+        group->addItem(GetLocalizedText(chosen.GroupNameKey(g), chosen.Groups.at(g).Id));
+    }
+    group->setCurrentIndex(0);
+    group->setEnabled(group->count() > 1);
+    GroupChange(symbols);
+}
+
+void TfrmAdvInsEquation::GroupChange(bool symbols)
+{
+    QComboBox *section = symbols ? cboFilter : cboExpr;
+    QComboBox *group = symbols ? cboFilterEx : cboExprEx;
+    TAdExpressionGrid *grid = symbols ? grdSymbols : grdExpression;
+    LayoutEditorGrid(symbols);
+    QWidget *focused = focusWidget();
+    grid->MoveTo({0, 0});
+    if (focused == section || focused == group) {
+        focused->setFocus();
+    }
+}
+
+void TfrmAdvInsEquation::LayoutEditorGrid(bool symbols)
+{
+    QComboBox *section = symbols ? cboFilter : cboExpr;
+    QComboBox *group = symbols ? cboFilterEx : cboExprEx;
+    TAdExpressionGrid *grid = symbols ? grdSymbols : grdExpression;
+    const TMathEditorSection chosen = GridSections(symbols).value(section->currentIndex());
+    if (group->currentIndex() < 0 || group->currentIndex() >= chosen.Groups.size()) {
+        grid->Clear();
+        return;
+    }
+    const TMathSampleRange range = chosen.Groups.at(group->currentIndex()).Range;
+    // Cells of a fixed size: symbols are small, structures wide.
+    const QSize cell = symbols ? QSize(40, 36) : QSize(96, 52);
+    TSampleGridLayout layout;
+    layout.Layout({range}, std::max(1, grid->viewport()->width() / cell.width()));
+    grid->SetSamples(
+        layout,
+        [this, symbols](int sample) {
+            return SampleLatex(fCatalogue.Sample(symbols, sample), false);
+        },
+        std::max(1, grid->viewport()->height() / cell.height()));
+}
+
+bool TfrmAdvInsEquation::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == grdSymbols || watched == grdExpression) && event->type() == QEvent::Resize) {
+        auto *grid = static_cast<TAdExpressionGrid *>(watched);
+        const int sample = grid->CurrentSample();
+        LayoutEditorGrid(grid == grdSymbols);
+        const TGridCell cell = grid->Layout().CellOf(sample);
+        if (cell.Row >= 0) {
+            grid->MoveTo(cell);
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+QString TfrmAdvInsEquation::GridEntryName(const TAdExpressionGrid *grid) const
+{
+    const int sample = grid->CurrentSample();
+    if (sample < 0) {
+        return QString();
+    }
+    return GetLocalizedText(fCatalogue.SampleNameKey(grid == grdSymbols, sample));
+}
+
+void TfrmAdvInsEquation::EditorGridSelectCell(TAdExpressionGrid *grid)
+{
+    grid->SetCaption(GridEntryName(grid));
+}
+
+void TfrmAdvInsEquation::GridEnter(TAdExpressionGrid *grid)
+{
+    grid->SetCaption(QStringLiteral("%1 %2")
+                         .arg(grid->property("gridLabel").toString(), GridEntryName(grid))
+                         .trimmed());
+}
+
+void TfrmAdvInsEquation::InsertGridEntry(bool symbols, int sample)
+{
+    const TSampleInsertion insertion
+        = SampleInsertion(SampleLatex(fCatalogue.Sample(symbols, sample), true));
+    QLineEdit *source = mecEdit->Source();
+    const int start
+        = source->hasSelectedText() ? source->selectionStart() : source->cursorPosition();
+    mecEdit->InsertLatex(insertion.Text);
+    if (insertion.SelStart >= 0) {
+        source->setSelection(start + insertion.SelStart, insertion.SelLength);
+    }
+    mecEdit->setFocus();
 }
 
 void TfrmAdvInsEquation::SetMathItem(const QString &latex)

@@ -11,6 +11,11 @@
 #include <functional>
 
 class QAction;
+class QComboBox;
+class QTabWidget;
+class TAdExpressionGrid;
+class TMathCatalogue;
+struct TMathEditorSection;
 class QLabel;
 class QMenuBar;
 class TMathEditControl;
@@ -61,15 +66,34 @@ public:
     QAction *mnuDisplayStyle = nullptr;
     QAction *mnuInlineStyle = nullptr;
     QLabel *statusBar = nullptr;
+    QTabWidget *pagMain = nullptr;
+    QComboBox *cboFilter = nullptr;
+    QComboBox *cboFilterEx = nullptr;
+    TAdExpressionGrid *grdSymbols = nullptr;
+    QComboBox *cboExpr = nullptr;
+    QComboBox *cboExprEx = nullptr;
+    TAdExpressionGrid *grdExpression = nullptr;
+
+    // The name a grid's current entry is spoken by; empty for an empty cell.
+    QString GridEntryName(const TAdExpressionGrid *grid) const;
 
 protected:
     void done(int result) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
 
 private:
     void FormCreate(const TMathOptions &math);
     void CreateMenus();
+    QWidget *CreateGridPage(bool symbols);
+    const QList<TMathEditorSection> &GridSections(bool symbols) const;
+    void SectionChange(bool symbols);
+    void GroupChange(bool symbols);
+    void LayoutEditorGrid(bool symbols);
+    void EditorGridSelectCell(TAdExpressionGrid *grid);
+    void GridEnter(TAdExpressionGrid *grid);
+    void InsertGridEntry(bool symbols, int sample);
     void mecEditChange();
     void mecEditKeyUp(int key);
     void mecEditEnter();
@@ -82,4 +106,5 @@ private:
     QList<TAtomSpeech> fAtomSpeech;
     TAskSave fAskSave;
     QString fFileName;
+    const TMathCatalogue &fCatalogue;
 };

@@ -4,9 +4,12 @@
 #include "dialogs/mathmusic/EquationDialogLogic.h"
 #include "dialogs/mathmusic/OptionalSpinBox.h"
 #include "dialogs/mathmusic/SearchPanel.h"
+#include "platform/math/EquationRenderer.h"
+#include "platform/math/ExpressionGrid.h"
 #include "platform/math/MathControl.h"
 #include "settings/RVALocalize.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -18,9 +21,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -76,6 +81,7 @@ QString SizeText(int sizeDouble)
 
 TfrmInsEquation::TfrmInsEquation(QWidget *parent)
     : QDialog(parent)
+    , fCatalogue(TMathCatalogue::Shared())
 {
     FormCreate();
 }
@@ -120,8 +126,21 @@ void TfrmInsEquation::FormCreate()
         btnImport->setVisible(expression);
         btnExport->setVisible(expression);
         btnOpenEditor->setVisible(expression && fEditorAvailable);
+        if (expression && isVisible()) {
+            LayoutGrid();
+            grdSample->MoveTo({0, 0});
+        }
     });
 
+    if (ColourNamesLocalized(GetLanguageCharset(), GetLanguageEnglishName())) {
+        fColourWord = [](const QString &word) {
+            return LocalizedColourWord(word,
+                                       [](int message) { return GetLocalizedMessage(message); });
+        };
+    }
+    FillFavourites();
+    // The dialog sees its page keys before any control does.
+    qApp->installEventFilter(this);
     FillFontLists();
     // The number boxes start empty: a new equation takes no spacing the user did not give.
     SetDefaults(TRVMathDefaults());
@@ -147,7 +166,7 @@ QWidget *TfrmInsEquation::CreateExpressionPage()
     trvPreview->setObjectName(QStringLiteral("trvPreview"));
     trvPreview->setFocusPolicy(Qt::NoFocus);
     trvPreview->SetCaption(Text("tvam_inseq_Preview", "Preview"));
-    trvPreview->setMinimumHeight(110);
+    trvPreview->setMinimumHeight(70);
     layout->addWidget(trvPreview, 1);
     auto *lblExpression = new QLabel(Text("tvam_inseq_Expression", "E&xpression (LaTeX):"), page);
     layout->addWidget(lblExpression);
@@ -187,42 +206,35 @@ QWidget *TfrmInsEquation::CreateExpressionPage()
     favRow->addWidget(edtFormularName, 1);
     favRow->addWidget(btnSaveToFav);
     layout->addLayout(favRow);
-    auto *groupRow = new QHBoxLayout;
-    auto *lblFavGroup = new QLabel(Text("tvam_inseq_FavouriteGroup", "Favorite &group:"), page);
-    cboFavGroup = new QComboBox(page);
-    cboFavGroup->setObjectName(QStringLiteral("cboFavGroup"));
-    lblFavGroup->setBuddy(cboFavGroup);
-    groupRow->addWidget(lblFavGroup);
-    groupRow->addWidget(cboFavGroup, 1);
-    layout->addLayout(groupRow);
-    lstFavourites = new QListWidget(page);
-    lstFavourites->setObjectName(QStringLiteral("lstFavourites"));
-    lstFavourites->setAccessibleName(Text("tvam_inseq_FavouriteList", "Favorites"));
-    lstFavourites->setMaximumHeight(110);
-    lstFavourites->installEventFilter(this);
-    layout->addWidget(lstFavourites);
-    srchPanel = new TSearchPanel(page);
+    pagSearch = new QTabWidget(page);
+    pagSearch->setObjectName(QStringLiteral("pagSearch"));
+    tabSearchByCategory = CreateCategoryPage();
+    tabSearchByName = new QWidget(pagSearch);
+    tabSearchByName->setObjectName(QStringLiteral("tabSearchByName"));
+    auto *byName = new QVBoxLayout(tabSearchByName);
+    srchPanel = new TSearchPanel(tabSearchByName);
     srchPanel->setObjectName(QStringLiteral("srchPanel"));
     srchPanel->SetAutoSearch(true);
     srchPanel->SetCaption(QStringLiteral("%1|%2").arg(
         Text("tvam_matheditordlg_EquationSearch", "&Search equations by name:"),
         Text("tvam_matheditordlg_SearchResults", "Search res&ults:")));
-    srchPanel->lb->setMaximumHeight(80);
-    srchPanel->SetOnSelectedItem([this](QObject *) {
-        const int id = srchPanel->SelectedID();
-        if (id >= 0 && id < fFavourites.Entries().size()) {
-            txtExpression->setPlainText(fFavourites.Entries().at(id).Latex);
-            txtExpression->setFocus();
+    srchPanel->SetOnSelectedItem([this](QObject *) { SearchPanelSelected(); });
+    byName->addWidget(srchPanel);
+    // Alt+S and Alt+D are the dialog's own keys for these pages (see eventFilter).
+    pagSearch->addTab(tabSearchByCategory,
+                      Text("tvam_matheditordlg_SearchByCat", "&Samples by category"));
+    pagSearch->addTab(tabSearchByName,
+                      Text("tvam_matheditordlg_DirectSearch", "&Direct search by name"));
+    connect(pagSearch, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == 0) {
+            cboSection->setFocus();
+        } else {
+            srchPanel->FocusBox();
         }
     });
-    layout->addWidget(srchPanel);
+    layout->insertWidget(2, pagSearch, 2);
     connect(edtFormularName, &QLineEdit::textChanged, this, [this] { UpdateFavouriteButton(); });
     connect(btnSaveToFav, &QPushButton::clicked, this, [this] { btnSaveToFavClick(); });
-    connect(cboFavGroup, &QComboBox::currentIndexChanged, this, [this] { FillFavouriteList(); });
-    connect(lstFavourites, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
-        txtExpression->setPlainText(item->data(Qt::UserRole).toString());
-        txtExpression->setFocus();
-    });
     connect(txtExpression, &QPlainTextEdit::textChanged, this, [this] { txtExpressionChange(); });
     connect(btnClear, &QPushButton::clicked, this, [this] { btnClearClick(); });
     connect(btnCheck, &QPushButton::clicked, this, [this] { btnCheckClick(); });
@@ -492,37 +504,254 @@ void TfrmInsEquation::OpenFavourites(const QString &fileName)
     FillFavourites();
 }
 
+QWidget *TfrmInsEquation::CreateCategoryPage()
+{
+    auto *page = new QWidget(this);
+    page->setObjectName(QStringLiteral("tabSearchByCategory"));
+    auto *layout = new QVBoxLayout(page);
+    auto *lists = new QHBoxLayout;
+    auto *lblSection = new QLabel(Text("tvam_inseq_Section", "Secti&on:"), page);
+    cboSection = new QComboBox(page);
+    cboSection->setObjectName(QStringLiteral("cboSection"));
+    lblSection->setBuddy(cboSection);
+    auto *lblGroup = new QLabel(Text("tvam_inseq_Group", "&Group:"), page);
+    cboGroup = new QComboBox(page);
+    cboGroup->setObjectName(QStringLiteral("cboGroup"));
+    lblGroup->setBuddy(cboGroup);
+    lists->addWidget(lblSection);
+    lists->addWidget(cboSection, 1);
+    lists->addWidget(lblGroup);
+    lists->addWidget(cboGroup, 1);
+    layout->addLayout(lists);
+    lblGrid = new QLabel(Text("tvam_inseq_Samples", "Sample g&rid:"), page);
+    layout->addWidget(lblGrid);
+    grdSample = new TAdExpressionGrid(page);
+    grdSample->setObjectName(QStringLiteral("grdSample"));
+    grdSample->setMinimumHeight(90);
+    lblGrid->setBuddy(grdSample);
+    grdSample->SetCaption(StripAccelerator(lblGrid->text()));
+    layout->addWidget(grdSample, 1);
+    QFont font = grdSample->font();
+    font.setPointSize(14);
+    grdSample->SetMathFont(font);
+    grdSample->SetFocusPartner(trvPreview);
+    grdSample->SetOnSelectCell(
+        [this](TAdExpressionGrid *, int col, int row, bool &) { GridSelectCell(col, row); });
+    grdSample->SetOnEnter([this] { grdSampleEnter(); });
+    grdSample->SetOnActivate([this](int sample) { InsertSample(SampleText(sample, true)); });
+    grdSample->SetOnKeyDown([this](int key, Qt::KeyboardModifiers modifiers) {
+        return grdSampleKeyDown(key, modifiers);
+    });
+    grdSample->installEventFilter(this);
+    connect(cboSection, &QComboBox::activated, this, [this] { cboSectionClick(); });
+    connect(cboGroup, &QComboBox::activated, this, [this] { cboGroupClick(); });
+    return page;
+}
+
 void TfrmInsEquation::FillFavourites()
 {
-    const QString chosen = cboFavGroup->currentData().toString();
-    const QSignalBlocker blocker(cboFavGroup);
-    cboFavGroup->clear();
-    for (const TMathFavourites::TGroup &group : fFavourites.Groups()) {
-        cboFavGroup->addItem(group.Title, group.Key);
+    const QSignalBlocker blocker(cboSection);
+    cboSection->clear();
+    if (fFavourites.Loaded() && !fFavourites.Entries().isEmpty()) {
+        // The favourites come first, marked so the section change knows them.
+        cboSection->addItem(Text("tvam_matheditordlg_Favorites", "Favorites"), 1);
     }
-    const int index = cboFavGroup->findData(chosen);
-    cboFavGroup->setCurrentIndex(index >= 0 ? index : 0);
-    FillFavouriteList();
+    for (const TMathSampleSection &section : fCatalogue.Sections()) {
+        cboSection->addItem(GetLocalizedText(section.NameKey(), section.Id), 0);
+    }
+    cboSection->setCurrentIndex(0);
+    cboSectionClick();
     UpdateFavouriteButton();
+    FillSearchList();
+}
+
+void TfrmInsEquation::FillSearchList()
+{
     srchPanel->ClearItems();
+    for (int id = 0; id < fCatalogue.SearchCount(); ++id) {
+        srchPanel->AddItem(GetLocalizedText(fCatalogue.SearchNameKey(id)), id);
+    }
     for (int i = 0; i < fFavourites.Entries().size(); ++i) {
-        srchPanel->AddItem(fFavourites.Entries().at(i).Name, i);
+        srchPanel->AddItem(fFavourites.Entries().at(i).Name,
+                           TMathCatalogue::FirstFavouriteSearchId + i);
     }
 }
 
-void TfrmInsEquation::FillFavouriteList()
+void TfrmInsEquation::cboSectionClick()
 {
-    lstFavourites->clear();
-    const int group = cboFavGroup->currentIndex();
-    for (const TMathFavourites::TEntry &entry : fFavourites.Entries()) {
-        if (entry.Group == group) {
-            auto *item = new QListWidgetItem(entry.Name, lstFavourites);
-            item->setData(Qt::UserRole, entry.Latex);
+    const QSignalBlocker blocker(cboGroup);
+    cboGroup->clear();
+    const int index = std::max(0, cboSection->currentIndex());
+    fCustomSection = cboSection->itemData(index).toInt() == 1;
+    fGroup = 0;
+    if (fCustomSection) {
+        for (int g = 0; g < fFavourites.Groups().size(); ++g) {
+            cboGroup->addItem(fFavourites.Groups().at(g).Title, g);
+        }
+        cboGroup->setEnabled(cboGroup->count() > 0);
+        if (cboGroup->count() > 0) {
+            cboGroup->setCurrentIndex(0);
+        }
+    } else {
+        fSection = index - cboSection->itemData(0).toInt();
+        const QList<TMathSampleGroup> groups = fCatalogue.Sections().value(fSection).Groups;
+        if (groups.size() > 1) {
+            for (const TMathSampleGroup &group : groups) {
+                cboGroup->addItem(GetLocalizedText(group.NameKey(), group.Id));
+            }
+            cboGroup->setCurrentIndex(0);
+        }
+        cboGroup->setEnabled(groups.size() > 1);
+    }
+    cboGroupClick();
+}
+
+void TfrmInsEquation::cboGroupClick()
+{
+    QWidget *focused = focusWidget();
+    fGroup = std::max(0, cboGroup->currentIndex());
+    if (fCustomSection && cboGroup->count() == 0) {
+        fGroup = -1;
+    }
+    LayoutGrid();
+    grdSample->MoveTo({0, 0});
+    // Selecting a cell may pass the focus through the preview; the lists keep it.
+    if (focused == cboSection || focused == cboGroup) {
+        focused->setFocus();
+    }
+}
+
+QList<TMathSampleRange> TfrmInsEquation::GroupRanges() const
+{
+    if (fCustomSection) {
+        int first = -1;
+        int last = -1;
+        for (int i = 0; i < fFavourites.Entries().size(); ++i) {
+            if (fFavourites.Entries().at(i).Group == fGroup) {
+                first = first < 0 ? i : first;
+                last = i;
+            }
+        }
+        return first < 0 ? QList<TMathSampleRange>() : QList<TMathSampleRange>{{first, last}};
+    }
+    return fCatalogue.Sections().value(fSection).Groups.value(fGroup).Ranges;
+}
+
+QString TfrmInsEquation::SampleText(int sample, bool keepStar) const
+{
+    if (fCustomSection) {
+        return fFavourites.Entries().value(sample).Latex;
+    }
+    const bool symbols = fCatalogue.Sections().value(fSection).Symbols;
+    return SampleLatex(fCatalogue.Sample(symbols, sample), keepStar, fColourWord);
+}
+
+void TfrmInsEquation::LayoutGrid()
+{
+    const QList<TMathSampleRange> ranges = GroupRanges();
+    QStringList samples;
+    for (const TMathSampleRange &range : ranges) {
+        for (int sample = range.First; sample <= range.Last; ++sample) {
+            samples.append(SampleText(sample, false));
         }
     }
-    if (lstFavourites->count() > 0) {
-        lstFavourites->setCurrentRow(0);
+    // The renderer keeps what it drew, so measuring a group again costs little.
+    const QFont font = grdSample->MathFont();
+    const QSize largest = MeasureSamples(samples, [&font](const QString &latex, QSize &size) {
+        TEquationRenderer::TMetrics metrics;
+        if (!TEquationRenderer::Shared().Measure(latex, font, metrics)) {
+            return false;
+        }
+        size = QSize(qCeil(metrics.Width), qCeil(metrics.Height + metrics.Depth));
+        return true;
+    });
+    const qreal dpi = screen() ? screen()->logicalDotsPerInch() : 96.0;
+    const int margin = qRound(5 * dpi / 96.0);
+    const TSampleGridGeometry geometry
+        = SampleGridGeometry(ranges, grdSample->viewport()->size(), largest, margin,
+                             grdSample->verticalScrollBar()->sizeHint().width());
+    TSampleGridLayout layout;
+    layout.Layout(ranges, geometry.Columns);
+    grdSample->SetSamples(
+        layout, [this](int sample) { return SampleText(sample, false); }, geometry.VisibleRows);
+}
+
+QString TfrmInsEquation::CurrentSampleName() const
+{
+    const int sample = grdSample->CurrentSample();
+    if (sample < 0) {
+        return QString();
     }
+    if (fCustomSection) {
+        return fFavourites.Entries().value(sample).Name;
+    }
+    const bool symbols = fCatalogue.Sections().value(fSection).Symbols;
+    return GetLocalizedText(fCatalogue.SampleNameKey(symbols, sample));
+}
+
+void TfrmInsEquation::GridSelectCell(int col, int row)
+{
+    const int sample = grdSample->Layout().SampleAt(row, col);
+    if (sample < 0) {
+        return;
+    }
+    if (fCustomSection) {
+        grdSample->SetCaption(fFavourites.Entries().value(sample).Name);
+        return;
+    }
+    const bool symbols = fCatalogue.Sections().value(fSection).Symbols;
+    grdSample->SetCaption(GetLocalizedText(fCatalogue.SampleNameKey(symbols, sample)));
+}
+
+void TfrmInsEquation::grdSampleEnter()
+{
+    grdSample->SetCaption(QStringLiteral("%1 %2")
+                              .arg(StripAccelerator(lblGrid->text()), CurrentSampleName())
+                              .trimmed());
+}
+
+bool TfrmInsEquation::grdSampleKeyDown(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (key != Qt::Key_Delete || modifiers != Qt::ControlModifier) {
+        return false;
+    }
+    const int sample = grdSample->CurrentSample();
+    if (fCustomSection && sample >= 0 && fGroup >= 0 && fGroup < fFavourites.Groups().size()
+        && fFavourites.Groups().at(fGroup).User) {
+        fFavourites.DeleteEntry(fFavourites.Entries().at(sample).Name);
+        FillFavourites();
+    }
+    return true;
+}
+
+void TfrmInsEquation::SearchPanelSelected()
+{
+    const int id = srchPanel->SelectedID();
+    if (id < 0) {
+        return;
+    }
+    if (id < TMathCatalogue::FirstFavouriteSearchId) {
+        InsertSample(SampleLatex(fCatalogue.SearchSample(id), true, fColourWord));
+        return;
+    }
+    InsertSample(
+        SampleLatex(fFavourites.Entries().value(id - TMathCatalogue::FirstFavouriteSearchId).Latex,
+                    true, fColourWord));
+}
+
+void TfrmInsEquation::InsertSample(const QString &sample)
+{
+    const TSampleInsertion insertion = SampleInsertion(sample);
+    QTextCursor cursor = txtExpression->textCursor();
+    const int start = cursor.selectionStart();
+    cursor.insertText(insertion.Text);
+    if (insertion.SelStart >= 0) {
+        cursor.setPosition(start + insertion.SelStart);
+        cursor.setPosition(start + insertion.SelStart + insertion.SelLength,
+                           QTextCursor::KeepAnchor);
+    }
+    txtExpression->setTextCursor(cursor);
+    txtExpression->setFocus();
 }
 
 void TfrmInsEquation::btnSaveToFavClick()
@@ -540,10 +769,7 @@ void TfrmInsEquation::btnSaveToFavClick()
                       .replace(QStringLiteral("%s"), stored));
           });
     if (result == TMathFavourites::srSaved) {
-        cboFavGroup->setCurrentIndex(-1);
         FillFavourites();
-        const int user = cboFavGroup->findData(QString::fromLatin1(TMathFavourites::UserGroup));
-        cboFavGroup->setCurrentIndex(std::max(0, user));
     }
 }
 
@@ -629,17 +855,29 @@ void TfrmInsEquation::showEvent(QShowEvent *event)
 
 bool TfrmInsEquation::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == lstFavourites && event->type() == QEvent::KeyPress) {
+    if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)
+        && watched->isWidgetType() && isAncestorOf(static_cast<QWidget *>(watched))
+        && pagExpression->currentIndex() == 0) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::ControlModifier) {
-            const int group = cboFavGroup->currentIndex();
-            if (group >= 0 && group < fFavourites.Groups().size()
-                && fFavourites.Groups().at(group).User && lstFavourites->currentItem()) {
-                fFavourites.DeleteEntry(lstFavourites->currentItem()->text());
-                FillFavourites();
+        if (key->modifiers() == Qt::AltModifier
+            && (key->key() == Qt::Key_S || key->key() == Qt::Key_D)) {
+            event->accept();
+            if (event->type() == QEvent::KeyPress) {
+                const int page = key->key() == Qt::Key_D ? 1 : 0;
+                if (pagSearch->currentIndex() == page) {
+                    emit pagSearch->currentChanged(page);
+                } else {
+                    pagSearch->setCurrentIndex(page);
+                }
             }
             return true;
         }
+    }
+    if (watched == grdSample && event->type() == QEvent::Resize && isVisible()) {
+        const int sample = grdSample->CurrentSample();
+        LayoutGrid();
+        const TGridCell cell = grdSample->Layout().CellOf(sample);
+        grdSample->MoveTo(cell.Row >= 0 ? cell : TGridCell{0, 0});
     }
     if (watched == txtExpression && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/mathmusic/MathFavourites.h"
+#include "platform/math/MathCatalogue.h"
 #include "platform/math/MathEquation.h"
 #include "platform/richview/model/RVDocument.h"
 #include "platform/richview/model/RVItem.h"
@@ -13,10 +14,10 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class TAdExpressionGrid;
 class TColorCombo;
 class TMathControl;
 class TOptionalSpinBox;
@@ -79,8 +80,13 @@ public:
     QPushButton *btnCheck = nullptr;
     QLineEdit *edtFormularName = nullptr;
     QPushButton *btnSaveToFav = nullptr;
-    QComboBox *cboFavGroup = nullptr;
-    QListWidget *lstFavourites = nullptr;
+    QTabWidget *pagSearch = nullptr;
+    QWidget *tabSearchByCategory = nullptr;
+    QWidget *tabSearchByName = nullptr;
+    QComboBox *cboSection = nullptr;
+    QComboBox *cboGroup = nullptr;
+    QLabel *lblGrid = nullptr;
+    TAdExpressionGrid *grdSample = nullptr;
     TSearchPanel *srchPanel = nullptr;
     QComboBox *cboFont = nullptr;
     QComboBox *cboFontSize = nullptr;
@@ -107,6 +113,12 @@ public:
     void btnExportClick();
     void btnImportClick();
     void btnSaveToFavClick();
+    void cboSectionClick();
+    void cboGroupClick();
+    // Puts a sample into the expression: the first "*" removed and the word after it selected.
+    void InsertSample(const QString &sample);
+    // The name the grid's current sample is spoken by; empty for an empty cell.
+    QString CurrentSampleName() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -126,7 +138,17 @@ private:
     bool Confirm(const QString &text);
     void UpdateFavouriteButton();
     void FillFavourites();
-    void FillFavouriteList();
+    void FillSearchList();
+    QWidget *CreateCategoryPage();
+    // The grid's samples of the chosen group: ranges of sample numbers (favourites: indexes
+    // into the favourites), and the LaTeX a sample is drawn with.
+    QList<TMathSampleRange> GroupRanges() const;
+    QString SampleText(int sample, bool keepStar) const;
+    void LayoutGrid();
+    void GridSelectCell(int col, int row);
+    void grdSampleEnter();
+    bool grdSampleKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    void SearchPanelSelected();
 
     mutable TMathEquation fEquation;
     bool fUpdatingUI = false;
@@ -135,4 +157,9 @@ private:
     TFileFunction fFile;
     TConfirmFunction fConfirm;
     TMathFavourites fFavourites;
+    const TMathCatalogue &fCatalogue;
+    TColourWordFunction fColourWord;
+    int fSection = 0;            // index into the catalogue's sections
+    int fGroup = 0;              // index into its groups, or a favourites group
+    bool fCustomSection = false; // the favourites section is shown
 };

@@ -6,7 +6,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -125,4 +127,36 @@ QString EquationImportText(TMathEquation &equation, const QByteArray &bytes, TEq
         return text;
     }
     return equation.FromMathML(text) ? equation.AsLatex() : QString();
+}
+
+bool ColourNamesLocalized(int charset, const QString &languageEnglishName)
+{
+    static constexpr int kKeepEnglish[] = {1, 128, 129, 130, 134, 136, 178};
+    return std::find(std::begin(kKeepEnglish), std::end(kKeepEnglish), charset)
+               == std::end(kKeepEnglish)
+           && languageEnglishName != QLatin1String("English (US)");
+}
+
+QString LocalizedColourWord(const QString &word, const std::function<QString(int)> &message)
+{
+    static constexpr struct
+    {
+        const char *word;
+        int message;
+    } kColours[]
+        = {{"default", 374}, {"black", 377}, {"silver", 408}, {"gray", 392},    {"white", 416},
+           {"maroon", 385},  {"red", 393},   {"purple", 399}, {"fuchsia", 401}, {"green", 388},
+           {"lime", 395},    {"olive", 387}, {"yellow", 403}, {"navy", 382},    {"blue", 390},
+           {"teal", 389},    {"aqua", 397},  {"orange", 386}};
+    for (const auto &colour : kColours) {
+        if (word == QLatin1String(colour.word)) {
+            QString text = message(colour.message);
+            // A language file without the message answers with a marker, not a colour.
+            if (text.isEmpty() || text.startsWith(QLatin1Char('<'))) {
+                return word;
+            }
+            return text.replace(QLatin1Char(' '), QLatin1Char('-'));
+        }
+    }
+    return word;
 }

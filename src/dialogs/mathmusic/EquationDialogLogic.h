@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class TMathEquation;
 
@@ -48,3 +49,10 @@ QByteArray EquationExportBytes(TMathEquation &equation, const QString &expressio
 // a MathML file gives its LaTeX (empty when it does not read).
 QString EquationImportText(TMathEquation &equation, const QByteArray &bytes,
                            TEquationFileKind kind);
+
+// Whether the colour samples show their colour word in the user's language: not in English
+// (US), and not for the default, East Asian and Arabic character sets.
+bool ColourNamesLocalized(int charset, const QString &languageEnglishName);
+// A colour sample's word in the user's language, from the text `message` gives for the
+// colour's message number, blanks written as "-". Words without a message stay as they are.
+QString LocalizedColourWord(const QString &word, const std::function<QString(int)> &message);

@@ -209,14 +209,37 @@ QString TMathCatalogue::SearchNameKey(int id) const
     return id < FirstTemplateSearchId ? SymbolKey(id + 1) : TemplateKey(id - FirstTemplateSearchId);
 }
 
+namespace {
+
+struct TSharedCatalogue
+{
+    TMathCatalogue Catalogue;
+    bool Tried = false;
+};
+
+TSharedCatalogue &SharedCatalogue()
+{
+    static TSharedCatalogue shared;
+    return shared;
+}
+
+} // namespace
+
 const TMathCatalogue &TMathCatalogue::Shared()
 {
-    static const TMathCatalogue catalogue = [] {
-        TMathCatalogue c;
-        c.Load(JoinPath(ProgramFolder(), QStringLiteral("MathCatalogue.xml")));
-        return c;
-    }();
-    return catalogue;
+    TSharedCatalogue &shared = SharedCatalogue();
+    if (!shared.Tried) {
+        shared.Tried = true;
+        shared.Catalogue.Load(JoinPath(ProgramFolder(), QStringLiteral("MathCatalogue.xml")));
+    }
+    return shared.Catalogue;
+}
+
+bool TMathCatalogue::LoadShared(const QString &fileName)
+{
+    TSharedCatalogue &shared = SharedCatalogue();
+    shared.Tried = true;
+    return shared.Catalogue.Load(fileName);
 }
 
 TSampleInsertion SampleInsertion(const QString &sample)

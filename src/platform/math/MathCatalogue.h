@@ -88,8 +88,10 @@ public:
     QString SearchSample(int id) const;
     QString SearchNameKey(int id) const;
 
-    // The program's catalogue, read from the program folder at the first call.
+    // The program's catalogue, read from the program folder at the first call unless
+    // LoadShared read another file before.
     static const TMathCatalogue &Shared();
+    static bool LoadShared(const QString &fileName);
 
 private:
     QStringList fSymbols;

@@ -101,3 +101,56 @@ TEST(EquationDialogLogic, ExportWritesUtf8AndTheFilterEntryDecidesTheKind)
 }
 
 } // namespace
+
+namespace {
+
+struct ColourWordCase
+{
+    const char *name;
+    int charset;
+    QString language;
+    QString word;
+    QString expected;
+};
+
+class ColourWords : public testing::TestWithParam<ColourWordCase>
+{
+};
+
+// The language file of a Western language other than English (US), as a message lookup.
+QString GermanMessage(int message)
+{
+    switch (message) {
+    case 393:
+        return QStringLiteral("Rot");
+    case 392:
+        return QStringLiteral("Grau 50");
+    case 390:
+        return QStringLiteral("<untranslated>");
+    default:
+        return QString();
+    }
+}
+
+TEST_P(ColourWords, AreShownInTheUsersLanguageOnlyForWesternLanguagesBesideEnglishUS)
+{
+    const ColourWordCase &c = GetParam();
+    const QString shown = ColourNamesLocalized(c.charset, c.language)
+                              ? LocalizedColourWord(c.word, GermanMessage)
+                              : c.word;
+    EXPECT_EQ(shown, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ColourWords,
+    testing::Values(ColourWordCase{"westernLanguage", 0, "German", "red", "Rot"},
+                    ColourWordCase{"blanksBecomeDashes", 238, "Polish", "gray", "Grau-50"},
+                    ColourWordCase{"englishUS", 0, "English (US)", "red", "red"},
+                    ColourWordCase{"defaultCharset", 1, "German", "red", "red"},
+                    ColourWordCase{"eastAsian", 128, "Japanese", "red", "red"},
+                    ColourWordCase{"arabic", 178, "Arabic", "red", "red"},
+                    ColourWordCase{"missingMessage", 0, "German", "blue", "blue"},
+                    ColourWordCase{"notAColour", 0, "German", "a", "a"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace

@@ -3,10 +3,15 @@
 #include "dialogs/controls/ColorCombo.h"
 #include "dialogs/mathmusic/DlgInsEquation.h"
 #include "dialogs/mathmusic/OptionalSpinBox.h"
+#include "dialogs/mathmusic/SearchPanel.h"
+#include "platform/math/ExpressionGrid.h"
+#include "platform/math/MathCatalogue.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -22,6 +27,7 @@ protected:
     void SetUp() override
     {
         SKIP_WITHOUT_NODE();
+        TMathCatalogue::LoadShared(ShippedDataPath(QStringLiteral("MathCatalogue.xml")));
         fDialog = std::make_unique<TfrmInsEquation>();
         fDialog->SetMessageFunction(
             [this](QMessageBox::Icon icon, const QString &, const QString &text) {
@@ -161,6 +167,120 @@ TEST_F(InsEquationDialog, ExportAndImportFollowTheFilterEntry)
     chosenFilter = 0;
     fDialog->btnImportClick();
     EXPECT_EQ(fDialog->Expression(), written);
+}
+
+// The shipped favourites, in a file of the test's own (the dialog writes favourites back).
+QString FavouritesCopy(const QTemporaryDir &dir)
+{
+    const QString copy = dir.filePath("Math.custom");
+    QFile::copy(ShippedDataPath(QStringLiteral("Math.custom")), copy);
+    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+    return copy;
+}
+
+void ChooseSection(TfrmInsEquation &dialog, const QString &name)
+{
+    dialog.cboSection->setCurrentIndex(dialog.cboSection->findText(name));
+    dialog.cboSectionClick();
+}
+
+TEST_F(InsEquationDialog, SectionsStartWithTheFavouritesAndOneGroupSectionsListNoGroup)
+{
+    ASSERT_EQ(fDialog->cboSection->count(), 13);
+    EXPECT_EQ(fDialog->cboSection->itemText(0), "Symbols");
+    EXPECT_EQ(fDialog->cboGroup->count(), 10);
+    EXPECT_TRUE(fDialog->cboGroup->isEnabled());
+
+    QTemporaryDir dir;
+    fDialog->OpenFavourites(FavouritesCopy(dir));
+    ASSERT_EQ(fDialog->cboSection->count(), 14);
+    EXPECT_EQ(fDialog->cboSection->itemText(0), "Favorites");
+    EXPECT_EQ(fDialog->cboGroup->itemText(0), "Algebra");
+    EXPECT_EQ(fDialog->grdSample->Caption(), "quadratic formula");
+
+    ChooseSection(*fDialog, "Fractions");
+    EXPECT_EQ(fDialog->cboGroup->count(), 0);
+    EXPECT_FALSE(fDialog->cboGroup->isEnabled());
+    EXPECT_EQ(fDialog->grdSample->Caption(), "stacked fraction");
+    ChooseSection(*fDialog, "Large Operators");
+    EXPECT_EQ(fDialog->cboGroup->count(), 2);
+    EXPECT_TRUE(fDialog->cboGroup->isEnabled());
+}
+
+TEST_F(InsEquationDialog, MovingInTheGridNamesTheSampleAndSpaceInsertsIt)
+{
+    fDialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fDialog.get()));
+    fDialog->grdSample->setFocus();
+    // Entering the grid names it by its label and the current sample.
+    EXPECT_TRUE(fDialog->grdSample->accessibleName().endsWith("plus or minus"))
+        << fDialog->grdSample->accessibleName().toStdString();
+    QTest::keyClick(fDialog->grdSample, Qt::Key_Right);
+    EXPECT_EQ(fDialog->grdSample->accessibleName(), "infinity");
+    EXPECT_EQ(fDialog->grdSample->Current(), (TGridCell{0, 1}));
+
+    ChooseSection(*fDialog, "Fractions");
+    Type("x+");
+    QTextCursor end = fDialog->txtExpression->textCursor();
+    end.movePosition(QTextCursor::End);
+    fDialog->txtExpression->setTextCursor(end);
+    fDialog->grdSample->setFocus();
+    QTest::keyClick(fDialog->grdSample, Qt::Key_Space);
+    EXPECT_EQ(fDialog->Expression(), "x+\\frac{a}{b}");
+    EXPECT_EQ(fDialog->txtExpression->textCursor().selectedText(), "a");
+    EXPECT_TRUE(fDialog->txtExpression->hasFocus());
+}
+
+TEST_F(InsEquationDialog, SearchListInsertsTemplatesAndFavourites)
+{
+    QTemporaryDir dir;
+    fDialog->OpenFavourites(FavouritesCopy(dir));
+    fDialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fDialog.get()));
+    fDialog->pagSearch->setCurrentIndex(1);
+    auto choose = [this](const QString &name) {
+        fDialog->srchPanel->sb->setText(name);
+        ASSERT_GT(fDialog->srchPanel->lb->count(), 0) << name.toStdString();
+        fDialog->srchPanel->lb->setFocus();
+        QTest::keyClick(fDialog->srchPanel->lb, Qt::Key_Return);
+    };
+    choose("stacked fraction");
+    EXPECT_EQ(fDialog->Expression(), "\\frac{a}{b}");
+    EXPECT_EQ(fDialog->txtExpression->textCursor().selectedText(), "a");
+
+    fDialog->txtExpression->clear();
+    choose("quadratic formula"); // the favourite comes after the template of that name
+    EXPECT_EQ(fDialog->srchPanel->SelectedID(), TMathCatalogue::FirstTemplateSearchId + 21);
+    fDialog->txtExpression->clear();
+    fDialog->srchPanel->lb->setCurrentRow(1);
+    fDialog->srchPanel->lb->setFocus();
+    QTest::keyClick(fDialog->srchPanel->lb, Qt::Key_Return);
+    EXPECT_EQ(fDialog->Expression(), fDialog->Favourites().Entries().at(0).Latex);
+}
+
+TEST_F(InsEquationDialog, CtrlDeleteRemovesOnlyTheUsersFavourites)
+{
+    QTemporaryDir dir;
+    fDialog->OpenFavourites(FavouritesCopy(dir));
+    fDialog->SetConfirmFunction([](const QString &) { return true; });
+    Type("x^2");
+    fDialog->edtFormularName->setText("Square");
+    fDialog->btnSaveToFavClick();
+    const int count = int(fDialog->Favourites().Entries().size());
+
+    // A fixed group: nothing goes.
+    fDialog->cboSection->setCurrentIndex(0);
+    fDialog->cboSectionClick();
+    QTest::keyClick(fDialog->grdSample, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(fDialog->Favourites().Entries().size(), count);
+
+    const int user = fDialog->cboGroup->findText("My favorites");
+    ASSERT_GE(user, 0);
+    fDialog->cboGroup->setCurrentIndex(user);
+    fDialog->cboGroupClick();
+    EXPECT_EQ(fDialog->grdSample->Caption(), "square");
+    QTest::keyClick(fDialog->grdSample, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(fDialog->Favourites().Entries().size(), count - 1);
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 #include "common/MathServiceSetup.h"
 #include "common/QtPrinters.h"
 #include "dialogs/mathmusic/DlgAdvInsEquation.h"
+#include "platform/math/ExpressionGrid.h"
+#include "platform/math/MathCatalogue.h"
 #include "platform/math/MathEditControl.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -42,6 +45,7 @@ protected:
     void SetUp() override
     {
         SKIP_WITHOUT_NODE();
+        TMathCatalogue::LoadShared(ShippedDataPath(QStringLiteral("MathCatalogue.xml")));
         fEditor = std::make_unique<TfrmAdvInsEquation>(TMathOptions());
         fEditor->SetAskSave([this] {
             ++fAsked;
@@ -110,6 +114,29 @@ TEST_F(MathEditor, ZoomOutStopsAtOne)
     fEditor->ZoomOut();
     fEditor->ZoomOut();
     EXPECT_DOUBLE_EQ(fEditor->mecEdit->Zoom(), 1.0);
+}
+
+TEST_F(MathEditor, GridsOfferTheCatalogueAndInsertTheChosenEntry)
+{
+    ASSERT_EQ(fEditor->cboFilter->count(), 8);
+    ASSERT_EQ(fEditor->cboExpr->count(), 11);
+    EXPECT_FALSE(fEditor->cboFilterEx->isEnabled()); // basic math has one group
+    EXPECT_EQ(fEditor->grdSymbols->Caption(), "plus or minus");
+
+    fEditor->cboFilter->setCurrentIndex(1);
+    emit fEditor->cboFilter->activated(1);
+    EXPECT_EQ(fEditor->cboFilterEx->count(), 2);
+    EXPECT_TRUE(fEditor->cboFilterEx->isEnabled());
+    fEditor->cboFilterEx->setCurrentIndex(1);
+    emit fEditor->cboFilterEx->activated(1);
+    EXPECT_EQ(fEditor->grdSymbols->Caption(), "greek capital letter alpha");
+
+    EXPECT_EQ(fEditor->grdExpression->Caption(), "stacked fraction");
+    QTest::keyClick(fEditor->grdExpression, Qt::Key_Space);
+    EXPECT_EQ(fEditor->mecEdit->Latex(), "\\frac{a}{b}");
+    EXPECT_EQ(fEditor->mecEdit->Source()->selectedText(), "a");
+    QTest::keyClick(fEditor->grdSymbols, Qt::Key_Return);
+    EXPECT_EQ(fEditor->mecEdit->Latex(), "\\frac{\\Alpha}{b}");
 }
 
 } // namespace
