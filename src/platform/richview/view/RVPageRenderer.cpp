@@ -9,9 +9,9 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPalette>
+#include <QPixmap>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QPixmap>
 #include <QTransform>
 #include <algorithm>
 
