@@ -70,6 +70,7 @@ TfrmOCR::TfrmOCR(const QString &dataFolder, std::unique_ptr<IScanner> scanner,
     lblOCRPage->setObjectName(QStringLiteral("lblOCRPage"));
     pgbOCRPage = new QProgressBar(this);
     pgbOCRPage->setObjectName(QStringLiteral("pgbOCRPage"));
+    pgbOCRPage->setAccessibleName(Text("tvam_ocr_Progress", "Recognition progress"));
     pgbOCRPage->setRange(0, 1);
     pgbOCRPage->setValue(0);
 

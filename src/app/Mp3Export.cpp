@@ -21,10 +21,21 @@ void TMp3Export::Cancel()
     }
 }
 
+void TMp3Export::Report(int percent)
+{
+    // The encoder reports every frame, many times per percent; each report sounds a tone that
+    // lasts until it has ended, so repeats would stretch a short export into minutes.
+    if (fOnProgress && percent > fLastPercent) {
+        fLastPercent = percent;
+        fOnProgress(percent);
+    }
+}
+
 bool TMp3Export::Run(TSpeaker5 &speaker, const QString &text, const QString &mp3FileName)
 {
     fError = TMp3ExportError::None;
     fEncoderResult = 0;
+    fLastPercent = -1;
     if (text.isEmpty()) {
         fError = TMp3ExportError::EmptyText;
         return false;
@@ -47,8 +58,8 @@ bool TMp3Export::Run(TSpeaker5 &speaker, const QString &text, const QString &mp3
     speaker.SetFileName(wavFileName);
     speaker.SetText(QStringList{text});
     speaker.SetOnProgress([this](int done, int total) {
-        if (fOnProgress && total > 0) {
-            fOnProgress(int(qint64(done) * 50 / total));
+        if (total > 0) {
+            Report(int(qint64(done) * 50 / total));
         }
     });
     fSpeaker = &speaker;
@@ -65,11 +76,7 @@ bool TMp3Export::Run(TSpeaker5 &speaker, const QString &text, const QString &mp3
     }
 
     TLameStream stream(wavFileName, fApi);
-    stream.SetOnEncoding([this](QObject *, int percent) {
-        if (fOnProgress) {
-            fOnProgress(50 + percent / 2);
-        }
-    });
+    stream.SetOnEncoding([this](QObject *, int percent) { Report(50 + percent / 2); });
     fStream = &stream;
     fEncoderResult = stream.SaveAsMp3(11025);
     fStream = nullptr;

@@ -26,7 +26,8 @@ public:
     // `api` null: libmp3lame. Not owned.
     explicit TMp3Export(ILameApi *api = nullptr);
 
-    // Percent of the whole export: speaking is the first half, encoding the second.
+    // Percent of the whole export: speaking is the first half, encoding the second. Each
+    // percent is reported once, in rising order.
     void SetOnProgress(std::function<void(int percent)> handler)
     {
         fOnProgress = std::move(handler);
@@ -42,6 +43,8 @@ public:
     int EncoderResult() const { return fEncoderResult; }
 
 private:
+    void Report(int percent);
+
     ILameApi *fApi;
     std::function<void(int percent)> fOnProgress;
     TSpeaker5 *fSpeaker = nullptr;
@@ -49,4 +52,5 @@ private:
     bool fCancelled = false;
     TMp3ExportError fError = TMp3ExportError::None;
     int fEncoderResult = 0;
+    int fLastPercent = -1;
 };

@@ -319,6 +319,25 @@ TEST(Mp3Export, SpeaksOneSentenceIntoAnMpeg25MonoFileAndLeavesNoWave)
               (QStringList{QStringLiteral("talk.mp3"), QStringLiteral("talk.wav")}));
 }
 
+TEST(Mp3Export, ReportsEachPercentOnceOnALongerText)
+{
+    // The encoder reports every frame; each report the window gets sounds a tone that lasts
+    // until it has ended, so a percent reported many times stretches the export into minutes.
+    QTemporaryDir dir;
+    TSpeaker5 speaker(nullptr, false);
+    TMp3Export exporter;
+    std::vector<int> percents;
+    exporter.SetOnProgress([&](int percent) { percents.push_back(percent); });
+    QString text;
+    for (int i = 0; i < 20; ++i) {
+        text += QStringLiteral("Sentence number %1 of a longer text. ").arg(i);
+    }
+    ASSERT_TRUE(exporter.Run(speaker, text, dir.filePath(QStringLiteral("long.mp3"))));
+    EXPECT_EQ(std::adjacent_find(percents.begin(), percents.end(), std::greater_equal<int>()),
+              percents.end());
+    EXPECT_EQ(percents.back(), 100);
+}
+
 struct CancelCase
 {
     const char *name;
