@@ -33,6 +33,11 @@ bool TMainKeyFilter::eventFilter(QObject *watched, QEvent *event)
     if (press) {
         // Qt lets Ctrl+Alt type (it is AltGr elsewhere), so the editor would insert the digit
         // of a heading shortcut before its release applies the heading: the press goes no further.
+        // Only those presses are looked at, so typing costs no window-state query.
+        const Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
+        if ((keyEvent->modifiers() & ctrlAlt) != ctrlAlt) {
+            return false;
+        }
         const TKeyUpAction pending = MainWindowKeyUp(keyEvent->key(), keyEvent->modifiers(),
                                                      fState ? fState() : TKeyUpState());
         return pending.command == TKeyUpCommand::ApplyStyleTemplate;
