@@ -432,16 +432,24 @@ QByteArray THtmlExport::Run()
     const TRVStyle &style = fDoc.Style();
     // A style without a background says nothing of one: "transparent" would cover the cells
     // and pages it stands on.
+    // The newer properties are written only where they differ from plain text and plain
+    // paragraphs, so the classes of plain styles stay short.
     for (int i = 0; i < style.TextStyles.size(); ++i) {
         const TFontInfo &font = style.TextStyles.at(i);
         const std::uint64_t bits
-            = font.BackColor.isValid() ? kAllText : kAllText & ~PropertyBit(rvfiBackColor);
+            = (font.BackColor.isValid() ? kAllText : kAllText & ~PropertyBit(rvfiBackColor))
+              | (DifferingTextProperties(font, TFontInfo()) & ~kAllText & ~PropertyBit(rvfiJump));
         css += QStringLiteral(".rvts%1 { %2 }\n").arg(i).arg(FontCss(font, bits));
+        const QString hover = font.Jump ? HoverCss(font, bits) : QString();
+        if (!hover.isEmpty()) {
+            css += QStringLiteral("a.rvts%1:hover { %2 }\n").arg(i).arg(hover);
+        }
     }
     for (int i = 0; i < style.ParaStyles.size(); ++i) {
         const TParaInfo &para = style.ParaStyles.at(i);
         const std::uint64_t bits
-            = para.BackColor.isValid() ? kAllPara : kAllPara & ~PropertyBit(rvpiBackground_Color);
+            = (para.BackColor.isValid() ? kAllPara : kAllPara & ~PropertyBit(rvpiBackground_Color))
+              | (DifferingParaProperties(para, TParaInfo()) & ~kAllPara);
         css += QStringLiteral(".rvps%1 { %2 }\n").arg(i).arg(ParaCss(para, bits));
     }
     for (const TRVStyleTemplate &t : style.StyleTemplates.Items()) {
@@ -460,6 +468,10 @@ QByteArray THtmlExport::Run()
         css += QStringLiteral("%1.%2 { %3 }\n")
                    .arg(text ? QStringLiteral("span") : QStringLiteral("p"),
                         StyleTemplateClassName(t.Name), declarations.join(QStringLiteral("; ")));
+        const QString hover = HoverCss(t.TextStyle, t.ValidTextProperties);
+        if (!hover.isEmpty()) {
+            css += QStringLiteral("a.%1:hover { %2 }\n").arg(StyleTemplateClassName(t.Name), hover);
+        }
     }
     QString body;
     WriteBlocks(body, fDoc.Body(), true);

@@ -23,6 +23,12 @@ namespace {
 constexpr int kMaxGroupDepth = 10000;
 constexpr int kMaxTableDepth = 32;
 
+// Paragraph border sides.
+constexpr int kSideLeft = 1;
+constexpr int kSideTop = 2;
+constexpr int kSideRight = 4;
+constexpr int kSideBottom = 8;
+
 // ----- tokens
 
 struct TToken
@@ -157,7 +163,8 @@ struct TRtfPara
     bool PageBreak = false;
     bool Rule = false; // an empty paragraph with only a bottom border: a horizontal line
     int RuleStyleNo = 0;
-    QString Checkpoint; // of a paragraph without items
+    TRVBorder RuleBorder; // the rule's width and colour
+    QString Checkpoint;   // of a paragraph without items
 };
 
 struct TRtfBlock
@@ -284,7 +291,8 @@ struct TParaState
     int ListOverride = 0;
     int Level = 0;
     bool PageBreak = false;
-    bool BottomBorder = false;
+    int BorderSides = 0; // the paragraph border sides named, as kSideLeft... bits
+    int BorderSide = 0;  // the sides the border words that follow describe
     // A tab stop being described: its kind and leader come before its position.
     TRVTabAlign TabAlign = rvtaLeft;
     QString TabLeader;
@@ -356,6 +364,7 @@ private:
 
     bool CharWord(const QByteArray &name, bool has, int param, TCharState &c);
     bool ParaWord(const QByteArray &name, bool has, int param, TParaState &p);
+    bool ParaBorderWord(const QByteArray &name, int param, TParaState &p);
     bool TableWord(const QByteArray &name, bool has, int param);
     void ResetChar(TCharState &c);
     void ResetPara(TParaState &p);
@@ -701,16 +710,23 @@ void TRtfImport::EndParagraph(bool cellEnd)
     }
     part.Used = true;
     auto para = std::make_unique<TRtfPara>();
+    const int listNo = p.ListOverride > 0 ? ListNoOfOverride(p.ListOverride) : -1;
+    // An empty paragraph with a bottom border alone is a horizontal rule: its border is the
+    // rule, not the paragraph's.
+    const bool rule = !cellEnd && p.BorderSides == kSideBottom && part.Items.empty()
+                      && fListText.isEmpty() && listNo < 0;
     TParaInfo info;
     ApplyParaProps(p.Props, info);
     info.StyleTemplateId = ParaTemplateId(p);
+    if (rule) {
+        info.Border = TRVBorder();
+    }
     para->ParaNo = fDoc.Style().FindOrAddParaStyle(info);
     para->PageBreak = p.PageBreak || part.PageBreakNext;
     part.PageBreakNext = false;
 
     // The list of the paragraph, or the stand-in number as text for files without lists.
     bool listed = false;
-    const int listNo = p.ListOverride > 0 ? ListNoOfOverride(p.ListOverride) : -1;
     if (listNo >= 0) {
         auto marker = std::make_unique<TRVMarkerItemInfo>();
         marker->ListNo = listNo;
@@ -743,9 +759,13 @@ void TRtfImport::EndParagraph(bool cellEnd)
     part.Items.clear();
     part.NewLine = false;
     if (para->Items.empty()) {
-        if (p.BottomBorder && !cellEnd) {
+        if (rule) {
             para->Rule = true;
             para->RuleStyleNo = TextStyleOf(G().Char, false);
+            para->RuleBorder = p.Props.ParaStyle.Border;
+            if (!p.Props.DefinesPara(rvpiBorder_Color)) {
+                para->RuleBorder.Color = QColor(); // the text colour
+            }
         } else if (!listed) {
             auto empty = std::make_unique<TTVBTextItemInfo>(TextStyleOf(G().Char, false));
             empty->Hidden = G().Char.Hidden && fOptions.ReadHiddenText;
@@ -824,6 +844,38 @@ void TRtfImport::ResetPara(TParaState &p)
 }
 
 namespace {
+
+// The border style of a border style word. Thick-thin pairs keep the side of their thick line;
+// dotted, dashed and other single lines show as single lines.
+TRVBorderStyle ParaBorderStyleOf(const QByteArray &word)
+{
+    if (word == "brdrdb") {
+        return rvbDouble;
+    }
+    if (word == "brdrtriple" || word.startsWith("brdrtnthtn")) {
+        return rvbTriple;
+    }
+    if (word.startsWith("brdrthtn")) {
+        return rvbThickInside;
+    }
+    if (word.startsWith("brdrtnth")) {
+        return rvbThickOutside;
+    }
+    return rvbSingle;
+}
+
+void SetParaBorderSides(TParaState &p)
+{
+    TRVBorder &border = p.Props.ParaStyle.Border;
+    border.VisibleLeft = p.BorderSides & kSideLeft;
+    border.VisibleTop = p.BorderSides & kSideTop;
+    border.VisibleRight = p.BorderSides & kSideRight;
+    border.VisibleBottom = p.BorderSides & kSideBottom;
+    for (TRVParaInfoProperty side :
+         {rvpiBorder_Vis_Left, rvpiBorder_Vis_Top, rvpiBorder_Vis_Right, rvpiBorder_Vis_Bottom}) {
+        Define(p.Props, side);
+    }
+}
 
 // The underline kind of an underline control word; -1 for other words.
 int UnderlineTypeOf(const QByteArray &word)
@@ -1015,11 +1067,61 @@ bool TRtfImport::ParaWord(const QByteArray &n, bool has, int v, TParaState &p)
     } else if (n == "cbpat") {
         para.BackColor = Color(v);
         Define(p.Props, rvpiBackground_Color);
-    } else if (n == "brdrb") {
-        p.BottomBorder = true;
+    } else if (n == "brdrt" || n == "brdrl" || n == "brdrb" || n == "brdrr" || n == "box") {
         fBorderTarget = 6;
-    } else if (n == "brdrt" || n == "brdrl" || n == "brdrr" || n == "box") {
-        fBorderTarget = 7; // paragraph borders other than the bottom one are not kept
+        p.BorderSide = n == "brdrl"   ? kSideLeft
+                       : n == "brdrt" ? kSideTop
+                       : n == "brdrr" ? kSideRight
+                       : n == "brdrb" ? kSideBottom
+                                      : kSideLeft | kSideTop | kSideRight | kSideBottom;
+        p.BorderSides |= p.BorderSide;
+        SetParaBorderSides(p);
+        if (para.Border.Style == rvbNone) {
+            para.Border.Style = rvbSingle; // until a style word says otherwise
+            Define(p.Props, rvpiBorder_Style);
+        }
+    } else if (fBorderTarget == 6 && ParaBorderWord(n, v, p)) {
+        return true;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// A word that describes the paragraph border sides named last: its style, width, colour and
+// distance from the text. RTF draws one border on every side it names, so the model's single
+// style, width and colour take the last value given.
+bool TRtfImport::ParaBorderWord(const QByteArray &n, int v, TParaState &p)
+{
+    TRVBorder &border = p.Props.ParaStyle.Border;
+    if (n == "brdrnone" || n == "brdrnil") {
+        p.BorderSides &= ~p.BorderSide;
+        SetParaBorderSides(p);
+    } else if (n == "brdrw") {
+        border.Width = std::max(1, RtfTwipsToPixels(v));
+        Define(p.Props, rvpiBorder_Width);
+    } else if (n == "brdrcf") {
+        border.Color = Color(v);
+        Define(p.Props, rvpiBorder_Color);
+    } else if (n == "brsp") {
+        const int offset = RtfTwipsToPixels(v);
+        const std::pair<int, TRVParaInfoProperty> sides[] = {{kSideLeft, rvpiBorder_BO_Left},
+                                                             {kSideTop, rvpiBorder_BO_Top},
+                                                             {kSideRight, rvpiBorder_BO_Right},
+                                                             {kSideBottom, rvpiBorder_BO_Bottom}};
+        int *offsets[] = {&border.Offsets.Left, &border.Offsets.Top, &border.Offsets.Right,
+                          &border.Offsets.Bottom};
+        for (int k = 0; k < 4; ++k) {
+            if (p.BorderSide & sides[k].first) {
+                *offsets[k] = offset;
+                Define(p.Props, sides[k].second);
+            }
+        }
+    } else if (n == "brdrbtw" || n == "brdrbar") {
+        return true; // borders between paragraphs and bars beside them are not kept
+    } else if (n.startsWith("brdr")) {
+        border.Style = ParaBorderStyleOf(n);
+        Define(p.Props, rvpiBorder_Style);
     } else {
         return false;
     }
@@ -2130,6 +2232,8 @@ void TRtfImport::Emit(TRVData data, std::vector<TRtfBlock> &blocks)
         if (para.Rule) {
             TRVBreakItemInfo rule;
             rule.TextStyleNo = para.RuleStyleNo;
+            rule.LineWidth = para.RuleBorder.Width;
+            rule.Color = para.RuleBorder.Color;
             data.AddItem(rule, para.ParaNo);
             const int itemNo = data.ItemCount() - 1;
             if (para.PageBreak) {

@@ -111,6 +111,7 @@ private:
     QByteArray CharProps(int styleNo, bool hidden, bool withTemplate = true);
     QByteArray ExtraCharProps(const TFontInfo &font);
     QByteArray ParaProps(const TParaInfo &para, bool withTemplate = true);
+    QByteArray ParaBorderWords(const TRVBorder &border);
     QByteArray DefinedCharProps(const TRVStyleTemplate &t);
     QByteArray DefinedParaProps(const TRVStyleTemplate &t);
 
@@ -275,6 +276,53 @@ QByteArray AlignmentWord(TRVAlignment alignment)
     return "\\ql";
 }
 
+// The border of a paragraph, one border description per visible side; each side carries its
+// own distance from the text.
+QByteArray TRtfExport::ParaBorderWords(const TRVBorder &border)
+{
+    QByteArray style;
+    switch (border.Style) {
+    case rvbNone:
+        return {};
+    case rvbSingle:
+        style = "\\brdrs";
+        break;
+    case rvbDouble:
+        style = "\\brdrdb";
+        break;
+    case rvbTriple:
+        style = "\\brdrtriple";
+        break;
+    case rvbThickInside:
+        style = "\\brdrthtnsg";
+        break;
+    case rvbThickOutside:
+        style = "\\brdrtnthsg";
+        break;
+    }
+    const struct
+    {
+        bool Visible;
+        const char *Word;
+        int Offset;
+    } sides[] = {{border.VisibleTop, "\\brdrt", border.Offsets.Top},
+                 {border.VisibleLeft, "\\brdrl", border.Offsets.Left},
+                 {border.VisibleBottom, "\\brdrb", border.Offsets.Bottom},
+                 {border.VisibleRight, "\\brdrr", border.Offsets.Right}};
+    QByteArray out;
+    for (const auto &side : sides) {
+        if (!side.Visible) {
+            continue;
+        }
+        out += side.Word + style + Num("brdrw", RtfPixelsToTwips(border.Width))
+               + Num("brsp", RtfPixelsToTwips(side.Offset));
+        if (border.Color.isValid()) {
+            out += Num("brdrcf", ColorIndex(border.Color));
+        }
+    }
+    return out;
+}
+
 QByteArray TRtfExport::ParaProps(const TParaInfo &para, bool withTemplate)
 {
     QByteArray out;
@@ -314,6 +362,7 @@ QByteArray TRtfExport::ParaProps(const TParaInfo &para, bool withTemplate)
     if (para.BackColor.isValid()) {
         out += Num("cbpat", ColorIndex(para.BackColor));
     }
+    out += ParaBorderWords(para.Border);
     return out;
 }
 
@@ -390,6 +439,9 @@ QByteArray TRtfExport::DefinedParaProps(const TRVStyleTemplate &t)
     }
     if (t.DefinesPara(rvpiBackground_Color)) {
         out += Num("cbpat", ColorIndex(para.BackColor));
+    }
+    if (t.DefinesPara(rvpiBorder_Style)) {
+        out += ParaBorderWords(para.Border);
     }
     return out;
 }

@@ -237,7 +237,8 @@ struct CarriedPropertiesCase
     const char *name;
     TrvFileSaveFilter save;
     TrvFileImportFilter load;
-    bool borders; // the format keeps paragraph borders and widow control
+    bool borders;      // the format keeps paragraph borders
+    bool widowControl; // it reads widow control back
 };
 
 void PrintTo(const CarriedPropertiesCase &c, std::ostream *os)
@@ -299,13 +300,16 @@ TEST_P(FormatInterchangeProperties, TextAndParagraphPropertiesSurvive)
     EXPECT_EQ(text.BiDiMode, rvbdRightToLeft);
     const TParaInfo &back = read.Style().ParaStyle(read.Body().GetItemPara(0));
     EXPECT_EQ(back.BiDiMode, rvbdRightToLeft);
-    if (c.borders) {
+    if (c.widowControl) {
         EXPECT_TRUE(back.WidowOrphanControl);
+    }
+    if (c.borders) {
         EXPECT_EQ(back.Border, para.Border);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, FormatInterchangeProperties,
-                         testing::Values(CarriedPropertiesCase{"docx", ffeDocX, ffiDocX, true},
-                                         CarriedPropertiesCase{"rtf", ffeRTF, ffiRTF, false}),
+                         testing::Values(CarriedPropertiesCase{"docx", ffeDocX, ffiDocX, true,
+                                                               true},
+                                         CarriedPropertiesCase{"rtf", ffeRTF, ffiRTF, true, false}),
                          [](const auto &info) { return std::string(info.param.name); });

@@ -299,3 +299,78 @@ TEST(HtmlFormat, APageFromTheClipboardFetchesNothingButKeepsItsOwnPictures)
     }
     EXPECT_EQ(loaded, QStringList{"inline"});
 }
+
+// The newer text and paragraph properties that CSS has fields for travel in the page's style
+// sheet and come back as the templates defined them.
+TEST(HtmlFormat, NewerPropertiesTravelInTheStyleSheet)
+{
+    TRVDocument doc;
+    doc.Reset();
+    TRVStyleTemplate text;
+    text.Name = "Marked";
+    text.Kind = rvstkText;
+    TFontInfo &f = text.TextStyle;
+    f.Underline = true;
+    f.UnderlineType = rvutThickDotted;
+    f.UnderlineColor = QColor(255, 0, 0);
+    f.Overline = true;
+    f.AllCaps = true;
+    f.VShift = 50;
+    f.CharScale = 150;
+    f.CharSpacing = 2;
+    f.BiDiMode = rvbdRightToLeft;
+    for (TRVFontInfoProperty p :
+         {rvfiUnderline, rvfiStrikeout, rvfiOverline, rvfiUnderlineType, rvfiUnderlineColor,
+          rvfiAllCaps, rvfiVShift, rvfiCharScale, rvfiCharSpacing, rvfiBiDiMode}) {
+        text.ValidTextProperties |= PropertyBit(p);
+    }
+    TRVStyleTemplate para;
+    para.Name = "Boxed";
+    para.Kind = rvstkPara;
+    TParaInfo &p = para.ParaStyle;
+    p.LastLineAlignment = rvllaCenter;
+    p.NoWrap = true;
+    p.WidowOrphanControl = true;
+    p.BiDiMode = rvbdRightToLeft;
+    p.BackColor = QColor(0, 255, 0);
+    p.BackOpacity = 50000;
+    p.Border.Style = rvbDouble;
+    p.Border.Width = 2;
+    p.Border.Color = QColor(0, 0, 255);
+    p.Border.Offsets = {4, 2, 4, 8};
+    p.Border.VisibleTop = false;
+    para.ValidParaProperties = PropertyBit(rvpiLastLineAlignment) | PropertyBit(rvpiNoWrap)
+                               | PropertyBit(rvpiWidowOrphanControl) | PropertyBit(rvpiBiDiMode)
+                               | PropertyBit(rvpiBackground_Color)
+                               | PropertyBit(rvpiBackground_Opacity);
+    for (int b = rvpiBorder_Color; b <= rvpiBorder_Vis_Bottom; ++b) {
+        if (b != rvpiBorder_InternalWidth) { // CSS has no gap between double lines
+            para.ValidParaProperties |= PropertyBit(b);
+        }
+    }
+    doc.Style().StyleTemplates.Add(text);
+    doc.Style().StyleTemplates.Add(para);
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TRVDocument read;
+    ASSERT_TRUE(ReadHtml(WriteFile(dir.filePath("page.html"), WriteHtml(doc)), read));
+    const TRVStyleTemplate *marked = read.Style().StyleTemplates.FindByName("Marked");
+    const TRVStyleTemplate *boxed = read.Style().StyleTemplates.FindByName("Boxed");
+    ASSERT_NE(marked, nullptr);
+    ASSERT_NE(boxed, nullptr);
+    for (int b = 0; b < kTextPropertyCount; ++b) {
+        if (text.DefinesText(TRVFontInfoProperty(b))) {
+            EXPECT_TRUE(marked->DefinesText(TRVFontInfoProperty(b))) << "text property " << b;
+            EXPECT_TRUE(SameTextProperty(marked->TextStyle, f, TRVFontInfoProperty(b)))
+                << "text property " << b;
+        }
+    }
+    for (int b = 0; b < kParaPropertyCount; ++b) {
+        if (para.DefinesPara(TRVParaInfoProperty(b))) {
+            EXPECT_TRUE(boxed->DefinesPara(TRVParaInfoProperty(b))) << "paragraph property " << b;
+            EXPECT_TRUE(SameParaProperty(boxed->ParaStyle, p, TRVParaInfoProperty(b)))
+                << "paragraph property " << b;
+        }
+    }
+}

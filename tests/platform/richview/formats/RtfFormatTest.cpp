@@ -498,3 +498,40 @@ TEST(RtfFormat, CaptionNumbersTravelAsSequenceFields)
         {QStringLiteral("Figure"), rvpntDecimal}, {QStringLiteral("Figure"), rvpntUpperAlpha}};
     EXPECT_EQ(sequences, expected);
 }
+
+// Paragraph borders as word processors write them: a box names every side at once, a thick
+// line shows as a single one, and an empty paragraph with a bottom border alone stays a rule
+// with that border's width and colour.
+TEST(RtfFormat, ParagraphBordersAsOtherProgramsWriteThem)
+{
+    TRVDocument doc;
+    ASSERT_TRUE(ReadRtf("{\\rtf1\\ansi{\\colortbl;\\red255\\green0\\blue0;}"
+                        "\\pard\\box\\brdrth\\brdrw30\\brsp60\\brdrcf1 boxed\\par"
+                        "\\pard\\brdrt\\brdrs\\brdrb\\brdrdb\\brdrw15 under\\par"
+                        "\\pard\\brdrb\\brdrs\\brdrw45\\brdrcf1\\par}",
+                        doc));
+    const TRVData body = doc.Body();
+    ASSERT_EQ(body.ItemCount(), 3);
+
+    const TRVBorder &boxed = doc.Style().ParaStyle(body.GetItemPara(0)).Border;
+    TRVBorder expected;
+    expected.Style = rvbSingle;
+    expected.Width = 2;
+    expected.Color = QColor(255, 0, 0);
+    expected.Offsets = {4, 4, 4, 4};
+    EXPECT_EQ(boxed, expected);
+
+    // The style, width and colour given last are the paragraph's.
+    const TRVBorder &under = doc.Style().ParaStyle(body.GetItemPara(1)).Border;
+    EXPECT_EQ(under.Style, rvbDouble);
+    EXPECT_TRUE(under.VisibleTop && under.VisibleBottom);
+    EXPECT_FALSE(under.VisibleLeft || under.VisibleRight);
+
+    ASSERT_EQ(body.GetItemStyle(2), rvsBreak);
+    const std::unique_ptr<TCustomRVItemInfo> item = body.GetItem(2);
+    const auto *rule = dynamic_cast<const TRVBreakItemInfo *>(item.get());
+    ASSERT_NE(rule, nullptr);
+    EXPECT_EQ(rule->LineWidth, 3);
+    EXPECT_EQ(rule->Color, QColor(255, 0, 0));
+    EXPECT_EQ(doc.Style().ParaStyle(body.GetItemPara(2)).Border.Style, rvbNone);
+}

@@ -28,5 +28,8 @@ TRVPropSet CssProps(const TCssDeclarations &declarations, bool paragraph);
 // Declarations for the properties in `bits`, as "name: value; ...".
 QString FontCss(const TFontInfo &font, std::uint64_t bits);
 QString ParaCss(const TParaInfo &para, std::uint64_t bits);
+// The declarations of a link's rule for the mouse pointer over it (":hover"), from the hover
+// members in `bits` that hold something.
+QString HoverCss(const TFontInfo &font, std::uint64_t bits);
 
 QString CssColor(const QColor &color);
