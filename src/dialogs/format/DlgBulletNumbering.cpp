@@ -163,7 +163,7 @@ QPixmap ListPreview(const TRVListInfo &list, bool oneLevel, QSize area, const QF
         }
         painter.setFont(markerFont);
         painter.setPen(level.Font.Color.isValid() && level.Font.Color != Qt::black
-                           ? level.Font.Color
+                           ? level.Font.Color.Resolve(palette)
                            : palette.color(QPalette::Text));
         const QString marker = MarkerText(list, item.Level, item.Counters);
         const int markerX = (level.MarkerIndent + 1) / 2;

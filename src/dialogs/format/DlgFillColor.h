@@ -28,7 +28,7 @@ struct TFillColorState
     int Target = -1;    // the chosen one; -1 none
     // Nothing: the user chose no colour and the target keeps its own. An invalid colour is
     // no colour (transparent).
-    std::optional<QColor> Color;
+    std::optional<TRVColor> Color;
     std::optional<double> Opacity;                   // per cent; nothing: unchanged
     std::array<int, 4> DefOpacities{-1, -1, -1, -1}; // by target, thousandths; -1 unknown
     std::array<std::optional<double>, 4> Padding;    // left, top, right, bottom

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/richview/actions/RVFormatActions.h"
+#include "platform/richview/model/RVColor.h"
 
 #include <QColor>
 #include <QDialog>
@@ -16,9 +17,9 @@ class TRVColorBox;
 // Empty optionals are undefined; reading back leaves them undefined.
 struct THyperlinkDialogState
 {
-    std::optional<QColor> HoverColor;          // invalid: the normal text colour
-    std::optional<QColor> HoverBackColor;      // invalid: no background
-    std::optional<QColor> HoverUnderlineColor; // invalid: the text colour
+    std::optional<TRVColor> HoverColor;          // none: the normal text colour
+    std::optional<TRVColor> HoverBackColor;      // none: no background
+    std::optional<TRVColor> HoverUnderlineColor; // none: the text colour
     std::optional<bool> HoverUnderline;
     bool AsNormal = false; // shown only: the colour boxes are disabled while it is on
 

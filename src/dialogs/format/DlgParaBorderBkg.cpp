@@ -99,7 +99,8 @@ void TBorderSample::paintEvent(QPaintEvent *)
     for (int line = 0; line < lines; ++line) {
         const int grow = line * (width + b.InternalWidth);
         const QRect r = outer.adjusted(-grow, -grow, grow, grow);
-        painter.setPen(QPen(b.Color, b.Style >= rvbThickInside && line == 0 ? 2 * width : width));
+        painter.setPen(
+            QPen(b.Color.ToQColor(), b.Style >= rvbThickInside && line == 0 ? 2 * width : width));
         if (b.VisibleLeft) {
             painter.drawLine(r.topLeft(), r.bottomLeft());
         }

@@ -2,6 +2,7 @@
 
 #include "dialogs/format/FormatUnits.h"
 #include "platform/richview/actions/RVFormatActions.h"
+#include "platform/richview/model/RVColor.h"
 
 #include <QColor>
 #include <QFontDatabase>
@@ -21,19 +22,19 @@ enum class TShiftDirection { None, Up, Down };
 
 struct TFontDialogValues
 {
-    QString FontName;                // empty: undefined
-    QString SizeText;                // points as typed ("10.5"); empty: undefined
-    int Charset = -1;                // Windows character set; -1 undefined
-    std::optional<QColor> Color;     // text colour
-    std::optional<QColor> BackColor; // invalid colour: no background
+    QString FontName;                  // empty: undefined
+    QString SizeText;                  // points as typed ("10.5"); empty: undefined
+    int Charset = -1;                  // Windows character set; -1 undefined
+    std::optional<TRVColor> Color;     // text colour
+    std::optional<TRVColor> BackColor; // none: no background
     std::optional<bool> Bold;
     std::optional<bool> Italic;
     std::optional<bool> Strike;
     std::optional<bool> Overline;
     std::optional<bool> AllCaps;
-    int Underline = 0;                    // 0 none, 1 to 13 the underline type + 1, -1 undefined
-    std::optional<QColor> UnderlineColor; // invalid colour: the text colour
-    std::optional<double> Spacing;        // fine unit, never negative
+    int Underline = 0;                      // 0 none, 1 to 13 the underline type + 1, -1 undefined
+    std::optional<TRVColor> UnderlineColor; // none: the text colour
+    std::optional<double> Spacing;          // fine unit, never negative
     TFontDirection SpacingDirection = TFontDirection::None;
     std::optional<int> Shift; // per cent, 0 to 500
     TShiftDirection ShiftDirection = TShiftDirection::None;

@@ -5,8 +5,10 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <algorithm>
 #include <cmath>
 
@@ -217,18 +219,36 @@ TRVColorBox::TRVColorBox(QWidget *parent)
 
 void TRVColorBox::Setup(const QString &caption, TAutoColor autoColor)
 {
+    switch (autoColor) {
+    case TAutoColor::WindowText:
+        fAutoValue = TRVColor::WindowText();
+        break;
+    case TAutoColor::None:
+        fAutoValue = TRVColor::None();
+        break;
+    case TAutoColor::Window:
+        fAutoValue = TRVColor::Window();
+        break;
+    case TAutoColor::ButtonHighlight:
+        fAutoValue = TRVColor::ButtonHighlight();
+        break;
+    }
     SetCaption(StripAccelerator(caption));
-    SetAutoEntry(StripAccelerator(GetLocalizedMessage(kMsgAuto)),
-                 autoColor == TAutoColor::WindowText ? QColor(Qt::black) : QColor());
-    SetValue(AutoColor());
+    // The entry carries no colour value, so that no RGB value can select it; its swatch
+    // shows what the system colour paints.
+    SetAutoEntry(StripAccelerator(GetLocalizedMessage(kMsgAuto)), QColor());
+    QPixmap swatch(16, 16);
+    swatch.fill(fAutoValue.isValid() ? fAutoValue.ToQColor() : QColor(Qt::white));
+    setItemIcon(0, QIcon(swatch));
+    SetValue(fAutoValue);
 }
 
-void TRVColorBox::SetValue(const std::optional<QColor> &color)
+void TRVColorBox::SetValue(const std::optional<TRVColor> &color)
 {
     if (color) {
         fUnchanged = false;
         setPlaceholderText(QString());
-        SetChosenColor(*color);
+        SetChosenColor(*color == fAutoValue || color->IsNone() ? QColor() : color->ToQColor());
         return;
     }
     fUnchanged = true;
@@ -239,12 +259,12 @@ void TRVColorBox::SetValue(const std::optional<QColor> &color)
     setAccessibleName(ColorComboText(Caption(), text));
 }
 
-std::optional<QColor> TRVColorBox::Value() const
+std::optional<TRVColor> TRVColorBox::Value() const
 {
     if (fUnchanged) {
         return std::nullopt;
     }
-    return ChosenColor();
+    return ChosenColor().isValid() ? TRVColor(ChosenColor()) : fAutoValue;
 }
 
 void TRVColorBox::SetOnChange(TNotifyEvent handler)

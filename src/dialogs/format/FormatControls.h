@@ -2,6 +2,7 @@
 
 #include "dialogs/controls/ColorCombo.h"
 #include "dialogs/format/FormatUnits.h"
+#include "platform/richview/model/RVColor.h"
 #include "settings/Events.h"
 
 #include <QAbstractSpinBox>
@@ -87,12 +88,13 @@ void SetCheckedId(QButtonGroup *group, int id);
 // announced by the label's text.
 void BindLabel(QLabel *label, QWidget *control);
 
-// What "Auto", the first entry of a colour box, stands for.
-enum class TAutoColor { WindowText, None };
+// What "Auto", the first entry of a colour box, stands for: a system colour, or no colour.
+enum class TAutoColor { WindowText, None, Window, ButtonHighlight };
 
 // The colour box of the formatting dialogs: "Auto" and the 40 named colours, an entry of its
 // own for a colour outside the list, and an "unchanged" state for a mixed or undefined
-// colour, which gives nothing back until the user picks a colour.
+// colour, which gives nothing back until the user picks a colour. "Auto" gives its system
+// colour itself, never the RGB value that colour shows, so "Black" and "Auto" stay apart.
 class TRVColorBox : public TColorCombo
 {
     Q_OBJECT
@@ -102,16 +104,20 @@ public:
 
     // Captions the box and fills its "Auto" entry, which it then shows.
     void Setup(const QString &caption, TAutoColor autoColor);
-    // A colour, or "unchanged" for nothing.
-    void SetValue(const std::optional<QColor> &color);
-    std::optional<QColor> Value() const;
+    // A colour, or "unchanged" for nothing. The automatic colour selects "Auto"; another
+    // system colour shows as the colour it paints.
+    void SetValue(const std::optional<TRVColor> &color);
+    std::optional<TRVColor> Value() const;
     bool Unchanged() const { return fUnchanged; }
+    // The colour "Auto" stands for.
+    const TRVColor &AutoValue() const { return fAutoValue; }
 
     // Raised after the user picked a colour.
     void SetOnChange(TNotifyEvent handler);
 
 private:
     bool fUnchanged = false;
+    TRVColor fAutoValue;
     TNotifyEvent fOnChange;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/richview/actions/RVFormatActions.h"
+#include "platform/richview/model/RVColor.h"
 #include "platform/richview/model/RVUnits.h"
 
 #include <QColor>
@@ -20,13 +21,13 @@ enum class TBorderPage { Border, Background };
 struct TParaBorderValues
 {
     int Style = -1; // TRVBorderStyle; -1 undefined
-    std::optional<QColor> Color;
+    std::optional<TRVColor> Color;
     int WidthIndex = -1;                 // entry of the width list; -1 none
     std::optional<double> InternalWidth; // border unit
     TSideFlags Sides;                    // visible sides; empty: undefined
     TSideValues Offsets;                 // fine unit
     TSideValues Padding;                 // fine unit
-    std::optional<QColor> BackColor;     // invalid colour: no background
+    std::optional<TRVColor> BackColor;   // none: no background
     std::optional<double> Opacity;       // per cent
 };
 

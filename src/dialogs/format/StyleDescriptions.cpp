@@ -18,6 +18,8 @@ enum : int {
     kMsgTransparent = 1051,
     kMsgDefColor = 1052,
     kMsgUnderlineColor = 1053,
+    kMsgDefBackColor = 1054,
+    kMsgDefTextColor = 1055,
     kMsgColorSameAsText = 1056,
     kMsgFirstUnderlineType = 1057,
     kMsgFirstScript = 1070,
@@ -239,12 +241,21 @@ TStyleDescriptionContext CurrentDescriptionContext(TRVUnits displayUnits, bool p
     return context;
 }
 
-QString ColorDescription(const QColor &color, const QString &noneText,
+QString ColorDescription(const TRVColor &value, const QString &noneText,
                          const TStyleDescriptionContext &context)
 {
-    if (!color.isValid()) {
+    switch (value.Kind()) {
+    case TRVColor::rvcNone:
         return noneText;
+    case TRVColor::rvcWindow:
+        return GetLocalizedMessage(kMsgDefBackColor);
+    case TRVColor::rvcWindowText:
+        return GetLocalizedMessage(kMsgDefTextColor);
+    case TRVColor::rvcRgb:
+    case TRVColor::rvcButtonHighlight:
+        break;
     }
+    const QColor color = value.ToQColor();
     for (const TColorName &named : context.ColorNames) {
         if (named.Color.rgb() == color.rgb()) {
             return named.Name.toLower();

@@ -248,9 +248,10 @@ bool DescribeBorderBackProperties(const TParaInfo &para, std::uint64_t valid, TR
                                   bool baseMode, QString &text,
                                   const TStyleDescriptionContext &context);
 
-// A colour as words: its name when it is a named colour (in lower case), else "RGB(r,g,b)"
-// (followed by a left-to-right mark under a right-to-left language); `noneText` for none.
-QString ColorDescription(const QColor &color, const QString &noneText,
+// A colour as words: the window and window-text colours by those names, a named colour by
+// its name (in lower case), else "RGB(r,g,b)" (followed by a left-to-right mark under a
+// right-to-left language); `noneText` for none.
+QString ColorDescription(const TRVColor &color, const QString &noneText,
                          const TStyleDescriptionContext &context);
 // A length of the style sheet in `unit`, with the unit's short name after a no-break space.
 QString LengthDescription(int length, TRVStyleUnits styleUnits, TRVUnits unit);

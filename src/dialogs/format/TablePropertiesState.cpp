@@ -31,9 +31,9 @@ int TypeOfStyle(TRVTable::TBorderStyle style)
     return TTablePropertiesState::btFlat;
 }
 
-bool IsBlack(const std::optional<QColor> &color)
+bool IsBlack(const std::optional<TRVColor> &color)
 {
-    return !color || !color->isValid() || color->rgb() == kBlack.rgb();
+    return !color || !color->isValid() || *color == kBlack;
 }
 
 // Sets `target` when the user changed the field and it holds a value.
@@ -101,8 +101,9 @@ void TTablePropertiesState::Fill(const TRVTable &table, const TRVCellRect &cells
     V.TableBorderWidth = fine(p.BorderWidth);
     const bool plain
         = p.BorderStyle == TRVTable::rvtbRaised || p.BorderStyle == TRVTable::rvtbLowered;
-    V.TableBorderDark = plain || !p.BorderColor.isValid() ? kBlack : p.BorderColor;
-    V.TableBorderLight = plain || !p.BorderLightColor.isValid() ? kBlack : p.BorderLightColor;
+    V.TableBorderDark = plain || !p.BorderColor.isValid() ? TRVColor(kBlack) : p.BorderColor;
+    V.TableBorderLight
+        = plain || !p.BorderLightColor.isValid() ? TRVColor(kBlack) : p.BorderLightColor;
     V.TableBorderType = p.BorderWidth > 0 ? TypeOfStyle(p.BorderStyle) : btNone;
     for (int side = 0; side < 4; ++side) {
         V.TableSides[side] = p.VisibleBorders & (1 << side);
@@ -135,8 +136,9 @@ void TTablePropertiesState::Fill(const TRVTable &table, const TRVCellRect &cells
             const std::array<bool, 4> sides{
                 bool(cell.VisibleBorders & 1), bool(cell.VisibleBorders & 2),
                 bool(cell.VisibleBorders & 4), bool(cell.VisibleBorders & 8)};
-            const QColor dark = cell.BorderColor.isValid() ? cell.BorderColor : kBlack;
-            const QColor light = cell.BorderLightColor.isValid() ? cell.BorderLightColor : kBlack;
+            const TRVColor dark = cell.BorderColor.isValid() ? cell.BorderColor : TRVColor(kBlack);
+            const TRVColor light
+                = cell.BorderLightColor.isValid() ? cell.BorderLightColor : TRVColor(kBlack);
             if (first) {
                 first = false;
                 firstBestWidth = cell.BestWidth;
@@ -221,10 +223,10 @@ std::optional<int> TTablePropertiesState::ChosenWidth(const std::optional<int> &
     return std::max(1, int(std::lround(ConvertLength(*width, DisplayUnits, rvuPixels))));
 }
 
-void TTablePropertiesState::ApplyBorderType(int type, const std::optional<QColor> &dark,
-                                            const std::optional<QColor> &light, int &width,
-                                            TRVTable::TBorderStyle &style, QColor &darkColor,
-                                            QColor &lightColor)
+void TTablePropertiesState::ApplyBorderType(int type, const std::optional<TRVColor> &dark,
+                                            const std::optional<TRVColor> &light, int &width,
+                                            TRVTable::TBorderStyle &style, TRVColor &darkColor,
+                                            TRVColor &lightColor)
 {
     if (type == btNone) {
         width = 0;
@@ -273,7 +275,7 @@ void TakeTableValues(const TTablePropertiesState &s, TRVTable::Properties &p)
     Take(v.VPadding, f.VPadding, pixels, p.CellVPadding);
     Take(v.TableHSpacing, f.TableHSpacing, pixels, p.BorderHSpacing);
     Take(v.TableVSpacing, f.TableVSpacing, pixels, p.BorderVSpacing);
-    Take(v.TableColor, f.TableColor, Same<QColor>(), p.Color);
+    Take(v.TableColor, f.TableColor, Same<TRVColor>(), p.Color);
     Take(
         v.TableOpacity, f.TableOpacity,
         [](double percent) { return int(std::lround(percent)) * 1000; }, p.Opacity);
@@ -301,12 +303,12 @@ void TakeTableValues(const TTablePropertiesState &s, TRVTable::Properties &p)
     if (v.DontAllowRowSplit != f.DontAllowRowSplit) {
         p.RowsSplit = !v.DontAllowRowSplit;
     }
-    QColor *rows[] = {&p.HeadingRowColor, &p.LastRowColor, &p.OddRowsColor, &p.EvenRowsColor};
-    QColor *cols[]
+    TRVColor *rows[] = {&p.HeadingRowColor, &p.LastRowColor, &p.OddRowsColor, &p.EvenRowsColor};
+    TRVColor *cols[]
         = {&p.FirstColumnColor, &p.LastColumnColor, &p.OddColumnsColor, &p.EvenColumnsColor};
     for (int k = 0; k < 4; ++k) {
-        Take(v.RowColors[k], f.RowColors[k], Same<QColor>(), *rows[k]);
-        Take(v.ColColors[k], f.ColColors[k], Same<QColor>(), *cols[k]);
+        Take(v.RowColors[k], f.RowColors[k], Same<TRVColor>(), *rows[k]);
+        Take(v.ColColors[k], f.ColColors[k], Same<TRVColor>(), *cols[k]);
     }
     Take(v.RowsInBand, f.RowsInBand, Same<int>(), p.RowBandSize);
     Take(v.ColsInBand, f.ColsInBand, Same<int>(), p.ColBandSize);
@@ -315,8 +317,8 @@ void TakeTableValues(const TTablePropertiesState &s, TRVTable::Properties &p)
     Take(v.CellBorderWidth, f.CellBorderWidth, pixels, p.CellBorderWidth);
     if (v.CellBorderType && v.CellBorderType != f.CellBorderType) {
         // The colours go to the selected cells; the table keeps its own.
-        QColor dark = p.CellBorderColor;
-        QColor light = p.CellBorderLightColor;
+        TRVColor dark = p.CellBorderColor;
+        TRVColor light = p.CellBorderLightColor;
         TTablePropertiesState::ApplyBorderType(*v.CellBorderType, v.CellBorderDark,
                                                v.CellBorderLight, p.CellBorderWidth,
                                                p.CellBorderStyle, dark, light);
@@ -345,8 +347,8 @@ bool TTablePropertiesState::Apply(TRVTable &table) const
         auto display = [this](double value) {
             return std::max(0, int(std::lround(ConvertLength(value, DisplayUnits, rvuPixels))));
         };
-        auto ownColor = [](const QColor &color) {
-            return color.isValid() && color.rgb() != kBlack.rgb() ? color : QColor();
+        auto ownColor = [](const TRVColor &color) {
+            return color.isValid() && color != kBlack ? color : TRVColor();
         };
         ForEachCell(table, Cells, [&](int r, int c) {
             const TRVTable::CellProperties old = table.GetCellProperties(r, c);
@@ -360,7 +362,7 @@ bool TTablePropertiesState::Apply(TRVTable &table) const
                 v.CellHeightIs, f.CellHeightIs, [](int is) { return is == 1; },
                 cell.IgnoreContentHeight);
             Take(v.CellHeight, f.CellHeight, display, cell.BestHeight);
-            Take(v.CellColor, f.CellColor, Same<QColor>(), cell.Color);
+            Take(v.CellColor, f.CellColor, Same<TRVColor>(), cell.Color);
             Take(
                 v.CellOpacity, f.CellOpacity,
                 [](double percent) { return int(std::lround(percent)) * 1000; }, cell.Opacity);

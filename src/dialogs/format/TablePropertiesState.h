@@ -30,11 +30,11 @@ struct TTablePropertiesState
         std::optional<double> VPadding;
         std::optional<double> TableHSpacing; // between the table border and the cells
         std::optional<double> TableVSpacing;
-        std::optional<QColor> TableColor; // invalid: none
+        std::optional<TRVColor> TableColor; // none: none
         std::optional<double> TableOpacity;
         std::optional<double> TableBorderWidth;
-        std::optional<QColor> TableBorderDark;
-        std::optional<QColor> TableBorderLight;
+        std::optional<TRVColor> TableBorderDark;
+        std::optional<TRVColor> TableBorderLight;
         std::optional<int> TableBorderType;
         std::array<bool, 4> TableSides{true, true, true, true};
         int HeadingRows = 0;
@@ -42,11 +42,11 @@ struct TTablePropertiesState
         QImage TablePicture;
         int TablePicturePosition = TRVTable::rvbsColor;
         // pages Rows and Columns
-        std::array<std::optional<QColor>, 4> RowColors; // first, last, odd, even
+        std::array<std::optional<TRVColor>, 4> RowColors; // first, last, odd, even
         std::optional<int> RowsInBand;
         std::optional<int> RowVAlign; // 0 top, 1 centre, 2 bottom
         std::optional<bool> KeepTogether;
-        std::array<std::optional<QColor>, 4> ColColors;
+        std::array<std::optional<TRVColor>, 4> ColColors;
         std::optional<int> ColsInBand;
         // page Cells
         std::optional<int> CellWidthMode;
@@ -55,11 +55,11 @@ struct TTablePropertiesState
         std::optional<int> CellHeightIs; // 0 at least, 1 exactly
         std::optional<double> CellHSpacing;
         std::optional<double> CellVSpacing;
-        std::optional<QColor> CellColor;
+        std::optional<TRVColor> CellColor;
         std::optional<double> CellOpacity;
         std::optional<double> CellBorderWidth;
-        std::optional<QColor> CellBorderDark;
-        std::optional<QColor> CellBorderLight;
+        std::optional<TRVColor> CellBorderDark;
+        std::optional<TRVColor> CellBorderLight;
         std::optional<int> CellBorderType;
         std::array<std::optional<bool>, 4> CellSides;
         std::optional<int> CellVAlign; // TRVTable::TCellVAlign
@@ -82,10 +82,10 @@ struct TTablePropertiesState
 
     // The rule of the border type: None sets the width to 0, another type on a width of 0
     // sets it to 1; the style follows the type and whether the colours are both black.
-    static void ApplyBorderType(int type, const std::optional<QColor> &dark,
-                                const std::optional<QColor> &light, int &width,
-                                TRVTable::TBorderStyle &style, QColor &darkColor,
-                                QColor &lightColor);
+    static void ApplyBorderType(int type, const std::optional<TRVColor> &dark,
+                                const std::optional<TRVColor> &light, int &width,
+                                TRVTable::TBorderStyle &style, TRVColor &darkColor,
+                                TRVColor &lightColor);
     // A table width from the mode and the field: nothing when the field is empty. A per-cent
     // width above 100 is 100.
     std::optional<int> ChosenWidth(const std::optional<int> &mode,

@@ -75,7 +75,14 @@ TEST(FormatControls, ColourBoxShowsUnchangedAndKeepsAnUnlistedColour)
     TScopedLocalizer english;
     TRVColorBox box;
     box.Setup("Color", TAutoColor::WindowText);
-    EXPECT_EQ(box.Value(), QColor(Qt::black));
+    EXPECT_EQ(box.Value(), TRVColor::WindowText());
+
+    // Black is a named colour of its own, apart from the window-text colour of "Auto".
+    box.SetValue(TRVColor(Qt::black));
+    EXPECT_EQ(box.currentIndex(), 1);
+    EXPECT_EQ(box.Value(), TRVColor(Qt::black));
+    box.SetValue(TRVColor::WindowText());
+    EXPECT_EQ(box.currentIndex(), 0);
 
     // Mixed: nothing comes back until a colour is picked.
     box.SetValue(std::nullopt);
@@ -91,5 +98,5 @@ TEST(FormatControls, ColourBoxShowsUnchangedAndKeepsAnUnlistedColour)
     // "Auto" of a background box means no colour.
     TRVColorBox back;
     back.Setup("Background", TAutoColor::None);
-    EXPECT_EQ(back.Value(), QColor());
+    EXPECT_EQ(back.Value(), TRVColor::None());
 }

@@ -998,7 +998,7 @@ void TDocxExport::WriteTable(TXmlOut &x, const TRVTable &table, TPartOut &part)
                 for (int k = 0; k < 4; ++k) {
                     const bool visible = cell.VisibleBorders & (1 << bits[k]);
                     border(sides[k], visible ? std::max(1, p.CellBorderWidth) : 0,
-                           cell.BorderColor.isValid() ? cell.BorderColor : inside,
+                           cell.BorderColor.isValid() ? cell.BorderColor.ToQColor() : inside,
                            p.CellBorderStyle);
                 }
                 x.End();

@@ -335,11 +335,11 @@ void THtmlExport::WriteTable(QString &out, const TRVTable &table)
         out += QLatin1String(" align=\"right\"");
     }
     if (p.Color.isValid()) {
-        out += QStringLiteral(" bgcolor=\"%1\"").arg(p.Color.name());
+        out += QStringLiteral(" bgcolor=\"%1\"").arg(p.Color.ToQColor().name());
     }
     out += QStringLiteral(" style=\"border-collapse: collapse%1\">\n")
                .arg(p.BorderColor.isValid()
-                        ? QStringLiteral("; border-color: %1").arg(p.BorderColor.name())
+                        ? QStringLiteral("; border-color: %1").arg(p.BorderColor.ToQColor().name())
                         : QString());
     for (int r = 0; r < table.RowCount(); ++r) {
         if (r == 0 && p.HeadingRowCount > 0) {
@@ -371,7 +371,7 @@ void THtmlExport::WriteTable(QString &out, const TRVTable &table)
                 out += QLatin1String(" valign=\"top\"");
             }
             if (cell.Color.isValid()) {
-                out += QStringLiteral(" bgcolor=\"%1\"").arg(cell.Color.name());
+                out += QStringLiteral(" bgcolor=\"%1\"").arg(cell.Color.ToQColor().name());
             }
             out += u'>';
             std::vector<TOpenList> outer;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/richview/model/LouisTableInfo.h"
+#include "platform/richview/model/RVColor.h"
 
 #include <QColor>
 #include <QImage>
@@ -151,8 +152,8 @@ public:
     int Spacing = 0;       // padding inside the border, pixels
     int OuterHSpacing = 0; // pixels
     int OuterVSpacing = 0;
-    QColor FillColor;       // invalid: none
-    QColor BorderColor;     // invalid: the text colour
+    TRVColor FillColor;     // none: no fill
+    TRVColor BorderColor;   // none: the text colour
     double BorderWidth = 0; // pixels
     // The border-width entry of the picture dialog (0 to 5); -1 when none is stored. Kept
     // apart from the tag, which carries link targets and translation data.

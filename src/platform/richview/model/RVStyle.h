@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/richview/model/RVColor.h"
 #include "platform/richview/model/RVUnits.h"
 
 #include <QColor>
@@ -10,7 +11,7 @@
 
 // The style sheet of a rich document: text styles, paragraph styles, list styles and style
 // templates. Items refer to styles by number (the index in these tables). Lengths are in
-// pixels at 96 dpi; font sizes in points; colours are QColor (an invalid colour means none).
+// pixels at 96 dpi; font sizes in points; colours are TRVColor values.
 
 // Underline kinds of a text style.
 enum TRVUnderlineType {
@@ -45,25 +46,25 @@ struct TFontInfo
     bool Italic = false;
     bool Underline = false;
     bool StrikeOut = false;
-    QColor Color = QColor(Qt::black);
-    QColor BackColor;             // invalid: no background
+    TRVColor Color = Qt::black;
+    TRVColor BackColor;           // none: no background
     bool Jump = false;            // a hyperlink style: the item's tag is the link target
     int StyleTemplateId = -1;     // the text's own template (-1 none)
     int ParaStyleTemplateId = -1; // the paragraph template recorded with it (-1 none)
     bool Overline = false;
     bool AllCaps = false;
     TRVUnderlineType UnderlineType = rvutNormal; // meaningful while Underline is on
-    QColor UnderlineColor;                       // invalid: the text colour
+    TRVColor UnderlineColor;                     // none: the text colour
     TRVSubSuperScript SubSuperScriptType = rvsssNormal;
     int VShift = 0;      // per cent of the font height, positive upwards
     int CharScale = 100; // horizontal scaling, per cent
     int CharSpacing = 0; // extra space after each character, pixels (negative: condensed)
     TRVBiDiMode BiDiMode = rvbdDefault;
     // How a link looks under the mouse; invalid colours keep the normal look.
-    QColor HoverColor;
-    QColor HoverBackColor;
+    TRVColor HoverColor;
+    TRVColor HoverBackColor;
     bool HoverUnderline = false;
-    QColor HoverUnderlineColor;
+    TRVColor HoverUnderlineColor;
 
     bool operator==(const TFontInfo &other) const = default;
 };
@@ -123,7 +124,7 @@ struct TRVRect
 struct TRVBorder
 {
     TRVBorderStyle Style = rvbNone;
-    QColor Color = QColor(Qt::black);
+    TRVColor Color = Qt::black;
     int Width = 1;         // pixels
     int InternalWidth = 1; // space between the lines of double, triple and thick borders
     TRVRect Offsets;
@@ -149,7 +150,7 @@ struct TParaInfo
     bool KeepLinesTogether = false;
     bool KeepWithNext = false;
     QList<TRVTabInfo> Tabs;
-    QColor BackColor;         // invalid: none
+    TRVColor BackColor;       // none: none
     int DefaultStyleNo = -1;  // text style for new text in this paragraph (-1 none)
     int StyleTemplateId = -1; // -1 none
     bool Standard = true;     // false for styles made by the program on the fly

@@ -666,10 +666,9 @@ bool TRVTable::SetTag(const QString &tag)
 namespace {
 
 // The properties Qt's formats have no field for, kept in one map under these names.
-QColor MapColor(const QVariantMap &map, const char *name)
+TRVColor MapColor(const QVariantMap &map, const char *name)
 {
-    const QVariant value = map.value(QLatin1String(name));
-    return value.isValid() ? value.value<QColor>() : QColor();
+    return TRVColor::FromVariant(map.value(QLatin1String(name)));
 }
 
 int MapInt(const QVariantMap &map, const char *name, int fallback)
@@ -678,10 +677,10 @@ int MapInt(const QVariantMap &map, const char *name, int fallback)
     return value.isValid() ? value.toInt() : fallback;
 }
 
-void PutColor(QVariantMap &map, const char *name, const QColor &color)
+void PutColor(QVariantMap &map, const char *name, const TRVColor &color)
 {
     if (color.isValid()) {
-        map.insert(QLatin1String(name), color);
+        map.insert(QLatin1String(name), color.ToVariant());
     }
 }
 
@@ -727,11 +726,11 @@ void ApplyCellBorders(QTextTableCellFormat &f, const TRVTable::Properties &table
     const int visible = f.hasProperty(RVProp::CellVisibleBorders)
                             ? f.intProperty(RVProp::CellVisibleBorders)
                             : 0xF;
-    const QColor own = f.property(RVProp::CellBorderColor).value<QColor>();
-    const QColor color = own.isValid()                     ? own
-                         : table.CellBorderColor.isValid() ? table.CellBorderColor
-                         : table.BorderColor.isValid()     ? table.BorderColor
-                                                           : QColor(Qt::black);
+    const TRVColor own = TRVColor::FromVariant(f.property(RVProp::CellBorderColor));
+    const TRVColor color = own.isValid()                     ? own
+                           : table.CellBorderColor.isValid() ? table.CellBorderColor
+                           : table.BorderColor.isValid()     ? table.BorderColor
+                                                             : TRVColor(Qt::black);
     const int width = std::max(0, table.CellBorderWidth);
     const QTextFrameFormat::BorderStyle style = QtBorderStyle(table.CellBorderStyle);
     auto side = [&](int bit) { return visible & bit ? width : 0; };
@@ -746,7 +745,7 @@ void ApplyCellBorders(QTextTableCellFormat &f, const TRVTable::Properties &table
     f.setTopBorderStyle(kind(2));
     f.setRightBorderStyle(kind(4));
     f.setBottomBorderStyle(kind(8));
-    f.setBorderBrush(color);
+    f.setBorderBrush(color.ToQColor());
 }
 
 } // namespace
@@ -767,13 +766,13 @@ TRVTable::Properties TRVTable::PropertiesOf(const QTextTableFormat &f)
     p.CellSpacing = qRound(f.cellSpacing());
     p.BestWidth = f.intProperty(RVProp::TableBestWidth);
     if (f.hasProperty(RVProp::TableColor)) {
-        p.Color = f.property(RVProp::TableColor).value<QColor>();
+        p.Color = TRVColor::FromVariant(f.property(RVProp::TableColor));
     }
     if (f.hasProperty(RVProp::TableBorderColor)) {
-        p.BorderColor = f.property(RVProp::TableBorderColor).value<QColor>();
+        p.BorderColor = TRVColor::FromVariant(f.property(RVProp::TableBorderColor));
     }
     if (f.hasProperty(RVProp::TableCellBorderColor)) {
-        p.CellBorderColor = f.property(RVProp::TableCellBorderColor).value<QColor>();
+        p.CellBorderColor = TRVColor::FromVariant(f.property(RVProp::TableCellBorderColor));
     }
     p.HAlign = f.intProperty(RVProp::TableHAlign);
     p.HeadingRowCount = f.headerRowCount();
@@ -854,7 +853,7 @@ bool TRVTable::SetProperties(const Properties &p)
             f.clearProperty(QTextFormat::FrameWidth);
         }
         if (p.Color.isValid()) {
-            f.setProperty(RVProp::TableColor, p.Color);
+            f.setProperty(RVProp::TableColor, p.Color.ToVariant());
         } else {
             f.clearProperty(RVProp::TableColor);
         }
@@ -867,14 +866,14 @@ bool TRVTable::SetProperties(const Properties &p)
             f.clearBackground();
         }
         if (p.BorderColor.isValid()) {
-            f.setProperty(RVProp::TableBorderColor, p.BorderColor);
-            f.setBorderBrush(p.BorderColor);
+            f.setProperty(RVProp::TableBorderColor, p.BorderColor.ToVariant());
+            f.setBorderBrush(p.BorderColor.ToQColor());
         } else {
             f.clearProperty(RVProp::TableBorderColor);
             f.clearProperty(QTextFormat::FrameBorderBrush);
         }
         if (p.CellBorderColor.isValid()) {
-            f.setProperty(RVProp::TableCellBorderColor, p.CellBorderColor);
+            f.setProperty(RVProp::TableCellBorderColor, p.CellBorderColor.ToVariant());
         } else {
             f.clearProperty(RVProp::TableCellBorderColor);
         }
@@ -976,10 +975,10 @@ TRVTable::CellProperties TRVTable::CellPropertiesOf(const QTextFormat &f)
     p.BestWidth = f.intProperty(RVProp::CellBestWidth);
     p.BestHeight = f.intProperty(RVProp::CellBestHeight);
     if (f.hasProperty(RVProp::CellColor)) {
-        p.Color = f.property(RVProp::CellColor).value<QColor>();
+        p.Color = TRVColor::FromVariant(f.property(RVProp::CellColor));
     }
     if (f.hasProperty(RVProp::CellBorderColor)) {
-        p.BorderColor = f.property(RVProp::CellBorderColor).value<QColor>();
+        p.BorderColor = TRVColor::FromVariant(f.property(RVProp::CellBorderColor));
     }
     p.VAlign = f.intProperty(RVProp::CellVAlign);
     p.VisibleBorders = f.hasProperty(RVProp::CellVisibleBorders)
@@ -1007,11 +1006,11 @@ bool TRVTable::SetCellProperties(int row, int col, const CellProperties &p)
     f.setProperty(RVProp::CellBestHeight, p.BestHeight);
     // Cell formats are merged by Qt, so "none" is written as an invalid colour value. Under a
     // picture the views draw the colour themselves, before the picture.
-    f.setProperty(RVProp::CellColor, p.Color);
+    f.setProperty(RVProp::CellColor, p.Color.ToVariant());
     f.setBackground(p.Color.isValid() && !ShowsPicture(p.BackgroundImage, p.BackgroundStyle)
                         ? BackgroundBrush(p.Color, p.Opacity)
                         : QBrush(Qt::NoBrush));
-    f.setProperty(RVProp::CellBorderColor, p.BorderColor);
+    f.setProperty(RVProp::CellBorderColor, p.BorderColor.ToVariant());
     f.setProperty(RVProp::CellVAlign, p.VAlign);
     // A cell on Default is aligned as its row.
     f.setVerticalAlignment(

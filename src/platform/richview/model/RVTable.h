@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/richview/model/RVColor.h"
 #include "platform/richview/model/RVData.h"
 
 #include <QColor>
@@ -123,29 +124,29 @@ public:
         int BorderHSpacing = 0; // between the table border and the cells
         int BorderVSpacing = 0;
         int BestWidth = 0; // > 0 pixels, < 0 percent of the text width, 0 automatic
-        QColor Color;      // invalid: none
+        TRVColor Color;    // none: no fill
         int Opacity = 100000;
-        QColor BorderColor; // dark; invalid: the default
-        QColor BorderLightColor;
+        TRVColor BorderColor; // dark; none: the default
+        TRVColor BorderLightColor;
         TBorderStyle BorderStyle = rvtbColor;
         int VisibleBorders = 0xF; // bits: left, top, right, bottom
-        QColor CellBorderColor;   // of cells without a border colour of their own
-        QColor CellBorderLightColor;
+        TRVColor CellBorderColor; // of cells without a border colour of their own
+        TRVColor CellBorderLightColor;
         TBorderStyle CellBorderStyle = rvtbColor;
         QImage BackgroundImage;
         TBackgroundStyle BackgroundStyle = rvbsColor;
         int HAlign = 0;          // 0 left, 1 centre, 2 right
         int HeadingRowCount = 0; // rows repeated on each page
         bool RowsSplit = true;   // rows may break across pages
-        // Default cell colours of rows and columns; invalid: none.
-        QColor HeadingRowColor;
-        QColor LastRowColor;
-        QColor OddRowsColor;
-        QColor EvenRowsColor;
-        QColor FirstColumnColor;
-        QColor LastColumnColor;
-        QColor OddColumnsColor;
-        QColor EvenColumnsColor;
+        // Default cell colours of rows and columns; none: no fill.
+        TRVColor HeadingRowColor;
+        TRVColor LastRowColor;
+        TRVColor OddRowsColor;
+        TRVColor EvenRowsColor;
+        TRVColor FirstColumnColor;
+        TRVColor LastColumnColor;
+        TRVColor OddColumnsColor;
+        TRVColor EvenColumnsColor;
         int RowBandSize = 1;
         int ColBandSize = 1;
 
@@ -165,10 +166,10 @@ public:
         int BestWidth = 0; // pixels, < 0 per cent; 0 automatic
         int BestHeight = 0;
         bool IgnoreContentHeight = false; // BestHeight is exact
-        QColor Color;                     // invalid: none
+        TRVColor Color;                   // none: no fill
         int Opacity = 100000;
-        QColor BorderColor; // invalid: the table's
-        QColor BorderLightColor;
+        TRVColor BorderColor; // none: the table's
+        TRVColor BorderLightColor;
         int VAlign = 0;           // TCellVAlign
         int VisibleBorders = 0xF; // bits: left, top, right, bottom
         int Rotation = 0;         // 0, 90, 180 or 270 degrees

@@ -711,6 +711,11 @@ INSTANTIATE_TEST_SUITE_P(
         TextPropertyCase{"characterScale", [](TFontInfo &f) { f.CharScale = 150; }},
         TextPropertyCase{"condensedSpacing", [](TFontInfo &f) { f.CharSpacing = -2; }},
         TextPropertyCase{"rightToLeft", [](TFontInfo &f) { f.BiDiMode = rvbdRightToLeft; }},
+        // System colours are kept by name, apart from the values they show.
+        TextPropertyCase{"windowTextColour",
+                         [](TFontInfo &f) { f.Color = TRVColor::WindowText(); }},
+        TextPropertyCase{"windowBackground",
+                         [](TFontInfo &f) { f.BackColor = TRVColor::Window(); }},
         TextPropertyCase{"hoverLook",
                          [](TFontInfo &f) {
                              f.Jump = true;
@@ -793,6 +798,12 @@ INSTANTIATE_TEST_SUITE_P(
                              p.Border.InternalWidth = 2;
                              p.Border.Offsets = {1, 2, 3, 4};
                              p.Border.VisibleTop = false;
+                         }},
+        ParaPropertyCase{"systemColours",
+                         [](TParaInfo &p) {
+                             p.BackColor = TRVColor::Window();
+                             p.Border.Style = rvbSingle;
+                             p.Border.Color = TRVColor::ButtonHighlight();
                          }},
         ParaPropertyCase{"background",
                          [](TParaInfo &p) {

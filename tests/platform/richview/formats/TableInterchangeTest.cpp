@@ -78,7 +78,7 @@ const TablePropertyCase kCases[] = {
          p.BorderColor = kRed;
      }),
      Props([](auto &p) {
-         return Join({p.BorderWidth, int(p.BorderStyle), p.BorderColor});
+         return Join({p.BorderWidth, int(p.BorderStyle), p.BorderColor.ToVariant()});
      })},
     {"borderPlainLowered", true, Table([](auto &p) {
          p.BorderWidth = 3;
@@ -97,7 +97,7 @@ const TablePropertyCase kCases[] = {
          p.CellBorderStyle = TRVTable::rvtbLoweredColor;
      }),
      Props([](auto &p) {
-         return Join({p.CellBorderWidth, p.CellBorderColor, int(p.CellBorderStyle)});
+         return Join({p.CellBorderWidth, p.CellBorderColor.ToVariant(), int(p.CellBorderStyle)});
      })},
     {"paddingAcrossAndDown", true, Table([](auto &p) {
          p.CellPadding = 6;
@@ -165,7 +165,7 @@ const TablePropertyCase kCases[] = {
           }),
      CellProps(1, 1,
                [](auto &c) {
-                   return Join({c.BorderColor, c.VisibleBorders});
+                   return Join({c.BorderColor.ToVariant(), c.VisibleBorders});
                })},
     // A cell without a colour of its own gets none from the table's cell border colour.
     {"cellWithoutBorderColour", true, Table([](auto &p) { p.CellBorderColor = kGreen; }),

@@ -99,3 +99,31 @@ TEST(ListFormats, EveryBulletShapeReadsAsABullet)
         EXPECT_EQ(ListTypeOf(shape), rvlstBullet) << int(shape);
     }
 }
+
+// The editor keeps styles in Qt's formats: system colours survive the trip by name, and text
+// in the window-text colour leaves its colour to the palette it is painted with.
+TEST(StyleFormats, SystemColoursKeepTheirNames)
+{
+    TFontInfo font;
+    font.Color = TRVColor::WindowText();
+    font.BackColor = TRVColor::Window();
+    font.UnderlineColor = TRVColor::ButtonHighlight();
+    font.HoverColor = TRVColor::WindowText();
+    QTextCharFormat charFormat;
+    WriteFontInfo(charFormat, font, 0);
+    EXPECT_FALSE(charFormat.hasProperty(QTextFormat::ForegroundBrush));
+    EXPECT_EQ(ReadFontInfo(charFormat), font);
+
+    // A plain value replaces the name again.
+    font.Color = QColor(Qt::black);
+    WriteFontInfo(charFormat, font, 0);
+    EXPECT_EQ(ReadFontInfo(charFormat).Color, TRVColor(Qt::black));
+
+    TParaInfo para;
+    para.BackColor = TRVColor::Window();
+    para.Border.Style = rvbSingle;
+    para.Border.Color = TRVColor::WindowText();
+    QTextBlockFormat blockFormat;
+    WriteParaInfo(blockFormat, para, 0);
+    EXPECT_EQ(ReadParaInfo(blockFormat), para);
+}

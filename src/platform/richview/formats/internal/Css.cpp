@@ -622,7 +622,8 @@ QString FontCss(const TFontInfo &font, std::uint64_t bits)
     }
     if (has(rvfiColor)) {
         out.append(QStringLiteral("color: %1")
-                       .arg(font.Color.isValid() ? font.Color.name() : QStringLiteral("#000000")));
+                       .arg(font.Color.isValid() ? font.Color.ToQColor().name()
+                                                 : QStringLiteral("#000000")));
     }
     if (has(rvfiBackColor)) {
         out.append(QStringLiteral("background-color: %1").arg(CssColor(font.BackColor)));

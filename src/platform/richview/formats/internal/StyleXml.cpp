@@ -95,6 +95,28 @@ bool ReadColor(pugi::xml_node node, const char *name, QColor &value, QString &er
     return value.isValid() || Fail(error, node, name);
 }
 
+void SetColor(pugi::xml_node node, const char *name, const TRVColor &color)
+{
+    if (color.isValid()) {
+        SetText(node, name, color.Name());
+    }
+}
+
+bool ReadColor(pugi::xml_node node, const char *name, TRVColor &value, QString &error)
+{
+    const pugi::xml_attribute attribute = node.attribute(name);
+    if (!attribute) {
+        value = TRVColor();
+        return true;
+    }
+    const std::optional<TRVColor> color = TRVColor::FromName(QString::fromUtf8(attribute.value()));
+    if (!color) {
+        return Fail(error, node, name);
+    }
+    value = *color;
+    return true;
+}
+
 namespace {
 
 void SetInt(pugi::xml_node node, const char *name, int value)
@@ -152,7 +174,7 @@ bool ReadFontInfo(pugi::xml_node node, TFontInfo &font, QString &error)
     if (node.attribute("fontName")) {
         font.FontName = Text(node.attribute("fontName"));
     }
-    QColor color;
+    TRVColor color;
     const bool ok = ReadDouble(node, "size", font.Size, error, font.Size)
                     && ReadInt(node, "charset", font.Charset, error, 1)
                     && ReadBool(node, "bold", font.Bold, error)
@@ -320,7 +342,7 @@ bool ReadParaInfo(pugi::xml_node node, TParaInfo &para, QString &error)
     if (pugi::xml_node n = node.child("border")) {
         TRVBorder &b = para.Border;
         int style = 0;
-        QColor color;
+        TRVColor color;
         if (!ReadInt(n, "style", style, error) || !ReadColor(n, "color", color, error)
             || !ReadLength(n, "width", b.Width, error, 1)
             || !ReadLength(n, "internalWidth", b.InternalWidth, error, 1)

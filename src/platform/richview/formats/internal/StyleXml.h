@@ -35,3 +35,7 @@ bool ReadBool(pugi::xml_node node, const char *name, bool &value, QString &error
               bool defaultValue = false);
 bool ReadColor(pugi::xml_node node, const char *name, QColor &value, QString &error);
 void SetColor(pugi::xml_node node, const char *name, const QColor &color);
+// Model colours by name ("windowText", "#ff102030"); an attribute in the older form, a
+// colour value, reads as that value. No colour is no attribute.
+bool ReadColor(pugi::xml_node node, const char *name, TRVColor &value, QString &error);
+void SetColor(pugi::xml_node node, const char *name, const TRVColor &color);

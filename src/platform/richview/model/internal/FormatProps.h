@@ -22,6 +22,10 @@ enum : int {
     HoverBackColor,
     HoverUnderline,
     HoverUnderlineColor,
+    // The names of system colours in Qt's colour fields, which hold what they show today.
+    SystemColor,
+    SystemBackColor,
+    SystemUnderlineColor,
 
     // character formats: item data
     ItemStyleNo = Base + 0x20, // the rvs* number of an object character

@@ -18,17 +18,36 @@ int IntProperty(const QTextFormat &format, int id, int defaultValue)
     return format.hasProperty(id) ? format.intProperty(id) : defaultValue;
 }
 
-QColor ColorProperty(const QTextFormat &format, int id)
+TRVColor ColorProperty(const QTextFormat &format, int id)
 {
-    return format.hasProperty(id) ? format.property(id).value<QColor>() : QColor();
+    return TRVColor::FromVariant(format.property(id));
 }
 
-void SetColorOrClear(QTextFormat &format, int id, const QColor &color)
+void SetColorOrClear(QTextFormat &format, int id, const TRVColor &color)
 {
     if (color.isValid()) {
-        format.setProperty(id, color);
+        format.setProperty(id, color.ToVariant());
     } else {
         format.clearProperty(id);
+    }
+}
+
+// A colour of one of Qt's own fields: the field holds what a system colour shows today, and
+// `nameId` keeps which system colour it is.
+TRVColor QtFieldColor(const QTextFormat &format, const QColor &shown, int nameId)
+{
+    if (format.hasProperty(nameId)) {
+        return TRVColor::FromVariant(format.property(nameId));
+    }
+    return shown;
+}
+
+void SetSystemName(QTextFormat &format, int nameId, const TRVColor &color)
+{
+    if (color.IsSystem()) {
+        format.setProperty(nameId, color.Name());
+    } else {
+        format.clearProperty(nameId);
     }
 }
 
@@ -76,12 +95,13 @@ TFontInfo ReadFontInfo(const QTextCharFormat &format)
                                && format.underlineStyle() != QTextCharFormat::SpellCheckUnderline
                          : format.fontUnderline();
     font.StrikeOut = format.fontStrikeOut();
-    if (format.hasProperty(QTextFormat::ForegroundBrush)) {
-        font.Color = format.foreground().color();
+    if (format.hasProperty(QTextFormat::ForegroundBrush)
+        || format.hasProperty(RVProp::SystemColor)) {
+        font.Color = QtFieldColor(format, format.foreground().color(), RVProp::SystemColor);
     }
     if (format.hasProperty(QTextFormat::BackgroundBrush)
         && format.background().style() != Qt::NoBrush) {
-        font.BackColor = format.background().color();
+        font.BackColor = QtFieldColor(format, format.background().color(), RVProp::SystemBackColor);
     }
     font.Jump = format.boolProperty(RVProp::Jump);
     font.StyleTemplateId = IntProperty(format, RVProp::StyleTemplateId, -1);
@@ -92,7 +112,8 @@ TFontInfo ReadFontInfo(const QTextCharFormat &format)
         font.UnderlineType = TRVUnderlineType(IntProperty(format, RVProp::UnderlineType, 0));
     }
     if (format.hasProperty(QTextFormat::TextUnderlineColor)) {
-        font.UnderlineColor = format.underlineColor();
+        font.UnderlineColor
+            = QtFieldColor(format, format.underlineColor(), RVProp::SystemUnderlineColor);
     }
     switch (format.verticalAlignment()) {
     case QTextCharFormat::AlignSubScript:
@@ -130,10 +151,11 @@ void WriteFontInfo(QTextCharFormat &format, const TFontInfo &font, int styleNo)
                                             : QTextCharFormat::NoUnderline);
     SetOrClear(format, RVProp::UnderlineType, font.Underline ? int(font.UnderlineType) : 0);
     if (font.UnderlineColor.isValid()) {
-        format.setUnderlineColor(font.UnderlineColor);
+        format.setUnderlineColor(font.UnderlineColor.ToQColor());
     } else {
         format.clearProperty(QTextFormat::TextUnderlineColor);
     }
+    SetSystemName(format, RVProp::SystemUnderlineColor, font.UnderlineColor);
     format.setFontStrikeOut(font.StrikeOut);
     if (font.Overline) {
         format.setFontOverline(true);
@@ -180,12 +202,20 @@ void WriteFontInfo(QTextCharFormat &format, const TFontInfo &font, int styleNo)
         format.clearProperty(RVProp::HoverUnderline);
     }
     SetColorOrClear(format, RVProp::HoverUnderlineColor, font.HoverUnderlineColor);
-    format.setForeground(font.Color.isValid() ? font.Color : QColor(Qt::black));
+    // Text without a foreground is painted in the palette's text colour, which is what the
+    // window text colour means.
+    if (font.Color.Kind() == TRVColor::rvcWindowText) {
+        format.clearForeground();
+    } else {
+        format.setForeground(font.Color.isValid() ? font.Color.ToQColor() : QColor(Qt::black));
+    }
+    SetSystemName(format, RVProp::SystemColor, font.Color);
     if (font.BackColor.isValid()) {
-        format.setBackground(font.BackColor);
+        format.setBackground(font.BackColor.ToQColor());
     } else {
         format.clearBackground();
     }
+    SetSystemName(format, RVProp::SystemBackColor, font.BackColor);
     format.setProperty(RVProp::Charset, font.Charset);
     format.setProperty(RVProp::Jump, font.Jump);
     format.setProperty(RVProp::StyleTemplateId, font.StyleTemplateId);
@@ -233,7 +263,7 @@ TParaInfo ReadParaInfo(const QTextBlockFormat &format)
         para.Tabs.append(tab);
     }
     if (format.hasProperty(RVProp::ParaBackColor)) {
-        para.BackColor = format.property(RVProp::ParaBackColor).value<QColor>();
+        para.BackColor = TRVColor::FromVariant(format.property(RVProp::ParaBackColor));
     }
     para.DefaultStyleNo = IntProperty(format, RVProp::DefaultStyleNo, -1);
     para.StyleTemplateId = IntProperty(format, RVProp::ParaStyleTemplateIdOfPara, -1);
@@ -248,7 +278,7 @@ TParaInfo ReadParaInfo(const QTextBlockFormat &format)
     if (border.size() == 12) {
         TRVBorder &b = para.Border;
         b.Style = TRVBorderStyle(border.at(0).toInt());
-        b.Color = border.at(1).value<QColor>();
+        b.Color = TRVColor::FromVariant(border.at(1));
         b.Width = border.at(2).toInt();
         b.InternalWidth = border.at(3).toInt();
         b.Offsets = {border.at(4).toInt(), border.at(5).toInt(), border.at(6).toInt(),
@@ -325,8 +355,8 @@ void WriteParaInfo(QTextBlockFormat &format, const TParaInfo &para, int paraNo)
     format.setTabPositions(tabs);
     format.setProperty(RVProp::TabLeaders, leaders);
     if (para.BackColor.isValid()) {
-        format.setProperty(RVProp::ParaBackColor, para.BackColor);
-        format.setBackground(para.BackColor);
+        format.setProperty(RVProp::ParaBackColor, para.BackColor.ToVariant());
+        format.setBackground(para.BackColor.ToQColor());
     } else {
         format.clearProperty(RVProp::ParaBackColor);
         format.clearBackground();
@@ -358,7 +388,7 @@ void WriteParaInfo(QTextBlockFormat &format, const TParaInfo &para, int paraNo)
     } else {
         const TRVBorder &b = para.Border;
         format.setProperty(RVProp::ParaBorder,
-                           QVariantList{int(b.Style), b.Color, b.Width, b.InternalWidth,
+                           QVariantList{int(b.Style), b.Color.ToVariant(), b.Width, b.InternalWidth,
                                         b.Offsets.Left, b.Offsets.Top, b.Offsets.Right,
                                         b.Offsets.Bottom, b.VisibleLeft, b.VisibleTop,
                                         b.VisibleRight, b.VisibleBottom});

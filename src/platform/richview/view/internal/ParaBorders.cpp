@@ -48,8 +48,8 @@ void DrawBorder(QPainter &painter, const QRectF &rect, const TRVBorder &border)
         // The pen runs along the middle of the line.
         const double out = line.Outset + line.Width / 2;
         const QRectF r = rect.adjusted(-out, -out, out, out);
-        painter.setPen(QPen(border.Color.isValid() ? border.Color : QColor(Qt::black), line.Width,
-                            Qt::SolidLine, Qt::FlatCap));
+        painter.setPen(QPen(border.Color.isValid() ? border.Color.ToQColor() : QColor(Qt::black),
+                            line.Width, Qt::SolidLine, Qt::FlatCap));
         if (border.VisibleLeft) {
             painter.drawLine(r.topLeft(), r.bottomLeft());
         }
