@@ -978,6 +978,13 @@ bool TrvActionItemProperties::FindItem(QTextEdit *editor, TRVData &data, int &it
         return true;
     }
     const TRVLocation location = LocateInEditor(editor, editor->textCursor().position());
+    // A horizontal line is no object character: the caret on its paragraph names it.
+    if (location.Data.IsValid() && location.Pos.ItemNo >= 0
+        && location.Data.GetItemStyle(location.Pos.ItemNo) == rvsBreak) {
+        data = location.Data;
+        itemNo = location.Pos.ItemNo;
+        return true;
+    }
     TRVDocument *document = DocumentOf(editor);
     if (!document || location.TableItemNo < 0) {
         return false;
