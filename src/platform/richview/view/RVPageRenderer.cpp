@@ -59,6 +59,12 @@ bool TRVPageRenderer::DrawPage(QPainter &painter, int pageNo, double dpi)
     painter.save();
     painter.scale(scale, scale);
     painter.setClipRect(QRectF(QPointF(0, 0), pageSize), Qt::IntersectClip);
+    // A document without a colour or picture of its own leaves the paper as it is, so a PDF
+    // holds no white sheet under the text.
+    const TRVBackground &background = fLayout.Document()->Background();
+    if (background.Color.isValid() || background.HasPicture()) {
+        RVDrawBackground(painter, background, QRectF(QPointF(0, 0), pageSize), QPointF(0, 0));
+    }
 
     // The body: the page's band of the body's layout, moved to the page's origin.
     const QPointF bodyOrigin = fLayout.PartOrigin(rvdpBody, pageNo);

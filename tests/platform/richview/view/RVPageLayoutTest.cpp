@@ -240,6 +240,34 @@ TEST(RVPageLayout, RendererDrawsTheHeaderAndReportsCheckpointsOfItsPage)
     EXPECT_FALSE(renderer.DrawPage(painter, 3, dpi));
 }
 
+TEST(RVPageLayout, RendererDrawsTheDocumentBackgroundUnderThePage)
+{
+    PagedDoc d;
+    d.doc.Body().AddText(QStringLiteral("text"), d.mono, 0);
+    TRVPageLayout layout(&d.doc);
+    TRVPageRenderer renderer(layout);
+    const double dpi = 96;
+    auto render = [&]() {
+        QImage image(qRound(100 / 25.4 * dpi), qRound(80 / 25.4 * dpi), QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        EXPECT_TRUE(renderer.DrawPage(painter, 1, dpi));
+        return image;
+    };
+    // Without a background of its own the paper stays as it is.
+    EXPECT_EQ(render().pixelColor(2, 2).alpha(), 0);
+
+    TRVBackground background;
+    background.Color = QColor(Qt::yellow);
+    background.Image = QImage(8, 8, QImage::Format_RGB32);
+    background.Image.fill(Qt::blue);
+    background.Style = rvbgBottomRight;
+    d.doc.SetBackground(background);
+    const QImage page = render();
+    EXPECT_EQ(page.pixelColor(2, 2), QColor(Qt::yellow));
+    EXPECT_EQ(page.pixelColor(page.width() - 3, page.height() - 3), QColor(Qt::blue));
+}
+
 TEST(RVPageLayout, RendererPrintsARangeIntoAPdf)
 {
     PagedDoc d;
