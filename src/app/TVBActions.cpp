@@ -1196,9 +1196,9 @@ void TTVBActionItemProperties::UpdateTarget(QTextEdit *target)
 {
     TrvActionItemProperties::UpdateTarget(target);
     if (isEnabled()) {
+        TRVData data;
         int itemNo = -1;
-        const TRVData data = RVCurrentObjectItem(target, itemNo);
-        setEnabled(fDialogs.HasDialog(data, itemNo));
+        setEnabled(FindItem(target, data, itemNo) && fDialogs.HasDialog(data, itemNo));
     }
 }
 

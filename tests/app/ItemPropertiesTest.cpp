@@ -93,6 +93,33 @@ TEST_F(ItemPropertiesDispatch, OnlyItemsWithADialogEnableTheCommandAndOpenTheirD
     EXPECT_EQ(shown, (QList<int>{1, 5, 1}));
 }
 
+// A horizontal line is a paragraph of its own, not an object character: the caret on it is
+// enough for the line dialog, and the text beside it enables nothing.
+TEST_F(ItemPropertiesDispatch, TheCaretOnALineOpensTheLineDialog)
+{
+    TSRichViewEditor *tab = Source(dtPrintRich, {"above"});
+    TRVData body = tab->Document()->Body();
+    body.AddItem(TRVBreakItemInfo());
+    body.AddText("below", 0, 0);
+    tab->Format();
+    TTVBActionItemProperties *action = fWindow->Actions().tvbItemProp;
+    QList<int> shown;
+    action->Dialogs().SetDialog(idkLine, [&shown](QTextEdit *, TRVData, int itemNo) {
+        shown.append(itemNo);
+        return true;
+    });
+
+    tab->RichViewEdit()->SetSelectionBounds(1, 0, 1, 0);
+    ActivateActions();
+    EXPECT_TRUE(action->isEnabled());
+    EXPECT_TRUE(action->Execute());
+    EXPECT_EQ(shown, QList<int>{1});
+
+    tab->RichViewEdit()->SetSelectionBounds(2, 1, 2, 1);
+    ActivateActions();
+    EXPECT_FALSE(action->isEnabled());
+}
+
 TEST_F(ItemPropertiesDispatch, ADialogThatShowsNothingLeavesTheDefault)
 {
     TSRichViewEditor *tab = WithFields(Source(dtPrintRich, {}));

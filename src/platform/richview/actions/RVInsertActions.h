@@ -336,8 +336,11 @@ public:
     void ExecuteTarget(QTextEdit *target) override;
     void UpdateTarget(QTextEdit *target) override;
 
-private:
+protected:
+    // The object at the caret, the horizontal line whose paragraph holds the caret, or the
+    // table around it; false for none.
     bool FindItem(QTextEdit *editor, TRVData &data, int &itemNo) const;
 
+private:
     TItemPropertiesEvent fOnCustomItemPropertiesDialog;
 };
