@@ -390,42 +390,60 @@ bool TrvActionInsertHyperlink::GetHyperlinkAtCaret(QTextEdit *editor, QString &t
     return true;
 }
 
-int TrvActionInsertHyperlink::GetHyperlinkStyleNo(QTextEdit *editor) const
+namespace {
+
+// The text style of links made from the caret's style: the document's character template
+// of that name when it has one, else the given look.
+int LinkStyleNo(QTextEdit *editor, const QString &templateName, const QColor &textColor,
+                const QColor &backColor, bool underline)
 {
-    TRVDocument *document = DocumentOf(editor);
+    TRVDocument *document = TrvAction::DocumentOf(editor);
     if (!document) {
         return 0;
     }
     TFontInfo font = CurrentFontInfo(editor);
     font.Jump = true;
-    // A document with templates gives links its character template of that name.
     const TRVStyleTemplateCollection &templates = document->Style().StyleTemplates;
-    const TRVStyleTemplate *linkTemplate = templates.FindByName(StyleTemplateName);
+    const TRVStyleTemplate *linkTemplate = templates.FindByName(templateName);
     if (linkTemplate && linkTemplate->Kind == rvstkText) {
         templates.ApplyTextTemplate(linkTemplate->Id, font);
         font.StyleTemplateId = linkTemplate->Id;
         font.Jump = true;
         return document->Style().FindOrAddTextStyle(font);
     }
-    font.Color = TextColor.isValid() ? TextColor : QColor(Qt::blue);
-    font.BackColor = BackColor;
-    font.Underline = Underline;
+    font.Color = textColor.isValid() ? textColor : QColor(Qt::blue);
+    font.BackColor = backColor;
+    font.Underline = underline;
     return document->Style().FindOrAddTextStyle(font);
+}
+
+// Inserts `text` as one link run at the caret, one undo step; typing goes on in the
+// caret's own style.
+bool InsertLinkAtCaret(QTextEdit *editor, int styleNo, const QString &text, const QString &tag)
+{
+    if (!TrvAction::DocumentOf(editor) || text.isEmpty()) {
+        return false;
+    }
+    const QTextCharFormat typing = editor->currentCharFormat();
+    TRVTextItemInfo item(styleNo);
+    item.ItemText = text;
+    item.Tag = tag;
+    const bool inserted = InsertItemAtCaret(editor, item);
+    editor->setCurrentCharFormat(typing);
+    return inserted;
+}
+
+} // namespace
+
+int TrvActionInsertHyperlink::GetHyperlinkStyleNo(QTextEdit *editor) const
+{
+    return LinkStyleNo(editor, StyleTemplateName, TextColor, BackColor, Underline);
 }
 
 void TrvActionInsertHyperlink::InsertHyperlink(QTextEdit *editor, const QString &text,
                                                const QString &target)
 {
-    TRVDocument *document = DocumentOf(editor);
-    if (!document || text.isEmpty()) {
-        return;
-    }
-    const QTextCharFormat typing = editor->currentCharFormat();
-    TRVTextItemInfo item(GetHyperlinkStyleNo(editor));
-    item.ItemText = text;
-    item.Tag = EncodeTarget(target);
-    InsertItemAtCaret(editor, item);
-    editor->setCurrentCharFormat(typing);
+    InsertLinkAtCaret(editor, GetHyperlinkStyleNo(editor), text, EncodeTarget(target));
 }
 
 bool TrvActionInsertHyperlink::SetHyperlinkTarget(QTextEdit *editor, const QString &target)
@@ -814,11 +832,14 @@ bool TrvActionPasteSpecial::PasteAs(QTextEdit *editor, int kind)
         return true;
     }
     case rvpkURL: {
+        // The address becomes a link to itself, in the look new links get.
         for (const QUrl &url : data->urls()) {
             if (IsWebAddress(url)) {
-                cursor.insertText(url.toString(), editor->currentCharFormat());
-                editor->setTextCursor(cursor);
-                return true;
+                const QString address = url.toString();
+                const int styleNo = LinkStyleNo(editor, QStringLiteral("Hyperlink"),
+                                                QColor(Qt::blue), QColor(), true);
+                return InsertLinkAtCaret(editor, styleNo, address,
+                                         TrvActionInsertHyperlink::EncodeTarget(address));
             }
         }
         return false;

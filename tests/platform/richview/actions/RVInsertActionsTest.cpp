@@ -367,6 +367,30 @@ INSTANTIATE_TEST_SUITE_P(
             {}}),
     [](const auto &info) { return std::string(info.param.name); });
 
+TEST(TrvActionPasteSpecial, AWebAddressBecomesALinkToItself)
+{
+    ActionFixture f;
+    f.SetText(QStringLiteral("see "));
+    QTextCursor cursor = f.editor->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    f.editor->setTextCursor(cursor);
+    QObject owner;
+    TrvActionPasteSpecial paste(&owner);
+    const QString address = QStringLiteral("https://example.org/a?b=1");
+    auto *data = new QMimeData;
+    data->setUrls({QUrl(address)});
+    QGuiApplication::clipboard()->setMimeData(data);
+    ASSERT_TRUE(paste.PasteAs(f.editor.get(), rvpkURL));
+
+    EXPECT_EQ(f.editor->toPlainText(), QStringLiteral("see ") + address);
+    TRVData body = f.document.Body();
+    ASSERT_EQ(body.ItemCount(), 2);
+    EXPECT_EQ(body.GetItemText(1), address);
+    EXPECT_EQ(body.GetItemTag(1), address);
+    EXPECT_TRUE(f.document.Style().TextStyle(body.GetItemStyle(1)).Jump);
+    EXPECT_FALSE(f.document.Style().TextStyle(body.GetItemStyle(0)).Jump);
+}
+
 TEST(TrvActionPasteSpecial, PicturesAreMeasuredBeforeDecodingAndKeepTheirBytes)
 {
     ActionFixture f;
