@@ -2,6 +2,7 @@
 #include "app/MainEditor.h"
 #include "app/MessageBoxes.h"
 #include "app/ProgramStart.h"
+#include "dialogs/controls/ComboBoxAccessible.h"
 #include "settings/JNSpeaker.h"
 
 #include <QApplication>
@@ -36,6 +37,7 @@ int main(int argc, char **argv)
     UseOnlyAnExistingSessionBus();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TVB"));
+    InstallComboBoxNames();
 
     // Relative paths on the command line mean the folder the program was started in; the
     // start-up below makes the program folder the current directory.

@@ -2,14 +2,83 @@
 #include "common/RecordingEvents.h"
 #include "common/ScopedLocalizer.h"
 #include "dialogs/controls/ColorCombo.h"
+#include "dialogs/controls/ComboBoxAccessible.h"
 #include "dialogs/controls/GroupBox.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+
+namespace {
+
+// What a screen reader is told of a combo box: its name, value and number of children.
+struct Announced
+{
+    QString Name;
+    QString Value;
+    int Children;
+};
+
+Announced AnnouncedOf(QComboBox &combo)
+{
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(&combo);
+    if (!face) {
+        return {};
+    }
+    return {face->text(QAccessible::Name), face->text(QAccessible::Value), face->childCount()};
+}
+
+} // namespace
+
+// A combo box is named by its label or accessible name, not by the entry it shows; the entry
+// is its value. One without either keeps the entry as its name.
+TEST(ComboBoxNames, ComeFromTheLabelOrNameAndTheEntryIsTheValue)
+{
+    InstallComboBoxNames();
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *label = new QLabel(QStringLiteral("Number &type:"), &window);
+    auto *labelled = new QComboBox(&window);
+    labelled->addItems({QStringLiteral("1, 2, 3, ..."), QStringLiteral("a, b, c, ...")});
+    labelled->setCurrentIndex(1);
+    label->setBuddy(labelled);
+    auto *named = new QComboBox(&window);
+    named->addItem(QStringLiteral("Top"));
+    named->setAccessibleName(QStringLiteral("Position"));
+    auto *bare = new QComboBox(&window);
+    bare->addItem(QStringLiteral("Only"));
+    auto *editable = new QComboBox(&window);
+    editable->setEditable(true);
+    editable->setEditText(QStringLiteral("#intro"));
+    editable->setAccessibleName(QStringLiteral("Target"));
+    for (QWidget *w : {static_cast<QWidget *>(label), static_cast<QWidget *>(labelled),
+                       static_cast<QWidget *>(named), static_cast<QWidget *>(bare),
+                       static_cast<QWidget *>(editable)}) {
+        layout->addWidget(w);
+    }
+
+    const struct
+    {
+        QComboBox *combo;
+        Announced expected;
+    } cases[] = {
+        {labelled, {QStringLiteral("Number type:"), QStringLiteral("a, b, c, ..."), 1}},
+        {named, {QStringLiteral("Position"), QStringLiteral("Top"), 1}},
+        {bare, {QStringLiteral("Only"), QStringLiteral("Only"), 1}},
+        {editable, {QStringLiteral("Target"), QStringLiteral("#intro"), 2}},
+    };
+    for (const auto &c : cases) {
+        const Announced got = AnnouncedOf(*c.combo);
+        EXPECT_EQ(got.Name, c.expected.Name);
+        EXPECT_EQ(got.Value, c.expected.Value) << c.expected.Name.toStdString();
+        EXPECT_EQ(got.Children, c.expected.Children) << c.expected.Name.toStdString();
+    }
+}
 
 TEST(ColorCombo, ControlTextNamesTheChosenColour)
 {
