@@ -240,6 +240,7 @@ QList<TMainMenuEntry> BuildEntries()
         .Bound(format, QStringLiteral("mnuBulletsNumbering"), QStringLiteral("tvbParaList"))
         .Bound(format, QStringLiteral("mnuStyles"), QStringLiteral("tvbStyleTemplates"))
         .Bound(format, QStringLiteral("mnuBackground"), QStringLiteral("tvbChangeBackground"))
+        .Bound(format, QStringLiteral("mnuFillColor"), QStringLiteral("tvbFillColor"))
         .Bound(format, QStringLiteral("mnuCharCase"), QStringLiteral("rvaCharCase"))
         .Bound(format, QStringLiteral("mnuSubscript"), QStringLiteral("rvaSubscript"))
         .Bound(format, QStringLiteral("mnuSuperscript"), QStringLiteral("rvaSuperscript"))
@@ -263,10 +264,26 @@ QList<TMainMenuEntry> BuildEntries()
     // Table
     const QString table = QStringLiteral("mnuTable");
     const QString tableType = QStringLiteral("mnuSelectTableType");
+    const QString tableInsert = QStringLiteral("mnuTableInsert");
+    const QString tableDelete = QStringLiteral("mnuTableDelete");
+    const QString cellAlign = QStringLiteral("mnuTableAlignCell");
+    const QString cellBorders = QStringLiteral("mnuTableCellBorders");
+    const QString cellRotation = QStringLiteral("mnuTableCellRotation");
     b.Menu(top, table, {}, msgTable)
         .Bound(table, QStringLiteral("mnuInsTable"), QStringLiteral("tvbInsTable"))
-        .Menu(table, QStringLiteral("mnuTableInsert"), QStringLiteral("tvam_menu_TableInsert"))
-        .Menu(table, QStringLiteral("mnuTableDelete"), QStringLiteral("tvam_menu_TableDelete"))
+        .Menu(table, tableInsert, QStringLiteral("tvam_menu_TableInsert"))
+        .Bound(tableInsert, QStringLiteral("mnuInsRowsAbove"),
+               QStringLiteral("rvaTableInsertRowsAbove"))
+        .Bound(tableInsert, QStringLiteral("mnuInsRowsBelow"),
+               QStringLiteral("rvaTableInsertRowsBelow"))
+        .Bound(tableInsert, QStringLiteral("mnuInsColLeft"),
+               QStringLiteral("rvaTableInsertColLeft"))
+        .Bound(tableInsert, QStringLiteral("mnuInsColRight"),
+               QStringLiteral("rvaTableInsertColRight"))
+        .Menu(table, tableDelete, QStringLiteral("tvam_menu_TableDelete"))
+        .Bound(tableDelete, QStringLiteral("mnuDeleteRows"), QStringLiteral("rvaTableDeleteRows"))
+        .Bound(tableDelete, QStringLiteral("mnuDeleteCols"), QStringLiteral("rvaTableDeleteCols"))
+        .Bound(tableDelete, QStringLiteral("mnuDeleteTable"), QStringLiteral("rvaTableDeleteTable"))
         .Menu(table, QStringLiteral("mnuTableSelect"), {}, msgTableSelect)
         .Bound(QStringLiteral("mnuTableSelect"), QStringLiteral("mnuSelectTable"),
                QStringLiteral("rvaTableSelectTable"))
@@ -277,9 +294,37 @@ QList<TMainMenuEntry> BuildEntries()
         .Bound(QStringLiteral("mnuTableSelect"), QStringLiteral("mnuSelectCell"),
                QStringLiteral("rvaTableSelectCell"))
         .Bound(table, QStringLiteral("mnuSplitCells"), QStringLiteral("tvbSplitCells"))
-        .Menu(table, QStringLiteral("mnuTableAlignCell"), {}, msgTableCellAlign)
-        .Menu(table, QStringLiteral("mnuTableCellBorders"), {}, msgTableCellBorders)
-        .Menu(table, QStringLiteral("mnuTableCellRotation"), {}, msgTableCellRotation)
+        .Menu(table, cellAlign, {}, msgTableCellAlign)
+        .Bound(cellAlign, QStringLiteral("mnuCellAlignTop"),
+               QStringLiteral("rvaTableCellVAlignTop"))
+        .Bound(cellAlign, QStringLiteral("mnuCellAlignMiddle"),
+               QStringLiteral("rvaTableCellVAlignMiddle"))
+        .Bound(cellAlign, QStringLiteral("mnuCellAlignBottom"),
+               QStringLiteral("rvaTableCellVAlignBottom"))
+        .Bound(cellAlign, QStringLiteral("mnuCellAlignDefault"),
+               QStringLiteral("rvaTableCellVAlignDefault"))
+        .Menu(table, cellBorders, {}, msgTableCellBorders)
+        .Bound(cellBorders, QStringLiteral("mnuCellLeftBorder"),
+               QStringLiteral("rvaTableCellLeftBorder"))
+        .Bound(cellBorders, QStringLiteral("mnuCellTopBorder"),
+               QStringLiteral("rvaTableCellTopBorder"))
+        .Bound(cellBorders, QStringLiteral("mnuCellRightBorder"),
+               QStringLiteral("rvaTableCellRightBorder"))
+        .Bound(cellBorders, QStringLiteral("mnuCellBottomBorder"),
+               QStringLiteral("rvaTableCellBottomBorder"))
+        .Bound(cellBorders, QStringLiteral("mnuCellAllBorders"),
+               QStringLiteral("rvaTableCellAllBorders"))
+        .Bound(cellBorders, QStringLiteral("mnuCellNoBorders"),
+               QStringLiteral("rvaTableCellNoBorders"))
+        .Menu(table, cellRotation, {}, msgTableCellRotation)
+        .Bound(cellRotation, QStringLiteral("mnuCellRotationNone"),
+               QStringLiteral("rvaTableCellRotationNone"))
+        .Bound(cellRotation, QStringLiteral("mnuCellRotation90"),
+               QStringLiteral("rvaTableCellRotation90"))
+        .Bound(cellRotation, QStringLiteral("mnuCellRotation180"),
+               QStringLiteral("rvaTableCellRotation180"))
+        .Bound(cellRotation, QStringLiteral("mnuCellRotation270"),
+               QStringLiteral("rvaTableCellRotation270"))
         .Separator(table)
         .Bound(table, QStringLiteral("mnuConvertToText"), QStringLiteral("tvbTableToText"))
         .Bound(table, QStringLiteral("mnuSort"), QStringLiteral("tvbTableSort"))

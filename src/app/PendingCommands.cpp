@@ -49,9 +49,6 @@ QList<TPendingCommand> BuildTable()
                            "tvbInsPageCount"});
     // Format
     add(R::FormatDialogs, {"mnuLineSpacing"});
-    // Table
-    add(R::Tables, {"mnuTableInsert", "mnuTableDelete", "mnuTableAlignCell", "mnuTableCellBorders",
-                    "mnuTableCellRotation"});
     // Tools
     add(R::Tools, {"mnuLanguage", "btnLanguage"});
     return table;

@@ -549,7 +549,7 @@ void TTVBActionFindPrevious::ExecuteTarget(QTextEdit *target)
 TTVBActionReplace::TTVBActionReplace(QObject *parent, TRVAControlPanel *panel)
     : TTVBActionFind(parent, panel)
 {
-    SetCaptionKey(QStringLiteral("rvam_act_Replace"), QStringLiteral("&Replace..."),
+    SetCaptionKey(QStringLiteral("rvam_act_Replace"), QStringLiteral("R&eplace..."),
                   QStringLiteral("Replace|Finds text or objects and replaces them"));
     fShowReplaceText = true;
 }
@@ -1483,8 +1483,9 @@ TTVBActionTableProperties::TTVBActionTableProperties(QObject *parent, TRVAContro
     : TrvActionTableProperties(parent, panel)
 {
     SetOnDialog([this](TrvAction *, QTextEdit *editor) {
-        // The insert-table command beside this one takes the defaults.
-        auto *insertTable = this->parent() ? this->parent()->findChild<TrvActionInsertTable *>(
+        // The program's insert-table command beside this one takes the defaults, not the
+        // rich-text pack's own that the window also holds.
+        auto *insertTable = this->parent() ? this->parent()->findChild<TTVBActionInsertTable *>(
                                 QString(), Qt::FindDirectChildrenOnly)
                                            : nullptr;
         return RunTableProperties(ControlPanel() ? ControlPanel()
@@ -1603,7 +1604,7 @@ TTVBActionScoreInfo::TTVBActionScoreInfo(QObject *parent, TRVAControlPanel *pane
     : TrvAction(parent, panel)
 {
     SetCaptionKey(
-        QStringLiteral("tvam_act_ScoreInfo"), QStringLiteral("&Score information..."),
+        QStringLiteral("tvam_act_ScoreInfo"), QStringLiteral("S&core information..."),
         QStringLiteral(
             "Score information|Shows and changes the information of the score at the caret"));
 }

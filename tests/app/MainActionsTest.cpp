@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
 #include <QToolButton>
 #include <deque>
@@ -83,7 +84,7 @@ const QList<ActionRow> &ExpectedActions()
         {"tvbParaList", 71, "", {"mnuBulletsNumbering"}, ""},
         {"tvbToEquation", 139, "Alt+\\", {"mnuToEquation"}, "tvam_act_ToEquation"},
         {"tvbOpenMathEditor", -1, "Alt+=", {"mnuMathEditor"}, "tvam_act_OpenMathEditor"},
-        {"tvbFillColor", 83, "", {}, ""},
+        {"tvbFillColor", 83, "", {"mnuFillColor"}, ""},
         {"tvbTableProps", 94, "", {"mnuTableProperties"}, ""},
         {"tvbGoto", -1, "Ctrl+G", {"mnuGoto"}, "tvam_menu_Goto"},
         {"tvbScoreInfo", -1, "", {"mnuScoreInfo"}, "tvam_act_ScoreInfo"},
@@ -196,6 +197,47 @@ TEST_F(MainActionsTest, ShortcutsReachOneCommandEach)
     EXPECT_EQ(holders.value(QKeySequence("Shift+F3")), QString("tvbFindPrevious"));
     EXPECT_EQ(holders.value(QKeySequence("Ctrl+S")), QString("tvbSaveFile"));
     EXPECT_EQ(holders.value(QKeySequence("Ctrl+F4")), QString("tvbClose"));
+}
+
+// A menu reached by keyboard needs a letter of its own for each entry, and a submenu with no
+// entry is a dead end for a screen-reader user (unless it is one of the commands listed as not
+// built yet, which stay disabled with their reason).
+TEST_F(MainActionsTest, EveryMenuGivesEachLetterOnceAndNoSubmenuIsEmpty)
+{
+    const auto mnemonic = [](const QString &text) {
+        for (int i = text.indexOf('&'); i >= 0 && i + 1 < text.size();
+             i = text.indexOf('&', i + 2)) {
+            if (text[i + 1] != '&') {
+                return text[i + 1].toLower();
+            }
+        }
+        return QChar();
+    };
+    QList<QPair<QString, QList<QAction *>>> lists{{"menu bar", fWindow->menuBar()->actions()}};
+    for (int m = 0; m < lists.size(); ++m) {
+        QHash<QChar, QString> holders;
+        int entries = 0;
+        for (QAction *entry : lists[m].second) {
+            if (entry->isSeparator() || !entry->isVisible()) {
+                continue;
+            }
+            ++entries;
+            QMenu *submenu = entry->menu();
+            if (submenu && !FindPendingCommand(submenu->objectName())) {
+                lists.append({entry->text(), submenu->actions()});
+            }
+            const QChar letter = mnemonic(entry->text());
+            if (letter.isNull()) {
+                continue;
+            }
+            EXPECT_FALSE(holders.contains(letter))
+                << lists[m].first.toStdString() << ": " << holders.value(letter).toStdString()
+                << " and " << entry->text().toStdString();
+            holders.insert(letter, entry->text());
+        }
+        EXPECT_GT(entries, 0) << lists[m].first.toStdString();
+    }
+    EXPECT_EQ(fWindow->MenuItem("mnuFillColor")->text(), QString("Fill C&olor..."));
 }
 
 TEST_F(MainActionsTest, ProgressReportsKeepTheDocumentCommandsLocked)

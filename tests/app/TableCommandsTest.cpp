@@ -338,6 +338,8 @@ TEST(TablePropertiesCommand, UndoesInOneStepAndGivesNewTablesTheValuesWhenAsked)
     TRVTable table = f.Table({{"a", "b"}});
     f.document.Body().AddText("end", 0, 0);
     f.CaretIn(table, 0, 0);
+    // The window holds the rich-text pack's insert-table command too, made first.
+    TrvActionInsertTable packInsert(&f.owner, &f.panel);
     TTVBActionTableProperties properties(&f.owner, &f.panel);
     TTVBActionInsertTable insert(&f.owner, &f.panel);
     f.panel.UpdateActions();

@@ -138,9 +138,11 @@ TfrmFillColor::TfrmFillColor(QWidget *parent, TRVUnits fineUnits)
     btnCancel->setText(Msg(kMsgCancel));
     cboFillColor->Setup(title, TAutoColor::None);
     cboFillColor->SetAutoEntry(Text("rvam_cl_Transparent", "Transparent"), QColor());
-    // The labels are captions only; the fields are still announced by them.
-    spnOpacity->setAccessibleName(StripAccelerator(lblOpacity->text()));
-    cboApplyTo->setAccessibleName(StripAccelerator(lblApplyTo->text()));
+    // The labels name their fields for screen readers: on Linux a combo box is announced by
+    // its label only, never by an accessible name of its own.
+    lblFillColor->setBuddy(cboFillColor); // whose own name tells the chosen colour
+    BindLabel(lblOpacity, spnOpacity);
+    BindLabel(lblApplyTo, cboApplyTo);
     ApplyLanguageDirection(this);
 
     connect(cboApplyTo, &QComboBox::activated, this, [this] {

@@ -94,6 +94,7 @@ TfrmInsertTable::TfrmInsertTable(QWidget *parent, TRVUnits displayUnits, TRVUnit
     radFitWindow = MakeNamed<QRadioButton>(grpLayout, "radFitWindow");
     radCustomSize = MakeNamed<QRadioButton>(grpLayout, "radCustomSize");
     spnWidth = MakeNamed<TRVSpinEdit>(grpLayout, "spnWidth");
+    lblUnit = MakeNamed<QLabel>(grpLayout, "lblUnit");
     cboUnit = MakeNamed<QComboBox>(grpLayout, "cboUnit");
     chkRemember = MakeNamed<QCheckBox>(this, "chkRemember");
     btnOk = MakeNamed<QPushButton>(this, "btnOk");
@@ -106,11 +107,12 @@ TfrmInsertTable::TfrmInsertTable(QWidget *parent, TRVUnits displayUnits, TRVUnit
     size->addWidget(lblRows, 1, 0);
     size->addWidget(spnRows, 1, 1);
     auto *layout = new QGridLayout(grpLayout);
-    layout->addWidget(radAutoSize, 0, 0, 1, 3);
-    layout->addWidget(radFitWindow, 1, 0, 1, 3);
+    layout->addWidget(radAutoSize, 0, 0, 1, 4);
+    layout->addWidget(radFitWindow, 1, 0, 1, 4);
     layout->addWidget(radCustomSize, 2, 0);
     layout->addWidget(spnWidth, 2, 1);
-    layout->addWidget(cboUnit, 2, 2);
+    layout->addWidget(lblUnit, 2, 2);
+    layout->addWidget(cboUnit, 2, 3);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(chkRemember);
     buttons->addStretch(1);
@@ -136,10 +138,11 @@ TfrmInsertTable::TfrmInsertTable(QWidget *parent, TRVUnits displayUnits, TRVUnit
     cboUnit->addItem(UnitsCaption(int(displayUnits), true));
     BindLabel(lblCols, spnCols);
     BindLabel(lblRows, spnRows);
+    lblUnit->setText(Text("tvam_instable_Unit", "&Unit:"));
     spnWidth->setAccessibleName(StripAccelerator(radCustomSize->text()));
-    cboUnit->setAccessibleName(
-        StripAccelerator(radCustomSize->text()) + QLatin1Char(' ')
-        + GetLocalizedText(QStringLiteral("tvam_tableprops_MeasureIn"), QStringLiteral("unit")));
+    // On Linux a combo box is announced by its label, not by an accessible name of its own:
+    // without one the unit box would be read as its value alone ("%").
+    BindLabel(lblUnit, cboUnit);
     ApplyLanguageDirection(this);
 
     for (QRadioButton *radio : {radAutoSize, radFitWindow, radCustomSize}) {

@@ -79,6 +79,7 @@ private:
     QRadioButton *radFitWindow = nullptr;
     QRadioButton *radCustomSize = nullptr;
     TRVSpinEdit *spnWidth = nullptr;
+    QLabel *lblUnit = nullptr;
     QComboBox *cboUnit = nullptr;
     QCheckBox *chkRemember = nullptr;
     QPushButton *btnOk = nullptr;

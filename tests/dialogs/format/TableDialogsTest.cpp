@@ -2,8 +2,10 @@
 #include "common/ScopedLocalizer.h"
 #include "dialogs/format/DlgFillColor.h"
 #include "dialogs/format/DlgInsTable.h"
+#include "dialogs/format/DlgItemList.h"
 #include "dialogs/format/DlgObjPosition.h"
 #include "dialogs/format/DlgSplitCells.h"
+#include "dialogs/format/DlgTableProp.h"
 #include "dialogs/format/DlgTableSort.h"
 #include "dialogs/format/FormatControls.h"
 #include "platform/richview/model/RVDocument.h"
@@ -278,4 +280,39 @@ TEST(FillColorDialog, EqualValuesAverageAndTheOpacityFollowsTheTarget)
     Control<QPushButton>(dialog, "btnOK")->click();
     EXPECT_EQ(state.Target, int(TFillColorState::fcText));
     EXPECT_EQ(state.OpacityValue(), -1);
+}
+
+// On Linux a combo box is announced by the label bound to it beside it (Qt names the box by
+// its value), so every combo box of the table and object dialogs needs such a label.
+TEST(TableDialogs, EveryComboBoxIsNamedByALabelBesideIt)
+{
+    TScopedLocalizer english;
+    TfrmInsertTable insert(nullptr, rvuMillimeters, rvuPixels);
+    TfrmTableProperties properties;
+    TfrmSplitCells split;
+    TfrmTableSort sort;
+    TfrmItemList list;
+    TfrmFillColor fill;
+    TfrmObjPosition position;
+    QHash<QString, QString> labelOf;
+    for (QDialog *dialog : std::initializer_list<QDialog *>{&insert, &properties, &split, &sort,
+                                                            &list, &fill, &position}) {
+        for (QComboBox *box : dialog->findChildren<QComboBox *>()) {
+            const std::string where
+                = (dialog->objectName() + '.' + box->objectName()).toStdString();
+            QLabel *label = nullptr;
+            for (QLabel *candidate : dialog->findChildren<QLabel *>()) {
+                if (candidate->buddy() == box) {
+                    label = candidate;
+                }
+            }
+            ASSERT_NE(label, nullptr) << where;
+            EXPECT_EQ(label->parentWidget(), box->parentWidget()) << where;
+            EXPECT_FALSE(StripAccelerator(label->text()).isEmpty()) << where;
+            labelOf.insert(dialog->objectName() + '.' + box->objectName(),
+                           StripAccelerator(label->text()));
+        }
+    }
+    EXPECT_EQ(labelOf.value("TfrmInsertTable.cboUnit"), QString("Unit:"));
+    EXPECT_EQ(labelOf.value("TfrmFillColor.cboApplyTo"), QString("Apply to:"));
 }

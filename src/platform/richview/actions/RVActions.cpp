@@ -359,7 +359,7 @@ void TrvActionPaste::UpdateTarget(QTextEdit *target)
 TrvActionPasteAsText::TrvActionPasteAsText(QObject *parent, TRVAControlPanel *panel)
     : TrvCustomEditAction(parent, panel)
 {
-    SetCaptionKey(QStringLiteral("rvam_act_PasteAsText"), QStringLiteral("Paste as &Text"),
+    SetCaptionKey(QStringLiteral("rvam_act_PasteAsText"), QStringLiteral("Paste as Te&xt"),
                   QStringLiteral("Paste as Text|Inserts the text of the clipboard without its "
                                  "formatting"));
 }

@@ -113,14 +113,14 @@ void TrvActionSubSuperScript::UpdateTarget(QTextEdit *target)
 TrvActionSubscript::TrvActionSubscript(QObject *parent, TRVAControlPanel *panel)
     : TrvActionSubSuperScript(parent, panel, rvsssSubscript)
 {
-    SetCaptionKey(QStringLiteral("rvam_act_Subscript"), QStringLiteral("Su&bscript"),
+    SetCaptionKey(QStringLiteral("rvam_act_Subscript"), QStringLiteral("Subscrip&t"),
                   QStringLiteral("Subscript|Lowers the selected text below the line"));
 }
 
 TrvActionSuperscript::TrvActionSuperscript(QObject *parent, TRVAControlPanel *panel)
     : TrvActionSubSuperScript(parent, panel, rvsssSuperScript)
 {
-    SetCaptionKey(QStringLiteral("rvam_act_Superscript"), QStringLiteral("Su&perscript"),
+    SetCaptionKey(QStringLiteral("rvam_act_Superscript"), QStringLiteral("Sup&erscript"),
                   QStringLiteral("Superscript|Raises the selected text above the line"));
 }
 
@@ -368,7 +368,7 @@ QColor TrvActionParaColor::CurrentColor(QTextEdit *editor) const
 TrvActionFontColor::TrvActionFontColor(QObject *parent, TRVAControlPanel *panel)
     : TrvCustomColorAction(parent, panel)
 {
-    SetCaptionKey(QStringLiteral("rvam_act_FontColor"), QStringLiteral("Text &Color..."),
+    SetCaptionKey(QStringLiteral("rvam_act_FontColor"), QStringLiteral("Te&xt Color..."),
                   QStringLiteral("Text Color|Changes the colour of the selected text"));
 }
 
@@ -577,7 +577,7 @@ void TrvActionParaList::UpdateTarget(QTextEdit *target)
 TrvActionFillColor::TrvActionFillColor(QObject *parent, TRVAControlPanel *panel)
     : TrvDialogAction(parent, panel)
 {
-    SetCaptionKey(QStringLiteral("rvam_act_FillColor"), QStringLiteral("&Fill Color..."),
+    SetCaptionKey(QStringLiteral("rvam_act_FillColor"), QStringLiteral("Fill C&olor..."),
                   QStringLiteral("Fill Color|Changes the background of text, paragraphs, cells "
                                  "or tables"));
 }
@@ -818,7 +818,7 @@ TrvActionParaNumbering::TrvActionParaNumbering(QObject *parent, TRVAControlPanel
 TrvActionClearFormat::TrvActionClearFormat(QObject *parent, TRVAControlPanel *panel)
     : TrvCustomEditAction(parent, panel)
 {
-    SetCaptionKey(QStringLiteral("rvam_act_ClearFormat"), QStringLiteral("C&lear Format"),
+    SetCaptionKey(QStringLiteral("rvam_act_ClearFormat"), QStringLiteral("Clear For&mat"),
                   QStringLiteral("Clear Format|Gives the selected text the default text style"));
 }
 
@@ -844,7 +844,7 @@ void TrvActionClearFormat::UpdateTarget(QTextEdit *target)
 TrvActionRemoveHyperlinks::TrvActionRemoveHyperlinks(QObject *parent, TRVAControlPanel *panel)
     : TrvCustomEditAction(parent, panel)
 {
-    SetCaptionKey(QStringLiteral("rvam_act_RemoveHyperlinks"), QStringLiteral("Remove &Hyperlinks"),
+    SetCaptionKey(QStringLiteral("rvam_act_RemoveHyperlinks"), QStringLiteral("Remove H&yperlinks"),
                   QStringLiteral("Remove Hyperlinks|Turns the links of the selection into "
                                  "plain text"));
 }

@@ -930,7 +930,7 @@ void TrvActionPasteSpecial::UpdateTarget(QTextEdit *target)
 TrvActionVAlign::TrvActionVAlign(QObject *parent, TRVAControlPanel *panel)
     : TrvDialogAction(parent, panel)
 {
-    SetCaptionKey(QStringLiteral("rvam_act_VAlign"), QStringLiteral("Object &Position..."),
+    SetCaptionKey(QStringLiteral("rvam_act_VAlign"), QStringLiteral("Object Positio&n..."),
                   QStringLiteral("Object Position|Aligns the object at the caret with the line"));
 }
 
@@ -988,7 +988,7 @@ TrvActionItemProperties::TrvActionItemProperties(QObject *parent, TRVAControlPan
     : TrvCustomEditAction(parent, panel)
 {
     SetCaptionKey(QStringLiteral("rvam_act_ItemProperties"),
-                  QStringLiteral("Object &Properties..."),
+                  QStringLiteral("Ob&ject Properties..."),
                   QStringLiteral("Object Properties|Changes the object at the caret"));
 }
 

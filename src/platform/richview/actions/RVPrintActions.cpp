@@ -123,7 +123,7 @@ void TrvActionPrintPreview::ExecuteTarget(QTextEdit *target)
 TsrvActionPageSetup::TsrvActionPageSetup(QObject *parent, TRVAControlPanel *panel)
     : TrvDialogAction(parent, panel)
 {
-    SetCaptionKey(QStringLiteral("rvam_act_PageSetup"), QStringLiteral("Page &Setup..."),
+    SetCaptionKey(QStringLiteral("rvam_act_PageSetup"), QStringLiteral("Pa&ge Setup..."),
                   QStringLiteral("Page Setup|Changes the paper, margins and orientation"));
 }
 

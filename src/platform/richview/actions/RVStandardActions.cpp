@@ -2,10 +2,11 @@
 
 namespace {
 
-template <typename T>
-T *Make(QObject *owner, TRVAControlPanel *panel, TRVActionList *list, const char *name)
+template <typename T, typename... TArgs>
+T *Make(QObject *owner, TRVAControlPanel *panel, TRVActionList *list, const char *name,
+        TArgs... args)
 {
-    T *action = new T(owner, panel);
+    T *action = new T(owner, panel, args...);
     action->setObjectName(QString::fromLatin1(name));
     if (list) {
         list->Add(action);
@@ -19,7 +20,8 @@ TRVStandardActions TRVStandardActions::Create(QObject *owner, TRVAControlPanel *
                                               TRVActionList *list)
 {
     TRVStandardActions a{};
-#define RV_MAKE(field, type, name) a.field = Make<type>(owner, panel, list, name)
+#define RV_MAKE(field, type, name, ...)                                                            \
+    a.field = Make<type>(owner, panel, list, name __VA_OPT__(, ) __VA_ARGS__)
     RV_MAKE(New, TrvActionNew, "rvaNew");
     RV_MAKE(Open, TrvActionOpen, "rvaOpen");
     RV_MAKE(Save, TrvActionSave, "rvaSave");
@@ -91,6 +93,32 @@ TRVStandardActions TRVStandardActions::Create(QObject *owner, TRVAControlPanel *
     RV_MAKE(TableSplitCells, TrvActionTableSplitCells, "rvaTableSplitCells");
     RV_MAKE(TableSort, TrvActionTableSort, "rvaTableSort");
     RV_MAKE(TableToText, TrvActionTableToText, "rvaTableToText");
+    using TInsert = TrvActionTableInsertLines;
+    RV_MAKE(TableInsertRowsAbove, TInsert, "rvaTableInsertRowsAbove", TInsert::rvtlRowsAbove);
+    RV_MAKE(TableInsertRowsBelow, TInsert, "rvaTableInsertRowsBelow", TInsert::rvtlRowsBelow);
+    RV_MAKE(TableInsertColLeft, TInsert, "rvaTableInsertColLeft", TInsert::rvtlColsLeft);
+    RV_MAKE(TableInsertColRight, TInsert, "rvaTableInsertColRight", TInsert::rvtlColsRight);
+    using TDelete = TrvActionTableDeleteLines;
+    RV_MAKE(TableDeleteRows, TDelete, "rvaTableDeleteRows", TDelete::rvtdRows);
+    RV_MAKE(TableDeleteCols, TDelete, "rvaTableDeleteCols", TDelete::rvtdCols);
+    RV_MAKE(TableDeleteTable, TDelete, "rvaTableDeleteTable", TDelete::rvtdTable);
+    using TVAlign = TrvActionTableCellVAlign;
+    RV_MAKE(TableCellVAlignTop, TVAlign, "rvaTableCellVAlignTop", TRVTable::rvcTop);
+    RV_MAKE(TableCellVAlignMiddle, TVAlign, "rvaTableCellVAlignMiddle", TRVTable::rvcMiddle);
+    RV_MAKE(TableCellVAlignBottom, TVAlign, "rvaTableCellVAlignBottom", TRVTable::rvcBottom);
+    RV_MAKE(TableCellVAlignDefault, TVAlign, "rvaTableCellVAlignDefault", TRVTable::rvcVDefault);
+    using TBorders = TrvActionTableCellBorders;
+    RV_MAKE(TableCellLeftBorder, TBorders, "rvaTableCellLeftBorder", TBorders::rvcbLeft);
+    RV_MAKE(TableCellTopBorder, TBorders, "rvaTableCellTopBorder", TBorders::rvcbTop);
+    RV_MAKE(TableCellRightBorder, TBorders, "rvaTableCellRightBorder", TBorders::rvcbRight);
+    RV_MAKE(TableCellBottomBorder, TBorders, "rvaTableCellBottomBorder", TBorders::rvcbBottom);
+    RV_MAKE(TableCellAllBorders, TBorders, "rvaTableCellAllBorders", TBorders::rvcbAll);
+    RV_MAKE(TableCellNoBorders, TBorders, "rvaTableCellNoBorders", TBorders::rvcbNone);
+    using TRotation = TrvActionTableCellRotation;
+    RV_MAKE(TableCellRotationNone, TRotation, "rvaTableCellRotationNone", 0);
+    RV_MAKE(TableCellRotation90, TRotation, "rvaTableCellRotation90", 90);
+    RV_MAKE(TableCellRotation180, TRotation, "rvaTableCellRotation180", 180);
+    RV_MAKE(TableCellRotation270, TRotation, "rvaTableCellRotation270", 270);
 #undef RV_MAKE
     a.SaveAs->SetActionSave(a.Save);
     a.Save->SetActionSaveAs(a.SaveAs);

@@ -83,6 +83,29 @@ struct TRVStandardActions
     TrvActionTableSplitCells *TableSplitCells;       // rvaTableSplitCells
     TrvActionTableSort *TableSort;                   // rvaTableSort
     TrvActionTableToText *TableToText;               // rvaTableToText
+    // The rows and columns of the selected cells, and the cells' alignment, borders and
+    // rotation (object names as the field with "rva" in front of it).
+    TrvActionTableInsertLines *TableInsertRowsAbove;
+    TrvActionTableInsertLines *TableInsertRowsBelow;
+    TrvActionTableInsertLines *TableInsertColLeft;
+    TrvActionTableInsertLines *TableInsertColRight;
+    TrvActionTableDeleteLines *TableDeleteRows;
+    TrvActionTableDeleteLines *TableDeleteCols;
+    TrvActionTableDeleteLines *TableDeleteTable;
+    TrvActionTableCellVAlign *TableCellVAlignTop;
+    TrvActionTableCellVAlign *TableCellVAlignMiddle;
+    TrvActionTableCellVAlign *TableCellVAlignBottom;
+    TrvActionTableCellVAlign *TableCellVAlignDefault;
+    TrvActionTableCellBorders *TableCellLeftBorder;
+    TrvActionTableCellBorders *TableCellTopBorder;
+    TrvActionTableCellBorders *TableCellRightBorder;
+    TrvActionTableCellBorders *TableCellBottomBorder;
+    TrvActionTableCellBorders *TableCellAllBorders;
+    TrvActionTableCellBorders *TableCellNoBorders;
+    TrvActionTableCellRotation *TableCellRotationNone;
+    TrvActionTableCellRotation *TableCellRotation90;
+    TrvActionTableCellRotation *TableCellRotation180;
+    TrvActionTableCellRotation *TableCellRotation270;
 
     // Makes every action as a child of `owner` with `panel` (null: the main panel) and adds
     // them to `list` when one is given.

@@ -6,6 +6,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTextTable>
+#include <algorithm>
 
 TRVTable RVCurrentTable(QTextEdit *editor)
 {
@@ -124,6 +125,315 @@ TrvActionTableSelectCell::TrvActionTableSelectCell(QObject *parent, TRVAControlP
                   QStringLiteral("Select Cell|Selects the content of the current cell"));
 }
 
+// ----- rows, columns and cells
+
+namespace {
+
+// The edits of one table command as one undo step.
+class TableCommandGroup
+{
+public:
+    explicit TableCommandGroup(const TRVTable &table)
+        : fCursor(table.TextTable()->document())
+    {
+        fCursor.beginEditBlock();
+    }
+    ~TableCommandGroup() { fCursor.endEditBlock(); }
+    TableCommandGroup(const TableCommandGroup &) = delete;
+    TableCommandGroup &operator=(const TableCommandGroup &) = delete;
+
+private:
+    QTextCursor fCursor;
+};
+
+// The cell holding the caret (the moving end of a selection), as its main cell.
+QTextTableCell CaretCell(QTextEdit *editor, const TRVTable &table)
+{
+    return table.TextTable()->cellAt(editor->textCursor().position());
+}
+
+void PutCaretInCell(QTextEdit *editor, const TRVTable &table, int row, int col)
+{
+    QTextTable *t = table.TextTable();
+    const QTextTableCell cell
+        = t->cellAt(std::clamp(row, 0, t->rows() - 1), std::clamp(col, 0, t->columns() - 1));
+    if (cell.isValid()) {
+        editor->setTextCursor(cell.firstCursorPosition());
+    }
+}
+
+} // namespace
+
+TrvActionTableInsertLines::TrvActionTableInsertLines(QObject *parent, TRVAControlPanel *panel,
+                                                     TPlace place)
+    : TrvActionTableCell(parent, panel)
+    , fPlace(place)
+{
+    switch (place) {
+    case rvtlRowsAbove:
+        SetCaptionKey(QStringLiteral("rvam_act_TableInsRowsAbove"), QStringLiteral("Rows &Above"),
+                      QStringLiteral("Insert Rows Above|Inserts rows above the selected cells"));
+        break;
+    case rvtlRowsBelow:
+        SetCaptionKey(QStringLiteral("rvam_act_TableInsRowsBelow"), QStringLiteral("Rows &Below"),
+                      QStringLiteral("Insert Rows Below|Inserts rows below the selected cells"));
+        break;
+    case rvtlColsLeft:
+        SetCaptionKey(
+            QStringLiteral("rvam_act_TableInsColLeft"), QStringLiteral("Columns to the &Left"),
+            QStringLiteral("Insert Columns Left|Inserts columns left of the selected cells"));
+        break;
+    case rvtlColsRight:
+        SetCaptionKey(
+            QStringLiteral("rvam_act_TableInsColRight"), QStringLiteral("Columns to the &Right"),
+            QStringLiteral("Insert Columns Right|Inserts columns right of the selected cells"));
+        break;
+    }
+}
+
+bool TrvActionTableInsertLines::ApplyToTable(QTextEdit *editor, TRVTable &table)
+{
+    const TRVCellRect rect = table.SelectionBounds(editor->textCursor());
+    if (!rect.IsValid()) {
+        return false;
+    }
+    TableCommandGroup group(table);
+    switch (fPlace) {
+    case rvtlRowsAbove:
+        return table.InsertRows(rect.TopRow, rect.RowCount());
+    case rvtlRowsBelow:
+        return table.InsertRows(rect.BottomRow + 1, rect.RowCount());
+    case rvtlColsLeft:
+        return table.InsertCols(rect.LeftCol, rect.ColCount());
+    case rvtlColsRight:
+        return table.InsertCols(rect.RightCol + 1, rect.ColCount());
+    }
+    return false;
+}
+
+TrvActionTableDeleteLines::TrvActionTableDeleteLines(QObject *parent, TRVAControlPanel *panel,
+                                                     TPart part)
+    : TrvActionTableCell(parent, panel)
+    , fPart(part)
+{
+    switch (part) {
+    case rvtdRows:
+        SetCaptionKey(QStringLiteral("rvam_act_TableDeleteRows"), QStringLiteral("&Rows"),
+                      QStringLiteral("Delete Rows|Deletes the rows of the selected cells"));
+        break;
+    case rvtdCols:
+        SetCaptionKey(QStringLiteral("rvam_act_TableDeleteCols"), QStringLiteral("&Columns"),
+                      QStringLiteral("Delete Columns|Deletes the columns of the selected cells"));
+        break;
+    case rvtdTable:
+        SetCaptionKey(QStringLiteral("rvam_act_TableDeleteTable"), QStringLiteral("&Table"),
+                      QStringLiteral("Delete Table|Deletes the table at the caret"));
+        break;
+    }
+}
+
+bool TrvActionTableDeleteLines::ApplyToTable(QTextEdit *editor, TRVTable &table)
+{
+    const TRVCellRect rect = table.SelectionBounds(editor->textCursor());
+    if (!rect.IsValid()) {
+        return false;
+    }
+    const bool wholeTable = fPart == rvtdTable
+                            || (fPart == rvtdRows && rect.RowCount() >= table.RowCount())
+                            || (fPart == rvtdCols && rect.ColCount() >= table.ColCount());
+    if (wholeTable) {
+        QTextTable *t = table.TextTable();
+        QTextCursor cursor(t->document());
+        cursor.setPosition(t->firstPosition() - 1);
+        cursor.setPosition(t->lastPosition() + 1, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        editor->setTextCursor(cursor);
+        return true;
+    }
+    bool deleted = false;
+    {
+        TableCommandGroup group(table);
+        deleted = fPart == rvtdRows ? table.DeleteRows(rect.TopRow, rect.RowCount())
+                                    : table.DeleteCols(rect.LeftCol, rect.ColCount());
+    }
+    // The caret stays in the table, where the deleted lines were.
+    if (deleted) {
+        PutCaretInCell(editor, table, rect.TopRow, rect.LeftCol);
+    }
+    return deleted;
+}
+
+bool TrvActionTableCellProperty::ApplyToTable(QTextEdit *editor, TRVTable &table)
+{
+    const TRVCellRect rect = table.SelectionBounds(editor->textCursor());
+    const QTextTableCell caret = CaretCell(editor, table);
+    if (!rect.IsValid() || !caret.isValid()) {
+        return false;
+    }
+    const TRVTable::CellProperties caretCell = table.GetCellProperties(caret.row(), caret.column());
+    TableCommandGroup group(table);
+    bool changed = false;
+    for (int r = rect.TopRow; r <= rect.BottomRow; ++r) {
+        for (int c = rect.LeftCol; c <= rect.RightCol; ++c) {
+            if (!table.HasCell(r, c)) {
+                continue; // covered by a merged cell
+            }
+            TRVTable::CellProperties cell = table.GetCellProperties(r, c);
+            const TRVTable::CellProperties before = cell;
+            Change(cell, caretCell);
+            if (!(cell == before)) {
+                changed = table.SetCellProperties(r, c, cell) || changed;
+            }
+        }
+    }
+    return changed;
+}
+
+void TrvActionTableCellProperty::UpdateTarget(QTextEdit *target)
+{
+    TrvActionTableCell::UpdateTarget(target);
+    const TRVTable table = RVCurrentTable(target);
+    const QTextTableCell caret = table.IsValid() ? CaretCell(target, table) : QTextTableCell();
+    setChecked(isCheckable() && caret.isValid()
+               && IsChecked(table.GetCellProperties(caret.row(), caret.column())));
+}
+
+TrvActionTableCellVAlign::TrvActionTableCellVAlign(QObject *parent, TRVAControlPanel *panel,
+                                                   TRVTable::TCellVAlign align)
+    : TrvActionTableCellProperty(parent, panel)
+    , fAlign(align)
+{
+    setCheckable(true);
+    switch (align) {
+    case TRVTable::rvcTop:
+        SetCaptionKey(QStringLiteral("rvam_act_TableCellVAlignTop"), QStringLiteral("&Top"),
+                      QStringLiteral("Align Top|Puts the contents of the cells at their top"));
+        break;
+    case TRVTable::rvcMiddle:
+        SetCaptionKey(
+            QStringLiteral("rvam_act_TableCellVAlignMiddle"), QStringLiteral("&Middle"),
+            QStringLiteral("Align Middle|Puts the contents of the cells in their middle"));
+        break;
+    case TRVTable::rvcBottom:
+        SetCaptionKey(
+            QStringLiteral("rvam_act_TableCellVAlignBottom"), QStringLiteral("&Bottom"),
+            QStringLiteral("Align Bottom|Puts the contents of the cells at their bottom"));
+        break;
+    case TRVTable::rvcVDefault:
+        SetCaptionKey(QStringLiteral("rvam_act_TableCellVAlignDefault"), QStringLiteral("&Default"),
+                      QStringLiteral("Default Alignment|Aligns the cells as their rows"));
+        break;
+    }
+}
+
+void TrvActionTableCellVAlign::Change(TRVTable::CellProperties &cell,
+                                      const TRVTable::CellProperties &) const
+{
+    cell.VAlign = fAlign;
+}
+
+bool TrvActionTableCellVAlign::IsChecked(const TRVTable::CellProperties &cell) const
+{
+    return cell.VAlign == fAlign;
+}
+
+TrvActionTableCellBorders::TrvActionTableCellBorders(QObject *parent, TRVAControlPanel *panel,
+                                                     TSides sides)
+    : TrvActionTableCellProperty(parent, panel)
+    , fSides(sides)
+{
+    // One side is a toggle; all and none are plain commands.
+    setCheckable(sides != rvcbAll && sides != rvcbNone);
+    switch (sides) {
+    case rvcbLeft:
+        SetCaptionKey(QStringLiteral("rvam_act_TableCellLeftBorder"),
+                      QStringLiteral("&Left Border"),
+                      QStringLiteral("Left Border|Shows or hides the left border of the cells"));
+        break;
+    case rvcbTop:
+        SetCaptionKey(QStringLiteral("rvam_act_TableCellTopBorder"), QStringLiteral("&Top Border"),
+                      QStringLiteral("Top Border|Shows or hides the top border of the cells"));
+        break;
+    case rvcbRight:
+        SetCaptionKey(QStringLiteral("rvam_act_TableCellRightBorder"),
+                      QStringLiteral("&Right Border"),
+                      QStringLiteral("Right Border|Shows or hides the right border of the cells"));
+        break;
+    case rvcbBottom:
+        SetCaptionKey(
+            QStringLiteral("rvam_act_TableCellBottomBorder"), QStringLiteral("&Bottom Border"),
+            QStringLiteral("Bottom Border|Shows or hides the bottom border of the cells"));
+        break;
+    case rvcbAll:
+        SetCaptionKey(QStringLiteral("rvam_act_TableCellAllBorders"),
+                      QStringLiteral("&All Borders"),
+                      QStringLiteral("All Borders|Shows every border of the cells"));
+        break;
+    case rvcbNone:
+        SetCaptionKey(QStringLiteral("rvam_act_TableCellNoBorders"), QStringLiteral("&No Borders"),
+                      QStringLiteral("No Borders|Hides every border of the cells"));
+        break;
+    }
+}
+
+void TrvActionTableCellBorders::Change(TRVTable::CellProperties &cell,
+                                       const TRVTable::CellProperties &caretCell) const
+{
+    if (fSides == rvcbAll || fSides == rvcbNone) {
+        cell.VisibleBorders = fSides;
+    } else if (caretCell.VisibleBorders & fSides) {
+        cell.VisibleBorders &= ~fSides;
+    } else {
+        cell.VisibleBorders |= fSides;
+    }
+}
+
+bool TrvActionTableCellBorders::IsChecked(const TRVTable::CellProperties &cell) const
+{
+    return (cell.VisibleBorders & fSides) != 0;
+}
+
+TrvActionTableCellRotation::TrvActionTableCellRotation(QObject *parent, TRVAControlPanel *panel,
+                                                       int degrees)
+    : TrvActionTableCellProperty(parent, panel)
+    , fDegrees(degrees)
+{
+    setCheckable(true);
+    switch (degrees) {
+    case 90:
+        SetCaptionKey(QStringLiteral("rvam_act_TableCellRotation90"), QStringLiteral("&90 Degrees"),
+                      QStringLiteral("Rotate 90 Degrees|Turns the contents of the cells by 90 "
+                                     "degrees"));
+        break;
+    case 180:
+        SetCaptionKey(
+            QStringLiteral("rvam_act_TableCellRotation180"), QStringLiteral("&180 Degrees"),
+            QStringLiteral("Rotate 180 Degrees|Turns the contents of the cells by 180 degrees"));
+        break;
+    case 270:
+        SetCaptionKey(
+            QStringLiteral("rvam_act_TableCellRotation270"), QStringLiteral("&270 Degrees"),
+            QStringLiteral("Rotate 270 Degrees|Turns the contents of the cells by 270 degrees"));
+        break;
+    default:
+        SetCaptionKey(QStringLiteral("rvam_act_TableCellRotationNone"),
+                      QStringLiteral("&No Rotation"),
+                      QStringLiteral("No Rotation|Shows the contents of the cells upright"));
+        break;
+    }
+}
+
+void TrvActionTableCellRotation::Change(TRVTable::CellProperties &cell,
+                                        const TRVTable::CellProperties &) const
+{
+    cell.Rotation = fDegrees;
+}
+
+bool TrvActionTableCellRotation::IsChecked(const TRVTable::CellProperties &cell) const
+{
+    return cell.Rotation == fDegrees;
+}
+
 // ----- table dialogs
 
 void TrvTableDialogAction::ExecuteTarget(QTextEdit *target)
@@ -149,7 +459,7 @@ TrvActionTableProperties::TrvActionTableProperties(QObject *parent, TRVAControlP
 TrvActionTableSplitCells::TrvActionTableSplitCells(QObject *parent, TRVAControlPanel *panel)
     : TrvTableDialogAction(parent, panel)
 {
-    SetCaptionKey(QStringLiteral("rvam_act_TableSplitCells"), QStringLiteral("&Split Cells..."),
+    SetCaptionKey(QStringLiteral("rvam_act_TableSplitCells"), QStringLiteral("Split &Cells..."),
                   QStringLiteral("Split Cells|Splits the selected cells"));
 }
 

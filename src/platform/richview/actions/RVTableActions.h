@@ -72,6 +72,112 @@ public:
     explicit TrvActionTableSelectCell(QObject *parent, TRVAControlPanel *panel = nullptr);
 };
 
+// Inserts rows above or below the selected cells (the caret's cell), or columns left or right
+// of them: as many as the selection spans. One undo step.
+class TrvActionTableInsertLines : public TrvActionTableCell
+{
+    Q_OBJECT
+public:
+    enum TPlace { rvtlRowsAbove, rvtlRowsBelow, rvtlColsLeft, rvtlColsRight };
+    TrvActionTableInsertLines(QObject *parent, TRVAControlPanel *panel, TPlace place);
+
+    bool CanApplyToTable(const TRVTable &) const override { return true; }
+    bool ApplyToTable(QTextEdit *editor, TRVTable &table) override;
+
+private:
+    TPlace fPlace;
+};
+
+// Deletes the rows or the columns of the selected cells (the caret's cell), or the whole
+// table; deleting every row or column deletes the table. One undo step.
+class TrvActionTableDeleteLines : public TrvActionTableCell
+{
+    Q_OBJECT
+public:
+    enum TPart { rvtdRows, rvtdCols, rvtdTable };
+    TrvActionTableDeleteLines(QObject *parent, TRVAControlPanel *panel, TPart part);
+
+    bool CanApplyToTable(const TRVTable &) const override { return true; }
+    bool ApplyToTable(QTextEdit *editor, TRVTable &table) override;
+
+private:
+    TPart fPart;
+};
+
+// Changes one property of every selected cell (the caret's cell), in one undo step; checked
+// when the caret's cell has the value the action gives.
+class TrvActionTableCellProperty : public TrvActionTableCell
+{
+    Q_OBJECT
+public:
+    using TrvActionTableCell::TrvActionTableCell;
+
+    bool CanApplyToTable(const TRVTable &) const override { return true; }
+    bool ApplyToTable(QTextEdit *editor, TRVTable &table) override;
+    void UpdateTarget(QTextEdit *target) override;
+
+protected:
+    // The change to one cell; `caretCell` is the caret's cell before the change, so that a
+    // toggle turns every cell the same way.
+    virtual void Change(TRVTable::CellProperties &cell,
+                        const TRVTable::CellProperties &caretCell) const = 0;
+    virtual bool IsChecked(const TRVTable::CellProperties &) const { return false; }
+};
+
+// The vertical alignment of the cells' contents: top, middle, bottom or their row's.
+class TrvActionTableCellVAlign : public TrvActionTableCellProperty
+{
+    Q_OBJECT
+public:
+    TrvActionTableCellVAlign(QObject *parent, TRVAControlPanel *panel, TRVTable::TCellVAlign align);
+
+protected:
+    void Change(TRVTable::CellProperties &cell, const TRVTable::CellProperties &) const override;
+    bool IsChecked(const TRVTable::CellProperties &cell) const override;
+
+private:
+    TRVTable::TCellVAlign fAlign;
+};
+
+// Shows or hides one side of the cells' borders (a toggle), or shows or hides all four.
+class TrvActionTableCellBorders : public TrvActionTableCellProperty
+{
+    Q_OBJECT
+public:
+    enum TSides {
+        rvcbLeft = 1,
+        rvcbTop = 2,
+        rvcbRight = 4,
+        rvcbBottom = 8,
+        rvcbAll = 0xF,
+        rvcbNone = 0
+    };
+    TrvActionTableCellBorders(QObject *parent, TRVAControlPanel *panel, TSides sides);
+
+protected:
+    void Change(TRVTable::CellProperties &cell,
+                const TRVTable::CellProperties &caretCell) const override;
+    bool IsChecked(const TRVTable::CellProperties &cell) const override;
+
+private:
+    TSides fSides;
+};
+
+// Turns the cells' contents by 0, 90, 180 or 270 degrees.
+class TrvActionTableCellRotation : public TrvActionTableCellProperty
+{
+    Q_OBJECT
+public:
+    TrvActionTableCellRotation(QObject *parent, TRVAControlPanel *panel, int degrees);
+
+protected:
+    void Change(TRVTable::CellProperties &cell, const TRVTable::CellProperties &) const override;
+    bool IsChecked(const TRVTable::CellProperties &cell) const override;
+
+private:
+    int fDegrees;
+};
+
 // A table dialog of the program's own on the table at the caret (properties, splitting
 // cells, sorting): enabled in a table when the hook is set.
 class TrvTableDialogAction : public TrvDialogAction
