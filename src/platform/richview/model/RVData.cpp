@@ -123,9 +123,9 @@ const TRVItemRec *TRVData::Rec(int itemNo) const
     return &cache.Items[itemNo];
 }
 
-void TRVData::Changed(int from) const
+void TRVData::Changed(int from, bool fromBlock) const
 {
-    fDocument->ContentsChanged(fPart, std::max(0, from));
+    fDocument->ContentsChanged(fPart, std::max(0, from), fromBlock);
 }
 
 void TRVData::SetAddParagraphMode(bool allowNewParagraph)
@@ -770,7 +770,8 @@ int TRVData::GetItemPageNo(int itemNo, int offset) const
 
 bool TRVData::SetItem(int itemNo, const TCustomRVItemInfo &item)
 {
-    TRVOwnEdit own(fDocument);
+    // Only the item's own paragraph changes (a table: the table).
+    TRVOwnEdit own(fDocument, true);
     const TRVItemRec *rec = Rec(itemNo);
     if (!rec) {
         return false;
@@ -831,7 +832,7 @@ bool TRVData::SetItem(int itemNo, const TCustomRVItemInfo &item)
             }
         }
     }
-    Changed(copy.Start - 1);
+    Changed(copy.Start, true);
     return true;
 }
 
@@ -996,10 +997,14 @@ QTextCursor TRVData::EndCursor() const
     return cursor;
 }
 
-QTextCursor TRVData::PrepareAppend(int paraNo, bool newParagraph, const QTextCharFormat &format)
+QTextCursor TRVData::PrepareAppend(int paraNo, bool newParagraph, const QTextCharFormat &format,
+                                   int *changedFrom)
 {
     QTextCursor cursor = EndCursor();
     const QTextBlock last = cursor.block();
+    if (changedFrom) {
+        *changedFrom = last.position();
+    }
     if (IsPhantom(last)) {
         cursor.setBlockFormat(fDocument->ParaStyleFormat(paraNo >= 0 ? paraNo : 0));
         SetBlockCharFormat(cursor, format);
@@ -1015,6 +1020,9 @@ QTextCursor TRVData::PrepareAppend(int paraNo, bool newParagraph, const QTextCha
         return cursor;
     }
     cursor.insertBlock(fDocument->ParaStyleFormat(paraNo >= 0 ? paraNo : 0), format);
+    if (changedFrom) {
+        *changedFrom = cursor.block().position();
+    }
     return cursor;
 }
 
@@ -1121,19 +1129,22 @@ void AttachToList(QTextCursor &cursor, const TRVMarkerItemInfo &marker, const TR
 
 void TRVData::AddItem(const TCustomRVItemInfo &item, int paraNo)
 {
-    TRVOwnEdit own(fDocument);
+    // An addition at the end changes nothing before the last paragraph, and that one only
+    // when it goes on in it: the items before stay, so building a list item by item reads
+    // each paragraph about once.
+    TRVOwnEdit own(fDocument, true);
     if (!IsValid()) {
         return;
     }
     const TAddBlock block(TextDocument());
-    const int from = EndCursor().block().position();
+    int from = EndCursor().block().position();
     if (item.StyleNo == rvsTable) {
         qCWarning(lcRichView) << "AddItem cannot add a table; use AddTable";
         return;
     }
     if (item.StyleNo == rvsListMarker || item.StyleNo == rvsBreak) {
         QTextCursor cursor
-            = PrepareAppend(paraNo, true, fDocument->TextStyleFormat(item.TextStyleNo));
+            = PrepareAppend(paraNo, true, fDocument->TextStyleFormat(item.TextStyleNo), &from);
         QTextBlockFormat format = cursor.blockFormat();
         if (auto *marker = dynamic_cast<const TRVMarkerItemInfo *>(&item)) {
             WriteMarker(format, *marker);
@@ -1144,13 +1155,14 @@ void TRVData::AddItem(const TCustomRVItemInfo &item, int paraNo)
             WriteBreak(format, *rule);
             cursor.setBlockFormat(format);
         }
-        Changed(from);
+        Changed(from, true);
         return;
     }
     if (item.StyleNo >= 0) {
         QTextCharFormat format = fDocument->TextStyleFormat(item.StyleNo);
         item.WriteFormat(format);
         const QStringList paragraphs = SplitParagraphs(item.ItemText);
+        bool first = true;
         for (int k = 0; k < paragraphs.size(); ++k) {
             int para = paraNo;
             if (k > 0 && para < 0) {
@@ -1159,23 +1171,23 @@ void TRVData::AddItem(const TCustomRVItemInfo &item, int paraNo)
             if (k == 0 && para < 0 && paragraphs.at(k).isEmpty()) {
                 continue; // nothing to add to the last paragraph
             }
-            QTextCursor cursor = PrepareAppend(para, k > 0, format);
+            QTextCursor cursor = PrepareAppend(para, k > 0, format, first ? &from : nullptr);
+            first = false;
             InsertRuns(cursor, paragraphs.at(k), format);
-            Changed(from);
         }
-        Changed(from);
+        Changed(from, true);
         return;
     }
     // A tab or an object character.
     QTextCharFormat format = fDocument->TextStyleFormat(item.TextStyleNo);
-    QTextCursor cursor = PrepareAppend(paraNo, false, format);
+    QTextCursor cursor = PrepareAppend(paraNo, false, format, &from);
     item.WriteFormat(format);
     if (item.StyleNo == rvsTab) {
         cursor.insertText(QStringLiteral("\t"), format);
     } else {
         cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
     }
-    Changed(from);
+    Changed(from, true);
 }
 
 namespace {
@@ -1225,7 +1237,7 @@ void FormatNewCells(QTextTable *table, const QTextBlockFormat &blockFormat,
 
 TRVTable TRVData::AddTable(int rows, int cols, int paraNo)
 {
-    TRVOwnEdit own(fDocument);
+    TRVOwnEdit own(fDocument, true);
     TRVTable result;
     if (!IsValid() || rows < 1 || cols < 1) {
         return result;
@@ -1240,7 +1252,7 @@ TRVTable TRVData::AddTable(int rows, int cols, int paraNo)
     QTextBlockFormat gap = blockFormat;
     gap.setProperty(RVProp::Phantom, true);
     MarkGapAfter(TextDocument(), table, gap, charFormat);
-    Changed(from);
+    Changed(from, true);
     result.fDocument = fDocument;
     result.fPart = fPart;
     result.fTable = table;

@@ -176,8 +176,13 @@ private:
     TRVItemCache &Items() const;
     const TRVItemRec *Rec(int itemNo) const;
     QTextCursor EndCursor() const;
-    QTextCursor PrepareAppend(int paraNo, bool newParagraph, const QTextCharFormat &format);
-    void Changed(int from) const;
+    // `changedFrom` gets the first position whose paragraph the step changed: the new
+    // paragraph's when it only added one after the last.
+    QTextCursor PrepareAppend(int paraNo, bool newParagraph, const QTextCharFormat &format,
+                              int *changedFrom = nullptr);
+    // The items from the change at `from` on are read again; with fromBlock only those from
+    // the block holding `from` (the edit changed nothing before that block).
+    void Changed(int from, bool fromBlock = false) const;
 
     TRVDocument *fDocument = nullptr;
     TRVDocPart fPart = rvdpBody;

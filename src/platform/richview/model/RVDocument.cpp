@@ -46,6 +46,12 @@ bool IsLineBreakChar(QChar ch)
     return ch == QChar::LineSeparator;
 }
 
+// A character that is an item of its own or ends a line, and so ends a text run.
+bool IsItemBreakChar(QChar ch)
+{
+    return ch == u'\t' || ch == QChar::ObjectReplacementCharacter || IsLineBreakChar(ch);
+}
+
 // The position of the block an item of a part's list starts with.
 int BlockStart(const TRVItemRec &rec)
 {
@@ -97,6 +103,9 @@ TRVDocument::TRVDocument(QObject *parent)
         connect(fParts[part], &QTextDocument::contentsChange, this,
                 [this, part](int from, int removed, int added) {
                     fRangeSeen[part] = true;
+                    if (fOwnEdits > 0 && fExactEdits == fOwnEdits) {
+                        return;
+                    }
                     // An edit made outside the model (typing) comes with its exact range: the
                     // items after it have only moved, and are kept.
                     TRVItemCache &cache = Slot(Part(TRVDocPart(part)));
@@ -612,22 +621,34 @@ void TRVDocument::InvalidateAll()
     }
 }
 
-void TRVDocument::ContentsChanged(int part, int from)
+void TRVDocument::ContentsChanged(int part, int from, bool fromBlock)
 {
     TRVItemCache &cache = Slot(Part(TRVDocPart(part)));
     cache.MarkersNumbered = false;
     cache.MarkerTexts.clear();
-    // Keep the whole paragraphs that end well before the change, less one paragraph so that
-    // a table's neighbours are seen again.
-    // Items lie in document order, so their ends rise.
-    std::size_t keep
-        = std::size_t(std::lower_bound(cache.Items.begin(), cache.Items.end(), from - 1,
-                                       [](const TRVItemRec &rec, int pos) { return rec.End < pos; })
-                      - cache.Items.begin());
-    for (int paragraphs = 0; paragraphs < 2 && keep > 0; ++paragraphs) {
-        --keep;
-        while (keep > 0 && !cache.Items[keep].ParaStart) {
+    // Items lie in document order, so their starts and ends rise.
+    std::size_t keep = 0;
+    if (fromBlock) {
+        // The items wholly before the block: a table that holds the change goes.
+        const int blockStart = fParts[part]->findBlock(from).position();
+        keep = std::size_t(std::partition_point(cache.Items.begin(), cache.Items.end(),
+                                                [blockStart](const TRVItemRec &rec) {
+                                                    return rec.Start < blockStart
+                                                           && rec.End <= blockStart;
+                                                })
+                           - cache.Items.begin());
+    } else {
+        // Keep the whole paragraphs that end well before the change, less one paragraph so
+        // that a table's neighbours are seen again.
+        keep = std::size_t(
+            std::lower_bound(cache.Items.begin(), cache.Items.end(), from - 1,
+                             [](const TRVItemRec &rec, int pos) { return rec.End < pos; })
+            - cache.Items.begin());
+        for (int paragraphs = 0; paragraphs < 2 && keep > 0; ++paragraphs) {
             --keep;
+            while (keep > 0 && !cache.Items[keep].ParaStart) {
+                --keep;
+            }
         }
     }
     cache.Items.resize(std::min(keep, cache.Items.size()));
@@ -768,17 +789,22 @@ void TRVDocument::Build(const TRVData &data, TRVItemCache &cache)
                   static_cast<TRVTextItemInfo &>(*itemB));
           };
 
-    while (block.isValid() && block.position() <= rangeEnd) {
-        if (!cache.Tail.empty() && block.position() >= BlockStart(cache.Tail.front())) {
+    // Positions of blocks and fragments are looked up in Qt's trees: each is read once.
+    while (block.isValid()) {
+        const int blockPos = block.position();
+        if (blockPos > rangeEnd) {
+            break;
+        }
+        if (!cache.Tail.empty() && blockPos >= BlockStart(cache.Tail.front())) {
             // The items after an edit that were kept: they end the list.
-            if (block.position() == BlockStart(cache.Tail.front())) {
+            if (blockPos == BlockStart(cache.Tail.front())) {
                 std::move(cache.Tail.begin(), cache.Tail.end(), std::back_inserter(cache.Items));
                 cache.Tail.clear();
                 break;
             }
             cache.Tail.clear();
         }
-        if (QTextTable *table = TableBelow(doc->frameAt(block.position()), container)) {
+        if (QTextTable *table = TableBelow(doc->frameAt(blockPos), container)) {
             TRVItemRec rec;
             rec.Kind = TRVItemKind::Table;
             rec.Start = table->firstPosition() - 1;
@@ -792,10 +818,10 @@ void TRVDocument::Build(const TRVData &data, TRVItemCache &cache)
             continue;
         }
         const QTextBlockFormat blockFormat = block.blockFormat();
-        const int blockPos = block.position();
         const bool isRule = blockFormat.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
-        if (!isRule && !block.textList() && block.length() <= 1
-            && blockFormat.boolProperty(RVProp::Phantom)) {
+        const bool isListed = block.textList() != nullptr;
+        const int blockLength = block.length();
+        if (!isRule && !isListed && blockLength <= 1 && blockFormat.boolProperty(RVProp::Phantom)) {
             block = block.next();
             continue;
         }
@@ -817,20 +843,21 @@ void TRVDocument::Build(const TRVData &data, TRVItemCache &cache)
             paraStart = false;
             newLine = false;
         };
-        // The block's own character format, and its index when it is stored as it reads.
-        const QTextCharFormat storedBlockChar = block.charFormat();
-        const QTextCharFormat blockCharFormat = BlockCharFormat(block);
-        const int blockCharIndex
-            = storedBlockChar.objectIndex() == -1 && !storedBlockChar.isTableCellFormat()
-                  ? block.charFormatIndex()
-                  : -1;
+        // The block's own character format, and its index when it is stored as it reads; only
+        // markers, breaks and empty paragraphs need it.
+        auto pushWithBlockFormat = [&](TRVItemKind kind) {
+            const QTextCharFormat stored = block.charFormat();
+            const bool plain = stored.objectIndex() == -1 && !stored.isTableCellFormat();
+            push(kind, blockPos, blockPos, plain ? stored : BlockCharFormat(block),
+                 plain ? block.charFormatIndex() : -1);
+        };
         if (isRule) {
-            push(TRVItemKind::Break, blockPos, blockPos, blockCharFormat, blockCharIndex);
+            pushWithBlockFormat(TRVItemKind::Break);
             block = block.next();
             continue;
         }
-        if (block.textList()) {
-            push(TRVItemKind::Marker, blockPos, blockPos, blockCharFormat, blockCharIndex);
+        if (isListed) {
+            pushWithBlockFormat(TRVItemKind::Marker);
         }
         // The run being collected: [runStart, runEnd) with the format of its first char.
         int runStart = -1;
@@ -849,17 +876,18 @@ void TRVDocument::Build(const TRVData &data, TRVItemCache &cache)
         QTextCharFormat lineFormat;
         int lineIndex = -1;
         int lineEnd = -1;
-        // The block's text is read once; fragments are ranges of it.
-        const QString blockText = block.text();
+        // The block's text is read once; fragments are ranges of it, and the plain stretches
+        // between tabs, objects and line breaks are taken whole.
+        const QString blockText = blockLength > 1 ? block.text() : QString();
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             const int fragmentPos = fragment.position();
-            const int offset = fragmentPos - blockPos;
             const int length = fragment.length();
             const int formatIndex = fragment.charFormatIndex();
             const QTextCharFormat format = fragment.charFormat();
-            const QChar *text = blockText.constData() + offset;
-            for (int k = 0; k < length; ++k) {
+            const QChar *text = blockText.constData() + (fragmentPos - blockPos);
+            int k = 0;
+            while (k < length) {
                 const int pos = fragmentPos + k;
                 const QChar ch = text[k];
                 if (ch == u'\t' || ch == QChar::ObjectReplacementCharacter) {
@@ -868,7 +896,10 @@ void TRVDocument::Build(const TRVData &data, TRVItemCache &cache)
                     pendingLine = false;
                     push(ch == u'\t' ? TRVItemKind::Tab : TRVItemKind::Object, pos, pos + 1, format,
                          formatIndex);
-                } else if (IsLineBreakChar(ch)) {
+                    ++k;
+                    continue;
+                }
+                if (IsLineBreakChar(ch)) {
                     flush();
                     if (pendingLine) {
                         // Two line breaks in a row: an empty line between them.
@@ -879,10 +910,17 @@ void TRVDocument::Build(const TRVData &data, TRVItemCache &cache)
                     lineFormat = format;
                     lineIndex = formatIndex;
                     lineEnd = pos + 1;
-                } else if (runStart >= 0 && runEnd == pos
-                           && (formatIndex == lastIndex || format == lastFormat
-                               || joinable(runFormat, runIndex, format, formatIndex))) {
-                    runEnd = pos + 1;
+                    ++k;
+                    continue;
+                }
+                int stretchEnd = k + 1;
+                while (stretchEnd < length && !IsItemBreakChar(text[stretchEnd])) {
+                    ++stretchEnd;
+                }
+                if (runStart >= 0 && runEnd == pos
+                    && (formatIndex == lastIndex || format == lastFormat
+                        || joinable(runFormat, runIndex, format, formatIndex))) {
+                    runEnd = fragmentPos + stretchEnd;
                     lastFormat = format;
                     lastIndex = formatIndex;
                 } else {
@@ -890,12 +928,13 @@ void TRVDocument::Build(const TRVData &data, TRVItemCache &cache)
                     newLine = newLine || pendingLine;
                     pendingLine = false;
                     runStart = pos;
-                    runEnd = pos + 1;
+                    runEnd = fragmentPos + stretchEnd;
                     runFormat = format;
                     runIndex = formatIndex;
                     lastFormat = format;
                     lastIndex = formatIndex;
                 }
+                k = stretchEnd;
             }
         }
         flush();
@@ -906,7 +945,7 @@ void TRVDocument::Build(const TRVData &data, TRVItemCache &cache)
         if (cache.Items.size() == firstOfBlock) {
             // An empty paragraph is one empty text run in the block's own format; an empty
             // list paragraph is its marker alone.
-            push(TRVItemKind::Text, blockPos, blockPos, blockCharFormat, blockCharIndex);
+            pushWithBlockFormat(TRVItemKind::Text);
         }
         block = block.next();
     }

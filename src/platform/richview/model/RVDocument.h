@@ -275,7 +275,10 @@ private:
     TRVItemCache &Slot(const TRVData &data);  // without building it
     TRVItemCache &Cache(const TRVData &data); // built
     void Build(const TRVData &data, TRVItemCache &cache);
-    void ContentsChanged(int part, int from);
+    // Drops the part's items from the change at `from` on. By default one paragraph more
+    // than the change reaches goes too; an edit that knows it changed nothing before the
+    // block holding `from` passes fromBlock, and the items before that block stay.
+    void ContentsChanged(int part, int from, bool fromBlock = false);
     void PartChanged(int part);
     void InvalidateAll();
     void ApplyTemplatesToStyles();
@@ -314,7 +317,8 @@ private:
     std::unique_ptr<TRVObjectHandler> fObjectHandler;
     std::map<CacheKey, std::unique_ptr<TRVItemCache>> fCaches;
     IRVPaginator *fPaginator = nullptr;
-    int fOwnEdits = 0;                        // edits of the model itself are running
+    int fOwnEdits = 0;   // edits of the model itself are running
+    int fExactEdits = 0; // of those, ones that keep the item view current on their own
     std::array<bool, rvdpCount> fRangeSeen{}; // Qt told the changed range of the last edit
 };
 

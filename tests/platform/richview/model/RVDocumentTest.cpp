@@ -5,8 +5,11 @@
 
 #include <QTextCursor>
 #include <QTextDocument>
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -150,6 +153,70 @@ INSTANTIATE_TEST_SUITE_P(Edits, RVDocumentCaches,
                                          CacheCase{"seed1LaidOut", 1, true},
                                          CacheCase{"seed4LaidOut", 4, true}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// Additions at the end keep the items before the last paragraph: after every kind of
+// addition, read at once, the list reads as a fresh copy's does.
+TEST(RVDocumentCaches, MatchAFreshBuildWhileItemsAreAdded)
+{
+    TRVDocument doc;
+    TFontInfo boldFont;
+    boldFont.Bold = true;
+    const int bold = doc.Style().FindOrAddTextStyle(boldFont);
+    TRVListInfo numbered;
+    TRVListLevel level;
+    level.ListType = rvlstDecimal;
+    level.FormatString = QStringLiteral("%0:s.");
+    numbered.Levels.append(level);
+    const int listNo = doc.Style().FindOrAddListStyle(numbered, QStringLiteral("1"));
+    TRVData body = doc.Body();
+    body.Clear();
+    auto tagLast = [&body](const char *tag) {
+        body.SetItemTag(body.ItemCount() - 1, QString::fromLatin1(tag));
+    };
+    auto addMarker = [&body, listNo] {
+        TRVMarkerItemInfo marker;
+        marker.ListNo = listNo;
+        body.AddItem(marker);
+    };
+    const std::vector<std::pair<const char *, std::function<void()>>> steps = {
+        {"paragraph", [&] { body.AddText(QStringLiteral("first"), 0, 0); }},
+        {"run going on", [&] { body.AddText(QStringLiteral(" bold"), bold); }},
+        {"tag of the last run", [&] { tagLast("t"); }},
+        {"tab", [&] { body.AddTab(0); }},
+        {"run after the tab", [&] { body.AddText(QStringLiteral("after tab"), 0); }},
+        {"list marker", addMarker},
+        {"list text", [&] { body.AddText(QStringLiteral("one"), 0); }},
+        {"second marker", addMarker},
+        {"break", [&] { body.AddItem(TRVBreakItemInfo()); }},
+        {"empty paragraph", [&] { body.AddText(QString(), 0, 0); }},
+        {"table",
+         [&] {
+             TRVTable table = body.AddTable(1, 2);
+             TRVData cell = table.Cell(0, 1);
+             cell.Clear();
+             cell.AddText(QStringLiteral("cell"), 0, 0);
+         }},
+        {"paragraph after the table", [&] { body.AddText(QStringLiteral("after"), 0, 0); }},
+        {"new line in the last paragraph",
+         [&] {
+             body.SetAddParagraphMode(false);
+             body.AddText(QStringLiteral("line"), bold, 0);
+             body.SetAddParagraphMode(true);
+         }},
+        {"text of several paragraphs", [&] { body.AddText(QStringLiteral("a\r\nb\nc"), 0); }},
+        {"tagged paragraph",
+         [&] {
+             body.AddText(QStringLiteral("tail"), bold, 0);
+             tagLast("u");
+         }},
+    };
+    for (const auto &[name, step] : steps) {
+        step();
+        TRVDocument fresh;
+        fresh.Assign(doc);
+        ASSERT_EQ(DumpItems(doc.Body()), DumpItems(fresh.Body())) << "after the " << name;
+    }
+}
 
 } // namespace
 

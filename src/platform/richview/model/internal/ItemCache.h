@@ -68,23 +68,29 @@ inline void TablesInRange(QTextFrame *frame, int from, int to, std::vector<QText
 }
 
 // Marks an edit made by the model itself: it keeps the item view current on its own, so Qt's
-// report of the change must not throw the view away.
+// report of the change must not throw the view away. An exact edit (an addition at the end,
+// a format change of one item) tells the precise range itself, and Qt's report, which
+// cannot tell an append to a paragraph from a new paragraph after it, is not used at all.
 struct TRVOwnEdit
 {
-    explicit TRVOwnEdit(TRVDocument *document)
+    explicit TRVOwnEdit(TRVDocument *document, bool exact = false)
         : Document(document)
+        , Exact(exact)
     {
         if (Document) {
             ++Document->fOwnEdits;
+            Document->fExactEdits += Exact ? 1 : 0;
         }
     }
     ~TRVOwnEdit()
     {
         if (Document) {
             --Document->fOwnEdits;
+            Document->fExactEdits -= Exact ? 1 : 0;
         }
     }
     TRVOwnEdit(const TRVOwnEdit &) = delete;
     TRVOwnEdit &operator=(const TRVOwnEdit &) = delete;
     TRVDocument *Document;
+    bool Exact;
 };
