@@ -249,14 +249,14 @@ bool TPDFExporter::ExportToPDF(const QString &fileName)
     }
     const QList<TPdfOutlineEntry> outline
         = fBuildTOC ? BuildPdfOutline(copy.Body(), fCheckpoints) : QList<TPdfOutlineEntry>();
-    QByteArray finished;
-    if (!PostPass(drawn, outline, fileName, finished)) {
+    QByteArray update;
+    if (!PostPass(drawn, outline, fileName, update)) {
         return false;
     }
     // QSaveFile writes beside the target and renames: the file reaches its name complete.
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(finished) != finished.size()
-        || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(drawn) != drawn.size()
+        || file.write(update) != update.size() || !file.commit()) {
         return Fail(ecWriting, Localized("tvam_msg_PdfNotWritten",
                                          "The PDF file %s could not be written (%s).",
                                          {fileName, file.errorString()}));
@@ -317,7 +317,7 @@ bool TPDFExporter::Draw(TRVDocument &copy, QByteArray &pdf)
 }
 
 bool TPDFExporter::PostPass(const QByteArray &drawn, const QList<TPdfOutlineEntry> &outline,
-                            const QString &fileName, QByteArray &finished)
+                            const QString &fileName, QByteArray &update)
 {
     // The drawing's own link annotations are replaced, so each link exists once, as made here.
     QList<TPdfLinkArea> links;
@@ -334,7 +334,7 @@ bool TPDFExporter::PostPass(const QByteArray &drawn, const QList<TPdfOutlineEntr
     }
     const TPdfInfo info{fTitle, fAuthor, fSubject, fKeywords, fCreator};
     QString error;
-    if (!FinishDrawnPdf(drawn, fPixelsPerInch, info, links, outline, finished, error)) {
+    if (!FinishDrawnPdf(drawn, fPixelsPerInch, info, links, outline, update, error)) {
         return Fail(ecPostPass,
                     Localized("tvam_msg_PdfNotWritten",
                               "The PDF file %s could not be written (%s).", {fileName, error}));

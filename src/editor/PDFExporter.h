@@ -105,7 +105,7 @@ private:
     void Report(TRVProgressStage stage, int percent);
     bool Draw(TRVDocument &copy, QByteArray &pdf);
     bool PostPass(const QByteArray &drawn, const QList<TPdfOutlineEntry> &outline,
-                  const QString &fileName, QByteArray &finished);
+                  const QString &fileName, QByteArray &update);
 
     const TRVDocument *fDocument = nullptr;
     QString fAuthor;

@@ -251,6 +251,66 @@ TEST(PDFExporter, InternalLinkJumpsToTheCheckpointAndWebLinkOpensItsAddress)
         << "one link each: the drawing's own are gone, and only safe schemes are active";
 }
 
+// The export appends its links, outline and information to the drawn file. A reader that
+// meets a wrong offset quietly rebuilds the file's index, so the appended index is checked
+// here byte by byte: every entry a 20-byte line whose offset starts its object, and the
+// trailer chaining back to the drawn file's own index.
+TEST(PDFExporter, AppendedIndexPointsAtEachObjectAndChainsToTheDrawnOne)
+{
+    QTemporaryDir dir;
+    TDocBuilder doc;
+    doc.Para(QStringLiteral("Heading"), 1).Checkpoint(QStringLiteral("top"));
+    doc.Link(QStringLiteral("back to the top"), QStringLiteral("#top"));
+    doc.Link(QStringLiteral("Our site"), QStringLiteral("https://example.org/"));
+    const QString file = dir.filePath(QStringLiteral("index.pdf"));
+    const TExported out = Export(doc.Document(), file);
+    ASSERT_TRUE(out.ok) << out.error.toStdString();
+    QFile read(file);
+    ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+    const QByteArray bytes = read.readAll();
+
+    auto numberAfter = [&](const QByteArray &key, qsizetype from) {
+        const qsizetype at = bytes.indexOf(key, from);
+        return at < 0 ? -1
+                      : bytes.mid(at + key.size())
+                            .trimmed()
+                            .split('\n')
+                            .first()
+                            .split(' ')
+                            .first()
+                            .toLongLong();
+    };
+    const qsizetype lastStart = bytes.lastIndexOf("startxref");
+    ASSERT_GT(lastStart, 0);
+    const qint64 xref = numberAfter("startxref", lastStart);
+    ASSERT_TRUE(bytes.mid(xref).startsWith("xref\n")) << "startxref " << xref;
+    const qsizetype trailer = bytes.indexOf("trailer", xref);
+    ASSERT_GT(trailer, xref);
+    const QList<QByteArray> lines = bytes.mid(xref, trailer - xref).split('\n');
+    int entries = 0;
+    for (qsizetype i = 1; i < lines.size() && !lines.at(i).isEmpty();) {
+        const QList<QByteArray> head = lines.at(i).split(' ');
+        ASSERT_EQ(head.size(), 2) << lines.at(i).constData();
+        const int first = head.at(0).toInt();
+        const int count = head.at(1).toInt();
+        for (int k = 0; k < count; ++k) {
+            const QByteArray &entry = lines.at(i + 1 + k);
+            ASSERT_EQ(entry.size() + 1, 20) << entry.constData();
+            const qint64 offset = entry.left(10).toLongLong();
+            const QByteArray object = QByteArray::number(first + k) + ' '
+                                      + QByteArray::number(entry.mid(11, 5).toInt()) + " obj";
+            EXPECT_TRUE(bytes.mid(offset).startsWith(object)) << object.constData();
+            ++entries;
+        }
+        i += 1 + count;
+    }
+    EXPECT_GE(entries, 4) << "information, catalogue, page, links and outline";
+    const qint64 previous = numberAfter("/Prev", trailer);
+    EXPECT_LT(previous, xref);
+    EXPECT_TRUE(bytes.mid(previous).startsWith("xref")) << "/Prev " << previous;
+    EXPECT_EQ(OutlineShape(out.pdf->outline()), QStringList{"Heading"});
+}
+
 TEST(PDFExporter, EmptyDocumentOrUnwritableFileIsReportedAndNoFileLeft)
 {
     QTemporaryDir dir;

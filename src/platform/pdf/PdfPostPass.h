@@ -36,10 +36,12 @@ struct TPdfLinkArea
     double TargetTop = 0;
 };
 
-// Finishes a PDF file drawn at `dpi` dots per inch: sets the document information, replaces
-// the link annotations of the drawing with `links`, and writes `outline` with every entry
-// open. A link on a page the file does not have is left out. False with
-// `error` (the library's own words) when the drawn file cannot be read or written.
+// Finishes a PDF file drawn at `dpi` dots per inch by QPdfWriter: makes `update`, the
+// incremental update that, appended to `drawn`, sets the document information, replaces the
+// link annotations of the drawing with `links` and writes `outline` with every entry open.
+// The drawn bytes are read, never copied or rewritten, so the work grows with the links and
+// headings rather than the pages. A link on a page the file does not have is left out. False
+// with `error` (the library's own words) when the drawn file cannot be read.
 bool FinishDrawnPdf(const QByteArray &drawn, double dpi, const TPdfInfo &info,
                     const QList<TPdfLinkArea> &links, const QList<TPdfOutlineEntry> &outline,
-                    QByteArray &finished, QString &error);
+                    QByteArray &update, QString &error);
