@@ -789,7 +789,7 @@ void TLayoutRun::FinishToc()
     }
     std::vector<TBrailleLine> replacement;
     for (const QString &text : built) {
-        replacement.push_back(TBrailleLine{text, 1});
+        replacement.push_back(TBrailleLine{text, 1, {}, 0});
     }
     const int oldCount = fTocLastLine - fTocFirstLine + 1;
     lines.erase(lines.begin() + fTocFirstLine, lines.begin() + fTocLastLine + 1);

@@ -57,9 +57,8 @@ constexpr unsigned ParseOptions = (pugi::parse_default | pugi::parse_ws_pcdata) 
 class Writer
 {
 public:
-    Writer(TRVDocument &document, TZipWriter &zip)
-        : fDocument(document)
-        , fZip(zip)
+    explicit Writer(TZipWriter &zip)
+        : fZip(zip)
     {}
 
     bool WriteItems(pugi::xml_node parent, const TRVData &data);
@@ -73,7 +72,6 @@ private:
     bool WriteTable(pugi::xml_node node, const TRVData &data, int itemNo);
     bool WriteImage(pugi::xml_node node, const char *name, const QImage &image);
 
-    TRVDocument &fDocument;
     TZipWriter &fZip;
     int fMediaCount = 0;
 };
@@ -1012,7 +1010,7 @@ bool TRVNativeFile::Save(const QString &fileName, const TRVDocument &constDocume
         SetInt(math, "sizeDouble", document.MathDefaults().FontSizeDouble);
         SetColor(math, "color", document.MathDefaults().Color);
     }
-    Writer writer(document, zip);
+    Writer writer(zip);
     if (!writer.WriteBackground(root, document.Background())) {
         return Fail(rvfeCannotWrite, writer.Error);
     }

@@ -440,7 +440,6 @@ private:
     int fDefLevel = 1;
     TRtfCellDef fCellDef;
     int fBorderTarget = -1; // 0..3 cell sides, 5 table inner, 6 paragraph, 10..13 outer sides
-    bool fRowBorderOuter = false;
 
     // lists
     struct TListDef

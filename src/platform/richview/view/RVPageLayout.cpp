@@ -99,10 +99,6 @@ private:
 
 namespace {
 
-constexpr TRVDocPart kRunningParts[]
-    = {rvdpHeader,          rvdpFooter,         rvdpFirstPageHeader,
-       rvdpFirstPageFooter, rvdpEvenPageHeader, rvdpEvenPageFooter};
-
 bool SameLength(double a, double b)
 {
     return std::abs(a - b) < 0.01;
