@@ -45,8 +45,6 @@ QList<TPendingCommand> BuildTable()
     // Edit
     // View
     // Insert
-    add(R::InsertDialogs, {"tvbInsHyperlink", "tvbInsBookmark", "tvbInsCaption", "tvbInsPageNumber",
-                           "tvbInsPageCount"});
     // Format
     add(R::FormatDialogs, {"mnuLineSpacing"});
     // Tools
