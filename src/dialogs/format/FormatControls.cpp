@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -209,6 +210,10 @@ void BindLabel(QLabel *label, QWidget *control)
 {
     label->setBuddy(control);
     control->setAccessibleName(StripAccelerator(label->text()));
+    // The edit field of an editable combo box takes the focus, so it carries the name too.
+    if (auto *combo = qobject_cast<QComboBox *>(control); combo && combo->lineEdit()) {
+        combo->lineEdit()->setAccessibleName(control->accessibleName());
+    }
 }
 
 TRVColorBox::TRVColorBox(QWidget *parent)

@@ -231,6 +231,21 @@ TEST(CaptionDialog, OKNeedsAUsableNameAndAnEntryBringsItsNumbering)
     EXPECT_TRUE(dialog.State().Above);
 }
 
+// The focus lands in the edit field of an editable combo box, so a screen reader announces
+// that field: it carries the label's text as the combo box does.
+TEST(InsertDialogs, EditFieldsOfEditableComboBoxesAreNamedByTheirLabel)
+{
+    TScopedLocalizer english;
+    TfrmInsertCaption caption;
+    TfrmInsHyperlink hyperlink;
+    hyperlink.ShowState(); // the hyperlink dialog takes its texts when shown
+    for (QComboBox *combo : {caption.cboName, hyperlink.cboTarget}) {
+        ASSERT_NE(combo->lineEdit(), nullptr);
+        EXPECT_FALSE(combo->accessibleName().isEmpty());
+        EXPECT_EQ(combo->lineEdit()->accessibleName(), combo->accessibleName());
+    }
+}
+
 TEST(InsertHyperlinkDialog, OffersBookmarksInDocumentOrderAndKeepsAnExistingLinksText)
 {
     TScopedLocalizer english;
