@@ -309,7 +309,7 @@ TrvActionInsertSymbol::TrvActionInsertSymbol(QObject *parent, TRVAControlPanel *
 }
 
 void TrvActionInsertSymbol::InsertSymbol(QTextEdit *editor, char32_t charCode,
-                                         const QString &fontName)
+                                         const QString &fontName, int protection)
 {
     TRVDocument *document = DocumentOf(editor);
     if (!document || editor->isReadOnly()) {
@@ -319,6 +319,7 @@ void TrvActionInsertSymbol::InsertSymbol(QTextEdit *editor, char32_t charCode,
     QTextCharFormat format = typing;
     TFontInfo font = ReadFontInfo(format);
     font.FontName = fontName;
+    font.Protection |= protection;
     WriteFontInfo(format, font, document->Style().FindOrAddTextStyle(font));
     QTextCursor cursor = editor->textCursor();
     cursor.insertText(QString::fromUcs4(&charCode, 1), format);
@@ -332,7 +333,7 @@ void TrvActionInsertSymbol::ExecuteTarget(QTextEdit *target)
         fFontName = CurrentFontInfo(target).FontName;
     }
     if (ShowDialog(target)) {
-        InsertSymbol(target, fCharCode, fFontName);
+        InsertSymbol(target, fCharCode, fFontName, fProtection);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/richview/actions/RVFileActions.h"
 #include "platform/richview/model/RVData.h"
 #include "platform/richview/model/RVItem.h"
+#include "platform/richview/model/RVStyle.h"
 
 #include <QColor>
 #include <QImage>
@@ -130,10 +131,15 @@ public:
     // The dialog starts in the caret's font rather than FontName.
     bool UseCurrentFont() const { return fUseCurrentFont; }
     void SetUseCurrentFont(bool use) { fUseCurrentFont = use; }
+    // TRVProtectOption flags the symbol's text style gets; by default the caret beside a
+    // symbol does not type on in its font.
+    int Protection() const { return fProtection; }
+    void SetProtection(int protection) { fProtection = protection; }
 
-    // Inserts the character in the caret's text style with the font changed; the caret's
-    // own style stays for further typing.
-    static void InsertSymbol(QTextEdit *editor, char32_t charCode, const QString &fontName);
+    // Inserts the character in the caret's text style with the font changed and `protection`
+    // added; the caret's own style stays for further typing.
+    static void InsertSymbol(QTextEdit *editor, char32_t charCode, const QString &fontName,
+                             int protection = 0);
 
     void ExecuteTarget(QTextEdit *target) override;
 
@@ -141,6 +147,7 @@ private:
     char32_t fCharCode = 0x2022;
     QString fFontName = QStringLiteral("Symbol");
     bool fUseCurrentFont = true;
+    int fProtection = rvprDoNotAutoSwitch;
 };
 
 // Inserts an equation (LaTeX) through the program's equation dialog; without the user

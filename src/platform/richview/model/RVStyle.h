@@ -37,6 +37,13 @@ enum TRVSubSuperScript { rvsssNormal = 0, rvsssSubscript = 1, rvsssSuperScript =
 enum TRVBiDiMode { rvbdDefault = 0, rvbdLeftToRight = 1, rvbdRightToLeft = 2 };
 
 // One text style (a font and what the document keeps with it).
+// What the editor keeps text of a style from, as flags of TFontInfo::Protection.
+enum TRVProtectOption : int {
+    // The caret beside such text does not take its style for typing: a symbol in a font of
+    // its own is not continued in that font.
+    rvprDoNotAutoSwitch = 1,
+};
+
 struct TFontInfo
 {
     QString FontName = QStringLiteral("Arial");
@@ -65,6 +72,7 @@ struct TFontInfo
     TRVColor HoverBackColor;
     bool HoverUnderline = false;
     TRVColor HoverUnderlineColor;
+    int Protection = 0; // TRVProtectOption flags
 
     bool operator==(const TFontInfo &other) const = default;
 };

@@ -26,6 +26,12 @@ namespace {
 // The colour around the pages.
 const QColor kPageSurround(172, 168, 153);
 
+// Text of a style the caret must not take for typing.
+bool KeepsItsStyle(const QTextCharFormat &format)
+{
+    return (format.intProperty(RVProp::Protection) & rvprDoNotAutoSwitch) != 0;
+}
+
 // What is copied inside the program: the selection as a document fragment, which keeps every
 // item property (Qt's HTML would drop them).
 const QString kFragmentMime = QStringLiteral("application/x-tvb-richview-fragment");
@@ -810,6 +816,27 @@ void TSRichViewEdit::CursorMoved()
         if (format.hasProperty(RVProp::ItemStyleNo)) {
             setCurrentCharFormat(fDocument->TextStyleFormat(fDocument->TextStyleOfFormat(format)));
         }
+    }
+    // Text whose style the caret must not take (a symbol's font) hands typing the style of
+    // the nearest other text of the paragraph, before the caret first, else the document's
+    // first style.
+    if (!cursor.hasSelection() && KeepsItsStyle(cursor.charFormat())) {
+        const QTextBlock block = cursor.block();
+        int styleNo = -1;
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (KeepsItsStyle(fragment.charFormat())) {
+                continue;
+            }
+            const bool before = fragment.position() < cursor.position();
+            if (before || styleNo < 0) {
+                styleNo = fDocument->TextStyleOfFormat(fragment.charFormat());
+            }
+            if (!before) {
+                break;
+            }
+        }
+        setCurrentCharFormat(fDocument->TextStyleFormat(std::max(styleNo, 0)));
     }
     if (fActivePart == rvdpBody) {
         const int page = fLayout->PageOfPosition(textCursor().position());

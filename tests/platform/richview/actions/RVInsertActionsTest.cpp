@@ -106,10 +106,20 @@ TEST(TrvInsertActions, FieldsSymbolAndEquationGoInAtTheCaretInItsStyle)
     ASSERT_EQ(math->StyleNo, rvsEquation);
     EXPECT_EQ(dynamic_cast<TRVMathItemInfo &>(*math).LaTeX, QStringLiteral("x^2"));
 
-    // The symbol takes its font; typing afterwards goes on in the caret's own style.
-    TrvActionInsertSymbol::InsertSymbol(f.editor.get(), U'\u263A', QStringLiteral("DejaVu Sans"));
+    // The symbol takes its font and the action's protection, and a second symbol the same
+    // style; typing afterwards goes on in the caret's own style.
+    TrvActionInsertSymbol symbol(&owner);
+    EXPECT_EQ(symbol.Protection(), rvprDoNotAutoSwitch);
+    TrvActionInsertSymbol::InsertSymbol(f.editor.get(), U'\u263A', QStringLiteral("DejaVu Sans"),
+                                        symbol.Protection());
+    const qsizetype styleCount = f.document.Style().TextStyles.size();
+    TrvActionInsertSymbol::InsertSymbol(f.editor.get(), U'\u263B', QStringLiteral("DejaVu Sans"),
+                                        symbol.Protection());
+    EXPECT_EQ(f.document.Style().TextStyles.size(), styleCount);
     const int symbolStyle = f.document.Body().GetItemStyle(4);
+    EXPECT_EQ(f.document.Body().GetItemText(4), QStringLiteral("\u263A\u263B"));
     EXPECT_EQ(f.document.Style().TextStyle(symbolStyle).FontName, QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(f.document.Style().TextStyle(symbolStyle).Protection, rvprDoNotAutoSwitch);
     EXPECT_TRUE(f.document.Style().TextStyle(symbolStyle).Bold);
     EXPECT_NE(f.editor->currentCharFormat().fontFamilies().toStringList().value(0),
               QStringLiteral("DejaVu Sans"));

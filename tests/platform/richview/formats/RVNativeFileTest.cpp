@@ -716,6 +716,7 @@ INSTANTIATE_TEST_SUITE_P(
                          [](TFontInfo &f) { f.Color = TRVColor::WindowText(); }},
         TextPropertyCase{"windowBackground",
                          [](TFontInfo &f) { f.BackColor = TRVColor::Window(); }},
+        TextPropertyCase{"protection", [](TFontInfo &f) { f.Protection = rvprDoNotAutoSwitch; }},
         TextPropertyCase{"hoverLook",
                          [](TFontInfo &f) {
                              f.Jump = true;

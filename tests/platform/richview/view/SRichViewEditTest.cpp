@@ -587,6 +587,32 @@ TEST(SRichViewEdit, InsertedItemsAreOneUndoStepAndTypingAfterThemIsPlainText)
     EXPECT_EQ(body.GetItemText(0), QStringLiteral("ab"));
 }
 
+// A symbol in a font of its own is kept from typing: the caret beside it types in the style
+// of the paragraph's text before it, else after it.
+TEST(SRichViewEdit, TypingBesideAKeptSymbolTakesTheStyleOfTheTextAround)
+{
+    Editor e;
+    TFontInfo font = e.doc.Style().TextStyle(e.mono);
+    font.FontName = QStringLiteral("DejaVu Sans");
+    font.Protection = rvprDoNotAutoSwitch;
+    const int symbol = e.doc.Style().FindOrAddTextStyle(font);
+    TRVData body = e.Body();
+    body.AddText(QStringLiteral("ab"), e.mono, 0);
+    body.AddText(QStringLiteral("\u263A"), symbol);
+    body.AddText(QStringLiteral("cd"), e.bold);
+    body.AddText(QStringLiteral("\u263A"), symbol, 0);
+    body.AddText(QStringLiteral("ef"), e.bold);
+    e.Show();
+    const auto typingStyle = [&e] { return e.doc.TextStyleOfFormat(e.edit.currentCharFormat()); };
+
+    e.edit.RichViewEdit()->SetCaret(1, 1);
+    EXPECT_EQ(typingStyle(), e.mono) << "after the symbol: the text before it";
+    e.edit.RichViewEdit()->SetCaret(3, 0);
+    EXPECT_EQ(typingStyle(), e.bold) << "a paragraph that starts with it: the text after it";
+    e.edit.RichViewEdit()->SetCaret(0, 1);
+    EXPECT_EQ(typingStyle(), e.mono) << "other text keeps its own style";
+}
+
 TEST(SRichViewEdit, ReadOnlyKeepsTheCaretButRefusesEdits)
 {
     Editor e;

@@ -166,6 +166,7 @@ void WriteFontInfo(pugi::xml_node node, const TFontInfo &font)
     SetColor(node, "hoverBackColor", font.HoverBackColor);
     setIntIf("hoverUnderline", font.HoverUnderline, 0);
     SetColor(node, "hoverUnderlineColor", font.HoverUnderlineColor);
+    setIntIf("protection", font.Protection, 0);
 }
 
 bool ReadFontInfo(pugi::xml_node node, TFontInfo &font, QString &error)
@@ -208,7 +209,8 @@ bool ReadFontInfo(pugi::xml_node node, TFontInfo &font, QString &error)
         || !ReadColor(node, "hoverColor", font.HoverColor, error)
         || !ReadColor(node, "hoverBackColor", font.HoverBackColor, error)
         || !ReadBool(node, "hoverUnderline", font.HoverUnderline, error)
-        || !ReadColor(node, "hoverUnderlineColor", font.HoverUnderlineColor, error)) {
+        || !ReadColor(node, "hoverUnderlineColor", font.HoverUnderlineColor, error)
+        || !ReadInt(node, "protection", font.Protection, error)) {
         return false;
     }
     if (underlineType < rvutNormal || underlineType > rvutThickDashDotDotted

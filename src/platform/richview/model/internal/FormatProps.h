@@ -26,6 +26,7 @@ enum : int {
     SystemColor,
     SystemBackColor,
     SystemUnderlineColor,
+    Protection, // TRVProtectOption flags of the text style
 
     // character formats: item data
     ItemStyleNo = Base + 0x20, // the rvs* number of an object character

@@ -138,6 +138,7 @@ TFontInfo ReadFontInfo(const QTextCharFormat &format)
     font.HoverBackColor = ColorProperty(format, RVProp::HoverBackColor);
     font.HoverUnderline = format.boolProperty(RVProp::HoverUnderline);
     font.HoverUnderlineColor = ColorProperty(format, RVProp::HoverUnderlineColor);
+    font.Protection = IntProperty(format, RVProp::Protection, 0);
     return font;
 }
 
@@ -202,6 +203,7 @@ void WriteFontInfo(QTextCharFormat &format, const TFontInfo &font, int styleNo)
         format.clearProperty(RVProp::HoverUnderline);
     }
     SetColorOrClear(format, RVProp::HoverUnderlineColor, font.HoverUnderlineColor);
+    SetOrClear(format, RVProp::Protection, font.Protection);
     // Text without a foreground is painted in the palette's text colour, which is what the
     // window text colour means.
     if (font.Color.Kind() == TRVColor::rvcWindowText) {
