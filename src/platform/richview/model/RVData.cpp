@@ -35,19 +35,19 @@ bool IsCharItem(TRVItemKind kind)
     return kind == TRVItemKind::Text || kind == TRVItemKind::Tab || kind == TRVItemKind::Object;
 }
 
-// One edit block around an addition: Qt reports the change once, and its cursors do not lay
-// out each block they touch to keep their horizontal place.
-class TAddBlock
+// One edit block around an addition or an item's edit: Qt reports the change once, and its
+// cursors do not lay out each block they touch to keep their horizontal place.
+class TEditBlock
 {
 public:
-    explicit TAddBlock(QTextDocument *doc)
+    explicit TEditBlock(QTextDocument *doc)
         : fCursor(doc)
     {
         fCursor.beginEditBlock();
     }
-    ~TAddBlock() { fCursor.endEditBlock(); }
-    TAddBlock(const TAddBlock &) = delete;
-    TAddBlock &operator=(const TAddBlock &) = delete;
+    ~TEditBlock() { fCursor.endEditBlock(); }
+    TEditBlock(const TEditBlock &) = delete;
+    TEditBlock &operator=(const TEditBlock &) = delete;
 
 private:
     QTextCursor fCursor;
@@ -779,6 +779,7 @@ bool TRVData::SetItem(int itemNo, const TCustomRVItemInfo &item)
     const TRVItemRec copy = *rec;
     const int styleNo = GetItemStyle(itemNo);
     QTextDocument *doc = TextDocument();
+    const TEditBlock block(doc);
     if (copy.Kind == TRVItemKind::Marker) {
         auto *marker = dynamic_cast<const TRVMarkerItemInfo *>(&item);
         if (!marker) {
@@ -992,8 +993,10 @@ QTextCursor TRVData::EndCursor() const
     if (fIsCell) {
         return fTable->cellAt(fRow, fCol).lastCursorPosition();
     }
-    QTextCursor cursor(TextDocument());
-    cursor.movePosition(QTextCursor::End);
+    // A move to the end would look at the last block's layout and text direction first.
+    QTextDocument *doc = TextDocument();
+    QTextCursor cursor(doc);
+    cursor.setPosition(doc->characterCount() - 1);
     return cursor;
 }
 
@@ -1074,6 +1077,17 @@ QStringList SplitParagraphs(const QString &text)
 
 namespace {
 
+// Writes the item's own data into a style's format. A run without data of its own keeps the
+// style's format as it is, shared: Qt then finds it among its formats without hashing a copy.
+void WriteItemData(const TCustomRVItemInfo &item, QTextCharFormat &format)
+{
+    QTextCharFormat data;
+    item.WriteFormat(data);
+    if (data.propertyCount() > 0) {
+        item.WriteFormat(format);
+    }
+}
+
 void InsertRuns(QTextCursor &cursor, const QString &text, const QTextCharFormat &format)
 {
     // Tabs are items of their own, but they keep the run's format; so one insert does it.
@@ -1136,7 +1150,7 @@ void TRVData::AddItem(const TCustomRVItemInfo &item, int paraNo)
     if (!IsValid()) {
         return;
     }
-    const TAddBlock block(TextDocument());
+    const TEditBlock block(TextDocument());
     int from = EndCursor().block().position();
     if (item.StyleNo == rvsTable) {
         qCWarning(lcRichView) << "AddItem cannot add a table; use AddTable";
@@ -1160,7 +1174,7 @@ void TRVData::AddItem(const TCustomRVItemInfo &item, int paraNo)
     }
     if (item.StyleNo >= 0) {
         QTextCharFormat format = fDocument->TextStyleFormat(item.StyleNo);
-        item.WriteFormat(format);
+        WriteItemData(item, format);
         const QStringList paragraphs = SplitParagraphs(item.ItemText);
         bool first = true;
         for (int k = 0; k < paragraphs.size(); ++k) {
@@ -1242,7 +1256,7 @@ TRVTable TRVData::AddTable(int rows, int cols, int paraNo)
     if (!IsValid() || rows < 1 || cols < 1) {
         return result;
     }
-    const TAddBlock block(TextDocument());
+    const TEditBlock block(TextDocument());
     QTextCursor cursor = EndCursor();
     const int from = cursor.block().position();
     QTextTable *table = cursor.insertTable(rows, cols, NewTableFormat(paraNo));
