@@ -623,6 +623,7 @@ bool TRVData::SetItemCheckpoint(int itemNo, const TRVCheckpointInfo &checkpoint)
         return false;
     }
     const TRVItemRec copy = *rec;
+    const TEditBlock block(TextDocument());
     if (IsCharItem(copy.Kind)) {
         EditFirstCharFormat(TextDocument(), copy, [&](QTextCharFormat &format) {
             SetCheckpointName(format, checkpoint.Name);
@@ -654,6 +655,7 @@ bool TRVData::RemoveItemCheckpoint(int itemNo)
         return false;
     }
     const TRVItemRec copy = *rec;
+    const TEditBlock block(TextDocument());
     if (IsCharItem(copy.Kind)) {
         EditFirstCharFormat(TextDocument(), copy,
                             [](QTextCharFormat &format) { ClearCheckpoint(format); });
@@ -949,6 +951,7 @@ bool TRVData::SetPageBreakBefore(int itemNo, bool pageBreak)
         return false;
     }
     const TRVItemRec copy = *rec;
+    const TEditBlock block(TextDocument());
     const auto policy
         = pageBreak ? QTextFormat::PageBreak_AlwaysBefore : QTextFormat::PageBreak_Auto;
     if (copy.Kind == TRVItemKind::Table) {
@@ -970,6 +973,7 @@ bool TRVData::SetItemPara(int itemNo, int paraNo)
         return false;
     }
     const TRVItemRec copy = *rec;
+    const TEditBlock block(TextDocument());
     const TParaInfo &para = fDocument->Style().ParaStyle(paraNo);
     if (paraNo < 0 || paraNo >= fDocument->Style().ParaStyles.size()) {
         paraNo = 0;
@@ -1039,6 +1043,8 @@ void TRVData::Clear()
     QTextCursor cursor(doc);
     int from = 0;
     if (fIsCell) {
+        // In an edit block the cursor lays out none of the blocks it is put in.
+        cursor.beginEditBlock();
         const QTextTableCell cell = fTable->cellAt(fRow, fCol);
         from = cell.firstPosition();
         cursor.setPosition(cell.firstPosition());
@@ -1052,6 +1058,9 @@ void TRVData::Clear()
     format.setProperty(RVProp::Phantom, true);
     cursor.setBlockFormat(format);
     SetBlockCharFormat(cursor, fDocument->TextStyleFormat(0));
+    if (fIsCell) {
+        cursor.endEditBlock();
+    }
     Changed(from);
 }
 
