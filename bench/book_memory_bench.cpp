@@ -44,6 +44,9 @@ void BM_TranslateAndLayOutBook(benchmark::State &state)
         for (const QString &text : texts) {
             bytes += text.toUtf8().size();
         }
+        // The list is this benchmark's own copy of the text, made only to measure it: the
+        // program never holds it.
+        texts = QStringList();
         const double printed = PeakResidentBytes();
 
         auto braille = std::make_unique<TRVDocument>();
