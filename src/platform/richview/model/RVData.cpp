@@ -445,7 +445,7 @@ QString TRVData::GetMarkerText(int itemNo, bool translated) const
         // Number every marker of the list in order: a level counts on from its last number,
         // starts at the level's StartFrom, or at the marker's own StartFrom when it resets;
         // a marker ends the numbering of the deeper levels.
-        cache.MarkerTexts.assign(cache.Items.size(), QString());
+        cache.MarkerTexts.clear();
         QHash<int, QList<int>> counters; // list style -> number per level (0: none yet)
         const TRVStyle &style = fDocument->Style();
         QTextDocument *doc = TextDocument();
@@ -458,7 +458,7 @@ QString TRVData::GetMarkerText(int itemNo, bool translated) const
             ReadMarker(block, marker);
             if (marker.ListNo < 0 || marker.ListNo >= style.ListStyles.size()
                 || style.ListStyles.at(marker.ListNo).Levels.isEmpty()) {
-                cache.MarkerTexts[i]
+                cache.MarkerTexts[int(i)]
                     = block.textList() ? block.textList()->itemText(block) : QString();
                 continue;
             }
@@ -494,11 +494,12 @@ QString TRVData::GetMarkerText(int itemNo, bool translated) const
                     text.replace(QStringLiteral("%%1:s").arg(n), FormatNumber(number, type));
                 }
             }
-            cache.MarkerTexts[i] = text;
+            cache.MarkerTexts[int(i)] = text;
         }
         cache.MarkersNumbered = true;
     }
-    QString text = cache.MarkerTexts[itemNo];
+    const auto found = cache.MarkerTexts.find(itemNo);
+    QString text = found != cache.MarkerTexts.end() ? found->second : QString();
     if (translated && fDocument->OnTranslateMarkerText) {
         TRVMarkerItemInfo marker;
         ReadMarker(TextDocument()->findBlock(rec->BlockPos), marker);

@@ -6,22 +6,25 @@
 #include <QTextFrame>
 #include <QTextTable>
 #include <algorithm>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
-enum class TRVItemKind { Text, Tab, Object, Marker, Break, Table };
+enum class TRVItemKind : std::uint8_t { Text, Tab, Object, Marker, Break, Table };
 
-// One item of an item list as computed from the QTextDocument.
+// One item of an item list as computed from the QTextDocument. A book has hundreds of
+// thousands of them: the fields are ordered to pack into 40 bytes.
 struct TRVItemRec
 {
+    QTextCharFormat Format;
+    QTextTable *Table = nullptr;
+    int Start = 0;        // first position of the item (a table: its frame's begin marker)
+    int End = 0;          // position after the item (a marker, break: Start)
+    int BlockPos = 0;     // position of the item's block (-1 for a table)
+    int FormatIndex = -1; // of Format in the part's formats; -1 when it is a changed copy
     TRVItemKind Kind = TRVItemKind::Text;
-    int Start = 0;    // first position of the item (a table: its frame's begin marker)
-    int End = 0;      // position after the item (a marker, break: Start)
-    int BlockPos = 0; // position of the item's block (-1 for a table)
     bool ParaStart = false;
     bool NewLine = false; // starts a paragraph or a line
-    QTextCharFormat Format;
-    int FormatIndex = -1; // of Format in the part's formats; -1 when it is a changed copy
-    QTextTable *Table = nullptr;
 };
 
 struct TRVItemCache
@@ -38,7 +41,7 @@ struct TRVItemCache
     int Length = -1;
     bool AddParagraphMode = true;
     bool MarkersNumbered = false;
-    std::vector<QString> MarkerTexts; // per item; filled on demand
+    std::unordered_map<int, QString> MarkerTexts; // by item number; filled on demand
 
     void Invalidate()
     {
