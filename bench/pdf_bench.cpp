@@ -1,7 +1,8 @@
 // Exports a generated document of about 300 pages as PDF (BM_ExportPdf: the working copy, the
 // drawing with its recording of checkpoints and links, and the pass that writes the outline
 // and links) beside the same pages drawn into a bare PDF writer (BM_DrawPdfOnly). Goal: the
-// export takes at most 1.2 times as long as the bare drawing.
+// export takes at most 1.2 times as long as the bare drawing. Both lay out the same document
+// afresh, as a document without a view is laid out for its export.
 
 #include "BenchRatio.h"
 #include "editor/PDFExporter.h"
@@ -55,11 +56,22 @@ void Fill(TRVDocument &doc)
     }
 }
 
+// The document, made on first use and laid out and drawn once: the first layout in a
+// process also loads the fonts and fills Qt's shaping caches (about twice the time of a later
+// one here), which would otherwise be charged to whichever benchmark runs first.
 TRVDocument &Document()
 {
     static TRVDocument *doc = [] {
         auto *d = new TRVDocument;
         Fill(*d);
+        TRVPageLayout layout(d);
+        TRVPageRenderer renderer(layout);
+        QByteArray data;
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(96);
+        renderer.Print(writer);
         return d;
     }();
     return *doc;

@@ -19,6 +19,8 @@
 #include <QUrl>
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <memory>
 
 namespace {
 
@@ -133,7 +135,8 @@ QHash<QString, qsizetype> FirstDrawnPlaces(const QList<TCheckpointLocation> &dra
 
 void CollectOutline(const TRVData &data, const QList<TCheckpointLocation> &drawn,
                     const QHash<QString, qsizetype> &places,
-                    std::array<int, kMaxHeadingLevel + 1> &parents, QList<TPdfOutlineEntry> &out)
+                    std::array<int, kMaxHeadingLevel + 1> &parents, int &unnamed,
+                    QList<TPdfOutlineEntry> &out)
 {
     for (int i = 0; i < data.ItemCount(); ++i) {
         if (data.GetItemStyle(i) == rvsTable) {
@@ -141,17 +144,21 @@ void CollectOutline(const TRVData &data, const QList<TCheckpointLocation> &drawn
             for (int r = 0; r < table.RowCount(); ++r) {
                 for (int c = 0; c < table.ColCount(); ++c) {
                     if (table.HasCell(r, c)) {
-                        CollectOutline(table.Cell(r, c), drawn, places, parents, out);
+                        CollectOutline(table.Cell(r, c), drawn, places, parents, unnamed, out);
                     }
                 }
             }
             continue;
         }
-        const std::optional<TRVCheckpointInfo> checkpoint = data.GetItemCheckpoint(i);
-        if (!checkpoint || !StartsHeading(data, i)) {
+        if (!StartsHeading(data, i)) {
             continue;
         }
-        const auto place = places.constFind(checkpoint->Name);
+        // A heading without a checkpoint goes by the name MarkHeadingCheckpoints would give
+        // it, so that an unmarked document and a marked one give the same outline.
+        const std::optional<TRVCheckpointInfo> checkpoint = data.GetItemCheckpoint(i);
+        const QString name = checkpoint ? checkpoint->Name
+                                        : HeadingCheckpointPrefix() + QString::number(unnamed++);
+        const auto place = places.constFind(name);
         if (place == places.cend()) {
             continue;
         }
@@ -184,7 +191,8 @@ QList<TPdfOutlineEntry> BuildPdfOutline(const TRVData &data,
     std::array<int, kMaxHeadingLevel + 1> parents;
     parents.fill(-1);
     QList<TPdfOutlineEntry> out;
-    CollectOutline(data, drawn, FirstDrawnPlaces(drawn), parents, out);
+    int unnamed = 0;
+    CollectOutline(data, drawn, FirstDrawnPlaces(drawn), parents, unnamed, out);
     return out;
 }
 
@@ -224,31 +232,31 @@ bool TPDFExporter::ExportToPDF(const QString &fileName)
     fCheckpoints.clear();
     fLinksToCheckpoints.clear();
     fWebLinks.clear();
-    if (!fDocument) {
+    if (!fDocument || PartIsEmpty(fDocument->Body())) {
         return Fail(ecNothingToExport, Localized("tvam_msg_PdfNothingToExport",
                                                  "The document is empty: there is nothing to "
                                                  "export."));
     }
-    // The export's own checkpoints go into a copy; the user's document stays as it is.
-    TRVDocument copy;
-    copy.Assign(*fDocument);
-    if (PartIsEmpty(copy.Body())) {
-        return Fail(ecNothingToExport, Localized("tvam_msg_PdfNothingToExport",
-                                                 "The document is empty: there is nothing to "
-                                                 "export."));
-    }
-    if (fBuildTOC) {
-        MarkHeadingCheckpoints(copy.Body(), 0);
+    // The pages of the view that shows the document are already laid out; a document
+    // without a view gets a layout of its own for the export.
+    std::unique_ptr<TRVPageLayout> ownLayout;
+    auto *layout = dynamic_cast<TRVPageLayout *>(fDocument->Paginator());
+    if (!layout) {
+        ownLayout = std::make_unique<TRVPageLayout>(fDocument);
+        layout = ownLayout.get();
     }
     QByteArray drawn;
     Report(rvpstgStarting, 0);
-    const bool ok = Draw(copy, drawn);
+    const bool ok = Draw(*layout, drawn);
     Report(rvpstgEnding, 0);
     if (!ok) {
         return false;
     }
-    const QList<TPdfOutlineEntry> outline
-        = fBuildTOC ? BuildPdfOutline(copy.Body(), fCheckpoints) : QList<TPdfOutlineEntry>();
+    QList<TPdfOutlineEntry> outline;
+    if (fBuildTOC) {
+        PlaceUnmarkedHeadings(*layout);
+        outline = BuildPdfOutline(fDocument->Body(), fCheckpoints);
+    }
     QByteArray update;
     if (!PostPass(drawn, outline, fileName, update)) {
         return false;
@@ -264,9 +272,8 @@ bool TPDFExporter::ExportToPDF(const QString &fileName)
     return true;
 }
 
-bool TPDFExporter::Draw(TRVDocument &copy, QByteArray &pdf)
+bool TPDFExporter::Draw(TRVPageLayout &layout, QByteArray &pdf)
 {
-    TRVPageLayout layout(&copy);
     TRVPageRenderer renderer(layout);
     renderer.SetOnCheckpointDrawn(
         [this](const TRVData &, int, const TRVCheckpointInfo &checkpoint, const QRectF &rect) {
@@ -314,6 +321,37 @@ bool TPDFExporter::Draw(TRVDocument &copy, QByteArray &pdf)
     }
     painter.end();
     return true;
+}
+
+void TPDFExporter::PlaceUnmarkedHeadings(TRVPageLayout &layout)
+{
+    QList<THeadingMark> headings;
+    CollectHeadingMarks(fDocument->Body(), headings);
+    const int pageCount = layout.PageCount();
+    const double pageHeight = layout.PageSize().height();
+    const double scale = fPixelsPerInch / layout.Dpi();
+    for (qsizetype k = 0; k < headings.size(); ++k) {
+        const THeadingMark &heading = headings.at(k);
+        const QList<TRVDrawItem> pieces = layout.ParagraphDrawItems(heading.Data, heading.ItemNo);
+        const auto first = std::find_if(pieces.cbegin(), pieces.cend(), [&](const auto &piece) {
+            return piece.ItemNo == heading.ItemNo;
+        });
+        if (first == pieces.cend() || pageHeight <= 0) {
+            continue; // not laid out (hidden): left out of the outline alone
+        }
+        // Pages lie one under the other in the body's coordinates; a place on the edge
+        // between two belongs to the first, which is drawn first.
+        const QPointF at = first->Rect.topLeft();
+        int page = int(std::floor(at.y() / pageHeight)) + 1;
+        if (page > 1 && layout.PageRect(page - 1).contains(at)) {
+            --page;
+        }
+        if (page < 1 || page > pageCount || !layout.PageRect(page).contains(at)) {
+            continue;
+        }
+        const double top = (at.y() + layout.PartOrigin(rvdpBody, page).y()) * scale;
+        fCheckpoints.append({HeadingCheckpointPrefix() + QString::number(k), page - 1, top});
+    }
 }
 
 bool TPDFExporter::PostPass(const QByteArray &drawn, const QList<TPdfOutlineEntry> &outline,

@@ -10,6 +10,7 @@
 #include <QString>
 
 class TRVDocument;
+class TRVPageLayout;
 
 // Where a checkpoint was drawn: page from 0, top in dots from the page's top edge.
 struct TCheckpointLocation
@@ -34,8 +35,8 @@ struct TWebLink
     QRectF Area;
 };
 
-// Prefix of the checkpoints the export gives the headings that have none. They exist only in
-// the exporter's working copy of the document.
+// Prefix of the names the export gives the headings that have no checkpoint: the first such
+// heading in document order is "@rvheading@0". The names never enter the document.
 inline QString HeadingCheckpointPrefix()
 {
     return QStringLiteral("@rvheading@");
@@ -51,9 +52,9 @@ int MarkHeadingCheckpoints(TRVData data, int counter);
 // The text of the heading starting at itemNo, up to the next paragraph of another outline
 // level: text runs as they are, a blank for a tab, ": " before each further line.
 QString HeadingOutlineText(const TRVData &data, int itemNo);
-// The outline of the headings that carry a drawn checkpoint; a heading whose checkpoint was
-// not drawn is left out alone. A heading goes under the nearest earlier heading of a lower
-// level, else to the top level.
+// The outline of the headings whose checkpoint (or, without one, the name the marking would
+// give it) was drawn; a heading not drawn is left out alone. A heading goes under the nearest
+// earlier heading of a lower level, else to the top level.
 QList<TPdfOutlineEntry> BuildPdfOutline(const TRVData &data,
                                         const QList<TCheckpointLocation> &drawn);
 // The address of a link as the PDF gets it: UTF-8 with percent-encoding. Empty for any link
@@ -62,14 +63,15 @@ QByteArray WebLinkUri(const QString &address);
 
 // Writes a document as a PDF file: its pages as they print, drawn by the page renderer, with
 // the document information, an outline of its headings and working links, added by a pass
-// over the drawn file. Works on a copy: the document is never changed. Shows nothing; a
-// failure's reason is in Error().
+// over the drawn file. Draws through the layout of the view that shows the document, or a
+// layout of its own when none does; the document's content is never changed (headings are
+// found by place, not marked). Shows nothing; a failure's reason is in Error().
 class TPDFExporter
 {
 public:
     TPDFExporter() = default;
 
-    void SetDocument(const TRVDocument *document) { fDocument = document; } // not owned
+    void SetDocument(TRVDocument *document) { fDocument = document; } // not owned
     void SetAuthor(const QString &value) { fAuthor = value; }
     void SetCreator(const QString &value) { fCreator = value; }
     void SetKeywords(const QString &value) { fKeywords = value; }
@@ -103,11 +105,14 @@ public:
 private:
     bool Fail(int code, const QString &text);
     void Report(TRVProgressStage stage, int percent);
-    bool Draw(TRVDocument &copy, QByteArray &pdf);
+    bool Draw(TRVPageLayout &layout, QByteArray &pdf);
+    // Adds the drawn place of every heading start without a checkpoint of its own, under the
+    // name MarkHeadingCheckpoints would give it.
+    void PlaceUnmarkedHeadings(TRVPageLayout &layout);
     bool PostPass(const QByteArray &drawn, const QList<TPdfOutlineEntry> &outline,
                   const QString &fileName, QByteArray &update);
 
-    const TRVDocument *fDocument = nullptr;
+    TRVDocument *fDocument = nullptr;
     QString fAuthor;
     QString fCreator;
     QString fKeywords;

@@ -4,6 +4,7 @@
 #include "platform/richview/model/RVDocument.h"
 
 #include <QFile>
+#include <QMap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -204,6 +205,39 @@ TEST(PDFExporter, HeadingsInTableCellsAreInDocumentOrder)
     const TExported out = Export(doc.Document(), dir.filePath(QStringLiteral("cells.pdf")));
     ASSERT_TRUE(out.ok) << out.error.toStdString();
     EXPECT_EQ(OutlineShape(out.pdf->outline()), (QStringList{"First(In a cell)", "Last"}));
+}
+
+// Headings are placed from the layout, not drawn as checkpoints: their places must be the
+// ones the drawing gives the same headings once they carry checkpoints, on any page and in
+// a table cell.
+TEST(PDFExporter, HeadingPlacesMatchWhereTheirCheckpointsAreDrawn)
+{
+    QTemporaryDir dir;
+    TDocBuilder doc;
+    doc.Para(QStringLiteral("One"), 1).Para(QStringLiteral("text"));
+    doc.Para(QStringLiteral("Two"), 2).PageBreak();
+    doc.CellHeading(QStringLiteral("In a cell"), 2);
+    doc.Para(QStringLiteral("Three"), 1).PageBreak();
+    auto placesOf = [&](const QString &name) {
+        TPDFExporter exporter;
+        exporter.SetDocument(&doc.Document());
+        EXPECT_TRUE(exporter.ExportToPDF(dir.filePath(name))) << exporter.Error().toStdString();
+        QMap<QString, QString> places;
+        for (const TCheckpointLocation &place : exporter.Checkpoints()) {
+            places.insert(
+                place.Name,
+                QStringLiteral("page %1 top %2").arg(place.PageIndex).arg(place.Top, 0, 'f', 1));
+        }
+        return places;
+    };
+    const QMap<QString, QString> placed = placesOf(QStringLiteral("placed.pdf"));
+    EXPECT_TRUE(AllCheckpointNames(doc.Document().Body()).isEmpty());
+    MarkHeadingCheckpoints(doc.Document().Body(), 0);
+    const QMap<QString, QString> drawn = placesOf(QStringLiteral("drawn.pdf"));
+    EXPECT_EQ(placed.size(), 4);
+    EXPECT_EQ(placed, drawn);
+    EXPECT_TRUE(placed.value(QStringLiteral("@rvheading@3")).startsWith(QStringLiteral("page 2")))
+        << placed.value(QStringLiteral("@rvheading@3")).toStdString();
 }
 
 TEST(PDFExporter, InternalLinkJumpsToTheCheckpointAndWebLinkOpensItsAddress)
