@@ -1,6 +1,7 @@
 #include "editor/PDFExporter.h"
 
 #include "common/QtPrinters.h"
+#include "editor/TabEditor.h"
 #include "platform/richview/model/RVDocument.h"
 
 #include <QFile>
@@ -17,6 +18,11 @@ class TDocBuilder
 {
 public:
     TDocBuilder()
+        : TDocBuilder(fOwn)
+    {}
+    // Builds into a document someone else owns, such as a tab's.
+    explicit TDocBuilder(TRVDocument &document)
+        : fDocument(document)
     {
         fBody = fDocument.Body();
         fBody.Clear();
@@ -66,7 +72,8 @@ private:
         return fDocument.Style().FindOrAddParaStyle(para);
     }
 
-    TRVDocument fDocument;
+    TRVDocument fOwn;
+    TRVDocument &fDocument;
     TRVData fBody;
 };
 
@@ -238,6 +245,50 @@ TEST(PDFExporter, HeadingPlacesMatchWhereTheirCheckpointsAreDrawn)
     EXPECT_EQ(placed, drawn);
     EXPECT_TRUE(placed.value(QStringLiteral("@rvheading@3")).startsWith(QStringLiteral("page 2")))
         << placed.value(QStringLiteral("@rvheading@3")).toStdString();
+}
+
+// A tab's export draws through the pages its view has laid out (at the view's zoom) and
+// leaves the view's layout and the document's history as they were.
+TEST(PDFExporter, TabExportDrawsThroughItsViewAndLeavesTheDocumentAsItWas)
+{
+    QTemporaryDir dir;
+    auto fill = [](TDocBuilder &doc) {
+        doc.Para(QStringLiteral("One"), 1).Para(QStringLiteral("text"));
+        doc.Para(QStringLiteral("Two"), 2).PageBreak();
+    };
+    TDocBuilder alone;
+    fill(alone);
+    const TExported reference = Export(alone.Document(), dir.filePath(QStringLiteral("a.pdf")));
+    ASSERT_TRUE(reference.ok) << reference.error.toStdString();
+
+    TSRichViewEditor editor;
+    ASSERT_NE(editor.Zoom(), 100);
+    TDocBuilder doc(*editor.Document());
+    fill(doc);
+    editor.Format();
+    TRVPageLayout *view = editor.Layout();
+    ASSERT_EQ(editor.Document()->Paginator(), view);
+    const bool undo = editor.Document()->TextDocument(rvdpBody)->isUndoAvailable();
+    const bool modified = editor.Modified();
+    const QString file = dir.filePath(QStringLiteral("tab.pdf"));
+    ASSERT_TRUE(editor.ExportToPDF(file));
+
+    EXPECT_EQ(editor.Document()->Paginator(), view);
+    EXPECT_EQ(editor.Document()->TextDocument(rvdpBody)->isUndoAvailable(), undo);
+    EXPECT_EQ(editor.Modified(), modified);
+    EXPECT_TRUE(AllCheckpointNames(editor.Document()->Body()).isEmpty());
+    const auto pdf = Poppler::Document::load(file);
+    ASSERT_TRUE(pdf);
+    EXPECT_EQ(pdf->numPages(), 2);
+    const QVector<Poppler::OutlineItem> outline = pdf->outline();
+    const QVector<Poppler::OutlineItem> expected = reference.pdf->outline();
+    ASSERT_EQ(OutlineShape(outline), OutlineShape(expected));
+    ASSERT_EQ(outline.size(), 1);
+    const auto two = outline.at(0).children().at(0).destination();
+    const auto twoAlone = expected.at(0).children().at(0).destination();
+    ASSERT_TRUE(two && twoAlone);
+    EXPECT_EQ(two->pageNumber(), 2);
+    EXPECT_NEAR(two->top(), twoAlone->top(), 0.005) << "the view's zoom changes no place";
 }
 
 TEST(PDFExporter, InternalLinkJumpsToTheCheckpointAndWebLinkOpensItsAddress)
