@@ -4,7 +4,8 @@
 // Goal: the command takes at most 1.2 times the bare translation (the target's events stay
 // detached and it is formatted once). Each progress report of the command plays a 100 ms tone
 // and waits for its end, about 0.7 s per command whatever the book's size; here the tones end
-// at once, so that the ratio compares the work.
+// at once, so that the ratio compares the work. The book is translated once before either
+// benchmark runs.
 #include "BenchRatio.h"
 #include "app/MainEditor.h"
 #include "app/ProgramStart.h"
@@ -114,6 +115,18 @@ struct TBenchProgram
         source->Format();
         source->SetModified(false);
         QApplication::processEvents();
+        WarmUp();
+    }
+
+    // The first translation of a process also compiles liblouis's tables and grows the heap
+    // to a book's size; that would fall in the first timed run of whichever benchmark runs
+    // first, so the book is translated once before either.
+    void WarmUp()
+    {
+        TRVDocument braille;
+        int caret = 0;
+        TLouisTranslator().TranslateDoc(source->Document()->Body(), braille.Body(), caret,
+                                        cdToBraille);
     }
     ~TBenchProgram()
     {
