@@ -257,6 +257,11 @@ TSRichViewEditor *TfrmMain::mnuTranslateRichTextClick()
                 = RunTranslateDoc(sourceBody, targetDocument->Body(), caretItem, convertTo, error);
         }
         if (target) {
+            // Filling the body reset its page margins. The view gives them back when it
+            // takes the document, silently only while the document counts as unchanged;
+            // otherwise they became a step of the new document's history and the body was
+            // laid out once more. The finished document is marked changed below.
+            targetDocument->SetModified(false);
             target->SetDocument(targetDocument);
         }
         translated = translated && source && target;

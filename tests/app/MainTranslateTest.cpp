@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextLayout>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -178,6 +179,9 @@ TEST_F(TranslateCommandRich, RealLiblouisTranslatesAPrintDocumentIntoBraille)
     ASSERT_EQ(Tabs()->Count(), 2);
     EXPECT_EQ(Active()->DocType(), dtBrailleRich);
     EXPECT_EQ(BodyText(Active()), QString(",HELLO WORLD")) << BodyText(Active()).toStdString();
+    EXPECT_TRUE(Active()->Modified());
+    EXPECT_FALSE(Active()->Document()->TextDocument(rvdpBody)->isUndoAvailable())
+        << "the page margins the view gives back are no step of the new document's history";
 }
 
 // ----- plain translation
