@@ -19,6 +19,7 @@
 #include "translation/BrailleConverter.h"
 #include "translation/DocMarkers.h"
 #include "translation/EquationBraille.h"
+#include "translation/MusicBraille.h"
 
 #include <QAction>
 #include <QApplication>
@@ -177,8 +178,8 @@ bool TfrmMain::RunTranslateDoc(const TRVData &from, const TRVData &to, int &care
 
 bool TfrmMain::MusicTranslationRunning() const
 {
-    // The window holds no music library bridge yet, so no music translation can be running.
-    return false;
+    // A score being translated lets events run; the translation commands wait for it.
+    return fMusicBraille && fMusicBraille->IsRunning();
 }
 
 TSRichViewEditor *TfrmMain::mnuTranslateRichTextClick()
