@@ -1,8 +1,8 @@
-// Exports a generated document of about 300 pages as PDF (BM_ExportPdf: the working copy, the
-// drawing with its recording of checkpoints and links, and the pass that writes the outline
-// and links) beside the same pages drawn into a bare PDF writer (BM_DrawPdfOnly). Goal: the
-// export takes at most 1.2 times as long as the bare drawing. Both lay out the same document
-// afresh, as a document without a view is laid out for its export.
+// Exports a generated document of about 300 pages as PDF (BM_ExportPdf: the layout, the
+// drawing with its recording of checkpoints and links, the heading places, the pass that
+// appends the outline and links, and writing the file) beside the same pages drawn into a bare PDF
+// writer (BM_DrawPdfOnly). Goal: the export takes at most 1.2 times as long as the bare drawing.
+// Both lay out the same document afresh, as a document without a view is laid out for its export.
 
 #include "BenchRatio.h"
 #include "editor/PDFExporter.h"
