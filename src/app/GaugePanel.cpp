@@ -110,7 +110,15 @@ void TGaugePanel::SetText(const QString &text)
 {
     lblText->setText(text);
     // A screen reader that looks at the bar hears what the text says.
-    gauge->setAccessibleName(text);
+    gauge->setAccessibleName(text.isEmpty() ? fName : text);
+}
+
+void TGaugePanel::SetName(const QString &name)
+{
+    fName = name;
+    if (lblText->text().isEmpty()) {
+        gauge->setAccessibleName(name);
+    }
 }
 
 void TGaugePanel::Refresh()

@@ -31,10 +31,15 @@ public:
     void SetGaugeWidth(int width);
     QString Text() const;
     void SetText(const QString &text);
+    // What a screen reader calls the bar while it has no text.
+    void SetName(const QString &name);
 
     // Repaints the panel and its text now, not at the next idle moment.
     void Refresh();
 
     QProgressBar *gauge = nullptr;
     QLabel *lblText = nullptr;
+
+private:
+    QString fName;
 };

@@ -535,6 +535,11 @@ void TfrmMain::CreateStatusBar()
         bar->addPermanentWidget(fStatusPanels[i]);
     }
     fStatusPanels[0]->setObjectName(QStringLiteral("lblHint"));
+    for (int panel = 0; panel < 4; ++panel) {
+        SetStatusPanel(panel, QString());
+    }
+    pnlGauge->SetName(
+        GetLocalizedText(QStringLiteral("tvam_statusbar_Progress"), QStringLiteral("Progress")));
 }
 
 void TfrmMain::SetProgressTonePlayer(std::unique_ptr<TPlaySineWave> player)
@@ -991,7 +996,30 @@ void TfrmMain::LocalizeMainWindow()
     for (int index = 0; index < multiEditors->Count(); ++index) {
         multiEditors->GetEditor(index)->SetUIStrings(words);
     }
+    // The panels' accessible names in the new language, their texts as they are.
+    for (int panel = 0; panel < 4; ++panel) {
+        SetStatusPanel(panel, fStatusPanels[panel]->text());
+    }
+    pnlGauge->SetName(
+        GetLocalizedText(QStringLiteral("tvam_statusbar_Progress"), QStringLiteral("Progress")));
     UpdateStatusBar();
+}
+
+void TfrmMain::SetStatusPanel(int panel, const QString &text)
+{
+    static const char *const kCaptionKeys[4][2] = {
+        {"tvam_statusbar_Hint", "Hint"},
+        {"tvam_statusbar_State", "Document state"},
+        {"tvam_statusbar_Position", "Position"},
+        {"tvam_statusbar_Status", "Status"},
+    };
+    Q_ASSERT(panel >= 0 && panel < 4);
+    QLabel *label = fStatusPanels[panel];
+    const QString caption = GetLocalizedText(QLatin1String(kCaptionKeys[panel][0]),
+                                             QLatin1String(kCaptionKeys[panel][1]));
+    label->setText(text);
+    // A name replaces the text a label would be read by, so the name carries both.
+    label->setAccessibleName(text.isEmpty() ? caption : caption + QStringLiteral(": ") + text);
 }
 
 void TfrmMain::UpdateStatusBar()
@@ -1001,8 +1029,8 @@ void TfrmMain::UpdateStatusBar()
     if (!editor) {
         return;
     }
-    fStatusPanels[1]->setText(
-        editor->Modified() ? GetLocalizedText(QStringLiteral("tvam_msg_Modified")) : QString());
+    SetStatusPanel(1, editor->Modified() ? GetLocalizedText(QStringLiteral("tvam_msg_Modified"))
+                                         : QString());
     int line = 0;
     int column = 0;
     editor->GetCaretLineCol(line, column);
@@ -1017,7 +1045,7 @@ void TfrmMain::UpdateStatusBar()
         position += QStringLiteral(" - %1").arg(editor->BrailleUnicode() ? QStringLiteral("Unicode")
                                                                          : QStringLiteral("ASCII"));
     }
-    fStatusPanels[2]->setText(position);
+    SetStatusPanel(2, position);
 }
 
 void TfrmMain::showEvent(QShowEvent *event)

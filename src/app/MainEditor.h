@@ -342,6 +342,8 @@ private:
     void LeaveBrailleView();
     void ApplyHeadingTemplate(const QString &templateName);
     void UpdateStatusBar();
+    // Sets a status panel's text and gives it an accessible name that says what the panel is.
+    void SetStatusPanel(int panel, const QString &text);
     void SetupFindSixKeyMode(const TSRichViewEditor *editor);
     void ApplyOptions(int graphicRes);
     void AfterOptionsSaved();

@@ -119,8 +119,8 @@ void TfrmMain::ActiveTabChanged()
         MenuItem(QStringLiteral("mnuTextDirection"))
             ->setChecked(editor->BiDiMode() == rvbdRightToLeft);
         UpdateMenusForDocType(kind);
-        fStatusPanels[1]->setText(
-            editor->Modified() ? GetLocalizedText(QStringLiteral("tvam_msg_Modified")) : QString());
+        SetStatusPanel(1, editor->Modified() ? GetLocalizedText(QStringLiteral("tvam_msg_Modified"))
+                                             : QString());
         // The size and script shortcuts belong to rich print only.
         const bool richPrint = kind == dtPrintRich;
         const QList<std::pair<const char *, QKeySequence>> sizeKeys
@@ -141,7 +141,7 @@ void TfrmMain::ActiveTabChanged()
     } else {
         setWindowTitle(MainWindowCaption(QString(), dtNone));
         UpdateMenusForDocType(dtNone);
-        fStatusPanels[1]->clear();
+        SetStatusPanel(1, QString());
         txtTransBar->setFont(QFont());
     }
     cboStyles->update();
@@ -234,7 +234,7 @@ void TfrmMain::EditorChange(TSRichViewEditor *editor)
     if (modified) {
         multiEditors->SetTabCaption(index, QStringLiteral("-"), kImageModified);
         if (editor == GetActiveEditor()) {
-            fStatusPanels[1]->setText(GetLocalizedText(QStringLiteral("tvam_msg_Modified")));
+            SetStatusPanel(1, GetLocalizedText(QStringLiteral("tvam_msg_Modified")));
         }
         if (editor->DocType() == dtPrintText && !IsPlainTextChange(*editor)) {
             // Formatting, pictures or new paragraphs make a plain text rich.
@@ -246,7 +246,7 @@ void TfrmMain::EditorChange(TSRichViewEditor *editor)
     } else {
         multiEditors->SetTabCaption(index, QStringLiteral("-"), kImageUnmodified);
         if (editor == GetActiveEditor()) {
-            fStatusPanels[1]->clear();
+            SetStatusPanel(1, QString());
         }
     }
 }

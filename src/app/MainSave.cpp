@@ -68,7 +68,7 @@ bool TfrmMain::mnuSaveClick(bool saveAs)
     }
     const int index = multiEditors->FindEditor(editor);
     multiEditors->SetTabCaption(index, QFileInfo(fileName).fileName(), kImageUnmodified);
-    fStatusPanels[1]->clear();
+    SetStatusPanel(1, QString());
     AppConfig->RecentFiles() = AddRecentFile(AppConfig->RecentFiles(), fileName);
     RebuildRecentFilesMenu();
     setWindowTitle(MainWindowCaption(fileName, editor->DocType()));
@@ -93,7 +93,7 @@ void TfrmMain::DocumentFileChanged(QTextEdit *editor, const QString &fileName)
             print->SetTitle(title);
         }
     }
-    fStatusPanels[1]->clear();
+    SetStatusPanel(1, QString());
     if (renamed) {
         ActiveTabChanged();
     }
@@ -124,5 +124,5 @@ void TfrmMain::mnuPropertiesClick()
     editor->SetModified(true);
     multiEditors->SetTabCaption(multiEditors->FindEditor(editor), QStringLiteral("-"),
                                 kImageModified);
-    fStatusPanels[1]->setText(GetLocalizedText(QStringLiteral("tvam_msg_Modified")));
+    SetStatusPanel(1, GetLocalizedText(QStringLiteral("tvam_msg_Modified")));
 }

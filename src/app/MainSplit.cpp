@@ -90,7 +90,7 @@ int TfrmMain::SplitDocument(TSRichViewEditor &sourceTab, const QList<TSplitEntry
         tab->SetModified(true);
         multiEditors->SetTabCaption(multiEditors->FindEditor(tab), QStringLiteral("-"),
                                     kImageModified);
-        fStatusPanels[1]->setText(GetLocalizedText(QStringLiteral("tvam_msg_Modified")));
+        SetStatusPanel(1, GetLocalizedText(QStringLiteral("tvam_msg_Modified")));
         ++made;
     }
     if (source) {

@@ -310,7 +310,7 @@ TSRichViewEditor *TfrmMain::mnuTranslateRichTextClick()
 
     const int index = multiEditors->FindEditor(target);
     multiEditors->SetTabCaption(index, QStringLiteral("-"), kImageModified);
-    fStatusPanels[1]->setText(GetLocalizedText(QStringLiteral("tvam_msg_Modified")));
+    SetStatusPanel(1, GetLocalizedText(QStringLiteral("tvam_msg_Modified")));
     SetupFindSixKeyMode(target);
     WireEditorEvents(target);
     multiEditors->SetEditorVisible(index, true);
@@ -408,7 +408,7 @@ void TfrmMain::mnuTranslatePlainTextClick()
     multiEditors->SetEditorVisible(index, true);
     multiEditors->GotoEditor(index);
     ActiveTabChanged();
-    fStatusPanels[1]->setText(GetLocalizedText(QStringLiteral("tvam_msg_Modified")));
+    SetStatusPanel(1, GetLocalizedText(QStringLiteral("tvam_msg_Modified")));
     plain->setFocus();
     ScreenReader().SpeakText(GetLocalizedText(QStringLiteral("tvam_msg_DocAlreadyToView")));
 }

@@ -329,6 +329,9 @@ TEST_F(EditorEventsTabs, TypingKeepsPlainTextFormattingMakesItRichUndoClearsTheM
     Type(" two");
     EXPECT_EQ(Active()->DocType(), int(dtPrintText));
     EXPECT_EQ(fWindow->findChild<QLabel *>("statusPanel1")->text(), QString("Modified"));
+    // The screen reader hears what the panel is and what it says.
+    EXPECT_EQ(fWindow->findChild<QLabel *>("statusPanel1")->accessibleName(),
+              QString("Document state: Modified"));
     EXPECT_EQ(Tabs()->TabBar()->tabData(0).toInt(), kImageModified);
 
     // Undoing every change clears the mark.

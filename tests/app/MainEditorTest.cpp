@@ -11,9 +11,11 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -87,6 +89,17 @@ TEST_F(MainEditorTest, StartsToAShownLocalizedWindowAndStoresItsPlaceOnClose)
     }
     for (const char *panel : {"statusPanel0", "statusPanel1", "statusPanel2", "statusPanel3"}) {
         EXPECT_NE(window->statusBar()->findChild<QWidget *>(panel), nullptr) << panel;
+    }
+    // The status panels and the gauge are named for the screen reader even while empty.
+    QList<QWidget *> named{window->findChild<TGaugePanel *>("pnlGauge")->gauge};
+    for (const char *panel : {"lblHint", "statusPanel1", "statusPanel2", "statusPanel3"}) {
+        named << window->statusBar()->findChild<QLabel *>(panel);
+    }
+    for (QWidget *widget : named) {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty())
+            << widget->objectName().toStdString();
     }
     // Every control of the tool bars carries a name for the screen reader.
     for (const TToolbarEntry &entry : MainToolbarEntries()) {
