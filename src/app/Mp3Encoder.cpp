@@ -287,7 +287,8 @@ int TMp3Encoder::EncodeStream(QFile &wav, const QString &mp3FileName, QObject *s
     if (fOnBeforeEncoding) {
         fOnBeforeEncoding(sender, wav.fileName(), mp3FileName);
     }
-    // Unbuffered, so that a write the disk refuses is seen at the chunk that made it.
+    // Unbuffered, with the frames gathered here, so that a write the disk refuses is seen at
+    // the write that made it, while a frame of a few hundred bytes costs no call of its own.
     QFile mp3(mp3FileName);
     if (!mp3.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
         return mp3ShortWrite;
@@ -326,6 +327,14 @@ int TMp3Encoder::EncodeStream(QFile &wav, const QString &mp3FileName, QObject *s
     if (!wav.seek(start)) {
         result = mp3ShortRead;
     }
+    constexpr qsizetype kWriteBytes = 64 * 1024;
+    QByteArray pending;
+    pending.reserve(kWriteBytes + qsizetype(fOutputSize));
+    const auto writePending = [&mp3, &pending] {
+        const bool written = mp3.write(pending) == pending.size();
+        pending.clear();
+        return written;
+    };
     QByteArray chunk;
     qint64 done = 0;
     while (result == mp3Ok && done < dataBytes) {
@@ -343,7 +352,8 @@ int TMp3Encoder::EncodeStream(QFile &wav, const QString &mp3FileName, QObject *s
             result = mp3EncoderFailed;
             break;
         }
-        if (mp3.write(reinterpret_cast<const char *>(outputBuf.data()), written) != written) {
+        pending.append(reinterpret_cast<const char *>(outputBuf.data()), written);
+        if (pending.size() >= kWriteBytes && !writePending()) {
             result = mp3ShortWrite;
             break;
         }
@@ -359,9 +369,12 @@ int TMp3Encoder::EncodeStream(QFile &wav, const QString &mp3FileName, QObject *s
     if (result == mp3Ok) {
         uint32_t written = 0;
         result = fApi.beDeinitStream(beStream, outputBuf.data(), written);
-        if (mp3.write(reinterpret_cast<const char *>(outputBuf.data()), written) != written) {
+        pending.append(reinterpret_cast<const char *>(outputBuf.data()), written);
+        if (!writePending()) {
             result = mp3ShortWrite;
         }
+    } else if (result != mp3ShortWrite) {
+        writePending(); // the partial file holds every frame encoded
     }
     mp3.close();
     if (fOnAfterEncoding) {

@@ -54,7 +54,9 @@ bool TMp3Export::Run(TSpeaker5 &speaker, const QString &text, const QString &mp3
     const QString wavFileName = work.filePath(QStringLiteral("speech.wav"));
 
     speaker.SetOutput(soFile);
-    speaker.SetOutputFormat(of11kHz16BitMono);
+    // The engine's own rate: the encoder resamples to the MP3's rate as it encodes, so the
+    // samples are converted once instead of twice.
+    speaker.SetOutputFormat(TSpeaker5::EngineFileFormat());
     speaker.SetFileName(wavFileName);
     speaker.SetText(QStringList{text});
     speaker.SetOnProgress([this](int done, int total) {

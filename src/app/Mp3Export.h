@@ -16,10 +16,11 @@ enum class TMp3ExportError {
     Cancelled,
 };
 
-// Speaks a text into an MP3 file: the speaker writes an 11,025 Hz 16-bit mono WAV file into a
-// private temporary folder, which is encoded into an MP3 there and moved onto the target only
-// when complete. A failed or cancelled export leaves no file behind and the target untouched.
-// Lets events run through its progress handler; Cancel() may come from there.
+// Speaks a text into an MP3 file: the speaker writes a 16-bit mono WAV file at the speech
+// engine's rate into a private temporary folder, which is encoded into an 11,025 Hz MP3 there
+// and moved onto the target only when complete. A failed or cancelled export leaves no file behind
+// and the target untouched. Lets events run through its progress handler; Cancel() may come from
+// there.
 class TMp3Export
 {
 public:

@@ -24,6 +24,19 @@ TPcmShape PcmShape(TOutputFormat format)
     return {kRates[index / 4], variant < 2 ? 8 : 16, variant % 2 == 0 ? 1 : 2};
 }
 
+TOutputFormat PcmFormat(const TPcmShape &shape)
+{
+    for (int format = of8kHz8BitMono; format <= of48kHz16BitStereo; ++format) {
+        const TPcmShape candidate = PcmShape(TOutputFormat(format));
+        if (candidate.SampleRate == shape.SampleRate
+            && candidate.BitsPerSample == shape.BitsPerSample
+            && candidate.Channels == shape.Channels) {
+            return TOutputFormat(format);
+        }
+    }
+    return ofDefault;
+}
+
 namespace {
 
 // The messages that speech-dispatcher has not finished, across every connection: its ids are
@@ -123,9 +136,12 @@ public:
         , fOnWord(std::move(onWord))
         , fOnProgress(std::move(onProgress))
         , fCancel(cancel)
+        , fConverts(shape.SampleRate != engineRate)
     {
-        int error = 0;
-        fConverter = src_new(SRC_SINC_FASTEST, 1, &error);
+        if (fConverts) {
+            int error = 0;
+            fConverter = src_new(SRC_SINC_FASTEST, 1, &error);
+        }
     }
     ~TWaveFileSink() override
     {
@@ -134,12 +150,16 @@ public:
         }
     }
 
-    bool Ok() const { return fConverter && !fWriteFailed; }
+    bool Ok() const { return (fConverter || !fConverts) && !fWriteFailed; }
     quint32 DataBytes() const { return fDataBytes; }
 
     bool Samples(const short *samples, int count) override
     {
-        Convert(samples, count, false);
+        if (fConverts) {
+            Convert(samples, count, false);
+        } else {
+            Write(samples, count);
+        }
         return !fWriteFailed && !fCancel;
     }
 
@@ -165,7 +185,12 @@ public:
         return !fCancel;
     }
 
-    void Finish() { Convert(nullptr, 0, true); }
+    void Finish()
+    {
+        if (fConverts) {
+            Convert(nullptr, 0, true);
+        }
+    }
 
 private:
     int Utf16At(int codePoint) const
@@ -195,23 +220,28 @@ private:
                 fWriteFailed = true;
                 return;
             }
-            Write(fOut.data(), int(data.output_frames_gen));
+            const int frames = int(data.output_frames_gen);
+            fSamples.resize(frames);
+            for (int i = 0; i < frames; ++i) {
+                fSamples[i] = short(std::lround(std::clamp(fOut[i], -1.0f, 1.0f) * 32767.0f));
+            }
+            Write(fSamples.data(), frames);
             data.data_in += data.input_frames_used;
             data.input_frames -= data.input_frames_used;
         } while (data.input_frames > 0 || (last && data.output_frames_gen > 0));
     }
 
-    void Write(const float *frames, int count)
+    // Mono samples at the file's rate, in the file's sample size and channels.
+    void Write(const short *samples, int count)
     {
-        if (count == 0) {
+        if (count == 0 || fWriteFailed) {
             return;
         }
         const int bytesPerSample = fShape.BitsPerSample / 8;
         fBytes.resize(qsizetype(count) * bytesPerSample * fShape.Channels);
         char *out = fBytes.data();
         for (int i = 0; i < count; ++i) {
-            const float clamped = std::clamp(frames[i], -1.0f, 1.0f);
-            const qint16 sample = qint16(std::lround(clamped * 32767.0f));
+            const qint16 sample = samples[i];
             for (int c = 0; c < fShape.Channels; ++c) {
                 if (bytesPerSample == 1) {
                     *out++ = char((sample >> 8) + 128); // 8-bit PCM is unsigned
@@ -235,9 +265,11 @@ private:
     TSpeakerWordEvent fOnWord;
     TSpeakerProgressEvent fOnProgress;
     const bool &fCancel;
+    bool fConverts; // the file's rate is not the engine's
     SRC_STATE *fConverter = nullptr;
     std::vector<float> fIn;
     std::vector<float> fOut;
+    std::vector<short> fSamples;
     QByteArray fBytes;
     quint32 fDataBytes = 0;
     int fLastProgress = 0;
@@ -364,6 +396,14 @@ void TSpeaker5::GetVoices(int languageId, QStringList &voices)
             voices << fEngines.at(i);
         }
     }
+}
+
+TOutputFormat TSpeaker5::EngineFileFormat()
+{
+    const TEspeakEngine &engine = EspeakEngine();
+    const TOutputFormat format
+        = engine.Ready() ? PcmFormat({engine.SampleRate(), 16, 1}) : ofDefault;
+    return format == ofDefault ? of11kHz16BitMono : format;
 }
 
 QString TSpeaker5::FileLanguage() const

@@ -89,6 +89,8 @@ struct TPcmShape
     int Channels = 0;
 };
 TPcmShape PcmShape(TOutputFormat format);
+// The PCM format of that shape; ofDefault when there is none.
+TOutputFormat PcmFormat(const TPcmShape &shape);
 
 // Why the last file output failed.
 enum class TSpeakFileError {
@@ -147,6 +149,9 @@ public:
     void Pause() override;
     void Resume() override;
 
+    // The 16-bit mono format at the rate the file engine speaks, which a file takes without
+    // a rate conversion; 11,025 Hz when the engine has no such format or cannot start.
+    static TOutputFormat EngineFileFormat();
     // Of the last file output; None after a success.
     TSpeakFileError FileError() const { return fFileError; }
     // The language the file output speaks in: the selected voice's, else English.
