@@ -124,8 +124,10 @@ TfrmAI::TfrmAI(const QString &address, bool keyStored, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addWidget(buttons);
+    // Tab enters the page group at its first button in the chain and leaves it from there
+    // (arrows move within it), so the chain starts the group at the button ticked on opening.
     const QList<QWidget *> order{cboModel,   chkRemoveBkgImages, chkSpellCheck,     chkDescImages,
-                                 edtRequest, cboLanguage,        radAllPages,       radCurrentPage,
+                                 edtRequest, cboLanguage,        radCurrentPage,    radAllPages,
                                  radPages,   edtPages,           edtServiceAddress, edtApiKey,
                                  btnOk,      btnCancel};
     for (int i = 1; i < order.size(); ++i) {

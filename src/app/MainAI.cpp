@@ -18,6 +18,11 @@ void TfrmMain::SetKeyStore(std::unique_ptr<IKeyStore> store)
     fApiKeys = std::make_unique<TApiKeyHolder>(std::move(store));
 }
 
+void TfrmMain::SetChatClientFactory(TChatClientFactory factory)
+{
+    fChatClientFactory = std::move(factory);
+}
+
 void TfrmMain::RunAICommand(QTextEdit *target)
 {
     QPointer<TSRichViewEditor> editor = GetActiveEditor();
@@ -44,8 +49,17 @@ void TfrmMain::RunAICommand(QTextEdit *target)
                    WarningCaption()});
     }
 
-    TOpenAI client(nullptr, fApiKeys->Key(), general.AIServiceAddress);
-    client.SetModel(dialog.Model());
+    std::unique_ptr<IChatClient> client;
+    if (fChatClientFactory) {
+        client = fChatClientFactory(fApiKeys->Key(), general.AIServiceAddress, dialog.Model());
+    } else {
+        auto web = std::make_unique<TOpenAI>(nullptr, fApiKeys->Key(), general.AIServiceAddress);
+        web->SetModel(dialog.Model());
+        client = std::move(web);
+    }
+    if (!client) {
+        return;
+    }
     TLongOperationScope scope(*this);
     QObject *sender = fActions.tvbAI;
     TAIPassHooks hooks;
@@ -61,10 +75,10 @@ void TfrmMain::RunAICommand(QTextEdit *target)
 
     // Each pass runs whatever the one before returned; a tab closed meanwhile ends the run.
     if (dialog.SpellCheck() && editor) {
-        AISpellCheckPass(*editor->Document(), client, dialog.Request(), dialog.Language(), hooks);
+        AISpellCheckPass(*editor->Document(), *client, dialog.Request(), dialog.Language(), hooks);
     }
     if (dialog.DescribeImages() && editor) {
-        AIDescriptionPass(*editor->Document(), client, dialog.Request(), dialog.Language(), hooks);
+        AIDescriptionPass(*editor->Document(), *client, dialog.Request(), dialog.Language(), hooks);
     }
     if (dialog.RemoveBackgrounds() && editor) {
         AIBackgroundPass(*editor->Document(), hooks);

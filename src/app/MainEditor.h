@@ -29,6 +29,7 @@ class QToolButton;
 class QUrl;
 class ILameApi;
 class TfrmOCR;
+class IChatClient;
 class IKeyStore;
 class TApiKeyHolder;
 class TGaugePanel;
@@ -173,6 +174,11 @@ public:
     void RunAICommand(QTextEdit *target);
     // Where the AI service's key is kept (tests give fakes); the desktop keyring by default.
     void SetKeyStore(std::unique_ptr<IKeyStore> store);
+    // Makes the AI command's client from the key, the service address and the model (tests
+    // give fakes); unset: the web service's client.
+    using TChatClientFactory = std::function<std::unique_ptr<IChatClient>(
+        const QString &key, const QString &address, const QString &model)>;
+    void SetChatClientFactory(TChatClientFactory factory);
     // File > OCR: the OCR window; on "Exit and Insert" its recognized content goes to the
     // caret of the active document (a new one when none is open). Lets events run.
     void mnuOCRClick();
@@ -404,6 +410,7 @@ private:
     std::function<void(TfrmDlgUpdate &dialog)> fUpdateDialogSetup;
     ILameApi *fMp3Api = nullptr;
     std::function<void(TfrmOCR &window)> fOcrWindowSetup;
+    TChatClientFactory fChatClientFactory;
     QString fFileError; // the reason the last read or write of the handler failed
     bool fCaretMoveMuted = false;
     QString lastStyleTag = QStringLiteral("-1");
