@@ -1,6 +1,10 @@
 #include "app/Scanner.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <sane/sane.h>
+#include <sane/saneopts.h>
 #include <vector>
 
 namespace {
@@ -53,9 +57,48 @@ public:
     }
 
 private:
+    // Sheets become pages of 300 dpi; scanners often default to far less, which leaves text
+    // too small to recognize. The nearest resolution the device offers; none: its own.
+    static void AskForResolution(SANE_Handle handle, int dpi)
+    {
+        for (SANE_Int option = 1;; ++option) {
+            const SANE_Option_Descriptor *d = sane_get_option_descriptor(handle, option);
+            if (!d) {
+                return;
+            }
+            if (!d->name || std::strcmp(d->name, SANE_NAME_SCAN_RESOLUTION) != 0) {
+                continue;
+            }
+            if (!SANE_OPTION_IS_ACTIVE(d->cap) || !SANE_OPTION_IS_SETTABLE(d->cap)
+                || (d->type != SANE_TYPE_INT && d->type != SANE_TYPE_FIXED)
+                || d->size != SANE_Int(sizeof(SANE_Word))) {
+                return;
+            }
+            const SANE_Word wanted = d->type == SANE_TYPE_FIXED ? SANE_FIX(dpi) : dpi;
+            SANE_Word value = wanted;
+            if (d->constraint_type == SANE_CONSTRAINT_RANGE && d->constraint.range) {
+                value = std::clamp(wanted, d->constraint.range->min, d->constraint.range->max);
+            } else if (d->constraint_type == SANE_CONSTRAINT_WORD_LIST && d->constraint.word_list
+                       && d->constraint.word_list[0] > 0) {
+                // The list's first word is its length.
+                const SANE_Word *words = d->constraint.word_list;
+                value = words[1];
+                for (SANE_Word i = 2; i <= words[0]; ++i) {
+                    if (std::abs(words[i] - wanted) < std::abs(value - wanted)) {
+                        value = words[i];
+                    }
+                }
+            }
+            SANE_Int info = 0;
+            sane_control_option(handle, option, SANE_ACTION_SET_VALUE, &value, &info);
+            return;
+        }
+    }
+
     // One frame of grey or RGB, 8 bits a sample.
     static bool Scan(SANE_Handle handle, QImage &image, SANE_Status &status)
     {
+        AskForResolution(handle, 300);
         status = sane_start(handle);
         if (status != SANE_STATUS_GOOD) {
             return false;
