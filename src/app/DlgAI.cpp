@@ -151,8 +151,8 @@ void TfrmAI::FormShow()
     radAllPages->setText(Text("tvam_ai_PagesAll", "&All"));
     radCurrentPage->setText(Text("tvam_ai_PagesCurrent", "&Current page"));
     radPages->setText(Text("tvam_ai_PagesList", "&Pages"));
-    lblPages->setText(Text("tvam_ai_PageList", "Page &list:"));
-    lblServiceAddress->setText(Text("tvam_ai_ServiceAddress", "Service &address:"));
+    lblPages->setText(Text("tvam_ai_PageList", "Pa&ge list:"));
+    lblServiceAddress->setText(Text("tvam_ai_ServiceAddress", "Ser&vice address:"));
     lblApiKey->setText(Text("tvam_ai_ApiKey", "API &key:"));
     // The accessible description tells a screen-reader user whether a key is kept already.
     edtApiKey->setAccessibleDescription(

@@ -62,7 +62,7 @@ TfrmOCR::TfrmOCR(const QString &dataFolder, std::unique_ptr<IScanner> scanner,
         QRegularExpression(QStringLiteral("[0-9,\\-]*")), edtPageRange));
     auto *lblPageNo = new QLabel(Text("tvam_ocr_GoToPage", "&Go to Page"), this);
     lblPageNo->setBuddy(spnPageNo);
-    auto *lblPageRange = new QLabel(Text("tvam_ocr_PageRange", "Page &Range"), this);
+    auto *lblPageRange = new QLabel(Text("tvam_ocr_PageRange", "Page R&ange"), this);
     lblPageRange->setBuddy(edtPageRange);
     lblConfidence = new QLabel(this);
     lblConfidence->setObjectName(QStringLiteral("lblConfidence"));

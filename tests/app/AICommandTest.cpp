@@ -2,6 +2,7 @@
 #include "app/DlgAI.h"
 #include "app/KeyStore.h"
 #include "app/OpenAILib.h"
+#include "common/AltKeys.h"
 #include "common/QtPrinters.h"
 #include "settings/AppConfig.h"
 
@@ -224,6 +225,7 @@ TEST(AIDialog, TheKeyboardWalksEveryFieldAndEachHasAName)
     }
     // The key field says whether a key is kept already.
     EXPECT_FALSE(dialog.edtApiKey->accessibleDescription().isEmpty());
+    EXPECT_EQ(AltKeyClashes(dialog), QStringList());
 }
 
 struct AddressCase

@@ -2,6 +2,8 @@
 #include "app/OcrEngine.h"
 #include "app/OcrPage.h"
 #include "app/Scanner.h"
+#include "common/AltKeys.h"
+#include "common/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>
@@ -278,4 +280,58 @@ TEST_F(OcrWindowTest, PagesMoveAndTheSavedPdfKeepsThemAll)
     fFiles = {saved};
     reader.OpenFiles(false);
     EXPECT_EQ(reader.Document().PageCount(), 3);
+}
+
+namespace {
+
+// A scanner with the given devices; each scan gives one white sheet.
+class TFakeScanner : public IScanner
+{
+public:
+    explicit TFakeScanner(QStringList devices)
+        : fDevices(std::move(devices))
+    {}
+    QStringList Devices() override { return fDevices; }
+    bool Acquire(int device, QImage &image, QString &) override
+    {
+        Acquired << device;
+        image = QImage(850, 1100, QImage::Format_Grayscale8);
+        image.fill(Qt::white);
+        return true;
+    }
+    QList<int> Acquired;
+
+private:
+    QStringList fDevices;
+};
+
+} // namespace
+
+TEST_F(OcrWindowTest, ScanningWithoutAScannerSaysSoAndASheetBecomesAPage)
+{
+    {
+        auto scanner = std::make_unique<TFakeScanner>(QStringList());
+        TFakeScanner *fake = scanner.get();
+        TfrmOCR window(QStringLiteral("/nonexistent"), std::move(scanner), fHooks);
+        window.Action(QStringLiteral("actScanPages"))->trigger();
+        EXPECT_EQ(fErrors,
+                  QStringList{"No scanner was found. Check that it is connected and switched on."});
+        EXPECT_TRUE(fake->Acquired.isEmpty());
+        EXPECT_EQ(window.Document().PageCount(), 0);
+    }
+    fErrors.clear();
+    auto scanner = std::make_unique<TFakeScanner>(QStringList{QStringLiteral("Flatbed")});
+    TFakeScanner *fake = scanner.get();
+    TfrmOCR window(QStringLiteral("/nonexistent"), std::move(scanner), fHooks);
+    window.Action(QStringLiteral("actScanPages"))->trigger();
+    EXPECT_TRUE(fErrors.isEmpty()) << fErrors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(fake->Acquired, QList<int>{0});
+    EXPECT_EQ(window.Document().PageCount(), 1);
+    EXPECT_EQ(fSpoken.last(), QStringLiteral("1 pages"));
+}
+
+TEST_F(OcrWindowTest, EachAltKeyReachesOneMenuOrField)
+{
+    TfrmOCR window(QStringLiteral("/nonexistent"), nullptr, fHooks);
+    EXPECT_EQ(AltKeyClashes(window), QStringList());
 }
