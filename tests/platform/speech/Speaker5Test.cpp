@@ -84,7 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
     Formats, Speaker5FileFormats,
     testing::Values(FormatCase{"Default11k16Mono", of11kHz16BitMono, 11025, 16, 1},
                     FormatCase{"Upsampled48k16Stereo", of48kHz16BitStereo, 48000, 16, 2},
-                    FormatCase{"Unsigned8k8Mono", of8kHz8BitMono, 8000, 8, 1}),
+                    FormatCase{"Unsigned8k8Mono", of8kHz8BitMono, 8000, 8, 1},
+                    // The engine's own rate: no rate conversion, only size and channels.
+                    FormatCase{"EngineRate22k8Stereo", of22kHz8BitStereo, 22050, 8, 2}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Speaker5, ReportsWordsAtTheirPlaceInTheCallersText)
