@@ -59,7 +59,7 @@ void TrvActionTableSelect::ExecuteTarget(QTextEdit *target)
     if (cursor.hasComplexSelection()) {
         cursor.selectedTableCells(&firstRow, &rowCount, &firstCol, &colCount);
     } else {
-        const QTextTableCell cell = table->cellAt(cursor.position());
+        const QTextTableCell cell = RVCellAtPosition(table, cursor.position());
         firstRow = cell.row();
         firstCol = cell.column();
         rowCount = cell.rowSpan();
@@ -85,7 +85,7 @@ void TrvActionTableSelect::ExecuteTarget(QTextEdit *target)
         toRow = table->rows() - 1;
         break;
     case rvtsCell: {
-        const QTextTableCell cell = table->cellAt(cursor.position());
+        const QTextTableCell cell = RVCellAtPosition(table, cursor.position());
         cursor.setPosition(cell.firstPosition());
         cursor.setPosition(cell.lastPosition(), QTextCursor::KeepAnchor);
         target->setTextCursor(cursor);
@@ -149,7 +149,7 @@ private:
 // The cell holding the caret (the moving end of a selection), as its main cell.
 QTextTableCell CaretCell(QTextEdit *editor, const TRVTable &table)
 {
-    return table.TextTable()->cellAt(editor->textCursor().position());
+    return RVCellAtPosition(table.TextTable(), editor->textCursor().position());
 }
 
 void PutCaretInCell(QTextEdit *editor, const TRVTable &table, int row, int col)

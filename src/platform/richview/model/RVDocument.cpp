@@ -1083,10 +1083,7 @@ TRVLocation TRVDocument::Locate(TRVDocPart part, int position)
         }
         const TRVTable table = data.GetTable(pos.ItemNo);
         QTextTable *qtable = table.TextTable();
-        if (position < qtable->firstPosition() || position > qtable->lastPosition() - 1) {
-            break; // before or after the table
-        }
-        const QTextTableCell cell = qtable->cellAt(position);
+        const QTextTableCell cell = RVCellAtPosition(qtable, position);
         if (!cell.isValid()) {
             break;
         }

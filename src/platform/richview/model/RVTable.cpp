@@ -15,6 +15,15 @@
 #include <algorithm>
 #include <vector>
 
+QTextTableCell RVCellAtPosition(const QTextTable *table, int position)
+{
+    if (!table || position < table->firstPosition() || position > table->lastPosition()) {
+        return {};
+    }
+    // The table's last position holds its end mark, which belongs to no cell for Qt.
+    return table->cellAt(position == table->lastPosition() ? position - 1 : position);
+}
+
 bool TRVTable::IsValid() const
 {
     return fDocument && fTable;
@@ -247,7 +256,7 @@ TRVCellRect TRVTable::SelectionBounds(const QTextCursor &cursor) const
     }
     // The caret's cell: the one of this table whose frame is the innermost around the caret
     // below the table.
-    const QTextTableCell cell = fTable->cellAt(cursor.position());
+    const QTextTableCell cell = RVCellAtPosition(fTable, cursor.position());
     if (!cell.isValid()) {
         return {};
     }

@@ -12,6 +12,10 @@
 class QTextCursor;
 class TRVDocument;
 
+// The cell of `table` that holds a caret place: the end of the last cell counts as inside
+// it, where QTextTable::cellAt finds no cell. Invalid outside the table.
+QTextTableCell RVCellAtPosition(const QTextTable *table, int position);
+
 // A rectangle of table positions, bounds included; invalid with a negative row.
 struct TRVCellRect
 {

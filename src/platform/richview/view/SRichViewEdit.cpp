@@ -756,7 +756,7 @@ std::vector<TSRichViewEdit::CellLevel> TSRichViewEdit::CellChain(const TRVData &
         if (!t || position < t->firstPosition() || position > t->lastPosition()) {
             break;
         }
-        const QTextTableCell cell = t->cellAt(position);
+        const QTextTableCell cell = RVCellAtPosition(t, position);
         if (!cell.isValid()) {
             break;
         }
@@ -1264,8 +1264,8 @@ bool TSRichViewEdit::GetCellSelection(const TRVTable &table, int &row, int &col,
     if (!t || !cursor.hasComplexSelection() || cursor.currentTable() != t) {
         return false;
     }
-    const QTextTableCell anchor = t->cellAt(cursor.anchor());
-    const QTextTableCell caret = t->cellAt(cursor.position());
+    const QTextTableCell anchor = RVCellAtPosition(t, cursor.anchor());
+    const QTextTableCell caret = RVCellAtPosition(t, cursor.position());
     if (!anchor.isValid() || !caret.isValid()) {
         return false;
     }

@@ -261,3 +261,26 @@ TEST(TableCellActions, AreOffOutsideATableAndInAReadOnlyEditor)
     EXPECT_FALSE(bottom.Execute());
     EXPECT_EQ(f.Grid(), kOriginal);
 }
+
+// Typing in the last cell leaves the caret on the table's last position, which Qt counts in
+// no cell: the caret is still in that cell for the model and the commands.
+TEST(TableCellActions, TheEndOfTheLastCellIsInTheTable)
+{
+    TableFixture f;
+    QTextCursor typing = f.Table()->cellAt(2, 2).lastCursorPosition();
+    f.editor->setTextCursor(typing);
+    f.editor->insertPlainText(QStringLiteral("!"));
+    ASSERT_EQ(f.editor->textCursor().position(), f.Table()->lastPosition());
+    const TRVLocation location = f.document.Locate(rvdpBody, f.editor->textCursor().position());
+    EXPECT_EQ((QList<int>{location.Row, location.Col}), (QList<int>{2, 2}));
+    EXPECT_TRUE(location.Data.IsCell());
+
+    QObject owner;
+    TrvActionTableCellVAlign bottom(&owner, nullptr, TRVTable::rvcBottom);
+    TrvActionTableToText toText(&owner);
+    f.panel.UpdateActions();
+    EXPECT_TRUE(toText.isEnabled());
+    ASSERT_TRUE(bottom.Execute());
+    EXPECT_EQ(f.table.GetCellProperties(2, 2).VAlign, TRVTable::rvcBottom);
+    EXPECT_EQ(f.table.GetCellProperties(2, 1).VAlign, TRVTable::rvcTop);
+}
