@@ -1,5 +1,6 @@
 #include "platform/richview/view/SRichViewEdit.h"
 
+#include "platform/imaging/PictureFile.h"
 #include "platform/richview/model/internal/FormatProps.h"
 #include "platform/richview/view/RVPageRenderer.h"
 #include "platform/richview/view/RVSpell.h"
@@ -18,6 +19,7 @@
 #include <QTextDocumentFragment>
 #include <QTextLayout>
 #include <QTextTable>
+#include <QUrl>
 #include <algorithm>
 #include <cmath>
 
@@ -25,6 +27,30 @@ namespace {
 
 // The colour around the pages.
 const QColor kPageSurround(172, 168, 153);
+
+// The local picture files the data names; none unless every address names one, so a list
+// that also holds web pages or other files goes in as text. Nothing is fetched.
+QStringList LocalPictureFiles(const QMimeData &data)
+{
+    if (!data.hasUrls()) {
+        return {};
+    }
+    const QStringList patterns = PictureFilePatterns();
+    QStringList files;
+    for (const QUrl &url : data.urls()) {
+        const QString name = url.isLocalFile() ? url.toLocalFile() : QString();
+        const bool picture
+            = !name.isEmpty()
+              && std::any_of(patterns.begin(), patterns.end(), [&name](const QString &pattern) {
+                     return name.endsWith(pattern.mid(1), Qt::CaseInsensitive);
+                 });
+        if (!picture) {
+            return {};
+        }
+        files.append(name);
+    }
+    return files;
+}
 
 // Text of a style the caret must not take for typing.
 bool KeepsItsStyle(const QTextCharFormat &format)
@@ -1390,7 +1416,9 @@ QMimeData *TSRichViewEdit::createMimeDataFromSelection() const
 
 bool TSRichViewEdit::canInsertFromMimeData(const QMimeData *source) const
 {
-    return source && (source->hasFormat(kFragmentMime) || source->hasText());
+    return source
+           && (source->hasFormat(kFragmentMime) || source->hasText()
+               || !LocalPictureFiles(*source).isEmpty());
 }
 
 void TSRichViewEdit::insertFromMimeData(const QMimeData *source)
@@ -1401,6 +1429,22 @@ void TSRichViewEdit::insertFromMimeData(const QMimeData *source)
     QTextCursor cursor = textCursor();
     if (auto *own = dynamic_cast<const TRVMimeData *>(source)) {
         cursor.insertFragment(own->Fragment());
+    } else if (const QStringList files = LocalPictureFiles(*source); !files.isEmpty()) {
+        // Picture files dropped or pasted from a file manager become pictures, each one step.
+        for (const QString &file : files) {
+            TPicture picture;
+            if (!fDocument || LoadPictureFile(file, picture) != TPictureStatus::Ok) {
+                continue;
+            }
+            TRVGraphicItemInfo item;
+            item.Image = picture.Image;
+            item.ImageBytes = picture.Bytes;
+            item.ImageFormat = picture.Format;
+            item.TextStyleNo = fDocument->TextStyleOfFormat(currentCharFormat());
+            InsertItem(item);
+        }
+        ensureCursorVisible();
+        return;
     } else if (source->hasText()) {
         // Text from elsewhere takes the style at the caret.
         QString text = source->text();

@@ -12,6 +12,7 @@
 #include <QAccessibleTextInterface>
 #include <QApplication>
 #include <QClipboard>
+#include <QMimeData>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QScrollBar>
@@ -611,6 +612,45 @@ TEST(SRichViewEdit, TypingBesideAKeptSymbolTakesTheStyleOfTheTextAround)
     EXPECT_EQ(typingStyle(), e.bold) << "a paragraph that starts with it: the text after it";
     e.edit.RichViewEdit()->SetCaret(0, 1);
     EXPECT_EQ(typingStyle(), e.mono) << "other text keeps its own style";
+}
+
+// A picture file from a file manager becomes a picture keeping the file's bytes; an address
+// of a picture elsewhere goes in as its text, and nothing is fetched.
+TEST(SRichViewEdit, PastedLocalPictureFilesBecomePicturesAndOtherAddressesText)
+{
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("dot.png"));
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(png));
+    QFile file(png);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+
+    Editor e;
+    TRVData body = e.Body();
+    body.AddText(QStringLiteral("ab"), e.mono, 0);
+    e.Show();
+    e.edit.RichViewEdit()->SetCaret(0, 3); // after "ab"
+    auto *local = new QMimeData;
+    local->setUrls({QUrl::fromLocalFile(png)});
+    QGuiApplication::clipboard()->setMimeData(local);
+    e.edit.paste();
+    ASSERT_EQ(body.ItemCount(), 2);
+    const auto item = body.GetItem(1);
+    const auto *picture = dynamic_cast<const TRVGraphicItemInfo *>(item.get());
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->ImageBytes, bytes);
+    EXPECT_EQ(picture->Image.size(), QSize(3, 2));
+    EXPECT_EQ(picture->TextStyleNo, e.mono);
+
+    auto *remote = new QMimeData;
+    const QString address = QStringLiteral("https://example.org/dot.png");
+    remote->setUrls({QUrl(address)});
+    remote->setText(address);
+    QGuiApplication::clipboard()->setMimeData(remote);
+    e.edit.paste();
+    EXPECT_EQ(body.GetItemText(body.ItemCount() - 1), address);
 }
 
 TEST(SRichViewEdit, ReadOnlyKeepsTheCaretButRefusesEdits)
