@@ -1,6 +1,7 @@
 #include "app/OcrDocument.h"
 
 #include "platform/os/TextFill.h"
+#include "platform/pdf/PdfJoin.h"
 #include "settings/RVALocalize.h"
 
 #include <QFileInfo>
@@ -9,12 +10,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <cairo.h>
-#include <list>
 #include <poppler-qt6.h>
 #include <poppler.h>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
-#include <qpdf/QPDFWriter.hh>
 
 struct TOcrDocument::TPage
 {
@@ -288,46 +285,30 @@ bool TOcrDocument::SaveAsPdf(const QString &fileName)
         fError = work.errorString();
         return false;
     }
-    try {
-        QPDF out;
-        out.emptyPDF();
-        QPDFPageDocumentHelper outPages(out);
-        std::list<QPDF> sources; // kept until the output is written
-        for (std::size_t i = 0; i < fPages.size(); ++i) {
-            const TPage &page = *fPages[i];
-            QString source = page.File;
-            int sourceIndex = page.PdfIndex;
-            if (page.PdfIndex < 0) {
-                // A picture becomes a one-page PDF of its own size at 300 dpi.
-                source = work.filePath(QStringLiteral("page%1.pdf").arg(i));
-                QPdfWriter writer(source);
-                writer.setResolution(300);
-                writer.setPageSize(QPageSize(QSizeF(page.Picture.width() / 300.0 * 72.0,
-                                                    page.Picture.height() / 300.0 * 72.0),
-                                             QPageSize::Point));
-                writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-                QPainter painter(&writer);
-                painter.drawImage(QRect(0, 0, page.Picture.width(), page.Picture.height()),
-                                  page.Picture);
-                painter.end();
-                sourceIndex = 0;
-            }
-            QPDF &pdf = sources.emplace_back();
-            pdf.processFile(QFile::encodeName(source).constData());
-            std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
-            if (sourceIndex >= int(pages.size())) {
-                fError = ReadError(source);
-                return false;
-            }
-            outPages.addPage(pages.at(std::size_t(sourceIndex)), false);
-            if (page.Rotation != 0) {
-                outPages.getAllPages().back().rotatePage(90 * page.Rotation, true);
-            }
+    QList<TPdfPageSource> sources;
+    for (std::size_t i = 0; i < fPages.size(); ++i) {
+        const TPage &page = *fPages[i];
+        if (page.PdfIndex >= 0) {
+            sources.append({page.File, page.PdfIndex, page.Rotation});
+            continue;
         }
-        QPDFWriter writer(out, QFile::encodeName(fileName).constData());
-        writer.write();
-    } catch (const std::exception &e) {
-        fError = QString::fromLocal8Bit(e.what());
+        // A picture becomes a one-page PDF of its own size at 300 dpi.
+        const QString source = work.filePath(QStringLiteral("page%1.pdf").arg(i));
+        QPdfWriter writer(source);
+        writer.setResolution(300);
+        writer.setPageSize(QPageSize(
+            QSizeF(page.Picture.width() / 300.0 * 72.0, page.Picture.height() / 300.0 * 72.0),
+            QPageSize::Point));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter(&writer);
+        painter.drawImage(QRect(0, 0, page.Picture.width(), page.Picture.height()), page.Picture);
+        painter.end();
+        sources.append({source, 0, page.Rotation});
+    }
+    int missing = -1;
+    QString error;
+    if (!JoinPdfPages(sources, fileName, missing, error)) {
+        fError = missing >= 0 ? ReadError(sources[missing].File) : error;
         return false;
     }
     fModified = false;

@@ -17,6 +17,8 @@ struct TTranslationTables
 {
     QString Table;
     QString Display;
+
+    bool operator==(const TTranslationTables &) const = default;
 };
 
 // The conversion tables between the two Braille encodings, in the program's tables folder:
