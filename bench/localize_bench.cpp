@@ -2,16 +2,16 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
 
-// The shipped data beside this source file.
+// The shipped data of the source tree. __FILE__ may be relative to the build folder, so it
+// cannot lead there from wherever the benchmark is run.
 QString DataFolderOfSources()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../data/"));
+    return QStringLiteral(TVB_SOURCE_DIR "/data/");
 }
 
 // A program folder with the shipped message lists and an English file of 6000 keys, about
