@@ -89,7 +89,10 @@ TfrmOptions::TfrmOptions(TOptionsContext context, QWidget *parent)
     FormCreate();
 }
 
-TfrmOptions::~TfrmOptions() = default;
+TfrmOptions::~TfrmOptions()
+{
+    disconnect(fFocusHelp);
+}
 
 void TfrmOptions::FormCreate()
 {
@@ -176,8 +179,8 @@ void TfrmOptions::FormCreate()
     connect(f6, &QShortcut::activated, this, [this] { NextLandmarkFocus(false); });
     auto *shiftF6 = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6), this);
     connect(shiftF6, &QShortcut::activated, this, [this] { NextLandmarkFocus(true); });
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget *, QWidget *now) { ShowFocusHelp(now); });
+    fFocusHelp = connect(qApp, &QApplication::focusChanged, this,
+                         [this](QWidget *, QWidget *now) { ShowFocusHelp(now); });
 
     ::LocalizeOptions(this);
     // The list levels are numbered from one text.

@@ -222,6 +222,9 @@ private:
     TOptionsContext fContext;
     std::unique_ptr<TAppConfig> dlgConfig;
     TOptionsVisits fVisits;
+    // Dropped when the dialog starts to go: hiding it in QDialog's destructor moves the
+    // focus, and the help line is no longer there to follow it.
+    QMetaObject::Connection fFocusHelp;
     bool fGotLanguages = false;
     QString fCurrentLanguage;
     TGeneralPageModel fGeneral;

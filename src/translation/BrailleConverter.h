@@ -17,8 +17,8 @@ struct TBrailleOptions;
 inline constexpr QLatin1String NoTranslateTable("<NoTranslate>");
 
 // The direction of a translation, passed on as these numbers. A number other than 1 reads as
-// Braille to print.
-enum TConvertDirection {
+// Braille to print; the fixed type makes every int a value the enum may hold.
+enum TConvertDirection : int {
     cdToPrint = 0,   // Braille to print (back-translation)
     cdToBraille = 1, // print to Braille
 };

@@ -50,7 +50,7 @@ void TRVEditorBinding::Bind(QTextEdit *editor)
         auto changed = [this] { emit Changed(); };
         fConnections << connect(editor, &QTextEdit::cursorPositionChanged, this, changed)
                      << connect(editor, &QTextEdit::currentCharFormatChanged, this, changed)
-                     << connect(editor, &QObject::destroyed, this, changed);
+                     << connect(editor, &QObject::destroyed, this, [this] { Bind(nullptr); });
         if (TRVDocument *document = TrvAction::DocumentOf(editor)) {
             fConnections << connect(document, &TRVDocument::StylesChanged, this, changed);
         }

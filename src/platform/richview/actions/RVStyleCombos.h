@@ -30,7 +30,9 @@ private:
     void Bind(QTextEdit *editor);
 
     QPointer<TRVAControlPanel> fControlPanel;
-    QPointer<QTextEdit> fEditor;
+    // Cleared by the editor's destroyed signal. A plain pointer: a QPointer would cast the
+    // editor while QWidget's destructor emits that signal, when it is no QTextEdit any more.
+    QTextEdit *fEditor = nullptr;
     QList<QMetaObject::Connection> fConnections;
 };
 

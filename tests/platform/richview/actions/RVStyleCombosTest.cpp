@@ -151,6 +151,19 @@ TEST(TRVStyleTemplateComboBox, ListsTheTemplatesAndAppliesTheChosenOne)
               normalId);
 }
 
+TEST(TRVFontNameComboBox, IsDisabledOnceItsEditorIsGone)
+{
+    // A box hears of the editor's end while QWidget's destructor runs; it must let go of the
+    // editor there, without asking it anything.
+    ActionFixture f;
+    f.SetText(QStringLiteral("text"));
+    QWidget window;
+    TRVFontNameComboBox fontName(&window, &f.panel);
+    ASSERT_TRUE(fontName.isEnabled());
+    f.editor.reset();
+    EXPECT_FALSE(fontName.isEnabled());
+}
+
 TEST(TRVAPopupMenu, OpensFromTheKeyboardWithUpToDateActions)
 {
     ActionFixture f;
