@@ -33,7 +33,9 @@ bool JoinPdfPages(const QList<TPdfPageSource> &pages, const QString &fileName, i
                 outPages.getAllPages().back().rotatePage(90 * page.Rotation, true);
             }
         }
-        QPDFWriter writer(out, QFile::encodeName(fileName).constData());
+        // The writer keeps the name's pointer until it writes.
+        const QByteArray outName = QFile::encodeName(fileName);
+        QPDFWriter writer(out, outName.constData());
         writer.write();
     } catch (const std::exception &e) {
         error = QString::fromLocal8Bit(e.what());
