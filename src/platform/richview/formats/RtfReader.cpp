@@ -14,6 +14,8 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
+#include <limits>
 #include <map>
 #include <memory>
 #include <vector>
@@ -2281,8 +2283,12 @@ void TRtfImport::EmitTable(TRVData data, TRtfTable &table)
         const TRtfRow &row = table.Rows[r];
         int last = 0;
         for (std::size_t c = 0; c < row.Cells.size(); ++c) {
-            int right = c < row.Def.Cells.size() ? row.Def.Cells[c].Right : last + 1440;
-            right = std::max(right, last + 1);
+            // Each edge lies past the one before; an edge at the end of the int range stays
+            // there rather than overflow.
+            const qint64 wanted
+                = c < row.Def.Cells.size() ? row.Def.Cells[c].Right : qint64(last) + 1440;
+            const int right = int(std::min<qint64>(std::max(wanted, qint64(last) + 1),
+                                                   std::numeric_limits<int>::max()));
             rights[r].push_back(right);
             last = right;
         }
