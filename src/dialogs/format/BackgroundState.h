@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/imaging/PictureFile.h"
+#include "platform/richview/model/RVColor.h"
 #include "platform/richview/model/RVDocument.h"
 
-#include <QColor>
 #include <QString>
 
 // What the background dialog edits: the colour, the picture and its position of a document,
@@ -18,8 +18,8 @@ public:
 
     // The background as the sample shows it.
     const TRVBackground &Sample() const { return fSample; }
-    // An invalid colour stands for "Auto": no colour of its own.
-    void SetColor(const QColor &color) { fSample.Color = color; }
+    // No colour leaves the document without a colour of its own.
+    void SetColor(const TRVColor &color) { fSample.Color = color; }
     // One of the five offered positions (no picture, stretched, fixed tiles, tiles, centred).
     void SetPosition(int style);
     // The radio button's position that shows the sample's.
@@ -46,7 +46,7 @@ public:
 private:
     TRVBackground fDocument;
     TRVBackground fSample;
-    QColor fShownColor;
+    TRVColor fShownColor;
     int fShownStyle = rvbgNoBitmap;
     bool fImageChanged = false;
 };

@@ -171,11 +171,11 @@ TfrmBackground::TfrmBackground(QWidget *parent)
     btnClear->setText(Text("rvam_btn_Clear", "Clea&r"));
     btnOk->setText(Text("rvam_btn_OK", "OK"));
     btnCancel->setText(Text("rvam_btn_Cancel", "Cancel"));
-    cboColor->Setup(StripAccelerator(lblColor->text()), TAutoColor::None);
+    cboColor->Setup(StripAccelerator(lblColor->text()), TAutoColor::Window);
     ApplyLanguageDirection(this);
 
     cboColor->SetOnChange([this](QObject *) {
-        fState.SetColor(cboColor->Value().value_or(QColor()));
+        fState.SetColor(cboColor->Value().value_or(TRVColor()));
         ShowSample();
     });
     connect(grpPositionButtons, &QButtonGroup::idClicked, this, [this](int style) {

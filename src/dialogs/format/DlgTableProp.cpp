@@ -50,12 +50,15 @@ T *Field(QWidget *parent, QGridLayout *grid, int row, const char *name, const ch
     return field;
 }
 
+// A colour box whose first entry is "Auto" for `autoColor`, or "Transparent" (no colour)
+// without one.
 TRVColorBox *ColorField(QWidget *parent, QGridLayout *grid, int row, const char *name,
-                        const char *labelName, const QString &caption, bool autoEntry)
+                        const char *labelName, const QString &caption,
+                        std::optional<TAutoColor> autoColor)
 {
     auto *box = Field<TRVColorBox>(parent, grid, row, name, labelName, caption);
-    box->Setup(caption, TAutoColor::None);
-    if (!autoEntry) {
+    box->Setup(caption, autoColor.value_or(TAutoColor::None));
+    if (!autoColor) {
         box->SetAutoEntry(Text("rvam_cl_Transparent", "Transparent"), QColor());
     }
     return box;
@@ -177,7 +180,7 @@ TfrmTableProperties::TfrmTableProperties(QWidget *parent, TRVUnits displayUnits)
     auto *backgroundGrid = new QGridLayout(background);
     cboTableBkColor
         = ColorField(background, backgroundGrid, 0, "cboTableBkColor", "lblTableBkColor",
-                     Text("rvam_ip_CellFillColor", "&Fill color:"), false);
+                     Text("rvam_ip_CellFillColor", "&Fill color:"), std::nullopt);
     spnTableOpacity
         = Field<TRVSpinEdit>(background, backgroundGrid, 1, "spnTableOpacity", "lblTableOpacity",
                              Text("rvam_cl_Opacity", "O&pacity (%):"));
@@ -207,12 +210,12 @@ TfrmTableProperties::TfrmTableProperties(QWidget *parent, TRVUnits displayUnits)
     spnTableBorderWidth = Field<TRVSpinEdit>(
         borders, borderGrid, 0, "spnTableBorderWidth", "lblTableBorderWidth",
         CaptionWithShortUnit(Text("tvam_tableprops_BorderWidth", "Wi&dth"), fine));
-    cboTableBorderDarkColor
-        = ColorField(borders, borderGrid, 1, "cboTableBorderDarkColor", "lblTableBorderDarkColor",
-                     Text("tvam_tableprops_BorderDarkColor", "Dar&k color:"), true);
-    cboTableBorderLightColor
-        = ColorField(borders, borderGrid, 2, "cboTableBorderLightColor", "lblTableBorderLightColor",
-                     Text("tvam_tableprops_BorderLightColor", "Li&ght color:"), true);
+    cboTableBorderDarkColor = ColorField(
+        borders, borderGrid, 1, "cboTableBorderDarkColor", "lblTableBorderDarkColor",
+        Text("tvam_tableprops_BorderDarkColor", "Dar&k color:"), TAutoColor::WindowText);
+    cboTableBorderLightColor = ColorField(
+        borders, borderGrid, 2, "cboTableBorderLightColor", "lblTableBorderLightColor",
+        Text("tvam_tableprops_BorderLightColor", "Li&ght color:"), TAutoColor::ButtonHighlight);
     auto *tableType = MakeNamed<QGroupBox>(borders, "grpTableBorderType");
     tableType->setTitle(Text("tvam_tableprops_BorderType", "Type"));
     const std::initializer_list<TRadio> borderTypes{
@@ -266,7 +269,7 @@ TfrmTableProperties::TfrmTableProperties(QWidget *parent, TRVUnits displayUnits)
            Text("rvam_ip_EvenRowsColor", "&Even rows:")};
     for (int k = 0; k < 4; ++k) {
         cboRowColors[k] = ColorField(rowColors, rowGrid, k, kRowNames[k][0], kRowNames[k][1],
-                                     rowTexts[k], false);
+                                     rowTexts[k], std::nullopt);
     }
     spnRowsInBand = Field<TRVSpinEdit>(rowColors, rowGrid, 4, "spnRowsInBand", "lblRowsInBand",
                                        Text("rvam_ip_RowBandSize", "Rows in &band:"));
@@ -302,7 +305,7 @@ TfrmTableProperties::TfrmTableProperties(QWidget *parent, TRVUnits displayUnits)
                                  Text("rvam_ip_EvenColsColor", "&Even columns:")};
     for (int k = 0; k < 4; ++k) {
         cboColColors[k] = ColorField(colColors, colGrid, k, kColNames[k][0], kColNames[k][1],
-                                     colTexts[k], false);
+                                     colTexts[k], std::nullopt);
     }
     spnColsInBand = Field<TRVSpinEdit>(colColors, colGrid, 4, "spnColsInBand", "lblColsInBand",
                                        Text("rvam_ip_ColBandSize", "Columns in &band:"));
@@ -342,7 +345,7 @@ TfrmTableProperties::TfrmTableProperties(QWidget *parent, TRVUnits displayUnits)
     auto *cellBackgroundGrid = new QGridLayout(cellBackground);
     cboCellBkColor
         = ColorField(cellBackground, cellBackgroundGrid, 0, "cboCellBkColor", "lblCellBkColor",
-                     Text("rvam_ip_CellFillColor", "&Fill color:"), false);
+                     Text("rvam_ip_CellFillColor", "&Fill color:"), std::nullopt);
     spnCellOpacity = Field<TRVSpinEdit>(cellBackground, cellBackgroundGrid, 1, "spnCellOpacity",
                                         "lblCellOpacity", Text("rvam_cl_Opacity", "O&pacity (%):"));
     btnCellOpenPic = MakeNamed<QPushButton>(cellBackground, "btnCellOpenPic");
@@ -373,10 +376,10 @@ TfrmTableProperties::TfrmTableProperties(QWidget *parent, TRVUnits displayUnits)
         CaptionWithShortUnit(Text("tvam_tableprops_BorderWidth", "Wi&dth"), fine));
     cboCellBorderDarkColor = ColorField(
         cellBorders, cellBorderGrid, 1, "cboCellBorderDarkColor", "lblCellBorderDarkColor",
-        Text("tvam_tableprops_BorderDarkColor", "Dar&k color:"), true);
+        Text("tvam_tableprops_BorderDarkColor", "Dar&k color:"), TAutoColor::WindowText);
     cboCellBorderLightColor = ColorField(
         cellBorders, cellBorderGrid, 2, "cboCellBorderLightColor", "lblCellBorderLightColor",
-        Text("tvam_tableprops_BorderLightColor", "Li&ght color:"), true);
+        Text("tvam_tableprops_BorderLightColor", "Li&ght color:"), TAutoColor::ButtonHighlight);
     auto *cellType = MakeNamed<QGroupBox>(cellBorders, "grpCellBorderType");
     cellType->setTitle(Text("tvam_tableprops_BorderType", "Type"));
     grpCellBorderType = Radios(

@@ -71,9 +71,9 @@ public:
     std::optional<double> Padding;
     std::optional<double> HSpacing;
     std::optional<double> VSpacing;
-    QColor FillColor;    // invalid: none
-    QColor BorderColor;  // invalid: the text colour
-    int BorderEntry = 0; // 0 to 5; -1: none chosen
+    TRVColor FillColor;   // none: no fill
+    TRVColor BorderColor; // none: the text colour
+    int BorderEntry = 0;  // 0 to 5; -1: none chosen
     // The width of a border entry in pixels: 0, then 0.25, 0.5, 0.75, 1 and 1.5 points.
     static double BorderEntryWidth(int entry);
 

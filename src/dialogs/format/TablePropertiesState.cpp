@@ -31,9 +31,21 @@ int TypeOfStyle(TRVTable::TBorderStyle style)
     return TTablePropertiesState::btFlat;
 }
 
-bool IsBlack(const std::optional<TRVColor> &color)
+// What the border colour boxes' "Auto" entries stand for.
+TRVColor AutoDark()
 {
-    return !color || !color->isValid() || *color == kBlack;
+    return TRVColor::WindowText();
+}
+
+TRVColor AutoLight()
+{
+    return TRVColor::ButtonHighlight();
+}
+
+// A border colour that asks for no colouring of a shaded border: black, or the box's "Auto".
+bool IsPlain(const std::optional<TRVColor> &color, const TRVColor &autoColor)
+{
+    return !color || !color->isValid() || *color == kBlack || *color == autoColor;
 }
 
 // Sets `target` when the user changed the field and it holds a value.
@@ -101,9 +113,8 @@ void TTablePropertiesState::Fill(const TRVTable &table, const TRVCellRect &cells
     V.TableBorderWidth = fine(p.BorderWidth);
     const bool plain
         = p.BorderStyle == TRVTable::rvtbRaised || p.BorderStyle == TRVTable::rvtbLowered;
-    V.TableBorderDark = plain || !p.BorderColor.isValid() ? TRVColor(kBlack) : p.BorderColor;
-    V.TableBorderLight
-        = plain || !p.BorderLightColor.isValid() ? TRVColor(kBlack) : p.BorderLightColor;
+    V.TableBorderDark = plain || !p.BorderColor.isValid() ? AutoDark() : p.BorderColor;
+    V.TableBorderLight = plain || !p.BorderLightColor.isValid() ? AutoLight() : p.BorderLightColor;
     V.TableBorderType = p.BorderWidth > 0 ? TypeOfStyle(p.BorderStyle) : btNone;
     for (int side = 0; side < 4; ++side) {
         V.TableSides[side] = p.VisibleBorders & (1 << side);
@@ -136,9 +147,9 @@ void TTablePropertiesState::Fill(const TRVTable &table, const TRVCellRect &cells
             const std::array<bool, 4> sides{
                 bool(cell.VisibleBorders & 1), bool(cell.VisibleBorders & 2),
                 bool(cell.VisibleBorders & 4), bool(cell.VisibleBorders & 8)};
-            const TRVColor dark = cell.BorderColor.isValid() ? cell.BorderColor : TRVColor(kBlack);
+            const TRVColor dark = cell.BorderColor.isValid() ? cell.BorderColor : AutoDark();
             const TRVColor light
-                = cell.BorderLightColor.isValid() ? cell.BorderLightColor : TRVColor(kBlack);
+                = cell.BorderLightColor.isValid() ? cell.BorderLightColor : AutoLight();
             if (first) {
                 first = false;
                 firstBestWidth = cell.BestWidth;
@@ -235,7 +246,7 @@ void TTablePropertiesState::ApplyBorderType(int type, const std::optional<TRVCol
     if (width == 0) {
         width = 1;
     }
-    const bool black = IsBlack(dark) && IsBlack(light);
+    const bool black = IsPlain(dark, AutoDark()) && IsPlain(light, AutoLight());
     switch (type) {
     case btSunken:
         style = black ? TRVTable::rvtbLowered : TRVTable::rvtbLoweredColor;
@@ -251,8 +262,8 @@ void TTablePropertiesState::ApplyBorderType(int type, const std::optional<TRVCol
         return;
     }
     if (!black) {
-        darkColor = dark.value_or(kBlack);
-        lightColor = light.value_or(kBlack);
+        darkColor = dark.value_or(AutoDark());
+        lightColor = light.value_or(AutoLight());
     }
 }
 

@@ -107,3 +107,19 @@ TEST(BackgroundDialog, RadiosAndPictureButtonsFollowTheSample)
     EXPECT_TRUE(clear->isEnabled());
     EXPECT_EQ(dialog.Result().Style, rvbgTiledAndScrolled);
 }
+
+// "Auto" is the window colour, kept as that system colour; left as shown, a document without
+// a colour of its own keeps none.
+TEST(BackgroundDialog, AutoIsTheWindowColour)
+{
+    TfrmBackground dialog;
+    dialog.Init(TRVBackground());
+    auto *color = dialog.findChild<TRVColorBox *>(QStringLiteral("cboColor"));
+    ASSERT_NE(color, nullptr);
+    EXPECT_EQ(color->currentIndex(), 0);
+    EXPECT_FALSE(dialog.Result().Color.isValid());
+
+    color->setCurrentIndex(0);
+    emit color->activated(0);
+    EXPECT_EQ(dialog.Result().Color, TRVColor::Window());
+}

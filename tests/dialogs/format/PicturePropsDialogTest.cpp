@@ -130,6 +130,22 @@ TEST(PictureProps, BorderEntryLivesApartFromTheTag)
     EXPECT_EQ(state.BorderEntry, 2);
 }
 
+// A system colour goes through the dialog as that colour, not as the value it shows today.
+TEST(PictureProps, OkKeepsASystemBorderColour)
+{
+    TScopedLocalizer english;
+    TRVGraphicItemInfo item = Picture(10, 10);
+    item.BorderColor = TRVColor::WindowText();
+    TfrmImgProp dialog;
+    dialog.State().Load(item);
+    dialog.ShowState();
+    dialog.findChild<QPushButton *>("btnOk")->click();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    dialog.State().Store(item);
+    EXPECT_EQ(item.BorderColor, TRVColor::WindowText());
+    EXPECT_FALSE(item.FillColor.isValid());
+}
+
 TEST(PictureProps, RemovingTheBackgroundOfAWideJpegRenewsTheNaturalSize)
 {
     QImage photo(3000, 1500, QImage::Format_RGB32);

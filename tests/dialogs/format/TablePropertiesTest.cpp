@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -217,3 +218,70 @@ TEST(TableProperties, DefaultsForNewTablesAreInPixels)
     EXPECT_EQ(defaults.CellBorderWidth, 4);
     EXPECT_EQ(defaults.Color, QColor(Qt::green));
 }
+
+// The border colour boxes' "Auto" is the system colours, apart from black: a table without
+// border colours opens on them, and a flat border left on "Auto" follows the window text.
+TEST(TableProperties, BorderAutoColoursAreTheSystemColours)
+{
+    PropertiesFixture f;
+    TRVTable::Properties p = f.table.GetProperties();
+    p.BorderWidth = 0;
+    f.table.SetProperties(p);
+    f.Open({});
+    auto *dark = f.Find<TRVColorBox>("cboTableBorderDarkColor");
+    auto *light = f.Find<TRVColorBox>("cboTableBorderLightColor");
+    EXPECT_EQ(dark->currentIndex(), 0);
+    EXPECT_EQ(light->currentIndex(), 0);
+    EXPECT_EQ(dark->Value(), TRVColor::WindowText());
+    EXPECT_EQ(light->Value(), TRVColor::ButtonHighlight());
+
+    f.Find<QRadioButton>("radFlat")->click();
+    ASSERT_TRUE(f.Ok());
+    EXPECT_EQ(f.table.GetProperties().BorderStyle, TRVTable::rvtbColor);
+    EXPECT_EQ(f.table.GetProperties().BorderColor, TRVColor::WindowText());
+}
+
+struct BorderTypeCase
+{
+    const char *name;
+    int type;
+    std::optional<TRVColor> dark;
+    std::optional<TRVColor> light;
+    TRVTable::TBorderStyle style;
+    TRVColor darkColor;
+    TRVColor lightColor;
+};
+
+class TableBorderType : public testing::TestWithParam<BorderTypeCase>
+{
+};
+
+// Shaded borders stay plain while both boxes show black or their "Auto" colours; any other
+// colour makes them coloured, with "Auto" filling in the other box's colour.
+TEST_P(TableBorderType, GivesTheStyleAndColours)
+{
+    const BorderTypeCase &c = GetParam();
+    int width = 0;
+    TRVTable::TBorderStyle style = TRVTable::rvtbColor;
+    TRVColor dark = Qt::green;
+    TRVColor light = Qt::green;
+    TTablePropertiesState::ApplyBorderType(c.type, c.dark, c.light, width, style, dark, light);
+    EXPECT_EQ(width, 1);
+    EXPECT_EQ(style, c.style);
+    EXPECT_EQ(dark, c.darkColor);
+    EXPECT_EQ(light, c.lightColor);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TableProperties, TableBorderType,
+    testing::Values(
+        BorderTypeCase{"SunkenOnAuto", TTablePropertiesState::btSunken, TRVColor::WindowText(),
+                       TRVColor::ButtonHighlight(), TRVTable::rvtbLowered, Qt::green, Qt::green},
+        BorderTypeCase{"RaisedOnBlack", TTablePropertiesState::btRaised, TRVColor(Qt::black),
+                       TRVColor(Qt::black), TRVTable::rvtbRaised, Qt::green, Qt::green},
+        BorderTypeCase{"RaisedInRed", TTablePropertiesState::btRaised, TRVColor(Qt::red),
+                       TRVColor::ButtonHighlight(), TRVTable::rvtbRaisedColor, Qt::red,
+                       TRVColor::ButtonHighlight()},
+        BorderTypeCase{"FlatOnAuto", TTablePropertiesState::btFlat, TRVColor::WindowText(),
+                       std::nullopt, TRVTable::rvtbColor, TRVColor::WindowText(), Qt::green}),
+    [](const testing::TestParamInfo<BorderTypeCase> &info) { return info.param.name; });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/richview/model/RVColor.h"
 #include "platform/richview/model/RVData.h"
 #include "platform/richview/model/RVStyle.h"
 
@@ -121,7 +122,9 @@ constexpr int kLastBackgroundStyle = rvbgBottomRight;
 // of its file, so saving writes them back as they were.
 struct TRVBackground
 {
-    QColor Color; // invalid: the document has no colour of its own (white pages)
+    // None: the document has no colour of its own (white pages). The window colour follows
+    // the palette.
+    TRVColor Color;
     QImage Image; // null: no picture
     QByteArray ImageBytes;
     QByteArray ImageFormat;

@@ -245,7 +245,8 @@ bool TRVPageRenderer::Print(QPagedPaintDevice &device, int fromPage, int toPage)
 void RVDrawBackground(QPainter &painter, const TRVBackground &background, const QRectF &page,
                       const QPointF &windowOrigin)
 {
-    painter.fillRect(page, background.Color.isValid() ? background.Color : QColor(Qt::white));
+    painter.fillRect(page,
+                     background.Color.isValid() ? background.Color.ToQColor() : QColor(Qt::white));
     if (!background.HasPicture() || background.Style == rvbgNoBitmap) {
         return;
     }

@@ -358,6 +358,12 @@ TEST(RVNativeFile, BackgroundKeepsColourPositionAndPictureFile)
     ASSERT_TRUE(file.Load(path, loaded));
     EXPECT_FALSE(loaded.Background().Color.isValid());
     EXPECT_FALSE(loaded.Background().HasPicture());
+
+    // The window colour is kept by name, apart from the white it shows.
+    plain.SetBackground(TRVBackground{TRVColor::Window()});
+    ASSERT_TRUE(file.Save(path, plain));
+    ASSERT_TRUE(file.Load(path, loaded));
+    EXPECT_EQ(loaded.Background().Color, TRVColor::Window());
     EXPECT_EQ(loaded.Background().Style, rvbgNoBitmap);
 }
 
