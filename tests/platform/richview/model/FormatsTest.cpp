@@ -127,3 +127,16 @@ TEST(StyleFormats, SystemColoursKeepTheirNames)
     WriteParaInfo(blockFormat, para, 0);
     EXPECT_EQ(ReadParaInfo(blockFormat), para);
 }
+
+// A paragraph's background is painted at its opacity, and the colour reads back as it was.
+TEST(StyleFormats, ParagraphBackgroundIsPaintedAtItsOpacity)
+{
+    TParaInfo para;
+    para.BackColor = QColor(255, 0, 0);
+    para.BackOpacity = 50000;
+    QTextBlockFormat blockFormat;
+    WriteParaInfo(blockFormat, para, 0);
+    EXPECT_NEAR(blockFormat.background().color().alphaF(), 0.5, 0.01);
+    EXPECT_EQ(blockFormat.background().color().rgb(), QColor(255, 0, 0).rgb());
+    EXPECT_EQ(ReadParaInfo(blockFormat), para);
+}

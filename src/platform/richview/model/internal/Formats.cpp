@@ -358,7 +358,10 @@ void WriteParaInfo(QTextBlockFormat &format, const TParaInfo &para, int paraNo)
     format.setProperty(RVProp::TabLeaders, leaders);
     if (para.BackColor.isValid()) {
         format.setProperty(RVProp::ParaBackColor, para.BackColor.ToVariant());
-        format.setBackground(para.BackColor.ToQColor());
+        // Qt paints the block's background; the colour's alpha carries the opacity.
+        QColor shown = para.BackColor.ToQColor();
+        shown.setAlphaF(shown.alphaF() * std::clamp(para.BackOpacity, 0, 100000) / 100000.0);
+        format.setBackground(shown);
     } else {
         format.clearProperty(RVProp::ParaBackColor);
         format.clearBackground();
