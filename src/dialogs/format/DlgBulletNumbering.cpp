@@ -252,8 +252,6 @@ void TfrmBulletsNumbering::FormCreate()
     spnStartFrom->SetDigits(0);
     spnStartFrom->SetRange(1, 1000);
     spnStartFrom->SetIncrement(1);
-    BindLabel(lblMode, cboMode);
-    BindLabel(lblStartFrom, spnStartFrom);
     auto *numberingPage = new QVBoxLayout(tabNumbering);
     numberingPage->addWidget(grpNumbering);
     auto *modeRow = new QHBoxLayout;
@@ -321,6 +319,9 @@ void TfrmBulletsNumbering::Localize()
     btnReset->setText(Msg(kMsgReset));
     lblMode->setText(Text("tvam_bn_Mode", "&Mode"));
     lblStartFrom->setText(Text("tvam_bn_StartFrom", "&Start from"));
+    // Bound once they have their texts, which name the fields.
+    BindLabel(lblMode, cboMode);
+    BindLabel(lblStartFrom, spnStartFrom);
     Radio(TListPage::Bulleted, 1)->setText(Msg(kMsgNone));
     Radio(TListPage::Numbered, 1)->setText(Msg(kMsgNone));
 }

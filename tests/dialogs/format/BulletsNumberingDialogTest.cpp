@@ -4,6 +4,7 @@
 #include "common/ScopedLocalizer.h"
 #include "dialogs/format/DlgBulletNumbering.h"
 
+#include <QLabel>
 #include <gtest/gtest.h>
 
 namespace {
@@ -248,4 +249,25 @@ TEST(BulletsNumberingGallery, PicturePositionsDescribeTheirLists)
               QStringLiteral("1), a), i)"));
     EXPECT_EQ(ListDescription(TBulletsNumberingState::BuiltInList(TListPage::Numbered, 1), true),
               QStringLiteral("1., 2., 3."));
+}
+
+// Every labelled field, the mode list and the start value among them, is announced by its
+// label's text and reached by the label's accelerator.
+TEST(BulletsNumberingDialog, FieldsAreNamedByTheirLabels)
+{
+    TScopedLocalizer english;
+    TfrmBulletsNumbering dialog;
+    auto *mode = dialog.findChild<QLabel *>(QStringLiteral("lblMode"));
+    auto *startFrom = dialog.findChild<QLabel *>(QStringLiteral("lblStartFrom"));
+    ASSERT_TRUE(mode && startFrom);
+    EXPECT_EQ(mode->buddy(), dialog.findChild<QWidget *>(QStringLiteral("cboMode")));
+    EXPECT_EQ(startFrom->buddy(), dialog.findChild<QWidget *>(QStringLiteral("spnStartFrom")));
+    for (const QLabel *label : dialog.findChildren<QLabel *>()) {
+        if (!label->buddy()) {
+            continue;
+        }
+        SCOPED_TRACE(label->objectName().toStdString());
+        EXPECT_FALSE(label->buddy()->accessibleName().isEmpty());
+        EXPECT_EQ(label->buddy()->accessibleName(), QString(label->text()).remove(u'&'));
+    }
 }
