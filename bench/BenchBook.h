@@ -5,6 +5,7 @@
 // every 4 pages.
 
 #include "platform/richview/model/RVDocument.h"
+#include "platform/richview/model/RVHistory.h"
 
 #include <QStringList>
 #include <memory>
@@ -62,6 +63,8 @@ inline std::unique_ptr<TRVDocument> MakeDocument(int pages, QStringList &texts)
     list.Levels.append(level);
     const int listNo = style.FindOrAddListStyle(list, QStringLiteral("Numbering"));
 
+    // Built the way a book read from a file is: without undo history.
+    SetDocumentUndoEnabled(*doc, false);
     TRVData body = doc->Body();
     body.Clear();
     int n = 0;
@@ -100,6 +103,7 @@ inline std::unique_ptr<TRVDocument> MakeDocument(int pages, QStringList &texts)
             }
         }
     }
+    SetDocumentUndoEnabled(*doc, true);
     return doc;
 }
 

@@ -51,6 +51,20 @@ bool TBraillePaginator::LastLineBlank() const
     return fLines.empty() || fLines.back().Text.trimmed().isEmpty();
 }
 
+void TBraillePaginator::TakeLines(int upTo, const std::function<void(TBrailleLine &)> &sink)
+{
+    const int count = std::min(upTo, LineCount() - 1) - fTaken;
+    if (count <= 0) {
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        fTakenDisplayLines += fLines[i].DisplayLines;
+        sink(fLines[i]);
+    }
+    fLines.erase(fLines.begin(), fLines.begin() + count);
+    fTaken += count;
+}
+
 void TBraillePaginator::StartPage()
 {
     ++fPage;
@@ -79,7 +93,7 @@ void TBraillePaginator::CloseFullPage()
 
 void TBraillePaginator::PageBreakBefore()
 {
-    if (fRemaining < 1 || fLines.empty()) {
+    if (fRemaining < 1 || LineCount() == 0) {
         return;
     }
     AddBlock(RepeatString(BrailleMark::LineEnd, fRemaining));
@@ -126,7 +140,7 @@ void TBraillePaginator::PlaceSegment(const QString &segment, bool keep, bool kee
         }
         // The block does not fit. A block kept together starts the next page, unless it
         // already stands at the top of one.
-        if (keep && !fLines.empty() && fUsed > 0) {
+        if (keep && LineCount() > 0 && fUsed > 0) {
             AddBlock(RepeatString(BrailleMark::LineEnd, fOptions.LPP - fUsed - fHfLines));
             CloseFullPage();
             StartPage();
@@ -204,7 +218,7 @@ void TBraillePaginator::AddBlock(const QString &input)
     if (mark >= 0) {
         caretPiece = int(block.left(mark).count(BrailleMark::LineEnd));
         const qsizetype lineStart = block.lastIndexOf(BrailleMark::LineEnd, mark);
-        fCaretLine = int(first) + caretPiece;
+        fCaretLine = fTaken + int(first) + caretPiece;
         fCaretColumn = int(mark - (lineStart < 0 ? 0 : lineStart + 2)) + 1;
         if (fHiddenChar.isNull()) {
             block.remove(mark, 1);

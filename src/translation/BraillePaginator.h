@@ -60,10 +60,19 @@ public:
     const TPaginatorOptions &Options() const { return fOptions; }
     // Lines a block of n lines would leave free on the page.
     int RoomAfter(int n) const { return fOptions.LPP - (fUsed + fHfLines + n); }
-    int LineCount() const { return int(fLines.size()); }
+    // Lines written so far, the ones already handed on by TakeLines included.
+    int LineCount() const { return fTaken + int(fLines.size()); }
     bool LastLineBlank() const;
+    // The lines still held: line LineCount() - Lines().size() onwards.
     std::vector<TBrailleLine> &Lines() { return fLines; }
     const std::vector<TBrailleLine> &Lines() const { return fLines; }
+    // Hands the held lines before line `upTo` to `sink`, oldest first, and lets them go; the
+    // last line written is always kept, for the blank-line rules. A layout that streams its
+    // pages keeps only the lines it may still change.
+    void TakeLines(int upTo, const std::function<void(TBrailleLine &)> &sink);
+    int TakenLines() const { return fTaken; }
+    // The display lines of the lines handed on.
+    int TakenDisplayLines() const { return fTakenDisplayLines; }
     const TPageHeadFoot &CurrentHeads() const { return fHeads; }
 
     // Where the caret mark was written: target paragraph and 1-based column; -1 when none.
@@ -81,6 +90,8 @@ private:
     std::function<TPageHeadFoot(int)> fHeadFoot;
     std::function<QString(const QString &)> fConvert;
     std::vector<TBrailleLine> fLines;
+    int fTaken = 0;
+    int fTakenDisplayLines = 0;
     TPageHeadFoot fHeads;
     int fPage = 0;
     int fUsed = 0;

@@ -48,7 +48,9 @@ public:
                TBrailleCopyMode brMode, TBrailleEncoding encoding,
                const TTranslationTables &conversion, const TAppConfig &config);
 
-    std::vector<TBrailleLine> Run();
+    // Lays the document out, handing every line to `sink` in order as soon as nothing can
+    // change it any more.
+    void Run(const TLineSink &sink);
 
 private:
     // Reading paragraphs.
@@ -70,6 +72,7 @@ private:
     void LayoutParagraph(int &index);
     void ReportProgress(int index, int count);
     void FinishToc();
+    void PassOnLines(const TLineSink &sink);
     QString Convert(const QString &block) const;
     QString TranslatePage(int page) const;
     bool IsTocEntryTag(const QString &tag) const;
@@ -717,17 +720,22 @@ void TLayoutRun::LayoutParagraph(int &index)
 
 void TLayoutRun::FinishToc()
 {
+    // The lines from the first entry on are all still held (PassOnLines): the vector starts
+    // `taken` lines into the document.
     std::vector<TBrailleLine> &lines = fPaginator->Lines();
-    if (!fTocFound || fToc.IsEmpty() || fTocFirstLine < 0 || fTocLastLine < fTocFirstLine
-        || fTocLastLine >= int(lines.size()) || fLPP <= 0) {
+    const int taken = fPaginator->TakenLines();
+    if (!fTocFound || fToc.IsEmpty() || fTocFirstLine < taken || fTocLastLine < fTocFirstLine
+        || fTocLastLine >= fPaginator->LineCount() || fLPP <= 0) {
         return;
     }
-    int before = 0;
-    for (int i = 0; i < fTocFirstLine; ++i) {
+    const int tocFirst = fTocFirstLine - taken;
+    const int tocLast = fTocLastLine - taken;
+    int before = fPaginator->TakenDisplayLines();
+    for (int i = 0; i < tocFirst; ++i) {
         before += lines[i].DisplayLines;
     }
     int old = 0;
-    for (int i = fTocFirstLine; i <= fTocLastLine; ++i) {
+    for (int i = tocFirst; i <= tocLast; ++i) {
         old += lines[i].DisplayLines;
     }
     const int line1 = (before + old - 1) % fLPP + 1;
@@ -744,7 +752,7 @@ void TLayoutRun::FinishToc()
     // Grown: the empty lines that follow take the growth first.
     int removed = 0;
     if (n > old) {
-        const int from = fTocLastLine + 1;
+        const int from = tocLast + 1;
         for (int k = 0, i = from; k < n - old && i < int(lines.size()); ++k) {
             if (lines[i].Text.isEmpty()) {
                 lines.erase(lines.begin() + i);
@@ -774,8 +782,7 @@ void TLayoutRun::FinishToc()
         }
     }
     // A table that starts a page keeps the page's form feed.
-    if (line2 == 1 && !built.isEmpty()
-        && lines[fTocFirstLine].Text.startsWith(BrailleMark::FormFeed)
+    if (line2 == 1 && !built.isEmpty() && lines[tocFirst].Text.startsWith(BrailleMark::FormFeed)
         && !built[0].startsWith(BrailleMark::FormFeed)) {
         built[0].prepend(BrailleMark::FormFeed);
     }
@@ -792,13 +799,21 @@ void TLayoutRun::FinishToc()
         replacement.push_back(TBrailleLine{text, 1, {}, 0});
     }
     const int oldCount = fTocLastLine - fTocFirstLine + 1;
-    lines.erase(lines.begin() + fTocFirstLine, lines.begin() + fTocLastLine + 1);
-    lines.insert(lines.begin() + fTocFirstLine, replacement.begin(), replacement.end());
+    lines.erase(lines.begin() + tocFirst, lines.begin() + tocLast + 1);
+    lines.insert(lines.begin() + tocFirst, replacement.begin(), replacement.end());
     qCDebug(lcTranslation) << "table of contents rebuilt:" << oldCount << "->" << n << "lines,"
                            << added << "pages added," << removed << "empty lines taken";
 }
 
-std::vector<TBrailleLine> TLayoutRun::Run()
+void TLayoutRun::PassOnLines(const TLineSink &sink)
+{
+    // The table of contents is rebuilt at the end over its own lines and the blank lines
+    // after it: from its first entry on, lines are held until then.
+    const bool holding = fTocFound && fTocFirstLine >= 0;
+    fPaginator->TakeLines(holding ? fTocFirstLine : fPaginator->LineCount(), sink);
+}
+
+void TLayoutRun::Run(const TLineSink &sink)
 {
     const TRVPageProperties &pageProps = fSource.PageProperties();
     fHeads.BrMode = fBrMode;
@@ -845,6 +860,7 @@ std::vector<TBrailleLine> TLayoutRun::Run()
     for (int index = 0; index < count;) {
         ReportProgress(index, count);
         LayoutParagraph(index);
+        PassOnLines(sink);
     }
     fPaginator->Finish();
     if (fTocFound && !fToc.IsEmpty()) {
@@ -876,7 +892,10 @@ std::vector<TBrailleLine> TLayoutRun::Run()
     if (fTranslator.OnTranslating()) {
         fTranslator.OnTranslating()(&fTranslator, fProgressText, count, count);
     }
-    return std::move(fPaginator->Lines());
+    for (TBrailleLine &line : fPaginator->Lines()) {
+        sink(line);
+    }
+    fPaginator->Lines().clear();
 }
 
 // The target's "Normal" and "Body" templates with left alignment and no space before, and
@@ -898,17 +917,27 @@ int PrepareSoftTarget(TRVDocument &target)
 
 } // namespace
 
+void LayoutBraillePages(TLouisTranslator &translator, TRVDocument &source, TCaretPos &caretPos,
+                        bool wrap, TBrailleCopyMode brMode, TBrailleEncoding encoding,
+                        const TTranslationTables &conversion, const TLineSink &sink)
+{
+    if (!AppConfig) {
+        qCWarning(lcTranslation) << "page layout without settings";
+        return;
+    }
+    TLayoutRun run(translator, source, caretPos, wrap, brMode, encoding, conversion, *AppConfig);
+    run.Run(sink);
+}
+
 std::vector<TBrailleLine> LayoutBraillePages(TLouisTranslator &translator, TRVDocument &source,
                                              TCaretPos &caretPos, bool wrap,
                                              TBrailleCopyMode brMode, TBrailleEncoding encoding,
                                              const TTranslationTables &conversion)
 {
-    if (!AppConfig) {
-        qCWarning(lcTranslation) << "page layout without settings";
-        return {};
-    }
-    TLayoutRun run(translator, source, caretPos, wrap, brMode, encoding, conversion, *AppConfig);
-    return run.Run();
+    std::vector<TBrailleLine> lines;
+    LayoutBraillePages(translator, source, caretPos, wrap, brMode, encoding, conversion,
+                       [&lines](TBrailleLine &line) { lines.push_back(std::move(line)); });
+    return lines;
 }
 
 void TLouisTranslator::BraillePlainText(TRVDocument &rveFrom, TRVDocument &rveTo,
@@ -916,8 +945,13 @@ void TLouisTranslator::BraillePlainText(TRVDocument &rveFrom, TRVDocument &rveTo
                                         TBrailleEncoding encoding,
                                         const TTranslationTables &conversion)
 {
-    std::vector<TBrailleLine> lines
-        = LayoutBraillePages(*this, rveFrom, caretPos, wrap, brMode, encoding, conversion);
+    if (&rveFrom == &rveTo) {
+        // The pages replace their own source: it is read whole before it is emptied.
+        TRVDocument copy;
+        copy.Assign(rveFrom);
+        BraillePlainText(copy, rveTo, caretPos, wrap, brMode, encoding, conversion);
+        return;
+    }
     // The pages are a new text: no undo history is kept while they are written.
     QTextDocument *doc = rveTo.TextDocument(rvdpBody);
     const bool undoEnabled = doc->isUndoRedoEnabled();
@@ -936,29 +970,29 @@ void TLouisTranslator::BraillePlainText(TRVDocument &rveFrom, TRVDocument &rveTo
     cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
     bool firstLine = true;
-    for (TBrailleLine &line : lines) {
-        if (firstLine) {
-            cursor.setBlockFormat(blockFormat);
-            cursor.setBlockCharFormat(charFormat);
-            firstLine = false;
-        } else {
-            cursor.insertBlock(blockFormat, charFormat);
-        }
-        if (line.NewTag.isEmpty()) {
-            cursor.insertText(line.Text, charFormat);
-        } else {
-            TTVBTextItemInfo tagged;
-            tagged.ReadFormat(charFormat);
-            tagged.NewTag = line.NewTag;
-            tagged.GraphicRes = line.GraphicRes;
-            QTextCharFormat format = charFormat;
-            tagged.WriteFormat(format);
-            cursor.insertText(line.Text, format);
-        }
-        // Each line's text is let go once the document holds it: the lines and the pages
-        // are never both whole in memory.
-        line.Text = QString();
-    }
+    // Each line goes into the document as soon as the layout lets it go: the lines and the
+    // pages are never both whole in memory.
+    LayoutBraillePages(*this, rveFrom, caretPos, wrap, brMode, encoding, conversion,
+                       [&](TBrailleLine &line) {
+                           if (firstLine) {
+                               cursor.setBlockFormat(blockFormat);
+                               cursor.setBlockCharFormat(charFormat);
+                               firstLine = false;
+                           } else {
+                               cursor.insertBlock(blockFormat, charFormat);
+                           }
+                           if (line.NewTag.isEmpty()) {
+                               cursor.insertText(line.Text, charFormat);
+                               return;
+                           }
+                           TTVBTextItemInfo tagged;
+                           tagged.ReadFormat(charFormat);
+                           tagged.NewTag = line.NewTag;
+                           tagged.GraphicRes = line.GraphicRes;
+                           QTextCharFormat format = charFormat;
+                           tagged.WriteFormat(format);
+                           cursor.insertText(line.Text, format);
+                       });
     cursor.endEditBlock();
     doc->setUndoRedoEnabled(undoEnabled);
     doc->setPageSize(pageSize);

@@ -3,6 +3,7 @@
 #include "translation/BraillePaginator.h"
 #include "translation/TranslationTables.h"
 
+#include <functional>
 #include <vector>
 
 class TLouisTranslator;
@@ -30,6 +31,9 @@ enum TBrailleEncoding {
     beToUnicode = 2,
 };
 
+// Takes the laid-out lines one by one, in order; it may move a line's text away.
+using TLineSink = std::function<void(TBrailleLine &line)>;
+
 // The laid-out lines of a Braille rich document, before they are written into a target:
 // what BraillePlainText writes. Reads the settings (AppConfig) at the moment of the call;
 // items take their tables from its Braille options (TranslationTables.h), and an encoding
@@ -38,3 +42,8 @@ std::vector<TBrailleLine> LayoutBraillePages(TLouisTranslator &translator, TRVDo
                                              TCaretPos &caretPos, bool wrap,
                                              TBrailleCopyMode brMode, TBrailleEncoding encoding,
                                              const TTranslationTables &conversion = {});
+// The same lines handed to `sink` while the layout runs, each as soon as it is final, so
+// that a whole book's lines are never held at once. `caretPos` is set when it returns.
+void LayoutBraillePages(TLouisTranslator &translator, TRVDocument &source, TCaretPos &caretPos,
+                        bool wrap, TBrailleCopyMode brMode, TBrailleEncoding encoding,
+                        const TTranslationTables &conversion, const TLineSink &sink);

@@ -5,6 +5,7 @@
 
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 
@@ -211,6 +212,58 @@ TEST(BraillePaginator, BlocksPassThroughTheConversion)
                                 [](const QString &block) { return block.toUpper(); });
     PlaceAll(paginator, {"ab\r\ncd\r\n"});
     EXPECT_EQ(Texts(paginator), QStringList({"AB", "CD"}));
+}
+
+// Lines handed on between paragraphs leave everything written the same: page breaks after a
+// blank last line, kept blocks, soft lines, the caret's line and the display-line count.
+TEST(BraillePaginator, TakingLinesOnTheWayChangesNothingWritten)
+{
+    TPaginatorOptions options = Options(4, bcmPrint, false);
+    options.RemoveTopBlankLines = true;
+    const QStringList blocks{"a\r\n",
+                             "\r\n",
+                             "b1\r\nb2\r\nb3\r\n",
+                             "c \u0002\u0003d\r\n",
+                             QStringLiteral("e\u0100f\r\n"),
+                             "g1\r\ng2\r\ng3\r\ng4\r\ng5\r\n",
+                             "h\r\n"};
+    auto run = [&](bool take, std::vector<TBrailleLine> &out) {
+        TBraillePaginator paginator(options, {});
+        paginator.SetHiddenChar(u'x');
+        const auto sink = [&out](TBrailleLine &line) { out.push_back(line); };
+        for (const QString &block : blocks) {
+            paginator.BeginParagraph();
+            if (!block.startsWith('\r') || !paginator.DropTopBlankLine()) {
+                paginator.PlaceSegment(block, block.startsWith('b'), false);
+            }
+            if (take) {
+                paginator.TakeLines(paginator.LineCount(), sink);
+                EXPECT_EQ(paginator.Lines().size(), 1u); // the last line stays
+            }
+        }
+        paginator.Finish();
+        const int taken = paginator.TakenLines();
+        for (TBrailleLine &line : paginator.Lines()) {
+            sink(line);
+        }
+        return std::tuple(paginator.LineCount(), paginator.CaretLine(), paginator.CaretColumn(),
+                          taken > 0 ? paginator.TakenDisplayLines() : -1);
+    };
+    std::vector<TBrailleLine> whole;
+    std::vector<TBrailleLine> streamed;
+    const auto [count, caretLine, caretColumn, unused] = run(false, whole);
+    const auto [streamedCount, streamedLine, streamedColumn, takenDisplay] = run(true, streamed);
+    EXPECT_EQ(streamedCount, count);
+    EXPECT_EQ(streamedLine, caretLine);
+    EXPECT_EQ(streamedColumn, caretColumn);
+    ASSERT_EQ(streamed.size(), whole.size());
+    int display = 0;
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        EXPECT_EQ(streamed[i].Text, whole[i].Text) << "line " << i;
+        EXPECT_EQ(streamed[i].DisplayLines, whole[i].DisplayLines) << "line " << i;
+        display += i + 1 < whole.size() ? whole[i].DisplayLines : 0;
+    }
+    EXPECT_EQ(takenDisplay, display);
 }
 
 TEST(RunningHeads, ChoosesThePairOfEachPage)

@@ -8,6 +8,7 @@
 #include "platform/richview/formats/internal/SymbolFonts.h"
 #include "platform/richview/model/RVData.h"
 #include "platform/richview/model/RVDocument.h"
+#include "platform/richview/model/RVHistory.h"
 #include "platform/richview/model/TVBItemInfo.h"
 #include "platform/richview/model/internal/RichViewLog.h"
 
@@ -2145,6 +2146,7 @@ bool TRVDocxReader::LoadFromData(const QByteArray &data, TRVDocument &document)
     }
     BeginProgress(rvloDocXRead, zip.UnpackedSize());
     TRVDocument fresh;
+    SetDocumentUndoEnabled(fresh, false); // read as a whole, never undone step by step
     fresh.Reset();
     TDocxImport import(zip, fresh, ProgressReporter());
     QString error;

@@ -5,6 +5,7 @@
 #include "platform/richview/formats/internal/PropSet.h"
 #include "platform/richview/model/RVData.h"
 #include "platform/richview/model/RVDocument.h"
+#include "platform/richview/model/RVHistory.h"
 #include "platform/richview/model/TVBItemInfo.h"
 
 #include <QBuffer>
@@ -604,6 +605,7 @@ bool TRVHtmlReader::LoadFromFile(const QString &fileName, TRVDocument &document)
     QStringDecoder decoder = QStringDecoder::decoderForHtml(data);
     const QString html = decoder.isValid() ? decoder.decode(data) : QString::fromUtf8(data);
     TRVDocument fresh;
+    SetDocumentUndoEnabled(fresh, false); // read as a whole, never undone step by step
     fresh.Reset();
     fresh.Style().StyleTemplates
         = TemplatesOf(StyleSheetsOf(html, QFileInfo(fileName).absolutePath()));

@@ -5,6 +5,7 @@
 #include "platform/richview/formats/internal/StyleXml.h"
 #include "platform/richview/formats/internal/ZipArchive.h"
 #include "platform/richview/model/RVDocument.h"
+#include "platform/richview/model/RVHistory.h"
 #include "platform/richview/model/TVBItemInfo.h"
 
 #include <QBuffer>
@@ -1101,6 +1102,7 @@ bool TRVNativeFile::Load(const QString &fileName, TRVDocument &document)
     }
 
     TRVDocument scratch;
+    SetDocumentUndoEnabled(scratch, false); // read as a whole, never undone step by step
     TRVStyle &style = scratch.Style();
     style.TextStyles.clear();
     style.ParaStyles.clear();

@@ -6,6 +6,7 @@
 #include "platform/richview/formats/internal/RtfCommon.h"
 #include "platform/richview/model/RVData.h"
 #include "platform/richview/model/RVDocument.h"
+#include "platform/richview/model/RVHistory.h"
 #include "platform/richview/model/TVBItemInfo.h"
 #include "platform/richview/model/internal/RichViewLog.h"
 
@@ -2460,6 +2461,7 @@ bool TRVRtfReader::LoadFromData(const QByteArray &data, TRVDocument &document)
     fDocProperties = TRVDocProperties();
     BeginProgress(rvloRTFRead, data.size());
     TRVDocument fresh;
+    SetDocumentUndoEnabled(fresh, false); // read as a whole, never undone step by step
     fresh.Reset();
     TRtfImport import(data, fresh, fReadProperties, ProgressReporter());
     QString error;

@@ -1,5 +1,6 @@
 #include "platform/richview/model/RVDocument.h"
 
+#include "platform/richview/model/RVHistory.h"
 #include "platform/richview/model/internal/FormatProps.h"
 #include "platform/richview/model/internal/Formats.h"
 #include "platform/richview/model/internal/ItemCache.h"
@@ -223,6 +224,9 @@ void TRVDocument::Assign(const TRVDocument &source)
     SetBackground(source.fBackground);
     for (int part = 0; part < rvdpCount; ++part) {
         QTextDocument *doc = fParts[part];
+        // The copy is made without history (see SetDocumentUndoEnabled).
+        const bool undoEnabled = doc->isUndoRedoEnabled();
+        doc->setUndoRedoEnabled(false);
         doc->clear();
         QTextCursor cursor(doc);
         cursor.insertFragment(QTextDocumentFragment(source.fParts[part]));
@@ -234,6 +238,7 @@ void TRVDocument::Assign(const TRVDocument &source)
         // A layout already attached by a view keeps the first block without lines after
         // clear() and the format change on it: lay the whole part out again.
         doc->markContentsDirty(0, doc->characterCount());
+        doc->setUndoRedoEnabled(undoEnabled);
         doc->clearUndoRedoStacks();
         doc->setModified(false);
     }
@@ -1108,4 +1113,13 @@ TRVUndoGroup::TRVUndoGroup(TRVDocument &document, TRVDocPart part)
 TRVUndoGroup::~TRVUndoGroup()
 {
     fCursor.endEditBlock();
+}
+
+void SetDocumentUndoEnabled(TRVDocument &document, bool enabled)
+{
+    for (int part = 0; part < rvdpCount; ++part) {
+        QTextDocument *doc = document.TextDocument(TRVDocPart(part));
+        doc->setUndoRedoEnabled(enabled);
+        doc->clearUndoRedoStacks();
+    }
 }
