@@ -543,7 +543,7 @@ void TRVPageLayout::DrawPart(QPainter &painter, TRVDocPart part, const QRectF &c
     context.cursorPosition = -1;
     QScopedValueRollback<int> drawing(fDrawingPage, pageNo);
     QTextDocument *document = fDocument->TextDocument(part);
-    DrawParagraphBorders(painter, document, clip);
+    DrawParagraphDecorations(painter, document, clip);
     DrawTableBackgrounds(painter, document, clip);
     document->documentLayout()->draw(&painter, context);
     DrawTurnedCells(painter, document, clip, palette);

@@ -607,13 +607,15 @@ void TSRichViewEdit::SetPartCursor(TRVDocPart part, const QTextCursor &cursor)
 
 namespace {
 
-// How far a paragraph border may reach beyond its paragraph: its offsets and lines.
+// How far a paragraph border or background may reach beyond its paragraph: the border's
+// offsets and lines, the background's padding.
 constexpr double kBorderReach = 100;
 
 void RepaintBordersWithChanges(TSRichViewEdit *edit, QTextDocument *doc)
 {
-    // A change repaints the area of the text it touched, but a paragraph border lies around
-    // that area: the editor repaints a band around it as well, once per document.
+    // A change repaints the area of the text it touched, but a paragraph's border and padded
+    // background lie around that area: the editor repaints a band around it as well, once per
+    // document.
     QAbstractTextDocumentLayout *layout = doc->documentLayout();
     const QByteArray key = "tvbBorderRepaint" + QByteArray::number(quintptr(edit));
     if (layout->property(key.constData()).toBool()) {
@@ -1487,11 +1489,12 @@ void TSRichViewEdit::paintEvent(QPaintEvent *e)
                                 width, height + verticalScrollBar()->value()),
                          QPointF(0, 0));
     }
-    // Paragraph borders go under the text, which QTextEdit draws next at the same offset.
+    // Paragraph borders and padding go under the text, which QTextEdit draws next at the same
+    // offset.
     const QPointF offset(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
     painter.translate(offset);
     const QRectF clip = QRectF(e->rect()).translated(-offset);
-    DrawParagraphBorders(painter, document(), clip);
+    DrawParagraphDecorations(painter, document(), clip);
     DrawTableBackgrounds(painter, document(), clip);
     painter.end();
     QTextEdit::paintEvent(e);

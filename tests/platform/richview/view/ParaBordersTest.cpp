@@ -60,7 +60,7 @@ TEST_P(ParaBorders, AreDrawnOnTheirVisibleSides)
     QImage image(260, 80, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    DrawParagraphBorders(painter, &document, image.rect());
+    DrawParagraphDecorations(painter, &document, image.rect());
     painter.end();
 
     const QRectF rect = ParagraphBorderRect(ParagraphTextRect(document.begin()), para.Border);
@@ -80,3 +80,44 @@ INSTANTIATE_TEST_SUITE_P(Styles, ParaBorders,
                                          BorderCase{"hiddenLeftSide", rvbDouble, false, false,
                                                     false}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// A padded background reaches out from the text by its padding, in one tone with the part Qt
+// fills over the lines, also at half opacity; the text stays where the indents put it.
+TEST(ParaBackgrounds, ReachOutByTheirPadding)
+{
+    QTextDocument document;
+    document.setDocumentMargin(0);
+    document.setTextWidth(200);
+    document.setPlainText(QStringLiteral("above\nx"));
+    TParaInfo para;
+    para.LeftIndent = 40;
+    para.SpaceBefore = 30;
+    para.BackColor = QColor(Qt::red);
+    para.BackOpacity = 50000;
+    para.BackPadding = {10, 8, 0, 0};
+    QTextBlockFormat format;
+    WriteParaInfo(format, para, 0);
+    QTextCursor(document.lastBlock()).setBlockFormat(format);
+
+    QImage image(260, 120, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    DrawParagraphDecorations(painter, &document, image.rect());
+    QAbstractTextDocumentLayout::PaintContext context;
+    document.documentLayout()->draw(&painter, context);
+    painter.end();
+
+    const QRectF text = ParagraphTextRect(document.lastBlock());
+    EXPECT_EQ(text.left(), 40);
+    EXPECT_EQ(text.top(), ParagraphTextRect(document.begin()).bottom() + 30);
+    EXPECT_EQ(ParagraphBackgroundRect(text, para.BackPadding), text.adjusted(-10, -8, 0, 0));
+    const QRgb inside = image.pixel(int(text.right()) - 5, int(text.center().y()));
+    EXPECT_EQ(qRed(inside), 255);
+    EXPECT_NEAR(qGreen(inside), 127, 2);
+    EXPECT_EQ(image.pixel(int(text.left()) - 5, int(text.center().y())), inside);
+    EXPECT_EQ(image.pixel(int(text.left()) - 5, int(text.top()) - 4), inside);
+    EXPECT_EQ(image.pixel(int(text.center().x()), int(text.top()) - 4), inside);
+    EXPECT_EQ(image.pixel(int(text.left()) - 12, int(text.center().y())), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(int(text.center().x()), int(text.top()) - 10), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(int(text.center().x()), int(text.bottom()) + 2), qRgb(255, 255, 255));
+}

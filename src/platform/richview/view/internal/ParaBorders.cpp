@@ -5,6 +5,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
+#include <QPainterPath>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -65,6 +66,18 @@ void DrawBorder(QPainter &painter, const QRectF &rect, const TRVBorder &border)
     }
 }
 
+// Qt fills the background over the lines; the padding around them is filled here in the same
+// brush, so that a background with an opacity shows one even tone.
+void DrawPadding(QPainter &painter, const QRectF &textRect, const QRectF &backgroundRect,
+                 const QBrush &brush)
+{
+    QPainterPath ring;
+    ring.setFillRule(Qt::OddEvenFill);
+    ring.addRect(backgroundRect);
+    ring.addRect(textRect);
+    painter.fillPath(ring, brush);
+}
+
 } // namespace
 
 QRectF ParagraphTextRect(const QTextBlock &block)
@@ -86,7 +99,14 @@ QRectF ParagraphBorderRect(const QRectF &textRect, const TRVBorder &border)
     return textRect.adjusted(-o.Left, -o.Top, o.Right, o.Bottom);
 }
 
-void DrawParagraphBorders(QPainter &painter, QTextDocument *document, const QRectF &clip)
+QRectF ParagraphBackgroundRect(const QRectF &textRect, const TRVRect &padding)
+{
+    // Padding never reaches into the text.
+    return textRect.adjusted(-std::max(0, padding.Left), -std::max(0, padding.Top),
+                             std::max(0, padding.Right), std::max(0, padding.Bottom));
+}
+
+void DrawParagraphDecorations(QPainter &painter, QTextDocument *document, const QRectF &clip)
 {
     if (!document) {
         return;
@@ -94,14 +114,24 @@ void DrawParagraphBorders(QPainter &painter, QTextDocument *document, const QRec
     painter.save();
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         const QTextBlockFormat format = block.blockFormat();
-        if (!format.hasProperty(RVProp::ParaBorder)) {
+        const bool padded
+            = format.hasProperty(RVProp::BackPadding) && format.background().style() != Qt::NoBrush;
+        if (!padded && !format.hasProperty(RVProp::ParaBorder)) {
             continue;
         }
-        const TRVBorder border = ReadParaInfo(format).Border;
+        const TParaInfo para = ReadParaInfo(format);
+        const QRectF text = ParagraphTextRect(block);
+        if (padded) {
+            const QRectF background = ParagraphBackgroundRect(text, para.BackPadding);
+            if (background.intersects(clip)) {
+                DrawPadding(painter, text, background, format.background());
+            }
+        }
+        const TRVBorder &border = para.Border;
         if (border.Style == rvbNone) {
             continue;
         }
-        const QRectF rect = ParagraphBorderRect(ParagraphTextRect(block), border);
+        const QRectF rect = ParagraphBorderRect(text, border);
         // Room for the outer lines of the widest style.
         const double reach = 4.0 * std::max({1, border.Width, border.InternalWidth});
         if (!rect.adjusted(-reach, -reach, reach, reach).intersects(clip)) {
