@@ -293,6 +293,8 @@ TSRichViewEdit::TSRichViewEdit(QWidget *parent)
     QPalette palette = viewport()->palette();
     palette.setColor(QPalette::Base, kPageSurround);
     viewport()->setPalette(palette);
+    // Links show their hover look while the mouse is over them, buttons up or down.
+    viewport()->setMouseTracking(true);
     connect(this, &QTextEdit::cursorPositionChanged, this, &TSRichViewEdit::CursorMoved);
     connect(this, &QTextEdit::selectionChanged, this, &TSRichViewEdit::CursorMoved);
 }
@@ -318,6 +320,7 @@ void TSRichViewEdit::SetDocument(TRVDocument *document)
 
 void TSRichViewEdit::DetachDocument()
 {
+    DropExtraSelections();
     fDocContext.reset();
     fSwitching = true;
     setDocument(fEmpty);
@@ -653,6 +656,7 @@ void TSRichViewEdit::ShowPart(TRVDocPart part)
             if (fDocument && document() == fDocument->TextDocument(fActivePart)) {
                 fSaved[fActivePart] = textCursor();
             }
+            DropExtraSelections();
             setDocument(doc);
             RepaintBordersWithChanges(this, doc);
         }
@@ -665,6 +669,7 @@ void TSRichViewEdit::ShowPart(TRVDocPart part)
     }
     setTextCursor(fSaved[part]);
     viewport()->update();
+    UpdateSpellMarks();
 }
 
 void TSRichViewEdit::StartEditing(TRVDocPart part)

@@ -9,6 +9,7 @@
 #include <QTextEdit>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QTextDocument;
@@ -231,6 +232,8 @@ public:
     // is opened by the desktop. False when nothing was found or opened.
     bool GoToLink(const QString &target);
     bool GoToCheckpoint(const QString &name);
+    // The link whose text lies under a point of the viewport; false when there is none.
+    bool LinkAtPoint(const QPoint &viewportPoint, TRVData &data, int &itemNo) const;
 
     // ----- spelling, in SRichViewEditSpelling.cpp
     // Live marking of misspelled words through the checker (not owned; null turns it off).
@@ -270,6 +273,8 @@ protected:
     void keyReleaseEvent(QKeyEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+    bool viewportEvent(QEvent *e) override;
     void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent *e) override;
     void changeEvent(QEvent *e) override;
@@ -310,6 +315,14 @@ private:
     // The spelling marks of the shown document through the checker (none without either).
     void CreateSpellMarks();
     void UpdateSpellMarks();
+    // The hover look of the link under the mouse, drawn over the text without touching the
+    // document; none when the mouse is off links or the link's style has no hover look.
+    void UpdateHover(const QPoint &viewportPoint);
+    void ClearHover();
+    // The spelling marks and the hover look, as the editor's extra selections.
+    void ShowExtraSelections();
+    // Forgets both, before the editor shows another text document.
+    void DropExtraSelections();
     void PaintPages(QPainter &painter, const QRect &area);
     void PaintPreview(QPainter &painter, const QRect &area);
     int DirectionKey() const { return fMoveKey; }
@@ -336,6 +349,8 @@ private:
     TRVSpellChecker *fSpellChecker = nullptr;
     std::unique_ptr<TRVSpellMarks> fSpellMarks;
     bool fSpellUpdatePending = false;
+    QList<QTextEdit::ExtraSelection> fSpellSelections;
+    std::optional<QTextEdit::ExtraSelection> fHover;
     std::unique_ptr<QObject> fDocContext; // receiver of the document's signals
 
     TKeyEvent fOnKeyDown;

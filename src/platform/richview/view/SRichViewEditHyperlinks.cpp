@@ -1,11 +1,15 @@
 // The paged editor's hyperlinks: links made from web addresses as they are typed, the end of
-// a link while typing, following a link target or a checkpoint, and Ctrl+click on a link.
+// a link while typing, following a link target or a checkpoint, Ctrl+click on a link, and
+// the hover look of the link under the mouse.
 #include "platform/richview/view/SRichViewEdit.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDesktopServices>
 #include <QMouseEvent>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QUrl>
 #include <functional>
 
@@ -144,15 +148,136 @@ bool TSRichViewEdit::GoToLink(const QString &target)
     return QDesktopServices::openUrl(url);
 }
 
+bool TSRichViewEdit::LinkAtPoint(const QPoint &viewportPoint, TRVData &data, int &itemNo) const
+{
+    if (!fDocument) {
+        return false;
+    }
+    const QPointF point(viewportPoint.x() + horizontalScrollBar()->value(),
+                        viewportPoint.y() + verticalScrollBar()->value());
+    QAbstractTextDocumentLayout *layout = document()->documentLayout();
+    const int position = layout->hitTest(point, Qt::ExactHit);
+    if (position < 0) {
+        return false;
+    }
+    // The hit gives the nearest place between characters; the link is the one of the
+    // character under the point, whichever half of it the point is on.
+    const QTextBlock block = document()->findBlock(position);
+    const QTextLayout *lines = block.layout();
+    if (!lines) {
+        return false;
+    }
+    const QTextLine line = lines->lineForTextPosition(position - block.position());
+    if (!line.isValid()) {
+        return false;
+    }
+    const double x = point.x() - layout->blockBoundingRect(block).left();
+    const int character = block.position() + line.xToCursor(x, QTextLine::CursorOnCharacter);
+    if (character >= block.position() + block.length() - 1) {
+        return false;
+    }
+    data = InnermostData(fActivePart, character);
+    itemNo = data.PositionToItem(character + 1).ItemNo;
+    return IsHyperlink(data, itemNo);
+}
+
 void TSRichViewEdit::mouseReleaseEvent(QMouseEvent *e)
 {
     const bool click = !textCursor().hasSelection();
     QTextEdit::mouseReleaseEvent(e);
     if (click && (e->modifiers() & Qt::ControlModifier) && fOnJump) {
         TRVData data;
-        TRVItemPos pos;
-        if (ItemAtPoint(e->position().toPoint(), data, pos) && IsHyperlink(data, pos.ItemNo)) {
-            fOnJump(data, pos.ItemNo);
+        int itemNo = -1;
+        if (LinkAtPoint(e->position().toPoint(), data, itemNo)) {
+            fOnJump(data, itemNo);
         }
     }
+}
+
+void TSRichViewEdit::mouseMoveEvent(QMouseEvent *e)
+{
+    QTextEdit::mouseMoveEvent(e);
+    UpdateHover(e->position().toPoint());
+}
+
+bool TSRichViewEdit::viewportEvent(QEvent *e)
+{
+    if (e->type() == QEvent::Leave) {
+        ClearHover();
+    }
+    return QTextEdit::viewportEvent(e);
+}
+
+namespace {
+
+// What a link style changes while the mouse is over it: a colour left at none keeps the
+// link's own, and a hover underline without a colour of its own takes the text's.
+QTextCharFormat HoverLook(const TFontInfo &font)
+{
+    QTextCharFormat look;
+    if (font.HoverColor.isValid()) {
+        look.setForeground(font.HoverColor.ToQColor());
+    }
+    if (font.HoverBackColor.isValid()) {
+        look.setBackground(font.HoverBackColor.ToQColor());
+    }
+    if (font.HoverUnderline) {
+        look.setFontUnderline(true);
+        if (font.HoverUnderlineColor.isValid()) {
+            look.setUnderlineColor(font.HoverUnderlineColor.ToQColor());
+        }
+    }
+    return look;
+}
+
+} // namespace
+
+void TSRichViewEdit::UpdateHover(const QPoint &viewportPoint)
+{
+    std::optional<QTextEdit::ExtraSelection> hover;
+    TRVData data;
+    int itemNo = -1;
+    if (fViewMode == srvvmNormal && LinkAtPoint(viewportPoint, data, itemNo)) {
+        const QTextCharFormat look
+            = HoverLook(fDocument->Style().TextStyle(data.GetItemTextStyle(itemNo)));
+        if (!look.properties().isEmpty()) {
+            hover.emplace();
+            hover->cursor = QTextCursor(document());
+            hover->cursor.setPosition(data.ItemPosition(itemNo, data.GetOffsBeforeItem(itemNo)));
+            hover->cursor.setPosition(data.ItemPosition(itemNo, data.GetOffsAfterItem(itemNo)),
+                                      QTextCursor::KeepAnchor);
+            hover->format = look;
+        }
+    }
+    const bool same
+        = hover.has_value() == fHover.has_value()
+          && (!hover || (hover->cursor == fHover->cursor && hover->format == fHover->format));
+    if (!same) {
+        fHover = hover;
+        ShowExtraSelections();
+    }
+}
+
+void TSRichViewEdit::ClearHover()
+{
+    if (fHover) {
+        fHover.reset();
+        ShowExtraSelections();
+    }
+}
+
+void TSRichViewEdit::ShowExtraSelections()
+{
+    QList<QTextEdit::ExtraSelection> selections = fSpellSelections;
+    if (fHover) {
+        selections.append(*fHover);
+    }
+    setExtraSelections(selections);
+}
+
+void TSRichViewEdit::DropExtraSelections()
+{
+    fSpellSelections.clear();
+    fHover.reset();
+    setExtraSelections({});
 }

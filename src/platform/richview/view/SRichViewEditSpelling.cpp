@@ -67,7 +67,7 @@ void TSRichViewEdit::UpdateSpellMarks()
     if (fSpellUpdatePending) {
         return;
     }
-    if (!fSpellMarks && extraSelections().isEmpty()) {
+    if (!fSpellMarks && fSpellSelections.isEmpty()) {
         return;
     }
     fSpellUpdatePending = true;
@@ -100,6 +100,7 @@ void TSRichViewEdit::UpdateSpellMarks()
                 }
             }
         }
-        setExtraSelections(selections);
+        fSpellSelections = selections;
+        ShowExtraSelections();
     });
 }

@@ -764,3 +764,84 @@ TEST(SRichViewEdit, DrawsTheShownMarkersOfListsInTheBrailleFont)
         EXPECT_EQ(dark > 10, !shown.isEmpty()) << dark;
     }
 }
+
+namespace {
+
+void MoveMouse(TSRichViewEdit &edit, const QPoint &point)
+{
+    QMouseEvent move(QEvent::MouseMove, point, edit.viewport()->mapToGlobal(point), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(edit.viewport(), &move);
+}
+
+int CountPixels(const QImage &image, const QRect &rect, QRgb color)
+{
+    int count = 0;
+    const QRect area = rect.intersected(image.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            count += image.pixel(x, y) == color ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+// The link under the mouse, from the first half of its first character on, is drawn in its
+// style's hover look until the mouse moves off it or leaves the editor; a link style without
+// a hover look stays as it is. The document and its history are left alone.
+TEST(SRichViewEdit, TheLinkUnderTheMouseShowsItsHoverLook)
+{
+    Editor e;
+    TFontInfo link = e.doc.Style().TextStyle(e.mono);
+    link.Jump = true;
+    link.Color = Qt::blue;
+    link.HoverColor = Qt::red;
+    link.HoverBackColor = Qt::yellow;
+    link.HoverUnderline = true;
+    const int hovered = e.doc.Style().FindOrAddTextStyle(link);
+    link.HoverColor = TRVColor();
+    link.HoverBackColor = TRVColor();
+    link.HoverUnderline = false;
+    const int bare = e.doc.Style().FindOrAddTextStyle(link);
+    TRVData body = e.Body();
+    body.AddText(QStringLiteral("ab"), e.mono, 0);
+    body.AddText(QStringLiteral("link"), hovered);
+    body.AddText(QStringLiteral("bare"), bare, 0);
+    e.Show();
+
+    const QRect linkRect = e.edit.GetItemCoords(body, 1);
+    const QRect plainRect = e.edit.GetItemCoords(body, 0);
+    ASSERT_FALSE(linkRect.isEmpty());
+    MoveMouse(e.edit, QPoint(plainRect.right() - 1, plainRect.center().y()));
+    EXPECT_TRUE(e.edit.extraSelections().isEmpty());
+
+    MoveMouse(e.edit, QPoint(linkRect.left() + 2, linkRect.center().y()));
+    ASSERT_EQ(e.edit.extraSelections().size(), 1);
+    const QTextEdit::ExtraSelection hover = e.edit.extraSelections().front();
+    EXPECT_EQ(hover.cursor.selectionStart(), body.ItemPosition(1, body.GetOffsBeforeItem(1)));
+    EXPECT_EQ(hover.cursor.selectionEnd(), body.ItemPosition(1, body.GetOffsAfterItem(1)));
+    EXPECT_TRUE(hover.format.fontUnderline());
+    QImage image = e.edit.viewport()->grab().toImage();
+    EXPECT_GT(CountPixels(image, linkRect, qRgb(255, 255, 0)), 20);
+    EXPECT_GT(CountPixels(image, linkRect, qRgb(255, 0, 0)), 5);
+
+    // Off the link the look goes; over a link without a hover look nothing is drawn.
+    MoveMouse(e.edit, QPoint(plainRect.left() + 2, plainRect.center().y()));
+    EXPECT_TRUE(e.edit.extraSelections().isEmpty());
+    image = e.edit.viewport()->grab().toImage();
+    EXPECT_EQ(CountPixels(image, linkRect, qRgb(255, 255, 0)), 0);
+    const QRect bareRect = e.edit.GetItemCoords(body, 2);
+    MoveMouse(e.edit, bareRect.center());
+    EXPECT_TRUE(e.edit.extraSelections().isEmpty());
+
+    MoveMouse(e.edit, linkRect.center());
+    EXPECT_EQ(e.edit.extraSelections().size(), 1);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(e.edit.viewport(), &leave);
+    EXPECT_TRUE(e.edit.extraSelections().isEmpty());
+
+    EXPECT_FALSE(e.edit.Modified());
+    EXPECT_EQ(e.doc.TextDocument(rvdpBody)->availableUndoSteps(), 0);
+}
