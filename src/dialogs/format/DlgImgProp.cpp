@@ -269,7 +269,7 @@ TfrmImgProp::TfrmImgProp(QWidget *parent)
     lblHint->setText(Text("rvam_ip_ImgHint", "H&int:"));
     btnOk->setText(Text("rvam_btn_OK", "OK"));
     btnCancel->setText(Text("rvam_btn_Cancel", "Cancel"));
-    cboFillColor->Setup(lblFillColor->text(), TAutoColor::None);
+    cboFillColor->Setup(lblFillColor->text(), TAutoColor::Window);
     cboBorderColor->Setup(lblBorderColor->text(), TAutoColor::WindowText);
     for (int entry = 0; entry < TPicturePropsState::BorderEntries; ++entry) {
         const double points = TPicturePropsState::BorderEntryWidth(entry) * 72 / 96;

@@ -130,8 +130,9 @@ TEST(PictureProps, BorderEntryLivesApartFromTheTag)
     EXPECT_EQ(state.BorderEntry, 2);
 }
 
-// A system colour goes through the dialog as that colour, not as the value it shows today.
-TEST(PictureProps, OkKeepsASystemBorderColour)
+// A system colour goes through the dialog as that colour, not as the value it shows today. A
+// picture without a fill opens on the fill's "Auto", the window colour, which OK writes.
+TEST(PictureProps, OkKeepsASystemBorderColourAndAutoFillIsTheWindowColour)
 {
     TScopedLocalizer english;
     TRVGraphicItemInfo item = Picture(10, 10);
@@ -139,11 +140,15 @@ TEST(PictureProps, OkKeepsASystemBorderColour)
     TfrmImgProp dialog;
     dialog.State().Load(item);
     dialog.ShowState();
+    auto *fill = dialog.findChild<TRVColorBox *>("cboFillColor");
+    ASSERT_NE(fill, nullptr);
+    EXPECT_EQ(fill->currentIndex(), 0);
+    EXPECT_EQ(fill->AutoValue(), TRVColor::Window());
     dialog.findChild<QPushButton *>("btnOk")->click();
     ASSERT_EQ(dialog.result(), QDialog::Accepted);
     dialog.State().Store(item);
     EXPECT_EQ(item.BorderColor, TRVColor::WindowText());
-    EXPECT_FALSE(item.FillColor.isValid());
+    EXPECT_EQ(item.FillColor, TRVColor::Window());
 }
 
 TEST(PictureProps, RemovingTheBackgroundOfAWideJpegRenewsTheNaturalSize)

@@ -106,8 +106,8 @@ void TRVGraphicItemInfo::ReadFormat(const QTextCharFormat &format)
     Spacing = format.intProperty(RVProp::ImageSpacing);
     OuterHSpacing = format.intProperty(RVProp::ImageOuterHSpacing);
     OuterVSpacing = format.intProperty(RVProp::ImageOuterVSpacing);
-    FillColor = format.colorProperty(RVProp::ImageFillColor);
-    BorderColor = format.colorProperty(RVProp::ImageBorderColor);
+    FillColor = TRVColor::FromVariant(format.property(RVProp::ImageFillColor));
+    BorderColor = TRVColor::FromVariant(format.property(RVProp::ImageBorderColor));
     BorderWidth = format.doubleProperty(RVProp::ImageBorderWidth);
     BorderEntry = format.hasProperty(RVProp::ImageBorderEntry)
                       ? format.intProperty(RVProp::ImageBorderEntry)
@@ -149,8 +149,16 @@ void TRVGraphicItemInfo::WriteFormat(QTextCharFormat &format) const
             format.clearProperty(id);
         }
     };
-    setColor(RVProp::ImageFillColor, FillColor);
-    setColor(RVProp::ImageBorderColor, BorderColor);
+    // System colours keep their names, apart from the values they show today.
+    const auto setModelColor = [&format](int id, const TRVColor &color) {
+        if (color.isValid()) {
+            format.setProperty(id, color.ToVariant());
+        } else {
+            format.clearProperty(id);
+        }
+    };
+    setModelColor(RVProp::ImageFillColor, FillColor);
+    setModelColor(RVProp::ImageBorderColor, BorderColor);
     setColor(RVProp::ImageTransparentColor, TransparentColor);
     if (BorderWidth == 0) {
         format.clearProperty(RVProp::ImageBorderWidth);

@@ -276,6 +276,8 @@ TEST(RVNativeFile, PicturesKeepTheFileTheyCameFrom)
     photo.Image = QImage::fromData(jpeg);
     photo.ImageBytes = jpeg;
     photo.ImageFormat = "jpeg";
+    photo.FillColor = TRVColor::Window();
+    photo.BorderColor = TRVColor::WindowText();
     body.AddItem(photo);
     TRVGraphicItemInfo drawn;
     drawn.Image = TestImage(3, 2);
@@ -302,6 +304,9 @@ TEST(RVNativeFile, PicturesKeepTheFileTheyCameFrom)
     EXPECT_EQ(loadedPhoto.ImageBytes, jpeg);
     EXPECT_EQ(loadedPhoto.ImageFormat, QByteArray("jpeg"));
     EXPECT_EQ(loadedPhoto.Image.size(), QSize(8, 6));
+    // System colours are kept by name, apart from the values they show.
+    EXPECT_EQ(loadedPhoto.FillColor, TRVColor::Window());
+    EXPECT_EQ(loadedPhoto.BorderColor, TRVColor::WindowText());
     const auto second = loaded.Body().GetItem(1);
     const auto &loadedDrawn = dynamic_cast<const TRVGraphicItemInfo &>(*second);
     EXPECT_EQ(loadedDrawn.ImageFormat, QByteArray("png"));
