@@ -1157,7 +1157,7 @@ bool RunBackgroundDialog(QTextEdit *editor)
         return false;
     }
     TfrmBackground dialog(TrvAction::DialogOwner(editor));
-    dialog.Init(document->Background());
+    dialog.Init(document->Background(), document->Style().Color);
     if (dialog.exec() != QDialog::Accepted || !dialog.Changed() || editor->isReadOnly()) {
         return false;
     }

@@ -2,16 +2,18 @@
 
 #include <QSaveFile>
 
-void TBackgroundState::Init(const TRVBackground &document)
+void TBackgroundState::Init(const TRVBackground &document, const TRVColor &styleColor)
 {
     fDocument = document;
     fSample = document;
+    if (!fSample.Color.isValid()) {
+        fSample.Color = styleColor;
+    }
     fImageChanged = false;
     // The corner positions are not offered: the sample shows them centred.
     if (fSample.Style > rvbgCentered) {
         fSample.Style = rvbgCentered;
     }
-    fShownColor = fSample.Color;
     fShownStyle = fSample.Style;
 }
 
@@ -81,11 +83,9 @@ bool TBackgroundState::SavePicture(const QString &fileName) const
 TRVBackground TBackgroundState::Result() const
 {
     TRVBackground result = fDocument;
-    // What the user left as it was shown stays as the document has it: a corner position,
-    // or no colour of its own.
-    if (fSample.Color != fShownColor) {
-        result.Color = fSample.Color;
-    }
+    // The colour shown is the document's: a document without one takes the style sheet's.
+    result.Color = fSample.Color;
+    // A corner position left as it was shown stays in its corner.
     if (fSample.Style != fShownStyle) {
         result.Style = fSample.Style;
     }

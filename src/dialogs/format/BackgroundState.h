@@ -7,18 +7,19 @@
 #include <QString>
 
 // What the background dialog edits: the colour, the picture and its position of a document,
-// shown on a sample and written back only where the user changed them. The dialog offers no
-// corner positions; a document in a corner shows as centred and stays in its corner unless
-// another position is chosen. Plain logic: no widgets.
+// shown on a sample and written back where they differ from the document's. A document
+// without a colour of its own shows its style sheet's colour and takes it on OK. The dialog
+// offers no corner positions; a document in a corner shows as centred and stays in its corner
+// unless another position is chosen. Plain logic: no widgets.
 class TBackgroundState
 {
 public:
-    // Fills the sample from the document's background.
-    void Init(const TRVBackground &document);
+    // Fills the sample from the document's background; `styleColor` (the colour of the
+    // document's style sheet) stands in for a colour the document does not have.
+    void Init(const TRVBackground &document, const TRVColor &styleColor);
 
     // The background as the sample shows it.
     const TRVBackground &Sample() const { return fSample; }
-    // No colour leaves the document without a colour of its own.
     void SetColor(const TRVColor &color) { fSample.Color = color; }
     // One of the five offered positions (no picture, stretched, fixed tiles, tiles, centred).
     void SetPosition(int style);
@@ -46,7 +47,6 @@ public:
 private:
     TRVBackground fDocument;
     TRVBackground fSample;
-    TRVColor fShownColor;
     int fShownStyle = rvbgNoBitmap;
     bool fImageChanged = false;
 };

@@ -187,12 +187,12 @@ TfrmBackground::TfrmBackground(QWidget *parent)
     connect(btnClear, &QPushButton::clicked, this, &TfrmBackground::btnClearClick);
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    Init(TRVBackground());
+    Init(TRVBackground(), TRVStyle().Color);
 }
 
-void TfrmBackground::Init(const TRVBackground &document)
+void TfrmBackground::Init(const TRVBackground &document, const TRVColor &styleColor)
 {
-    fState.Init(document);
+    fState.Init(document, styleColor);
     cboColor->SetValue(fState.Sample().Color);
     ShowSample();
 }

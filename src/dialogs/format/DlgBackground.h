@@ -41,7 +41,8 @@ class TfrmBackground : public QDialog
 public:
     explicit TfrmBackground(QWidget *parent = nullptr);
 
-    void Init(const TRVBackground &document);
+    // The document's background and its style sheet's colour (TRVStyle::Color).
+    void Init(const TRVBackground &document, const TRVColor &styleColor);
     const TBackgroundState &State() const { return fState; }
     bool Changed() const { return fState.Changed(); }
     TRVBackground Result() const { return fState.Result(); }

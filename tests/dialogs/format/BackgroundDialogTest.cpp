@@ -34,14 +34,16 @@ QString WritePicture(const QTemporaryDir &dir)
 
 } // namespace
 
-TEST(BackgroundState, OkWithoutChangesKeepsACornerAndNoColourOfItsOwn)
+TEST(BackgroundState, OkWithoutChangesKeepsACorner)
 {
     TBackgroundState state;
-    state.Init(WithPicture(rvbgBottomLeft));
+    TRVBackground document = WithPicture(rvbgBottomLeft);
+    document.Color = QColor(Qt::green);
+    state.Init(document, TRVColor::Window());
     EXPECT_EQ(state.ShownPosition(), rvbgCentered) << "corners are shown centred";
     EXPECT_FALSE(state.Changed());
     EXPECT_EQ(state.Result().Style, rvbgBottomLeft);
-    EXPECT_FALSE(state.Result().Color.isValid());
+    EXPECT_EQ(state.Result().Color, QColor(Qt::green));
 
     // Choosing a position, or a colour, is a change of that alone.
     state.SetPosition(rvbgStretched);
@@ -50,16 +52,41 @@ TEST(BackgroundState, OkWithoutChangesKeepsACornerAndNoColourOfItsOwn)
     EXPECT_EQ(state.Result().Style, rvbgStretched);
     EXPECT_EQ(state.Result().Color, QColor(Qt::yellow));
     EXPECT_EQ(state.Result().Image, Picture());
-    // "Auto" again is no colour of its own, as before.
-    state.SetColor(QColor());
-    EXPECT_FALSE(state.Result().Color.isValid());
+}
+
+// A document without a colour of its own shows its style sheet's colour and takes it on OK,
+// even when nothing else changed; one with a colour keeps it.
+TEST(BackgroundState, ADocumentWithoutAColourTakesItsStyleSheetsOnOk)
+{
+    const struct
+    {
+        const char *name;
+        TRVColor document;
+        TRVColor style;
+        TRVColor result;
+        bool changed;
+    } cases[] = {
+        {"noColourWindowStyle", TRVColor(), TRVColor::Window(), TRVColor::Window(), true},
+        {"noColourYellowStyle", TRVColor(), QColor(Qt::yellow), QColor(Qt::yellow), true},
+        {"ownColour", QColor(Qt::red), TRVColor::Window(), QColor(Qt::red), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TRVBackground document;
+        document.Color = c.document;
+        TBackgroundState state;
+        state.Init(document, c.style);
+        EXPECT_EQ(state.Sample().Color, c.result);
+        EXPECT_EQ(state.Result().Color, c.result);
+        EXPECT_EQ(state.Changed(), c.changed);
+    }
 }
 
 TEST(BackgroundState, OpeningAPictureTilesItAndClearKeepsThePosition)
 {
     QTemporaryDir dir;
     TBackgroundState state;
-    state.Init(TRVBackground());
+    state.Init(TRVBackground(), TRVColor::Window());
     ASSERT_EQ(state.OpenPicture(WritePicture(dir)), TPictureStatus::Ok);
     EXPECT_EQ(state.ShownPosition(), rvbgTiledAndScrolled);
     EXPECT_EQ(state.Result().Image.size(), QSize(6, 4));
@@ -75,7 +102,7 @@ TEST(BackgroundState, OpeningAPictureTilesItAndClearKeepsThePosition)
     EXPECT_TRUE(state.HasPicture());
 
     TBackgroundState clearing;
-    clearing.Init(WithPicture(rvbgStretched));
+    clearing.Init(WithPicture(rvbgStretched), TRVColor::Window());
     clearing.ClearPicture();
     EXPECT_TRUE(clearing.Changed());
     EXPECT_FALSE(clearing.Result().HasPicture());
@@ -86,7 +113,7 @@ TEST(BackgroundDialog, RadiosAndPictureButtonsFollowTheSample)
 {
     QTemporaryDir dir;
     TfrmBackground dialog;
-    dialog.Init(WithPicture(rvbgTopRight));
+    dialog.Init(WithPicture(rvbgTopRight), TRVColor::Window());
     auto *center = dialog.findChild<QRadioButton *>(QStringLiteral("radCenter"));
     auto *tiles = dialog.findChild<QRadioButton *>(QStringLiteral("radTiles"));
     auto *none = dialog.findChild<QRadioButton *>(QStringLiteral("radNone"));
@@ -108,17 +135,18 @@ TEST(BackgroundDialog, RadiosAndPictureButtonsFollowTheSample)
     EXPECT_EQ(dialog.Result().Style, rvbgTiledAndScrolled);
 }
 
-// "Auto" is the window colour, kept as that system colour; left as shown, a document without
-// a colour of its own keeps none.
+// "Auto" is the window colour, kept as that system colour: a document without a colour of its
+// own opens on it when its style sheet has the window colour, and OK gives it that colour.
 TEST(BackgroundDialog, AutoIsTheWindowColour)
 {
     TfrmBackground dialog;
-    dialog.Init(TRVBackground());
+    dialog.Init(TRVBackground(), TRVStyle().Color);
     auto *color = dialog.findChild<TRVColorBox *>(QStringLiteral("cboColor"));
     ASSERT_NE(color, nullptr);
     EXPECT_EQ(color->currentIndex(), 0);
-    EXPECT_FALSE(dialog.Result().Color.isValid());
+    EXPECT_EQ(dialog.Result().Color, TRVColor::Window());
 
+    dialog.Init(TRVBackground{QColor(Qt::red)}, TRVColor::Window());
     color->setCurrentIndex(0);
     emit color->activated(0);
     EXPECT_EQ(dialog.Result().Color, TRVColor::Window());

@@ -340,6 +340,7 @@ void TRVStyle::Reset()
     ParaStyles = {TParaInfo()};
     ListStyles.clear();
     StyleTemplates.Clear();
+    Color = TRVColor::Window();
 }
 
 int TRVStyle::FindTextStyle(const TFontInfo &font) const

@@ -428,6 +428,9 @@ public:
     TRVStyleTemplateCollection StyleTemplates;
     // The unit of every length in the tables above.
     TRVStyleUnits Units = rvstuPixels;
+    // The colour of the style sheet, which a document without a colour of its own takes when
+    // its background is set.
+    TRVColor Color = TRVColor::Window();
 
     // A length in `units` as a length of this sheet, and back.
     int GetAsRVUnits(double value, TRVUnits units) const
