@@ -297,6 +297,54 @@ TEST_F(BraillePlainTextTest, TableOfContentsFindsTheHeadingsOwnBookmark)
                                      "\fChap 1", "text", "", "", "", "\fChap 2", "text"}));
 }
 
+// The lines reach their target while the layout runs, not all at its end: at the last
+// progress report only the last line is still held, or with a table of contents every line
+// from its first entry on (the contents are rebuilt at the end, page numbers found).
+TEST_F(BraillePlainTextTest, LinesReachTheTargetWhileTheLayoutRuns)
+{
+    fConfig.BrailleOptions().CPL = 16;
+    fConfig.TOCOptions().RightSubtitle = "pg";
+    TRVData body = fSource.Body();
+    for (int n = 1; n <= 12; ++n) {
+        AddPara(QStringLiteral("p%1").arg(n));
+    }
+    auto layout = [this](int &heldAtEnd) {
+        QStringList lines;
+        fTranslator.SetOnTranslating([&](QObject *, const QString &, int done, int total) {
+            if (done == total) {
+                heldAtEnd = -int(lines.size());
+            }
+        });
+        TCaretPos caret;
+        LayoutBraillePages(fTranslator, fSource, caret, true, bcmPrint, beNone, {},
+                           [&lines](TBrailleLine &line) { lines << line.Text; });
+        heldAtEnd += int(lines.size());
+        return lines;
+    };
+    int held = 0;
+    EXPECT_EQ(layout(held).size(), 12);
+    EXPECT_EQ(held, 1);
+
+    AddPara("Contents");
+    body.SetItemCheckpoint(body.ItemCount() - 1, {"<tvbToc", QString()});
+    TTVBTextItemInfo entry(TemplateStyle("Normal"));
+    entry.ItemText = QStringLiteral("Chap 1");
+    entry.Tag = QStringLiteral("#tvbToc1");
+    entry.NewTag = "0";
+    body.AddItem(entry, 0);
+    body.AddTab(0);
+    body.AddText("1", TemplateStyle("Normal"));
+    body.SetItemCheckpoint(body.ItemCount() - 1, {"tvbToc>", QString()});
+    AddPara("Chap 1");
+    body.SetItemCheckpoint(body.ItemCount() - 1, {"tvbToc1", QString()});
+    body.SetPageBreakBefore(body.ItemCount() - 1, true);
+    AddPara("text");
+    EXPECT_EQ(layout(held),
+              QStringList({"p1", "p2", "p3", "p4", "p5", "\fp6", "p7", "p8", "p9", "p10", "\fp11",
+                           "p12", "Contents", "Chap 1       4", "", "\fChap 1", "text"}));
+    EXPECT_EQ(held, 4); // from the entry on
+}
+
 // Every line at most CPL cells and every page exactly LPP lines, over a generated document
 // of some two hundred pages with running heads, lists, tables, page breaks and blank lines.
 TEST_F(BraillePlainTextTest, GeneratedDocumentKeepsThePageGeometry)
