@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QHash>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -520,6 +521,61 @@ QString ToolbarImageName(int index)
     return it == drawings.constEnd() ? QString() : it->first;
 }
 
+namespace {
+
+// An icon drawn when it is first shown or asked for: the program has some 150 of them, few
+// on screen at start-up, and drawing them all delayed the first window.
+class TDrawnIconEngine : public QIconEngine
+{
+public:
+    explicit TDrawnIconEngine(TDraw draw)
+        : fDraw(std::move(draw))
+    {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        Drawn().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return Drawn().actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return Drawn().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override
+    {
+        return Drawn().pixmap(size, scale, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return Drawn().availableSizes(mode, state);
+    }
+    QIconEngine *clone() const override { return new TDrawnIconEngine(fDraw); }
+    QString key() const override { return QStringLiteral("TDrawnIconEngine"); }
+
+private:
+    // The pixmaps of both looks at both sizes, drawn once.
+    const QIcon &Drawn()
+    {
+        if (fDrawn.isNull()) {
+            for (int size : {16, 32}) {
+                const QPixmap normal = Render(fDraw, size);
+                fDrawn.addPixmap(normal, QIcon::Normal);
+                fDrawn.addPixmap(Disabled(normal), QIcon::Disabled);
+            }
+        }
+        return fDrawn;
+    }
+
+    TDraw fDraw;
+    QIcon fDrawn;
+};
+
+} // namespace
+
 QIcon ToolbarIcon(int index)
 {
     const auto &drawings = Drawings();
@@ -527,11 +583,5 @@ QIcon ToolbarIcon(int index)
     if (it == drawings.constEnd()) {
         return QIcon();
     }
-    QIcon icon;
-    for (int size : {16, 32}) {
-        const QPixmap normal = Render(it->second, size);
-        icon.addPixmap(normal, QIcon::Normal);
-        icon.addPixmap(Disabled(normal), QIcon::Disabled);
-    }
-    return icon;
+    return QIcon(new TDrawnIconEngine(it->second));
 }

@@ -3,10 +3,10 @@
 #include <QIcon>
 #include <QString>
 
-// The program's own tool-bar icons, drawn at start-up: one list of kToolbarImageCount entries
-// by index, the index an action's or button's image refers to. Each icon has a normal and a
-// disabled look (grey, partly transparent) at 16 and 32 pixels. Indexes without a drawing
-// give a null icon.
+// The program's own tool-bar icons, each drawn when it is first shown or asked for: one list
+// of kToolbarImageCount entries by index, the index an action's or button's image refers to.
+// Each icon has a normal and a disabled look (grey, partly transparent) at 16 and 32 pixels.
+// Indexes without a drawing give a null icon.
 inline constexpr int kToolbarImageCount = 148;
 
 // Images the program refers to by number.
