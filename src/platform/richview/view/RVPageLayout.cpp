@@ -112,14 +112,19 @@ QPointF BlockOrigin(QTextDocument *doc, const QTextBlock &block)
 
 } // namespace
 
-TRVPageLayout::TRVPageLayout(TRVDocument *document, QObject *parent)
+TRVPageLayout::TRVPageLayout(TRVDocument *document, QObject *parent, int zoom)
     : QObject(parent)
     , fDocument(document)
+    , fZoom(std::clamp(zoom, 10, 500))
     , fDevice(1, 1, QImage::Format_RGB32)
 {
     if (!document) {
         return;
     }
+    // Qt lays a part out after every change of its options unless its page size is null: the
+    // parts wait without one until Format below gives each its size, and are laid out once,
+    // lazily, from there.
+    NullPageSizes();
     for (int part = 0; part < rvdpCount; ++part) {
         // The document's layout comes with the model's handler of object items.
         QAbstractTextDocumentLayout *partLayout = document->DocumentLayout(TRVDocPart(part));
@@ -152,8 +157,10 @@ TRVPageLayout::TRVPageLayout(TRVDocument *document, QObject *parent)
         QTextDocument *doc = document->TextDocument(TRVDocPart(part));
         doc->setUseDesignMetrics(true);
         QTextOption option = doc->defaultTextOption();
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        doc->setDefaultTextOption(option);
+        if (option.wrapMode() != QTextOption::WrapAtWordBoundaryOrAnywhere) {
+            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            doc->setDefaultTextOption(option);
+        }
     }
     document->SetPaginator(this);
     Format();
@@ -166,6 +173,9 @@ TRVPageLayout::~TRVPageLayout()
     }
     if (fDocument->Paginator() == this) {
         fDocument->SetPaginator(nullptr);
+        // Nothing follows the edits of a document no view shows (a translation filling it):
+        // the view that takes it next lays it out once.
+        NullPageSizes();
     }
     for (int part = 0; part < rvdpCount; ++part) {
         if (QTextDocument *doc = fDocument->TextDocument(TRVDocPart(part))) {
@@ -177,6 +187,15 @@ TRVPageLayout::~TRVPageLayout()
             fDocument->TextDocument(TRVDocPart(part))
                 ->documentLayout()
                 ->registerHandler(RVObjectType, fGuards[part]->Inner());
+        }
+    }
+}
+
+void TRVPageLayout::NullPageSizes()
+{
+    for (int part = 0; part < rvdpCount; ++part) {
+        if (QTextDocument *doc = fDocument->TextDocument(TRVDocPart(part))) {
+            doc->setPageSize(QSizeF(0, 0));
         }
     }
 }

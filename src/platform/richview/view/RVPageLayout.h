@@ -46,7 +46,7 @@ class TRVPageLayout : public QObject, public IRVPaginator
 {
     Q_OBJECT
 public:
-    explicit TRVPageLayout(TRVDocument *document, QObject *parent = nullptr);
+    explicit TRVPageLayout(TRVDocument *document, QObject *parent = nullptr, int zoom = 100);
     ~TRVPageLayout() override;
 
     TRVDocument *Document() const { return fDocument.data(); }
@@ -129,6 +129,7 @@ private:
     void Apply(bool force);
     bool ApplyNow();
     void LayoutPageCountChanged(int count);
+    void NullPageSizes();
     void AppendDrawItems(const TRVData &data, int itemNo, QList<TRVDrawItem> &out);
 
     QPointer<TRVDocument> fDocument;

@@ -343,8 +343,7 @@ void TSRichViewEdit::AttachDocument()
     }
     fDocContext = std::make_unique<QObject>();
     QObject *context = fDocContext.get();
-    fLayout = std::make_unique<TRVPageLayout>(fDocument.data());
-    fLayout->SetZoom(fZoom);
+    fLayout = std::make_unique<TRVPageLayout>(fDocument.data(), nullptr, fZoom);
     connect(fLayout.get(), &TRVPageLayout::Formatted, this, &TSRichViewEdit::LayoutFormatted);
     connect(fLayout.get(), &TRVPageLayout::PageCountChanged, this, [this](int count) {
         if (count != fPageCount) {
