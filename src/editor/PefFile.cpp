@@ -127,14 +127,29 @@ int LineAt(const QByteArray &bytes, qptrdiff offset)
     return int(QByteArrayView(bytes.constData(), end).count('\n')) + 1;
 }
 
-// All character data inside an element, comments and processing instructions left out.
-void CollectText(const pugi::xml_node &node, std::string &text)
+// The node after `node` in document order, stopping at the end of `top`'s content; its
+// children are skipped when `enter` is false. A loop rather than recursion: a hostile file
+// may nest elements as deep as its size allows, deeper than any stack.
+pugi::xml_node NextNode(pugi::xml_node node, const pugi::xml_node &top, bool enter)
 {
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
-            text += child.value();
-        } else if (child.type() == pugi::node_element) {
-            CollectText(child, text);
+    if (enter && node.first_child()) {
+        return node.first_child();
+    }
+    for (; node && node != top; node = node.parent()) {
+        if (const pugi::xml_node sibling = node.next_sibling()) {
+            return sibling;
+        }
+    }
+    return pugi::xml_node();
+}
+
+// All character data inside an element, comments and processing instructions left out.
+void CollectText(const pugi::xml_node &element, std::string &text)
+{
+    for (pugi::xml_node node = element.first_child(); node;
+         node = NextNode(node, element, node.type() == pugi::node_element)) {
+        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) {
+            text += node.value();
         }
     }
 }
@@ -162,16 +177,18 @@ struct TPefContent
     pugi::xml_node badVolume;
 };
 
-void Walk(const pugi::xml_node &parent, TPefContent &content)
+void Walk(const pugi::xml_node &top, TPefContent &content)
 {
-    for (pugi::xml_node node = parent.first_child(); node; node = node.next_sibling()) {
+    for (pugi::xml_node node = top.first_child(); node;) {
         if (node.type() != pugi::node_element) {
+            node = NextNode(node, top, false);
             continue;
         }
         const std::string_view name(node.name());
         const std::string_view local = LocalName(node.name());
         if (local == "row") {
             content.rows.append(NodeText(node));
+            node = NextNode(node, top, false);
             continue;
         }
         if (local == "volume") {
@@ -190,10 +207,7 @@ void Walk(const pugi::xml_node &parent, TPefContent &content)
                 }
             }
         }
-        Walk(node, content);
-        if (content.badVolume) {
-            return;
-        }
+        node = NextNode(node, top, true);
     }
 }
 

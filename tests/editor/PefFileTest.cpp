@@ -276,6 +276,24 @@ INSTANTIATE_TEST_SUITE_P(
         TDamagedCase{"empty", "", "line 1"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+TEST(PefFile, ElementsNestedAMillionDeepAreReadWithoutExhaustingTheStack)
+{
+    constexpr int Depth = 1000000;
+    QByteArray xml = "<pef><body><volume cols=\"40\" rows=\"25\">";
+    xml += QByteArray("<x>").repeated(Depth) + "<row>" + QByteArray("<y>").repeated(Depth);
+    xml += "\xE2\xA0\x81";
+    xml += QByteArray("</y>").repeated(Depth) + "</row>" + QByteArray("</x>").repeated(Depth);
+    xml += "<dc:title>" + QByteArray("<z>").repeated(Depth) + "T"
+           + QByteArray("</z>").repeated(Depth) + "</dc:title></volume></body></pef>";
+    TPefFile pef;
+    TPEFDocInfo info;
+    QStringList rows;
+    ASSERT_TRUE(pef.Parse(xml, "deep.pef", info, rows)) << pef.Error().toStdString();
+    EXPECT_EQ(rows, QStringList{QString::fromUtf8("\u2801")});
+    EXPECT_EQ(info.PaperSize(), (TBraillePaper{40, 25}));
+    EXPECT_EQ(info.Title(), "T");
+}
+
 TEST(PefFile, FilesAboveTheCapAreRefusedUnread)
 {
     QTemporaryDir dir;
