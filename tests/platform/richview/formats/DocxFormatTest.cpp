@@ -434,6 +434,63 @@ TEST(DocxFormat, APartThatUnpacksBeyondTheMemoryBudgetIsRefusedUnread)
     EXPECT_EQ(DumpDocument(doc), before);
 }
 
+// A packed document whose directory and local header state an unpacked size for its main
+// part other than what it holds: the refusal must come from the stated size, and a part
+// that holds more than it states must not be read past it.
+struct StatedSizeCase
+{
+    const char *name;
+    quint32 statedSize;
+    TRVFileError code;
+    const char *errorPart;
+};
+
+class DocxStatedSize : public testing::TestWithParam<StatedSizeCase>
+{
+};
+
+TEST_P(DocxStatedSize, IsCheckedBeforeAndWhileTheMainPartIsUnpacked)
+{
+    const QByteArray xml = "<w:document "
+                           "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/"
+                           "main\"><w:body><w:p><w:r><w:t>new</w:t></w:r></w:p></w:body>"
+                           "</w:document>";
+    TZipWriter zip;
+    ASSERT_TRUE(zip.Add("word/document.xml", xml));
+    QByteArray data = zip.Finish().value();
+    // The unpacked size: 22 bytes into the local header, 24 into the directory's entry.
+    const auto state = [&](const char *signature, qsizetype offset) {
+        const qsizetype header = data.indexOf(QByteArray(signature, 4));
+        ASSERT_GE(header, 0);
+        const quint32 size = GetParam().statedSize;
+        for (int i = 0; i < 4; ++i) {
+            data[header + offset + i] = char((size >> (8 * i)) & 0xFF);
+        }
+    };
+    state("PK\x03\x04", 22);
+    state("PK\x01\x02", 24);
+
+    TRVDocument doc;
+    doc.Body().AddText("kept", 0, 0);
+    const QStringList before = DumpDocument(doc);
+    TRVDocxReader reader;
+    EXPECT_FALSE(reader.LoadFromData(data, doc));
+    EXPECT_EQ(reader.ErrorCode(), GetParam().code);
+    EXPECT_TRUE(reader.Error().contains(GetParam().errorPart)) << reader.Error().toStdString();
+    EXPECT_EQ(DumpDocument(doc), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parts, DocxStatedSize,
+    testing::Values(
+        // Reading 4 GiB would take 80 GiB, far over the 2 GiB a part may need (0xFFFFFFFF
+        // would mean that the size is stated elsewhere).
+        StatedSizeCase{"beyondTheBudget", 0xFFFFFFFEu, rvfeTooLarge, "4096 MiB"},
+        StatedSizeCase{"justOverTheCap", quint32(kMaxPartSize + 1), rvfeTooLarge,
+                       "word/document.xml"},
+        StatedSizeCase{"lessThanItHolds", 10, rvfeDamaged, "word/document.xml"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 TEST(DocxFormat, LargeFilesReportTheirProgress)
 {
     TRVDocument doc;
