@@ -97,7 +97,7 @@ TEST_F(ConvertToEquation, TwoRunsOfTheCaretsParagraphBecomeEquationsWithRisingTo
     body.AddText(QStringLiteral("a $x^2$ and $\\frac{1}{2}$ end"), 0, 0);
     fEdit.TopLevelEditor()->SetCaret(0, 2);
     fAction.ExecuteTarget(&fEdit);
-    EXPECT_EQ(Items(), (QStringList{"a ", "[x^2]", " and ", "[\\frac{1}{2}]", " end"}));
+    ASSERT_EQ(Items(), (QStringList{"a ", "[x^2]", " and ", "[\\frac{1}{2}]", " end"}));
     EXPECT_EQ(fTones, (QList<int>{205, 210}));
     EXPECT_EQ(fConverted, QList<bool>{true});
     EXPECT_FALSE(body.GetItem(1)->Hidden);
