@@ -38,6 +38,23 @@ QString Text(const char *key, const char *english)
 constexpr double kShowDpi = 96.0;
 constexpr double kOcrDpi = 300.0;
 
+// A label that shows a result: read by its text once it has one, by what it is for until then.
+void ShowResult(QLabel *label, const QString &caption, const QString &text)
+{
+    label->setText(text);
+    label->setAccessibleName(text.isEmpty() ? caption : text);
+}
+
+QString ConfidenceCaption()
+{
+    return Text("tvam_ocr_Confidence", "Confidence");
+}
+
+QString OCRPageCaption()
+{
+    return Text("tvam_ocr_RecognizedPage", "Recognized page");
+}
+
 } // namespace
 
 TfrmOCR::TfrmOCR(const QString &dataFolder, std::unique_ptr<IScanner> scanner,
@@ -66,8 +83,10 @@ TfrmOCR::TfrmOCR(const QString &dataFolder, std::unique_ptr<IScanner> scanner,
     lblPageRange->setBuddy(edtPageRange);
     lblConfidence = new QLabel(this);
     lblConfidence->setObjectName(QStringLiteral("lblConfidence"));
+    ShowResult(lblConfidence, ConfidenceCaption(), QString());
     lblOCRPage = new QLabel(this);
     lblOCRPage->setObjectName(QStringLiteral("lblOCRPage"));
+    ShowResult(lblOCRPage, OCRPageCaption(), QString());
     pgbOCRPage = new QProgressBar(this);
     pgbOCRPage->setObjectName(QStringLiteral("pgbOCRPage"));
     pgbOCRPage->setAccessibleName(Text("tvam_ocr_Progress", "Recognition progress"));
@@ -321,7 +340,7 @@ void TfrmOCR::ShowPage()
 {
     const QImage image = fDocument.Render(spnPageNo->value() - 1, kShowDpi);
     imgPage->setPixmap(image.isNull() ? QPixmap() : QPixmap::fromImage(image));
-    imgPage->setAccessibleName(image.isNull() ? QString()
+    imgPage->setAccessibleName(image.isNull() ? Text("tvam_ocr_NoPages", "No pages")
                                               : FillText(Text("tvam_ocr_OCRPage", "Page %d"),
                                                          {QString::number(spnPageNo->value())}));
 }
@@ -336,6 +355,12 @@ void TfrmOCR::Speak(const QString &text)
     if (fHooks.Speak) {
         fHooks.Speak(text);
     }
+}
+
+void TfrmOCR::SpeakPageCount()
+{
+    Speak(CountText(QStringLiteral("tvam_ocr_PageCount"), QStringLiteral("%d pages"),
+                    QStringLiteral("%d page"), fDocument.PageCount()));
 }
 
 void TfrmOCR::ShowError(const QString &text)
@@ -375,8 +400,7 @@ void TfrmOCR::OpenFiles(bool import)
         return;
     }
     SetPageCount(import ? fDocument.PageCount() : 1);
-    Speak(
-        FillText(Text("tvam_ocr_PageCount", "%d pages"), {QString::number(fDocument.PageCount())}));
+    SpeakPageCount();
 }
 
 void TfrmOCR::ScanPages()
@@ -398,8 +422,7 @@ void TfrmOCR::ScanPages()
     }
     fDocument.AddPicture(sheet);
     SetPageCount(fDocument.PageCount());
-    Speak(
-        FillText(Text("tvam_ocr_PageCount", "%d pages"), {QString::number(fDocument.PageCount())}));
+    SpeakPageCount();
 }
 
 bool TfrmOCR::Save()
@@ -440,7 +463,7 @@ void TfrmOCR::CloseDocument(bool keepPreview)
     }
     fDocument.Clear();
     pdfFileName.clear();
-    lblOCRPage->clear();
+    ShowResult(lblOCRPage, OCRPageCaption(), QString());
     pgbOCRPage->setValue(0);
     if (!keepPreview) {
         trvPreview->clear();
@@ -512,7 +535,7 @@ void TfrmOCR::Recognize(const QString &range)
                            {engine.Error(), QStringLiteral("0")}));
         return;
     }
-    lblOCRPage->clear();
+    ShowResult(lblOCRPage, OCRPageCaption(), QString());
     pgbOCRPage->setRange(0, std::max<int>(1, int(pages.size())));
     pgbOCRPage->setValue(0);
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -531,7 +554,8 @@ void TfrmOCR::Recognize(const QString &range)
         ShowPage();
         html += RecognizePage(page - 1, &engine, fConfidence) + QLatin1String("\r\n");
         lastPage = page;
-        lblOCRPage->setText(FillText(Text("tvam_ocr_OCRPage", "Page %d"), {QString::number(page)}));
+        ShowResult(lblOCRPage, OCRPageCaption(),
+                   FillText(Text("tvam_ocr_OCRPage", "Page %d"), {QString::number(page)}));
         pgbOCRPage->setValue(i + 1);
         Speak(lblOCRPage->text());
         QCoreApplication::processEvents();
@@ -548,9 +572,8 @@ void TfrmOCR::Recognize(const QString &range)
         QFont font = lblConfidence->font();
         font.setItalic(fConfidence < 80);
         lblConfidence->setFont(font);
-        lblConfidence->setText(QStringLiteral("%1 %2%")
-                                   .arg(Text("tvam_ocr_Confidence", "Confidence"))
-                                   .arg(fConfidence));
+        ShowResult(lblConfidence, ConfidenceCaption(),
+                   QStringLiteral("%1 %2%").arg(ConfidenceCaption()).arg(fConfidence));
         Speak(FillText(Text("tvam_ocr_Done", "Recognition finished, confidence %d percent."),
                        {QString::number(fConfidence)}));
     } else {

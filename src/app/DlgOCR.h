@@ -100,6 +100,7 @@ private:
     void SetPageCount(int current);
     QString RecognizePage(int index, TOcrEngine *engine, int &confidence);
     void Speak(const QString &text);
+    void SpeakPageCount();
     void ShowError(const QString &text);
 
     QString fDataFolder;

@@ -44,6 +44,7 @@
 #include <QDesktopServices>
 #include <QFontComboBox>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -59,6 +60,33 @@
 #include <chrono>
 
 namespace {
+
+// Qt names a combo box on Linux by its value; a screen reader learns what the box is for from
+// the label bound to it, which must share the box's parent. The pair goes on the tool bar as
+// one widget, so hiding the box's place hides its label too.
+QWidget *LabelledToolbarBox(QToolBar *bar, QComboBox *box)
+{
+    auto *holder = new QWidget(bar);
+    holder->setObjectName(box->objectName() + QStringLiteral("Place"));
+    auto *layout = new QHBoxLayout(holder);
+    layout->setContentsMargins(4, 0, 0, 0);
+    auto *label = new QLabel(holder);
+    label->setObjectName(QStringLiteral("lbl") + box->objectName().mid(3));
+    box->setParent(holder);
+    label->setBuddy(box);
+    layout->addWidget(label);
+    layout->addWidget(box);
+    return holder;
+}
+
+// The label shows the name the box gives itself in the interface language.
+void LocalizeToolbarLabel(QComboBox *box)
+{
+    if (auto *label = box->parentWidget()->findChild<QLabel *>(
+            QStringLiteral("lbl") + box->objectName().mid(3), Qt::FindDirectChildrenOnly)) {
+        label->setText(box->accessibleName());
+    }
+}
 
 // The progress tone's clock: milliseconds of the monotonic clock, wrapping at 32 bits.
 quint32 TickCount()
@@ -470,7 +498,9 @@ void TfrmMain::CreateToolbars()
         }
         control->setObjectName(entry.Name);
         fToolbarControls.insert(entry.Name, control);
-        fToolbarSlots.insert(entry.Name, bar->addWidget(control));
+        auto *box = qobject_cast<QComboBox *>(control);
+        fToolbarSlots.insert(entry.Name,
+                             bar->addWidget(box ? LabelledToolbarBox(bar, box) : control));
         if (entry.Name.startsWith(QLatin1String("cbo"))) {
             // The boxes follow the editor the actions work on; the document kind may turn
             // them off.
@@ -970,6 +1000,9 @@ void TfrmMain::LocalizeMainWindow()
     cboFont->Localize();
     cboFontSize->Localize();
     cboStyles->Localize();
+    for (QComboBox *box : std::initializer_list<QComboBox *>{cboFont, cboFontSize, cboStyles}) {
+        LocalizeToolbarLabel(box);
+    }
     txtTransBar->setAccessibleName(
         StripAccelerator(GetLocalizedText(QStringLiteral("tvam_menu_TranslationBar"))));
     pnlGauge->setAccessibleName(StripAccelerator(

@@ -85,7 +85,11 @@ bool RunSplitCells(QTextEdit *editor)
     if (dialog.exec() != QDialog::Accepted) {
         return false;
     }
-    const bool changed = dialog.State().GetItem(table, rect);
+    bool changed = false;
+    {
+        const TRVTableEditBlock block(table.TextTable(), editor->textCursor().position());
+        changed = dialog.State().GetItem(table, rect);
+    }
     if (changed) {
         editor->setTextCursor(
             table.TextTable()->cellAt(rect.TopRow, rect.LeftCol).firstCursorPosition());
@@ -146,6 +150,7 @@ bool RunTableSort(TRVAControlPanel *panel, QTextEdit *editor)
     options.Ascending = state.Ascending;
     options.CaseSensitive = state.CaseSensitive;
     options.Numbers = state.Numbers;
+    const TRVTableEditBlock block(table.TextTable(), caret.position());
     return table.SortRows(state.SortFrom(), state.LastRow, options);
 }
 
@@ -176,7 +181,11 @@ bool RunTableProperties(TRVAControlPanel *panel, QTextEdit *editor,
     if (dialog.exec() != QDialog::Accepted) {
         return false;
     }
-    const bool changed = dialog.State().Apply(table);
+    bool changed = false;
+    {
+        const TRVTableEditBlock block(table.TextTable(), editor->textCursor().position());
+        changed = dialog.State().Apply(table);
+    }
     if (dialog.IsDefaultChecked() && insertTable) {
         TRVTable::Properties defaults = insertTable->Defaults.value_or(TRVTable::Properties());
         dialog.State().FillDefaults(defaults);
@@ -327,8 +336,7 @@ bool RunFillColor(TRVAControlPanel *panel, QTextEdit *editor, int allowed)
         if (!state.Color && state.OpacityValue() < 0) {
             return false;
         }
-        QTextCursor group(editor->document());
-        group.beginEditBlock();
+        const TRVTableEditBlock block(table.TextTable(), caret.position());
         for (int r = rect.TopRow; r <= rect.BottomRow; ++r) {
             for (int c = rect.LeftCol; c <= rect.RightCol; ++c) {
                 if (table.HasCell(r, c)) {
@@ -341,7 +349,6 @@ bool RunFillColor(TRVAControlPanel *panel, QTextEdit *editor, int allowed)
                 }
             }
         }
-        group.endEditBlock();
         return true;
     }
     case TFillColorState::fcTable: {
@@ -353,6 +360,7 @@ bool RunFillColor(TRVAControlPanel *panel, QTextEdit *editor, int allowed)
         if (state.OpacityValue() >= 0) {
             properties.Opacity = state.OpacityValue();
         }
+        const TRVTableEditBlock block(table.TextTable(), caret.position());
         return table.SetProperties(properties);
     }
     default:
@@ -379,8 +387,7 @@ bool ApplyTableLayout(TRVTable &table, TTableLayout layout)
         return false;
     }
     const QColor color = TableLayoutColor(layout);
-    QTextCursor group(table.TextTable()->document());
-    group.beginEditBlock();
+    const TRVTableEditBlock block(table.TextTable());
     table.SetTag(QString::number(int(layout)));
     TRVTable::Properties properties = table.GetProperties();
     if (properties.CellSpacing <= 0) {
@@ -399,6 +406,5 @@ bool ApplyTableLayout(TRVTable &table, TTableLayout layout)
         properties.CellBorderColor = color;
         table.SetProperties(properties);
     }
-    group.endEditBlock();
     return true;
 }

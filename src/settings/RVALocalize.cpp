@@ -630,6 +630,14 @@ QString GetLocalizedMathMessage(int messageNumber)
     return Localizer().GetLocalizedMathMessage(messageNumber);
 }
 
+QString CountText(const QString &key, const QString &defaultText, const QString &defaultOne,
+                  int count)
+{
+    const QString pattern = count == 1 ? GetLocalizedText(key + QStringLiteral("One"), defaultOne)
+                                       : GetLocalizedText(key, defaultText);
+    return FillText(pattern, {QString::number(count)});
+}
+
 QString SpacedMessage(int messageNumber)
 {
     return QLatin1Char(' ') + GetLocalizedMessage(messageNumber) + QLatin1Char(' ');

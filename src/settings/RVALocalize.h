@@ -164,6 +164,10 @@ QString MathMessageKey(int messageNumber);
 QString GetLocalizedMathMessage(int messageNumber);
 
 // Composed texts.
+// A sentence about a count: the text of `key` + "One" when `count` is one, of `key` otherwise
+// (the English forms as defaults); its placeholder takes the count.
+QString CountText(const QString &key, const QString &defaultText, const QString &defaultOne,
+                  int count);
 QString SpacedMessage(int messageNumber);
 // Units: 0 inches, 1 centimetres, 2 millimetres, 3 picas, 4 pixels, 5 points; empty for
 // others. `alternative` gives the second form of the unit names.

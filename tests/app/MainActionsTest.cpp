@@ -11,9 +11,12 @@
 #include "platform/richview/actions/RVControlPanel.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <deque>
 #include <gtest/gtest.h>
@@ -238,6 +241,31 @@ TEST_F(MainActionsTest, EveryMenuGivesEachLetterOnceAndNoSubmenuIsEmpty)
         EXPECT_GT(entries, 0) << lists[m].first.toStdString();
     }
     EXPECT_EQ(fWindow->MenuItem("mnuFillColor")->text(), QString("Fill C&olor..."));
+}
+
+// Qt names a combo box on Linux by its value: a screen reader learns what a box of the tool
+// bars is for only from a label bound to it beside it.
+TEST_F(MainActionsTest, EveryToolbarBoxIsNamedByALabelBesideIt)
+{
+    QHash<QString, QString> labelOf;
+    for (QToolBar *bar : fWindow->findChildren<QToolBar *>()) {
+        for (QComboBox *box : bar->findChildren<QComboBox *>()) {
+            const std::string where = box->objectName().toStdString();
+            QLabel *label = nullptr;
+            for (QLabel *candidate :
+                 box->parentWidget()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
+                if (candidate->buddy() == box) {
+                    label = candidate;
+                }
+            }
+            ASSERT_NE(label, nullptr) << where;
+            EXPECT_FALSE(label->isHidden()) << where; // a narrow window moves both out of sight
+            labelOf.insert(box->objectName(), label->text());
+        }
+    }
+    EXPECT_EQ(labelOf.value("cboStyles"), QString("Styles"));
+    EXPECT_EQ(labelOf.value("cboFont"), QString("Font name"));
+    EXPECT_EQ(labelOf.value("cboFontSize"), QString("Size"));
 }
 
 TEST_F(MainActionsTest, ProgressReportsKeepTheDocumentCommandsLocked)

@@ -220,9 +220,15 @@ TEST_F(OcrWindowTest, APdfWithATextLayerIsReadWithoutTheEngine)
         TfrmOCR window(QStringLiteral("/nonexistent"), nullptr, fHooks);
         window.OpenFiles(false);
         ASSERT_EQ(window.Document().PageCount(), 3);
+        EXPECT_EQ(fSpoken.last(), QStringLiteral("3 pages"));
+        // The result labels are empty until a page is read, but never nameless.
+        EXPECT_EQ(window.lblConfidence->accessibleName(), QStringLiteral("Confidence"));
+        EXPECT_EQ(window.lblOCRPage->accessibleName(), QStringLiteral("Recognized page"));
         window.edtPageRange->setText(QStringLiteral("2-"));
         window.Recognize(window.edtPageRange->text());
         EXPECT_EQ(window.Confidence(), 99);
+        EXPECT_EQ(window.lblConfidence->accessibleName(), QStringLiteral("Confidence 99%"));
+        EXPECT_EQ(window.lblOCRPage->accessibleName(), QStringLiteral("Page 3"));
         const QString text = window.trvPreview->toPlainText();
         EXPECT_FALSE(text.contains(QStringLiteral("Page 1 says"))) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("Page 2 says hello & goodbye")))
@@ -327,7 +333,9 @@ TEST_F(OcrWindowTest, ScanningWithoutAScannerSaysSoAndASheetBecomesAPage)
     EXPECT_TRUE(fErrors.isEmpty()) << fErrors.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(fake->Acquired, QList<int>{0});
     EXPECT_EQ(window.Document().PageCount(), 1);
-    EXPECT_EQ(fSpoken.last(), QStringLiteral("1 pages"));
+    EXPECT_EQ(fSpoken.last(), QStringLiteral("1 page"));
+    window.Action(QStringLiteral("actScanPages"))->trigger();
+    EXPECT_EQ(fSpoken.last(), QStringLiteral("2 pages"));
 }
 
 TEST_F(OcrWindowTest, EachAltKeyReachesOneMenuOrField)

@@ -46,8 +46,7 @@ bool TSplitCellsState::GetItem(TRVTable &table, const TRVCellRect &selection) co
     if (!table.IsValid()) {
         return false;
     }
-    QTextCursor group(table.TextTable()->document());
-    group.beginEditBlock();
+    const TRVTableEditBlock block(table.TextTable());
     bool changed = false;
     TRVCellRect rect = table.Normalized(selection);
     if (Unmerge) {
@@ -72,7 +71,6 @@ bool TSplitCellsState::GetItem(TRVTable &table, const TRVCellRect &selection) co
             table.DeleteEmptyCols();
         }
     }
-    group.endEditBlock();
     return changed;
 }
 

@@ -248,11 +248,21 @@ TfrmTableProperties::TfrmTableProperties(QWidget *parent, TRVUnits displayUnits)
     chkDontAllow = MakeNamed<QCheckBox>(printing, "chkDontAllow");
     chkDontAllow->setText(Text("rvam_ip_KeepOnPage", "Do not allow rows to &break across pages"));
     printingGrid->addWidget(chkDontAllow, 1, 0, 1, 2);
-    table->addWidget(dimensions);
-    table->addWidget(between);
-    table->addWidget(background);
-    table->addWidget(borders);
-    table->addWidget(printing);
+    // Two columns keep the dialog within a screen 900 pixels high; the tab order stays the
+    // order the fields were made in.
+    auto *tableLeft = new QVBoxLayout;
+    tableLeft->addWidget(dimensions);
+    tableLeft->addWidget(between);
+    tableLeft->addWidget(printing);
+    tableLeft->addStretch(1);
+    auto *tableRight = new QVBoxLayout;
+    tableRight->addWidget(background);
+    tableRight->addWidget(borders);
+    tableRight->addStretch(1);
+    auto *tableColumns = new QHBoxLayout;
+    tableColumns->addLayout(tableLeft);
+    tableColumns->addLayout(tableRight);
+    table->addLayout(tableColumns);
 
     // ----- pages Rows and Columns
     auto *rows = new QVBoxLayout(tabRows);
@@ -418,16 +428,20 @@ TfrmTableProperties::TfrmTableProperties(QWidget *parent, TRVUnits displayUnits)
                           {"radRotation180", 2, "rvam_ip_CellRotation180", "180 degrees"},
                           {"radRotation270", 3, "rvam_ip_CellRotation270", "270 degrees"}},
                          2);
-    auto *cellTop = new QHBoxLayout;
-    cellTop->addWidget(cellSize);
-    cellTop->addWidget(cellBetween);
-    auto *cellBottom = new QHBoxLayout;
-    cellBottom->addWidget(cellAlign);
-    cellBottom->addWidget(rotation);
-    cells->addLayout(cellTop);
-    cells->addWidget(cellBackground);
-    cells->addWidget(cellBorders);
-    cells->addLayout(cellBottom);
+    auto *cellLeft = new QVBoxLayout;
+    cellLeft->addWidget(cellSize);
+    cellLeft->addWidget(cellBetween);
+    cellLeft->addWidget(cellAlign);
+    cellLeft->addWidget(rotation);
+    cellLeft->addStretch(1);
+    auto *cellRight = new QVBoxLayout;
+    cellRight->addWidget(cellBackground);
+    cellRight->addWidget(cellBorders);
+    cellRight->addStretch(1);
+    auto *cellColumns = new QHBoxLayout;
+    cellColumns->addLayout(cellLeft);
+    cellColumns->addLayout(cellRight);
+    cells->addLayout(cellColumns);
 
     chkDefault = MakeNamed<QCheckBox>(this, "chkDefault");
     chkDefault->setText(Text("rvam_ip_Default", "&Use these settings for new tables"));

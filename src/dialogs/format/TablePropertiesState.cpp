@@ -343,8 +343,7 @@ bool TTablePropertiesState::Apply(TRVTable &table) const
     if (!table.IsValid()) {
         return false;
     }
-    QTextCursor group(table.TextTable()->document());
-    group.beginEditBlock();
+    const TRVTableEditBlock block(table.TextTable());
     const TRVTable::Properties before = table.GetProperties();
     TRVTable::Properties p = before;
     TakeTableValues(*this, p);
@@ -408,7 +407,6 @@ bool TTablePropertiesState::Apply(TRVTable &table) const
             }
         }
     }
-    group.endEditBlock();
     return changed;
 }
 

@@ -4,12 +4,17 @@
 #include "dialogs/format/FormatControls.h"
 #include "platform/richview/model/RVDocument.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -285,3 +290,49 @@ INSTANTIATE_TEST_SUITE_P(
         BorderTypeCase{"FlatOnAuto", TTablePropertiesState::btFlat, TRVColor::WindowText(),
                        std::nullopt, TRVTable::rvtbColor, TRVColor::WindowText(), Qt::green}),
     [](const testing::TestParamInfo<BorderTypeCase> &info) { return info.param.name; });
+
+// The dialog fits a screen 900 pixels high with room for a title bar and a panel, and on
+// every page Tab reaches each field that can take the focus (of radio buttons, the group's
+// checked one), each with a name.
+TEST(TableProperties, FitsAScreen900PixelsHighAndTabReachesEveryNamedField)
+{
+    PropertiesFixture f;
+    f.Open({0, 0, 0, 0});
+    TfrmTableProperties &dialog = *f.dialog;
+    dialog.show();
+    dialog.activateWindow();
+    QApplication::processEvents();
+    EXPECT_LE(dialog.frameGeometry().height(), 840);
+    EXPECT_LE(dialog.sizeHint().height(), 840);
+
+    auto *pages = f.Find<QTabWidget>("pagTableProps");
+    ASSERT_EQ(pages->count(), 4);
+    for (int page = 0; page < pages->count(); ++page) {
+        SCOPED_TRACE(pages->tabText(page).toStdString());
+        pages->setCurrentIndex(page);
+        pages->tabBar()->setFocus();
+        QApplication::processEvents();
+        QSet<QWidget *> reached;
+        for (int step = 0; step < 200; ++step) {
+            QWidget *focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr);
+            if (reached.contains(focus)) {
+                break;
+            }
+            reached.insert(focus);
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(focus);
+            ASSERT_NE(accessible, nullptr);
+            EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty())
+                << focus->objectName().toStdString();
+            QTest::keyClick(focus, Qt::Key_Tab);
+        }
+        for (QWidget *field : pages->widget(page)->findChildren<QWidget *>()) {
+            const auto *radio = qobject_cast<QRadioButton *>(field);
+            if (!field->isVisible() || !field->isEnabled() || !(field->focusPolicy() & Qt::TabFocus)
+                || field->focusProxy() || (radio && !radio->isChecked())) {
+                continue;
+            }
+            EXPECT_TRUE(reached.contains(field)) << field->objectName().toStdString();
+        }
+    }
+}

@@ -638,7 +638,7 @@ bool TrvActionInsertCaption::InsertCaption(QTextEdit *target, const QString &seq
         breakAfter = !newBlockAtEnd && doc->findBlock(position).length() > 1;
     }
 
-    TRVUndoGroup undo(*document, data.Part());
+    TRVUndoGroup undo(*document, data.Part(), editor->textCursor().position());
     QTextCursor cursor(doc);
     cursor.setPosition(std::clamp(position, 0, doc->characterCount() - 1));
     if (newBlockAtEnd) {

@@ -136,7 +136,7 @@ void TRVStyleTemplateComboBox::ApplyTemplate(int templateId)
             font.StyleTemplateId = templateId;
         });
     } else {
-        TRVUndoGroup group(*document, PartOfEditor(editor));
+        TRVUndoGroup group(*document, PartOfEditor(editor), editor->textCursor().position());
         for (const QTextBlock &block : SelectedBlocks(editor)) {
             const TRVLocation location = LocateInEditor(editor, block.position());
             if (location.Data.IsValid() && location.Pos.ItemNo >= 0) {

@@ -129,23 +129,6 @@ TrvActionTableSelectCell::TrvActionTableSelectCell(QObject *parent, TRVAControlP
 
 namespace {
 
-// The edits of one table command as one undo step.
-class TableCommandGroup
-{
-public:
-    explicit TableCommandGroup(const TRVTable &table)
-        : fCursor(table.TextTable()->document())
-    {
-        fCursor.beginEditBlock();
-    }
-    ~TableCommandGroup() { fCursor.endEditBlock(); }
-    TableCommandGroup(const TableCommandGroup &) = delete;
-    TableCommandGroup &operator=(const TableCommandGroup &) = delete;
-
-private:
-    QTextCursor fCursor;
-};
-
 // The cell holding the caret (the moving end of a selection), as its main cell.
 QTextTableCell CaretCell(QTextEdit *editor, const TRVTable &table)
 {
@@ -197,7 +180,7 @@ bool TrvActionTableInsertLines::ApplyToTable(QTextEdit *editor, TRVTable &table)
     if (!rect.IsValid()) {
         return false;
     }
-    TableCommandGroup group(table);
+    TRVTableEditBlock group(table.TextTable(), editor->textCursor().position());
     switch (fPlace) {
     case rvtlRowsAbove:
         return table.InsertRows(rect.TopRow, rect.RowCount());
@@ -252,7 +235,7 @@ bool TrvActionTableDeleteLines::ApplyToTable(QTextEdit *editor, TRVTable &table)
     }
     bool deleted = false;
     {
-        TableCommandGroup group(table);
+        TRVTableEditBlock group(table.TextTable(), editor->textCursor().position());
         deleted = fPart == rvtdRows ? table.DeleteRows(rect.TopRow, rect.RowCount())
                                     : table.DeleteCols(rect.LeftCol, rect.ColCount());
     }
@@ -271,7 +254,7 @@ bool TrvActionTableCellProperty::ApplyToTable(QTextEdit *editor, TRVTable &table
         return false;
     }
     const TRVTable::CellProperties caretCell = table.GetCellProperties(caret.row(), caret.column());
-    TableCommandGroup group(table);
+    TRVTableEditBlock group(table.TextTable(), editor->textCursor().position());
     bool changed = false;
     for (int r = rect.TopRow; r <= rect.BottomRow; ++r) {
         for (int c = rect.LeftCol; c <= rect.RightCol; ++c) {
@@ -505,7 +488,8 @@ bool TrvActionTableToText::ConvertTableToText(QTextEdit *editor, const QString &
         }
         lines.append(cells.join(separator));
     }
-    QTextCursor cursor(editor->document());
+    QTextCursor cursor = editor->textCursor();
+    cursor.clearSelection(); // undo brings the caret back here, in the table
     cursor.beginEditBlock();
     cursor.setPosition(table->firstPosition() - 1);
     cursor.setPosition(table->lastPosition() + 1, QTextCursor::KeepAnchor);
@@ -569,7 +553,7 @@ bool TrvActionInsertTable::InsertTable(QTextEdit *editor, int rows, int cols)
     }
     TRVTable table;
     {
-        TRVUndoGroup group(*document, PartOfEditor(editor));
+        TRVUndoGroup group(*document, PartOfEditor(editor), caret.position());
         table = location.Data.InsertTable(location.Pos, rows, cols);
         if (table.IsValid() && (BestWidth != 0 || Defaults)) {
             TRVTable::Properties properties = Defaults.value_or(table.GetProperties());

@@ -1104,9 +1104,12 @@ TRVLocation TRVDocument::Locate(TRVDocPart part, int position)
 
 // ----- undo groups
 
-TRVUndoGroup::TRVUndoGroup(TRVDocument &document, TRVDocPart part)
+TRVUndoGroup::TRVUndoGroup(TRVDocument &document, TRVDocPart part, int caretPosition)
     : fCursor(document.TextDocument(part))
 {
+    // Qt's undo restores the position the outermost edit block's cursor had when it began.
+    fCursor.setPosition(
+        std::clamp(caretPosition, 0, std::max(0, fCursor.document()->characterCount() - 1)));
     fCursor.beginEditBlock();
 }
 

@@ -325,11 +325,12 @@ private:
     std::array<bool, rvdpCount> fRangeSeen{}; // Qt told the changed range of the last edit
 };
 
-// Groups the edits made while it lives into one undo step of the part's QTextDocument.
+// Groups the edits made while it lives into one undo step of the part's QTextDocument. Undo
+// puts the caret back at `caretPosition`: pass the editor's caret when the step began.
 class TRVUndoGroup
 {
 public:
-    TRVUndoGroup(TRVDocument &document, TRVDocPart part = rvdpBody);
+    TRVUndoGroup(TRVDocument &document, TRVDocPart part = rvdpBody, int caretPosition = 0);
     ~TRVUndoGroup();
     TRVUndoGroup(const TRVUndoGroup &) = delete;
     TRVUndoGroup &operator=(const TRVUndoGroup &) = delete;

@@ -185,25 +185,22 @@ bool TRVTable::DeleteCols(int index, int count)
 
 // ----- operations on a rectangle of cells
 
-namespace {
-
-// One edit block on the table's document: the operations below are each one undo step, and
-// nest into a caller's step.
-class TableEditBlock
+TRVTableEditBlock::TRVTableEditBlock(const QTextTable *table, int caretPosition)
+    : fCursor(table->document())
 {
-public:
-    explicit TableEditBlock(QTextTable *table)
-        : fCursor(table->document())
-    {
-        fCursor.beginEditBlock();
-    }
-    ~TableEditBlock() { fCursor.endEditBlock(); }
-    TableEditBlock(const TableEditBlock &) = delete;
-    TableEditBlock &operator=(const TableEditBlock &) = delete;
+    // Qt's undo restores the position the outermost edit block's cursor had when it began.
+    const int last = table->document()->characterCount() - 1;
+    fCursor.setPosition(std::clamp(caretPosition >= 0 ? caretPosition : table->firstPosition(), 0,
+                                   std::max(0, last)));
+    fCursor.beginEditBlock();
+}
 
-private:
-    QTextCursor fCursor;
-};
+TRVTableEditBlock::~TRVTableEditBlock()
+{
+    fCursor.endEditBlock();
+}
+
+namespace {
 
 bool Inside(const TRVCellRect &rect, const QTextTableCell &cell)
 {
@@ -353,7 +350,7 @@ bool TRVTable::SplitSelectedCells(const TRVCellRect &selection, int count, bool 
             }
         }
     }
-    TableEditBlock block(fTable);
+    TRVTableEditBlock block(fTable);
     const int changedFrom = fTable->firstPosition() - 1;
     for (const Span &span : spans) {
         if (span.RowSpan > 1 || span.ColSpan > 1) {
@@ -411,7 +408,7 @@ bool TRVTable::UnmergeSelectedCells(const TRVCellRect &selection, bool rows, boo
     if (!rect.IsValid() || (!rows && !cols)) {
         return false;
     }
-    TableEditBlock block(fTable);
+    TRVTableEditBlock block(fTable);
     const int from = fTable->firstPosition() - 1;
     bool changed = false;
     for (int r = rect.TopRow; r <= rect.BottomRow; ++r) {
@@ -498,7 +495,7 @@ bool TRVTable::DeleteEmptyRows()
     if (!fTable) {
         return false;
     }
-    TableEditBlock block(fTable);
+    TRVTableEditBlock block(fTable);
     bool deleted = false;
     for (int r = fTable->rows() - 1; r > 0; --r) {
         deleted = DeleteEmptyLine(r, true) || deleted;
@@ -515,7 +512,7 @@ bool TRVTable::DeleteEmptyCols()
     if (!fTable) {
         return false;
     }
-    TableEditBlock block(fTable);
+    TRVTableEditBlock block(fTable);
     bool deleted = false;
     for (int c = fTable->columns() - 1; c > 0; --c) {
         deleted = DeleteEmptyLine(c, false) || deleted;
@@ -623,7 +620,7 @@ bool TRVTable::SortRows(int firstRow, int lastRow, const TRVTableSortOptions &op
     };
     std::stable_sort(rows.begin(), rows.end(), less);
 
-    TableEditBlock block(fTable);
+    TRVTableEditBlock block(fTable);
     const int from = fTable->firstPosition() - 1;
     QVariantList newProps = rowProps;
     for (int i = 0; i < int(rows.size()); ++i) {
@@ -821,7 +818,7 @@ bool TRVTable::SetProperties(const Properties &p)
     if (!fTable) {
         return false;
     }
-    TableEditBlock block(fTable.data());
+    TRVTableEditBlock block(fTable.data());
     const bool anyCellPicture = AnyCellShowsPicture();
     // Qt pads a table's cells alike on all sides, so the paddings go on each cell, with the
     // cell border widths. Cells inserted later copy them from their neighbours.
@@ -951,7 +948,7 @@ bool TRVTable::SetRowProperties(int row, const RowProperties &p)
     map.insert(QStringLiteral("MinHeight"), p.MinHeight);
     map.insert(QStringLiteral("VAlign"), p.VAlign);
     rows[row] = map;
-    TableEditBlock block(fTable.data());
+    TRVTableEditBlock block(fTable.data());
     EditTableFormat(fTable.data(),
                     [&](QTextTableFormat &f) { f.setProperty(RVProp::TableRowProps, rows); });
     // The cells on Default follow their row.
@@ -1036,7 +1033,7 @@ bool TRVTable::SetCellProperties(int row, int col, const CellProperties &p)
     }
     x.insert(QStringLiteral("BackgroundStyle"), int(p.BackgroundStyle));
     f.setProperty(RVProp::CellExtra, x);
-    TableEditBlock block(fTable.data());
+    TRVTableEditBlock block(fTable.data());
     const CellProperties before = CellPropertiesOf(cell.format());
     cell.setFormat(f);
     // The table's colour goes under the cells' pictures: the views draw it then, not Qt.

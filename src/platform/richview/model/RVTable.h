@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QString>
+#include <QTextCursor>
 #include <QTextTable>
 
 class QTextCursor;
@@ -209,4 +210,19 @@ private:
     TRVDocument *fDocument = nullptr;
     TRVDocPart fPart = rvdpBody;
     QPointer<QTextTable> fTable;
+};
+
+// One undo step of edits on a table, nesting into a caller's step. Undo puts the caret back
+// where the step began: at `caretPosition` (the editor's caret when the command started) or,
+// without one, at the start of the table's first cell; never at the top of the document.
+class TRVTableEditBlock
+{
+public:
+    explicit TRVTableEditBlock(const QTextTable *table, int caretPosition = -1);
+    ~TRVTableEditBlock();
+    TRVTableEditBlock(const TRVTableEditBlock &) = delete;
+    TRVTableEditBlock &operator=(const TRVTableEditBlock &) = delete;
+
+private:
+    QTextCursor fCursor;
 };

@@ -115,6 +115,10 @@ TEST_P(TableLineActions, ChangeTheSelectedLinesInOneUndoStep)
     }
     f.editor->undo();
     EXPECT_EQ(f.Grid(), kOriginal);
+    // Undo leaves the caret at the table, not at the top of the document.
+    const int caret = f.editor->textCursor().position();
+    EXPECT_GE(caret, f.Table()->firstPosition() - 1);
+    EXPECT_LE(caret, f.Table()->lastPosition() + 1);
 }
 
 using P = TrvActionTableInsertLines;
