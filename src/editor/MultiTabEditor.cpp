@@ -166,6 +166,8 @@ TSRichViewEditor *TMultiTabEditor::AddEditor(const QString &fileName, int addMod
     AttachRulers(editor);
     stack->addWidget(editor);
     listEditors.append(editor);
+    // A screen reader reads the text area by its document's name, as the tab shows it.
+    editor->setAccessibleName(tabset->tabText(index));
     Select(index);
 
     ++editorNumber;
@@ -425,6 +427,9 @@ void TMultiTabEditor::SetTabCaption(int index, const QString &tabName, int image
     }
     if (tabName != QLatin1String("-")) {
         tabset->setTabText(index, tabName);
+        if (TSRichViewEditor *editor = GetEditor(index)) {
+            editor->setAccessibleName(tabName);
+        }
     }
     if (imageIndex >= -1) {
         tabset->setTabIcon(index, ImageAt(imageIndex));
@@ -440,6 +445,7 @@ void TMultiTabEditor::SetFileName(int index, const QString &fileName)
     }
     editor->SetFileName(fileName);
     tabset->setTabText(index, NameWithoutFolder(fileName));
+    editor->setAccessibleName(tabset->tabText(index));
 }
 
 void TMultiTabEditor::SetSixKeyMode(int mode)

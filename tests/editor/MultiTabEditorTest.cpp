@@ -53,6 +53,10 @@ TEST_F(TabSet, NewDocumentsAreNumberedAndCountersStartAgainWhenAllTabsAreGone)
     EXPECT_EQ(Names(),
               (QStringList{"Document1.tvd", "Document2.tvd", "Document3.tvd", "Braille4.tvb"}));
     EXPECT_EQ(tabs.GetEditor(3)->objectName(), QString("srv4"));
+    // The text area is read by its document's name, and follows a rename.
+    EXPECT_EQ(tabs.GetEditor(3)->accessibleName(), QString("Braille4.tvb"));
+    tabs.SetFileName(0, QStringLiteral("/tmp/Letter.tvd"));
+    EXPECT_EQ(tabs.GetEditor(0)->accessibleName(), QString("Letter.tvd"));
     EXPECT_EQ(tabs.ActiveIndex(), 3);
     EXPECT_EQ(tabs.ActiveEditor(), tabs.GetEditor(3));
 
