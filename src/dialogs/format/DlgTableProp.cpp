@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <initializer_list>
 
 namespace {
 
@@ -126,6 +127,23 @@ void SetupWhole(TRVSpinEdit *field, int minimum, int maximum)
     field->SetDigits(0);
     field->SetIncrement(1);
     field->SetRange(minimum, maximum);
+}
+
+// Puts a page's groups in two columns, which keeps the dialog within a screen 900 pixels
+// high; the tab order stays the order the fields were made in.
+void AddTwoColumns(QBoxLayout *page, std::initializer_list<QWidget *> left,
+                   std::initializer_list<QWidget *> right)
+{
+    auto *columns = new QHBoxLayout;
+    for (const auto &groups : {left, right}) {
+        auto *column = new QVBoxLayout;
+        for (QWidget *group : groups) {
+            column->addWidget(group);
+        }
+        column->addStretch(1);
+        columns->addLayout(column);
+    }
+    page->addLayout(columns);
 }
 
 } // namespace
@@ -248,21 +266,7 @@ TfrmTableProperties::TfrmTableProperties(QWidget *parent, TRVUnits displayUnits)
     chkDontAllow = MakeNamed<QCheckBox>(printing, "chkDontAllow");
     chkDontAllow->setText(Text("rvam_ip_KeepOnPage", "Do not allow rows to &break across pages"));
     printingGrid->addWidget(chkDontAllow, 1, 0, 1, 2);
-    // Two columns keep the dialog within a screen 900 pixels high; the tab order stays the
-    // order the fields were made in.
-    auto *tableLeft = new QVBoxLayout;
-    tableLeft->addWidget(dimensions);
-    tableLeft->addWidget(between);
-    tableLeft->addWidget(printing);
-    tableLeft->addStretch(1);
-    auto *tableRight = new QVBoxLayout;
-    tableRight->addWidget(background);
-    tableRight->addWidget(borders);
-    tableRight->addStretch(1);
-    auto *tableColumns = new QHBoxLayout;
-    tableColumns->addLayout(tableLeft);
-    tableColumns->addLayout(tableRight);
-    table->addLayout(tableColumns);
+    AddTwoColumns(table, {dimensions, between, printing}, {background, borders});
 
     // ----- pages Rows and Columns
     auto *rows = new QVBoxLayout(tabRows);
@@ -428,20 +432,8 @@ TfrmTableProperties::TfrmTableProperties(QWidget *parent, TRVUnits displayUnits)
                           {"radRotation180", 2, "rvam_ip_CellRotation180", "180 degrees"},
                           {"radRotation270", 3, "rvam_ip_CellRotation270", "270 degrees"}},
                          2);
-    auto *cellLeft = new QVBoxLayout;
-    cellLeft->addWidget(cellSize);
-    cellLeft->addWidget(cellBetween);
-    cellLeft->addWidget(cellAlign);
-    cellLeft->addWidget(rotation);
-    cellLeft->addStretch(1);
-    auto *cellRight = new QVBoxLayout;
-    cellRight->addWidget(cellBackground);
-    cellRight->addWidget(cellBorders);
-    cellRight->addStretch(1);
-    auto *cellColumns = new QHBoxLayout;
-    cellColumns->addLayout(cellLeft);
-    cellColumns->addLayout(cellRight);
-    cells->addLayout(cellColumns);
+    AddTwoColumns(cells, {cellSize, cellBetween, cellAlign, rotation},
+                  {cellBackground, cellBorders});
 
     chkDefault = MakeNamed<QCheckBox>(this, "chkDefault");
     chkDefault->setText(Text("rvam_ip_Default", "&Use these settings for new tables"));
