@@ -1,10 +1,13 @@
 // Translating a generated print document of about 500 pages into Braille: the seven bare
 // TranslateDoc calls of the command into a target document of their own, beside the
-// program's "Translate to rich text" on an offscreen main window until the new tab is shown.
-// Goal: the command takes at most 1.2 times the bare translation (the target's events stay
-// detached and it is formatted once). Each progress report of the command plays a 100 ms tone
-// and waits for its end, about 0.7 s per command whatever the book's size; here the tones end
-// at once, so that the ratio compares the work. The book is translated once before either
+// program's "Translate to rich text" on an offscreen main window until the new tab is shown
+// and painted. Goal: the command takes at most 1.2 times the bare translation (the target's
+// events stay detached and it is formatted once). The new tab lays its pages out as far as
+// the carried caret before it is shown and the rest while the program is idle: with the
+// caret at the top, as after opening a document, the goal holds; with the caret at the end
+// the whole book is laid out first (reported, no goal). Each progress report of the command plays a
+// 100 ms tone and waits for its end, about 0.7 s per command whatever the book's size; here the
+// tones end at once, so that the ratio compares the work. The book is translated once before either
 // benchmark runs.
 #include "BenchRatio.h"
 #include "app/MainEditor.h"
@@ -187,23 +190,33 @@ void BM_TranslateRichCommand(benchmark::State &state)
 {
     TBenchProgram &program = Program();
     TMultiTabEditor *tabs = program.window->MultiEditors();
+    TRVData body = program.source->Document()->Body();
+    const int caretItem = state.range(0) == 0 ? 0 : body.ItemCount() - 1;
     for (auto _ : state) {
         tabs->GotoEditor(tabs->FindEditor(program.source));
+        program.source->RichViewEdit()->SetCaret(caretItem, body.GetOffsBeforeItem(caretItem));
         TSRichViewEditor *target = program.window->mnuTranslateRichTextClick();
         if (!target) {
             state.SkipWithError("nothing was translated");
             return;
         }
-        benchmark::DoNotOptimize(target->PageCount());
+        QApplication::processEvents();
         state.PauseTiming();
         state.counters["pages"] = target->PageCount();
         target->SetModified(false);
         tabs->RemoveEditor(tabs->FindEditor(target));
+        // The closed tab goes now, not inside the next timed command.
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QApplication::processEvents();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_TranslateRichCommand)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TranslateRichCommand)
+    ->ArgName("caret_at_end")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace
 
@@ -211,7 +224,8 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    RunWithRatios(&argc, argv, {{"BM_TranslateRichCommand", "BM_TranslateDocBare", 1.2}});
+    RunWithRatios(&argc, argv,
+                  {{"BM_TranslateRichCommand/caret_at_end:0", "BM_TranslateDocBare", 1.2}});
     ProgramSlot().reset();
     return 0;
 }

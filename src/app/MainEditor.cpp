@@ -1067,10 +1067,12 @@ void TfrmMain::UpdateStatusBar()
     int line = 0;
     int column = 0;
     editor->GetCaretLineCol(line, column);
-    QString position
-        = FillText(GetLocalizedText(QStringLiteral("tvam_statusbar_LineCol")),
-                   {QString::number(line), QString::number(column),
-                    QString::number(editor->CurrentPage()), QString::number(editor->PageCount())});
+    // The count known so far: the panel follows the idle layout of a long document instead of
+    // making each caret move wait for the last page.
+    QString position = FillText(GetLocalizedText(QStringLiteral("tvam_statusbar_LineCol")),
+                                {QString::number(line), QString::number(column),
+                                 QString::number(editor->CurrentPage()),
+                                 QString::number(editor->KnownPageCount())});
     if (KindKeepsBraillePaper(editor->DocType())) {
         position += QStringLiteral(" - %1x%2")
                         .arg(editor->BraillePaper().cpl)

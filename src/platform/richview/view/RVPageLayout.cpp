@@ -140,6 +140,19 @@ TRVPageLayout::TRVPageLayout(TRVDocument *document, QObject *parent, int zoom)
     QAbstractTextDocumentLayout *layout = body->documentLayout();
     connect(layout, &QAbstractTextDocumentLayout::pageCountChanged, this,
             &TRVPageLayout::LayoutPageCountChanged);
+    // Qt lays a long body out in steps while the program waits for input and tells only the
+    // size laid out so far: the pages known grow with it, and nobody has to wait for the last
+    // page to learn the count.
+    connect(layout, &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            [this](const QSizeF &size) {
+                if (!fDocument || fApplying) {
+                    return;
+                }
+                const double pageHeight = fDocument->TextDocument(rvdpBody)->pageSize().height();
+                if (pageHeight > 0) {
+                    LayoutPageCountChanged(int(std::ceil(size.height() / pageHeight)));
+                }
+            });
     // A view may lay the body out again at its own page size; give the pages back once it is
     // done.
     connect(

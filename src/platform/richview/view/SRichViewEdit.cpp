@@ -545,6 +545,11 @@ int TSRichViewEdit::PageCount() const
     return fLayout ? fLayout->PageCount() : 1;
 }
 
+int TSRichViewEdit::KnownPageCount() const
+{
+    return fLayout ? std::max(1, fLayout->KnownPageCount()) : 1;
+}
+
 int TSRichViewEdit::CurrentPage() const
 {
     if (!fLayout) {

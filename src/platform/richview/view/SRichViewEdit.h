@@ -154,7 +154,10 @@ public:
     TSRVViewMode ViewMode() const { return fViewMode; }
     // Print preview shows whole pages as they print, read-only.
     void SetViewMode(TSRVViewMode mode);
-    int PageCount() const;
+    int PageCount() const; // lays the whole body out first
+    // The pages laid out so far: a long body is laid out as far as it is shown and the rest
+    // while the program is idle; the count grows to PageCount() and never waits for it.
+    int KnownPageCount() const;
     int CurrentPage() const; // the caret's page (from 1); for a header or footer, the body's
     int FirstPageNo() const { return 1; }
     int LastPageNo() const { return PageCount(); }

@@ -7,11 +7,13 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
@@ -313,4 +315,41 @@ TEST(RVPageLayout, PicturesTakeTheirRoomInEveryPart)
         const QRectF rect = text->documentLayout()->blockBoundingRect(text->begin());
         EXPECT_GE(rect.height(), 30) << "part " << part;
     }
+}
+
+TEST(RVPageLayout, PagesKnownWithoutWaitingGrowToTheCountOfTheWholeLayout)
+{
+    // A long body is laid out in steps while the program is idle; the count the status bar
+    // shows must end where a full layout ends, without anybody asking for the full layout.
+    PagedDoc waited;
+    PagedDoc forced;
+    for (PagedDoc *d : {&waited, &forced}) {
+        TRVData body = d->doc.Body();
+        for (int i = 0; i < 400; ++i) {
+            body.AddText(QStringLiteral("Paragraph %1 takes a line or two of the page.").arg(i),
+                         d->mono, 0);
+        }
+    }
+    TRVPageLayout full(&forced.doc);
+    const int expected = full.PageCount();
+    ASSERT_GT(expected, 20);
+
+    TRVPageLayout lazy(&waited.doc);
+    lazy.Format();
+    EXPECT_LT(lazy.KnownPageCount(), expected);
+    // The idle layout runs on the event loop; the deadline only ends a failing wait.
+    const auto waitFor = [&lazy](int count) {
+        const QDeadlineTimer deadline(10000);
+        while (lazy.KnownPageCount() != count && !deadline.hasExpired()) {
+            QTest::qWait(5);
+        }
+        return lazy.KnownPageCount();
+    };
+    EXPECT_EQ(waitFor(expected), expected);
+
+    // An edit that adds pages to a laid-out body is counted as soon as it is laid out.
+    TRVData body = waited.doc.Body();
+    body.AddText(QStringLiteral("A new last page."), waited.mono, 0);
+    body.SetPageBreakBefore(body.ItemCount() - 1, true);
+    EXPECT_EQ(waitFor(expected + 1), expected + 1);
 }
