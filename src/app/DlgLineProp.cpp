@@ -202,7 +202,7 @@ void TfrmLineProp::GetItem(const TRVData &data, int itemNo)
     }
     fState.Store(*line);
     {
-        TRVUndoGroup undo(*data.Document(), data.Part());
+        TRVUndoGroup undo(data, itemNo);
         TRVData place = data;
         place.SetItem(itemNo, *line);
     }

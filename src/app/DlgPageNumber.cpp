@@ -113,7 +113,7 @@ void TfrmPageNumber::GetItem(TSRichViewEdit *editor, const TRVData &data, int it
     }
     fState.Store(*field);
     {
-        TRVUndoGroup undo(*document, data.Part());
+        TRVUndoGroup undo(data, itemNo);
         TRVData place = data;
         place.SetItem(itemNo, *field);
         if (!fState.PageCount && editor) {

@@ -70,7 +70,7 @@ bool InsertEquationItem(TSRichViewEdit &editor, const TRVMathItemInfo &item,
     if (!editor.Document() || !inner) {
         return false;
     }
-    TRVUndoGroup undo(*editor.Document(), inner->Part());
+    TRVUndoGroup undo(*editor.Document(), inner->Part(), inner->CaretPosition());
     TRVMathItemInfo equation(item);
     if (where.BrailleDocument) {
         equation.Hidden = !where.ShowHiddenObjects;

@@ -147,7 +147,7 @@ bool TfrmMain::EditEquationItem(QTextEdit *target, const TRVData &data, int item
     QString error;
     bool brailleKept = false;
     {
-        TRVUndoGroup undo(document, data.Part());
+        TRVUndoGroup undo(data, itemNo);
         TRVData place = data;
         editor->SetSelection(place, itemNo, place.GetOffsBeforeItem(itemNo), itemNo,
                              place.GetOffsAfterItem(itemNo));

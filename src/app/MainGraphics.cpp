@@ -39,7 +39,7 @@ bool TfrmMain::EditTactileGraphicItem(QTextEdit *target, const TRVData &data, in
     editor->activateWindow();
     editor->setFocus();
     // The new picture and its size replace the item as one step of the document's undo.
-    TRVUndoGroup undo(*editor->Document(), data.Part());
+    TRVUndoGroup undo(data, itemNo);
     TRVData place = data;
     editor->SetSelection(place, itemNo, place.GetOffsBeforeItem(itemNo), itemNo,
                          place.GetOffsAfterItem(itemNo));

@@ -35,7 +35,7 @@ bool TfrmMain::EditPictureItem(QTextEdit *target, const TRVData &data, int itemN
     }
     {
         // One undo step; the item is written only while it is still that picture.
-        TRVUndoGroup undo(*editor->Document(), data.Part());
+        TRVUndoGroup undo(data, itemNo);
         TRVData place = data;
         if (itemNo < place.ItemCount() && place.GetItemStyle(itemNo) == rvsPicture) {
             place.SetItem(itemNo, changed);

@@ -754,7 +754,7 @@ void TTVBActionBrailleConverter::ExecuteTarget(QTextEdit *target)
     editor->GetSelectionBounds(firstItem, firstOffs, lastItem, lastOffs, true);
     TLouisTranslator translator;
     {
-        TRVUndoGroup undo(*document, editor->Part());
+        TRVUndoGroup undo(editor->Data(), firstItem);
         TRVData data = editor->Data();
         for (int itemNo = firstItem; itemNo <= lastItem; ++itemNo) {
             if (data.GetItemStyle(itemNo) < 0) {

@@ -191,7 +191,7 @@ void TSclRVRuler::Apply(const Geometry &g, TMarker marker, double pos)
     if (startItem < 0 || data.ItemCount() == 0) {
         return;
     }
-    const TRVUndoGroup undo(*doc, data.Part());
+    const TRVUndoGroup undo(*doc, data.Part(), inner->CaretPosition());
     for (int i = data.GetFirstParaItem(startItem); i >= 0 && i <= endItem && i < data.ItemCount();
          i = data.GetLastParaItem(i) + 1) {
         TParaInfo para = doc->Style().ParaStyle(data.GetItemPara(i));

@@ -305,7 +305,7 @@ bool TSRichViewEditor::DeleteTOC()
 {
     TRVItemPos from;
     TRVItemPos to;
-    TRVUndoGroup undo(Doc());
+    TRVUndoGroup undo(Doc(), rvdpBody, RichViewEdit()->CaretPosition());
     if (!PrepareTocSelection(Doc().Body(), from, to)) {
         return false;
     }
@@ -378,7 +378,7 @@ bool TSRichViewEditor::DeleteMSWTOC()
 {
     TRVItemPos from;
     TRVItemPos to;
-    TRVUndoGroup undo(Doc());
+    TRVUndoGroup undo(Doc(), rvdpBody, RichViewEdit()->CaretPosition());
     if (!PrepareMSWTocSelection(Doc().Body(), from, to)) {
         return false;
     }

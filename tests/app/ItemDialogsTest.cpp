@@ -122,6 +122,10 @@ TEST_F(ItemDialogs, AnOlderLineOpensOnItsWidthAndOKIsOneUndoStep)
     const auto &undone = dynamic_cast<const TRVBreakItemInfo &>(*item);
     EXPECT_EQ(undone.WidthIndex, -1);
     EXPECT_EQ(undone.Style, rvbsLine);
+    // Undo leaves the caret at the line (on it or right after it), not at the top.
+    const int linePos = body.ItemPosition(1, body.GetOffsBeforeItem(1));
+    EXPECT_GE(tab->textCursor().position(), linePos);
+    EXPECT_LE(tab->textCursor().position(), linePos + 1);
 }
 
 TEST_F(ItemDialogs, CancelLeavesTheLineAsItWas)

@@ -190,7 +190,7 @@ bool TBookmarkList::Add(const QString &name, TRVDocPart part, int position)
                                   QStringLiteral("A bookmark cannot be placed here."));
         return false;
     }
-    TRVUndoGroup undo(*fDocument, part);
+    TRVUndoGroup undo(*fDocument, part, position);
     if (data.GetItemStyle(itemNo) >= 0) {
         const int length = int(data.GetItemText(itemNo).size());
         if (offset > 1 && offset <= length) {
@@ -229,7 +229,7 @@ bool TBookmarkList::Rename(TBookmarkEntry &entry, const QString &name)
     } else if (!CheckName(name)) {
         return false;
     }
-    TRVUndoGroup undo(*fDocument, place->Data.Part());
+    TRVUndoGroup undo(place->Data, place->ItemNo);
     TRVData data = place->Data;
     if (!data.SetItemCheckpoint(place->ItemNo, {name, QString()})) {
         return false;
@@ -247,7 +247,7 @@ bool TBookmarkList::Remove(const TBookmarkEntry &entry)
     if (!place) {
         return false;
     }
-    TRVUndoGroup undo(*fDocument, place->Data.Part());
+    TRVUndoGroup undo(place->Data, place->ItemNo);
     TRVData data = place->Data;
     return data.RemoveItemCheckpoint(place->ItemNo);
 }

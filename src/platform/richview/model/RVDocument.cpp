@@ -1113,6 +1113,11 @@ TRVUndoGroup::TRVUndoGroup(TRVDocument &document, TRVDocPart part, int caretPosi
     fCursor.beginEditBlock();
 }
 
+TRVUndoGroup::TRVUndoGroup(const TRVData &data, int itemNo)
+    : TRVUndoGroup(*data.Document(), data.Part(),
+                   data.ItemPosition(itemNo, data.GetOffsBeforeItem(itemNo)))
+{}
+
 TRVUndoGroup::~TRVUndoGroup()
 {
     fCursor.endEditBlock();

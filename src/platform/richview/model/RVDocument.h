@@ -331,6 +331,8 @@ class TRVUndoGroup
 {
 public:
     TRVUndoGroup(TRVDocument &document, TRVDocPart part = rvdpBody, int caretPosition = 0);
+    // An edit of one item: undoing it puts the caret back before that item.
+    TRVUndoGroup(const TRVData &data, int itemNo);
     ~TRVUndoGroup();
     TRVUndoGroup(const TRVUndoGroup &) = delete;
     TRVUndoGroup &operator=(const TRVUndoGroup &) = delete;

@@ -197,6 +197,11 @@ int TRVInnerEditor::CurItemNo() const
     return MapPosition(fOwner->PartCursor(Part()).position(), false).ItemNo;
 }
 
+int TRVInnerEditor::CaretPosition() const
+{
+    return fOwner->PartCursor(Part()).position();
+}
+
 int TRVInnerEditor::OffsetInCurItem() const
 {
     return MapPosition(fOwner->PartCursor(Part()).position(), false).Offset;

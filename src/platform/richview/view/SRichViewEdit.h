@@ -54,6 +54,7 @@ public:
     // the caret is on the table item (offset 0).
     int CurItemNo() const;
     int OffsetInCurItem() const;
+    int CaretPosition() const; // in the part's text, for an undo step that returns there
     // The selection's anchor and caret ends (normalize: in document order); both ends equal
     // the caret when nothing is selected. An end inside a table of this list is that table's
     // item (offset 0 at the start, 1 at the end of a normalized selection).
