@@ -249,7 +249,6 @@ void TfrmMain::FormCreate()
     rvHunSpell = std::make_unique<TRVSpellChecker>();
     InstallKeyFilter();
     RestoreWindowPosition();
-    playSine = std::make_unique<TPlaySineWave>();
 }
 
 void TfrmMain::CreateActions()
@@ -577,19 +576,20 @@ void TfrmMain::SetProgressTonePlayer(std::unique_ptr<TPlaySineWave> player)
     playSine = std::move(player);
 }
 
+TPlaySineWave &TfrmMain::ProgressTonePlayer()
+{
+    if (!playSine) {
+        playSine = std::make_unique<TPlaySineWave>();
+    }
+    return *playSine;
+}
+
 void TfrmMain::CreateProgress()
 {
-    // The tone sink is handed the player when it exists; until then tones are not heard.
-    TProgressModel::TToneSink tone{[this] {
-                                       if (playSine) {
-                                           MakeProgressToneSink(*playSine).open();
-                                       }
-                                   },
-                                   [this](int frequency) {
-                                       if (playSine) {
-                                           MakeProgressToneSink(*playSine).play(frequency);
-                                       }
-                                   }};
+    // The audio device is opened by the first progress tone, not while the window starts.
+    TProgressModel::TToneSink tone{
+        [this] { MakeProgressToneSink(ProgressTonePlayer()).open(); },
+        [this](int frequency) { MakeProgressToneSink(ProgressTonePlayer()).play(frequency); }};
     fProgress = std::make_unique<TProgressModel>(
         &TickCount, std::move(tone), [](const QString &text) { ScreenReader().SpeakText(text); },
         [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; });

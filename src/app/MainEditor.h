@@ -319,6 +319,7 @@ public:
     // Replaces the player of the progress tones, so that a caller can give it an output of
     // its own. The window owns the player.
     void SetProgressTonePlayer(std::unique_ptr<TPlaySineWave> player);
+    TPlaySineWave &ProgressTonePlayer(); // made on first use
 
 protected:
     // Enter and Esc in the style, font and size boxes send the user back to the document.

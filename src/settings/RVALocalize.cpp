@@ -348,7 +348,7 @@ void TRVALocalizer::LoadLanguageList()
                            QDir::Name | QDir::IgnoreCase);
     auto addLanguage = [this](const QString &path, const QString &langFile) {
         TIniFile ini;
-        ini.Load(path);
+        ini.LoadSection(path, kLanguage);
         TRVALanguageInfo info;
         info.LanguageNameEnglish = ini.ReadString(kLanguage, QStringLiteral("EnglishLanguageName"));
         info.LanguageNameNative = ini.ReadString(kLanguage, QStringLiteral("NativeLanguageName"));

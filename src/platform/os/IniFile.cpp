@@ -43,6 +43,31 @@ QString Folded(const QString &key)
     return key.trimmed().toCaseFolded();
 }
 
+// The lines of the first section whose folded name is `folded`, its header included; empty
+// when there is none. Lines are looked at without copying them.
+QString SectionText(const QString &text, const QString &folded)
+{
+    qsizetype start = -1;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        qsizetype end = text.indexOf(QLatin1Char('\n'), at);
+        if (end < 0) {
+            end = text.size();
+        }
+        const QStringView line = QStringView(text).mid(at, end - at).trimmed();
+        if (line.startsWith(u'[') && line.endsWith(u']')) {
+            if (start >= 0) {
+                return text.mid(start, at - start);
+            }
+            if (line.mid(1, line.size() - 2).trimmed().toString().toCaseFolded() == folded) {
+                start = at;
+            }
+        }
+        at = end + 1;
+    }
+    return start >= 0 ? text.mid(start) : QString();
+}
+
 } // namespace
 
 TIniFile::~TIniFile()
@@ -53,6 +78,16 @@ TIniFile::~TIniFile()
 }
 
 bool TIniFile::Load(const QString &fileName)
+{
+    return Load(fileName, QString());
+}
+
+bool TIniFile::LoadSection(const QString &fileName, const QString &section)
+{
+    return Load(fileName, section);
+}
+
+bool TIniFile::Load(const QString &fileName, const QString &onlySection)
 {
     fFileName = fileName;
     fError.clear();
@@ -69,15 +104,23 @@ bool TIniFile::Load(const QString &fileName)
         SetError(ReadFailed, file.errorString());
         return false;
     }
-    LoadFromBytes(file.readAll());
+    LoadFromBytes(file.readAll(), onlySection);
     return true;
 }
 
 void TIniFile::LoadFromBytes(const QByteArray &bytes)
 {
+    LoadFromBytes(bytes, QString());
+}
+
+void TIniFile::LoadFromBytes(const QByteArray &bytes, const QString &onlySection)
+{
     fSections.clear();
     fModified = false;
-    const QString text = Decode(bytes, fEncoding);
+    QString text = Decode(bytes, fEncoding);
+    if (!onlySection.isEmpty()) {
+        text = SectionText(text, Folded(onlySection));
+    }
 
     const qsizetype firstBreak = text.indexOf(QLatin1Char('\n'));
     const bool crlf

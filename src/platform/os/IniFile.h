@@ -33,6 +33,9 @@ public:
     bool Load(const QString &fileName);
     // Replaces the contents with `bytes` (encoding from their byte-order mark).
     void LoadFromBytes(const QByteArray &bytes);
+    // Like Load, but keeps only the first section named `section`: reading a few keys at the
+    // top of a large file then costs next to nothing. For reading; saving would drop the rest.
+    bool LoadSection(const QString &fileName, const QString &section);
 
     // Writes the whole store to FileName() (replacing the file in one step); clears
     // Modified(). False with Error() when there is no file name or the write fails.
@@ -76,6 +79,9 @@ public:
     int ErrorCode() const { return fErrorCode; }
 
 private:
+    bool Load(const QString &fileName, const QString &onlySection);
+    void LoadFromBytes(const QByteArray &bytes, const QString &onlySection);
+
     struct TLine
     {
         QString text; // the line as it stands in the file

@@ -223,3 +223,31 @@ TEST(IniFile, AutoSaveWritesChangesWhenReleased)
     }
     EXPECT_FALSE(QFile::exists(tmp.filePath("untouched.ini")));
 }
+
+TEST(IniFile, LoadingOneSectionReadsItsKeysAsAWholeLoadDoesAndNothingElse)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lang.ini"));
+    WriteAll(path, QByteArray("\xEF\xBB\xBF")
+                       + "; comment\r\n"
+                         "[Language]\r\n"
+                         "Name = First\r\n"
+                         "[Other]\r\n"
+                         "Name=Other\r\n"
+                         "[LANGUAGE]\r\n"
+                         "Name=Second\r\n"
+                         "Extra=1\r\n");
+    TIniFile whole;
+    ASSERT_TRUE(whole.Load(path));
+    TIniFile part;
+    ASSERT_TRUE(part.LoadSection(path, QStringLiteral("language")));
+    EXPECT_EQ(part.ReadString(QStringLiteral("LANGUAGE"), QStringLiteral("name")),
+              whole.ReadString(QStringLiteral("LANGUAGE"), QStringLiteral("name")));
+    EXPECT_EQ(part.ReadString(QStringLiteral("LANGUAGE"), QStringLiteral("name")),
+              QStringLiteral("First"));
+    EXPECT_EQ(part.Sections(), QStringList{QStringLiteral("Language")});
+
+    TIniFile missing;
+    EXPECT_TRUE(missing.LoadSection(path, QStringLiteral("Nowhere")));
+    EXPECT_TRUE(missing.Sections().isEmpty());
+}
