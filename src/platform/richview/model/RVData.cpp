@@ -835,6 +835,10 @@ bool TRVData::SetItem(int itemNo, const TCustomRVItemInfo &item)
                 cursor.setCharFormat(format);
             }
         }
+        // A format change that leaves the run apart from its neighbours keeps the items.
+        if (text && fDocument->RunFormatChanged(*this, itemNo)) {
+            return true;
+        }
     }
     Changed(copy.Start, true);
     return true;

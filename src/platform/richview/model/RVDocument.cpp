@@ -738,6 +738,92 @@ TRVItemCache &TRVDocument::Cache(const TRVData &data)
     return slot;
 }
 
+bool TRVDocument::JoinableRuns(int part, const QTextCharFormat &a, int aIndex,
+                               const QTextCharFormat &b, int bIndex)
+{
+    if (a == b) {
+        return true;
+    }
+    if (HasCheckpoint(b)) {
+        return false;
+    }
+    const int styleNo = TextStyleOfStored(part, aIndex, a);
+    if (styleNo != TextStyleOfStored(part, bIndex, b)) {
+        return false;
+    }
+    auto itemA = CreateItemInfo(styleNo, a);
+    auto itemB = CreateItemInfo(styleNo, b);
+    if (itemA->Tag != itemB->Tag || itemA->Hidden != itemB->Hidden) {
+        return false;
+    }
+    return static_cast<TRVTextItemInfo &>(*itemA).AreAllAdditionalPropertiesEqual(
+        static_cast<TRVTextItemInfo &>(*itemB));
+}
+
+bool TRVDocument::RunFormatChanged(const TRVData &data, int itemNo)
+{
+    TRVItemCache &cache = Slot(data);
+    if (!cache.Complete || itemNo < 0 || std::size_t(itemNo) >= cache.Items.size()) {
+        return false;
+    }
+    TRVItemRec &rec = cache.Items[std::size_t(itemNo)];
+    if (rec.Kind != TRVItemKind::Text || rec.End <= rec.Start) {
+        return false;
+    }
+    const int part = int(data.fPart);
+    QTextDocument *doc = fParts[part];
+    const QTextBlock block = doc->findBlock(rec.Start);
+    // The fragments at both ends of the run and just outside it, as building reads them.
+    QTextCharFormat first;
+    int firstIndex = -1;
+    QTextCharFormat before;
+    int beforeIndex = -1;
+    QTextCharFormat last;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const int from = fragment.position();
+        const int to = from + fragment.length();
+        if (to == rec.Start) {
+            before = fragment.charFormat();
+            beforeIndex = fragment.charFormatIndex();
+        } else if (from == rec.Start) {
+            first = fragment.charFormat();
+            firstIndex = fragment.charFormatIndex();
+        } else if (from < rec.Start && to > rec.Start) {
+            return false; // the run no longer starts a fragment of its own
+        }
+        if (from < rec.End && to >= rec.End) {
+            last = fragment.charFormat();
+            break;
+        }
+    }
+    if (firstIndex < 0) {
+        return false;
+    }
+    // A neighbour that building would now join to the run (or the run to it) changes the
+    // items: those are built again instead.
+    const std::size_t at = std::size_t(itemNo);
+    if (at > 0) {
+        const TRVItemRec &prev = cache.Items[at - 1];
+        if (prev.Kind == TRVItemKind::Text && prev.End == rec.Start && prev.BlockPos == rec.BlockPos
+            && (beforeIndex == firstIndex || before == first
+                || JoinableRuns(part, prev.Format, prev.FormatIndex, first, firstIndex))) {
+            return false;
+        }
+    }
+    if (at + 1 < cache.Items.size()) {
+        const TRVItemRec &next = cache.Items[at + 1];
+        if (next.Kind == TRVItemKind::Text && next.Start == rec.End && next.BlockPos == rec.BlockPos
+            && (next.Format == last
+                || JoinableRuns(part, first, firstIndex, next.Format, next.FormatIndex))) {
+            return false;
+        }
+    }
+    rec.Format = first;
+    rec.FormatIndex = firstIndex;
+    return true;
+}
+
 void TRVDocument::Build(const TRVData &data, TRVItemCache &cache)
 {
     QTextDocument *doc = fParts[data.fPart];
@@ -773,26 +859,8 @@ void TRVDocument::Build(const TRVData &data, TRVItemCache &cache)
     }
 
     const int part = int(data.fPart);
-    auto joinable
-        = [this, part](const QTextCharFormat &a, int aIndex, const QTextCharFormat &b, int bIndex) {
-              if (a == b) {
-                  return true;
-              }
-              if (HasCheckpoint(b)) {
-                  return false;
-              }
-              const int styleNo = TextStyleOfStored(part, aIndex, a);
-              if (styleNo != TextStyleOfStored(part, bIndex, b)) {
-                  return false;
-              }
-              auto itemA = CreateItemInfo(styleNo, a);
-              auto itemB = CreateItemInfo(styleNo, b);
-              if (itemA->Tag != itemB->Tag || itemA->Hidden != itemB->Hidden) {
-                  return false;
-              }
-              return static_cast<TRVTextItemInfo &>(*itemA).AreAllAdditionalPropertiesEqual(
-                  static_cast<TRVTextItemInfo &>(*itemB));
-          };
+    auto joinable = [this, part](const QTextCharFormat &a, int aIndex, const QTextCharFormat &b,
+                                 int bIndex) { return JoinableRuns(part, a, aIndex, b, bIndex); };
 
     // Positions of blocks and fragments are looked up in Qt's trees: each is read once.
     while (block.isValid()) {

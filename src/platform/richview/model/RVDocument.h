@@ -278,6 +278,12 @@ private:
     TRVItemCache &Slot(const TRVData &data);  // without building it
     TRVItemCache &Cache(const TRVData &data); // built
     void Build(const TRVData &data, TRVItemCache &cache);
+    // Whether building would join a run of format `b` to a run that starts with format `a`.
+    bool JoinableRuns(int part, const QTextCharFormat &a, int aIndex, const QTextCharFormat &b,
+                      int bIndex);
+    // After a format change of text item `itemNo` alone: takes its new format into the built
+    // list when its neighbours stay apart from it, and says whether it could.
+    bool RunFormatChanged(const TRVData &data, int itemNo);
     // Drops the part's items from the change at `from` on. By default one paragraph more
     // than the change reaches goes too; an edit that knows it changed nothing before the
     // block holding `from` passes fromBlock, and the items before that block stay.

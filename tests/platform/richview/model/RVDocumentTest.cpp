@@ -73,7 +73,7 @@ void RandomEdit(TRVDocument &doc, std::mt19937 &random)
         = [&random](int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); };
     const TRVTable table = tables.at(std::size_t(pick(int(tables.size()))));
     TRVData cell = table.Cell(pick(table.RowCount()), pick(table.ColCount()));
-    switch (pick(7)) {
+    switch (pick(8)) {
     case 0:
         cell.AddText(QStringLiteral("added"), 0, pick(2) == 0 ? 0 : -1);
         break;
@@ -100,6 +100,16 @@ void RandomEdit(TRVDocument &doc, std::mt19937 &random)
     case 4:
         TRVTable(table).InsertRows(pick(table.RowCount() + 1), 1);
         break;
+    case 6: {
+        // A run's tag: a neighbour of the same style and tag then joins it into one item.
+        static const char *const tags[] = {"", "a", "b"};
+        TRVData list = pick(2) == 0 ? body : cell;
+        const int item = pick(list.ItemCount());
+        if (list.GetItemStyle(item) >= 0) {
+            list.SetItemTag(item, QString::fromLatin1(tags[pick(3)]));
+        }
+        break;
+    }
     case 5: {
         QTextCursor cursor(doc.TextDocument(rvdpBody));
         cursor.setPosition(pick(doc.TextDocument(rvdpBody)->characterCount()));
@@ -215,6 +225,34 @@ TEST(RVDocumentCaches, MatchAFreshBuildWhileItemsAreAdded)
         TRVDocument fresh;
         fresh.Assign(doc);
         ASSERT_EQ(DumpItems(doc.Body()), DumpItems(fresh.Body())) << "after the " << name;
+    }
+}
+
+// A run's new tag keeps the items where its neighbours stay apart, and joins the runs that
+// now read alike into one, as a fresh build does.
+TEST(RVDocumentCaches, ATagChangeJoinsRunsThatNowReadAlike)
+{
+    TRVDocument doc;
+    TRVData body = doc.Body();
+    body.Clear();
+    const char *const tags[] = {"a", "b", "c"};
+    for (int i = 0; i < 3; ++i) {
+        body.AddText(QStringLiteral("run%1 ").arg(i), 0, i == 0 ? 0 : -1);
+        body.SetItemTag(i, QString::fromLatin1(tags[i]));
+    }
+    ASSERT_EQ(body.ItemCount(), 3);
+    const struct
+    {
+        int item;
+        const char *tag;
+        int count;
+    } steps[] = {{1, "x", 3}, {1, "a", 2}, {0, "c", 1}, {0, "d", 1}};
+    for (const auto &step : steps) {
+        body.SetItemTag(step.item, QString::fromLatin1(step.tag));
+        TRVDocument fresh;
+        fresh.Assign(doc);
+        ASSERT_EQ(DumpItems(body), DumpItems(fresh.Body())) << "tag " << step.tag;
+        EXPECT_EQ(body.ItemCount(), step.count) << "tag " << step.tag;
     }
 }
 
