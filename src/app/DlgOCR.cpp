@@ -3,6 +3,7 @@
 #include "app/OcrEngine.h"
 #include "app/Scanner.h"
 #include "platform/os/TextFill.h"
+#include "platform/richview/formats/HtmlNesting.h"
 #include "settings/RVALocalize.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
@@ -21,6 +23,7 @@
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <functional>
 
 struct TfrmOCR::TWork
 {
@@ -54,6 +57,44 @@ QString OCRPageCaption()
 {
     return Text("tvam_ocr_RecognizedPage", "Recognized page");
 }
+
+// The preview takes pasted and dropped HTML only when Qt's importer can read it; else it
+// changes nothing and tells `refused`.
+class TPreviewEdit : public QTextEdit
+{
+public:
+    TPreviewEdit(QWidget *parent, std::function<void()> refused)
+        : QTextEdit(parent)
+        , fRefused(std::move(refused))
+    {}
+
+protected:
+    void insertFromMimeData(const QMimeData *source) override
+    {
+        static const QString qtRichText = QStringLiteral("application/x-qrichtext");
+        if (!source || !acceptRichText() || !(source->hasHtml() || source->hasFormat(qtRichText))) {
+            QTextEdit::insertFromMimeData(source);
+            return;
+        }
+        const QString html = source->hasFormat(qtRichText)
+                                 ? QString::fromUtf8(source->data(qtRichText))
+                                 : source->html();
+        const std::optional<QString> importable = HtmlForImporter(html);
+        if (!importable) {
+            fRefused();
+            return;
+        }
+        QMimeData checked;
+        checked.setHtml(*importable);
+        if (source->hasText()) {
+            checked.setText(source->text());
+        }
+        QTextEdit::insertFromMimeData(&checked);
+    }
+
+private:
+    std::function<void()> fRefused;
+};
 
 } // namespace
 
@@ -106,7 +147,12 @@ TfrmOCR::TfrmOCR(const QString &dataFolder, std::unique_ptr<IScanner> scanner,
 
     auto *grpPreview = new QGroupBox(Text("tvam_ocr_Preview", "Recognized Content"), this);
     grpPreview->setObjectName(QStringLiteral("grpPreview"));
-    trvPreview = new QTextEdit(grpPreview);
+    trvPreview = new TPreviewEdit(grpPreview, [this] {
+        ShowError(FillText(Text("rvam_err_HtmlNestedTooDeep",
+                                "The pasted or dropped HTML nests its elements more than %d "
+                                "levels deep and is not inserted."),
+                           {QString::number(kHtmlNestingLimit)}));
+    });
     trvPreview->setObjectName(QStringLiteral("trvPreview"));
     trvPreview->setAccessibleName(grpPreview->title());
     trvPreview->setTabChangesFocus(true);

@@ -18,6 +18,8 @@
 #include "platform/richview/actions/RVControlPanel.h"
 #include "platform/richview/actions/RVFileActions.h"
 #include "platform/richview/actions/RVStyleCombos.h"
+#include "platform/richview/formats/HtmlNesting.h"
+#include "platform/richview/formats/RVHtmlFile.h"
 #include "platform/richview/formats/RVNativeFile.h"
 #include "platform/richview/formats/RVTextFile.h"
 #include "platform/richview/model/RVDocument.h"
@@ -495,6 +497,17 @@ void TfrmMain::AfterOpenFile(QTextEdit *editor, const QString &fileName, TrvFile
 void TfrmMain::OpenFileError(QTextEdit *editor, const QString &fileName)
 {
     QString text = fFileError;
+    if (text.isEmpty() && OpenRoadByName(fileName).Format == ffiHTML
+        && TRVHtmlFile::NestedTooDeep(fileName)) {
+        // The reader refuses such a page before Qt's importer sees it: say what is wrong.
+        text = FillText(
+            GetLocalizedText(QStringLiteral("tvam_msg_FileCannotRead"),
+                             QStringLiteral("The file %s could not be read: %s")),
+            {fileName, FillText(GetLocalizedText(QStringLiteral("tvam_msg_HtmlNestedTooDeep"),
+                                                 QStringLiteral("its elements nest more than %d "
+                                                                "levels deep")),
+                                {QString::number(kHtmlNestingLimit)})});
+    }
     if (text.isEmpty()) {
         text = FillText(GetLocalizedMessage(342), {fileName});
     }

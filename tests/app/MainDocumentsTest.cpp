@@ -9,6 +9,7 @@
 #include "editor/TabEditor.h"
 #include "platform/richview/actions/RVActionUI.h"
 #include "platform/richview/actions/RVFileActions.h"
+#include "platform/richview/formats/HtmlNesting.h"
 #include "platform/richview/formats/RVNativeFile.h"
 #include "platform/richview/model/RVDocument.h"
 #include "platform/richview/model/TVBItemInfo.h"
@@ -317,6 +318,25 @@ TEST_F(FileDispatcherOpen, BrailleFilesOpenWithTheirPageSizeAndADamagedOneCloses
     EXPECT_EQ(fMessages.first().Kind, TUserMessage::umWarning);
     EXPECT_TRUE(fMessages.first().Text.contains("gone.tvd"));
     EXPECT_FALSE(fMessages.first().Text.contains("docs/"));
+}
+
+TEST_F(FileDispatcherOpen, AnHtmlPageOpensAndOneNestedTooDeepIsRefusedWithItsReason)
+{
+    ASSERT_TRUE(WriteBytes(Doc("page.html"), QByteArray("<html><body><p>Hello</p></body></html>")));
+    ASSERT_TRUE(WriteBytes(Doc("deep.html"), QByteArray("<div>").repeated(50000)));
+    MakeWindow();
+
+    ASSERT_NE(fWindow->OpenDocumentFile(Doc("page.html")), nullptr);
+    EXPECT_EQ(BodyText(Active()), QString("Hello"));
+    EXPECT_TRUE(fMessages.isEmpty()) << fMessages.value(0).Text.toStdString();
+
+    EXPECT_EQ(fWindow->OpenDocumentFile(Doc("deep.html")), nullptr);
+    EXPECT_EQ(Tabs()->Count(), 1);
+    ASSERT_EQ(fMessages.size(), 1);
+    EXPECT_EQ(fMessages.first().Kind, TUserMessage::umError);
+    const QString &text = fMessages.first().Text;
+    EXPECT_TRUE(text.contains("deep.html") && text.contains(QString::number(kHtmlNestingLimit)))
+        << text.toStdString();
 }
 
 TEST_F(EditorEventsTabs, TypingKeepsPlainTextFormattingMakesItRichUndoClearsTheMark)

@@ -5,6 +5,7 @@
 #include "platform/richview/actions/RVActionUI.h"
 #include "platform/richview/actions/RVControlPanel.h"
 #include "platform/richview/actions/internal/ActionEdit.h"
+#include "platform/richview/formats/HtmlNesting.h"
 #include "platform/richview/formats/RVHtmlFile.h"
 #include "platform/richview/formats/RVTextEncoding.h"
 #include "platform/richview/model/RVDocument.h"
@@ -873,6 +874,15 @@ bool TrvActionPasteSpecial::PasteAs(QTextEdit *editor, int kind)
             scratch.Style() = document->Style();
         }
         if (!reader.LoadFromString(data->html(), scratch)) {
+            if (reader.ErrorCode() == rvfeTooDeep) {
+                ControlPanel()->UI().MessageBox(
+                    DialogOwner(editor),
+                    FillText(Text("rvam_err_HtmlNestedTooDeep",
+                                  "The pasted or dropped HTML nests its elements more than %d "
+                                  "levels deep and is not inserted."),
+                             {QString::number(kHtmlNestingLimit)}),
+                    Text("rvam_err_Title", "Error"), rvmbOK | rvmbIconError);
+            }
             return false;
         }
         InsertDocumentAtCaret(editor, scratch);

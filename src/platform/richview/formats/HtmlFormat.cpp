@@ -607,15 +607,16 @@ bool TRVHtmlReader::LoadFromFile(const QString &fileName, TRVDocument &document)
     TRVDocument fresh;
     SetDocumentUndoEnabled(fresh, false); // read as a whole, never undone step by step
     fresh.Reset();
-    fresh.Style().StyleTemplates
-        = TemplatesOf(StyleSheetsOf(html, QFileInfo(fileName).absolutePath()));
     ReportProgress(1, 10);
-    // The content through the page reader of the document model.
+    // The content through the page reader of the document model, which also refuses a page
+    // nested too deep before its style sheets are looked for.
     TRVHtmlFile page;
     if (!page.Load(fileName, fresh)) {
         EndProgress();
         return Fail(page.ErrorCode(), page.Error());
     }
+    fresh.Style().StyleTemplates
+        = TemplatesOf(StyleSheetsOf(html, QFileInfo(fileName).absolutePath()));
     document.Assign(fresh);
     document.SetModified(false);
     EndProgress();

@@ -10,5 +10,6 @@ enum TRVFileError {
     rvfeNewerVersion = 3, // made by a newer version of the program
     rvfeDamaged = 4,      // ours, but its content does not read
     rvfeCannotWrite = 5,  // the file or its folder cannot be written
-    rvfeTooLarge = 6      // a part unpacks larger than reading it may take memory for
+    rvfeTooLarge = 6,     // a part unpacks larger than reading it may take memory for
+    rvfeTooDeep = 7       // its elements nest deeper than the reader follows
 };

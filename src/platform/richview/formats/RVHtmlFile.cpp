@@ -1,6 +1,7 @@
 #include "platform/richview/formats/RVHtmlFile.h"
 
 #include "platform/imaging/PictureFile.h"
+#include "platform/richview/formats/HtmlNesting.h"
 #include "platform/richview/model/RVDocument.h"
 #include "platform/richview/model/internal/FormatProps.h"
 #include "platform/richview/model/internal/Formats.h"
@@ -104,6 +105,13 @@ protected:
     }
 };
 
+// The page's text in the encoding it states, else UTF-8.
+QString DecodedPage(const QByteArray &bytes)
+{
+    QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
+    return decoder.isValid() ? decoder.decode(bytes) : QString::fromUtf8(bytes);
+}
+
 } // namespace
 
 bool TRVHtmlFile::Load(const QString &fileName, TRVDocument &document)
@@ -114,21 +122,31 @@ bool TRVHtmlFile::Load(const QString &fileName, TRVDocument &document)
         return false;
     }
     const TProgressScope progress(*this, rvloHTMLRead, bytes.size());
-    QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
-    const QString html = decoder.isValid() ? decoder.decode(bytes) : QString::fromUtf8(bytes);
-    ReadHtml(html, QFileInfo(fileName).absolutePath(), document);
-    return true;
+    return ReadHtml(DecodedPage(bytes), QFileInfo(fileName).absolutePath(), document);
+}
+
+bool TRVHtmlFile::NestedTooDeep(const QString &fileName)
+{
+    TRVHtmlFile file;
+    QByteArray bytes;
+    return file.ReadWholeFile(fileName, bytes)
+           && HtmlNestingDepth(DecodedPage(bytes)) > kHtmlNestingLimit;
 }
 
 bool TRVHtmlFile::LoadFromString(const QString &html, TRVDocument &document)
 {
     ClearError();
-    ReadHtml(html, QString(), document);
-    return true;
+    return ReadHtml(html, QString(), document);
 }
 
-void TRVHtmlFile::ReadHtml(const QString &html, const QString &folder, TRVDocument &document)
+bool TRVHtmlFile::ReadHtml(const QString &page, const QString &folder, TRVDocument &document)
 {
+    const std::optional<QString> importable = HtmlForImporter(page);
+    if (!importable) {
+        return Fail(rvfeTooDeep,
+                    QStringLiteral("elements nested more than %1 deep").arg(kHtmlNestingLimit));
+    }
+    const QString &html = *importable;
     TRVDocument scratch;
     scratch.Style() = document.Style();
     QTextDocument *doc = scratch.TextDocument(rvdpBody);
@@ -260,6 +278,7 @@ void TRVHtmlFile::ReadHtml(const QString &html, const QString &folder, TRVDocume
     if (count > 0) {
         body.InsertItemsFrom(source, 0, count - 1, 0);
     }
+    return true;
 }
 
 bool TRVHtmlFile::Save(const QString &fileName, const TRVDocument &constDocument)

@@ -3,6 +3,7 @@
 #include "ActionTestSupport.h"
 #include "common/QtPrinters.h"
 #include "platform/richview/actions/RVTableActions.h"
+#include "platform/richview/formats/HtmlNesting.h"
 #include "platform/richview/view/SRichViewEdit.h"
 
 #include <QBuffer>
@@ -300,6 +301,24 @@ TEST(TrvActionPasteSpecial, PastesTheKindTheDialogChose)
     EXPECT_TRUE(paste.PasteAs(f.editor.get(), 10));
     EXPECT_EQ(custom, 10);
     EXPECT_FALSE(paste.PasteAs(f.editor.get(), 5)); // no picture on the clipboard
+}
+
+TEST(TrvActionPasteSpecial, HtmlNestedTooDeepIsRefusedWithAMessage)
+{
+    ActionFixture f;
+    f.SetText(QStringLiteral("kept"));
+    QObject owner;
+    TrvActionPasteSpecial paste(&owner);
+    auto *data = new QMimeData;
+    data->setHtml(QStringLiteral("<table><tr><td>").repeated(20000) + QStringLiteral("x"));
+    QGuiApplication::clipboard()->setMimeData(data);
+    f.panel.UpdateActions();
+    EXPECT_FALSE(paste.PasteAs(f.editor.get(), rvpkHTML));
+    EXPECT_EQ(f.editor->toPlainText(), QStringLiteral("kept"));
+    ASSERT_EQ(f.ui.Messages.size(), 1);
+    EXPECT_TRUE(f.ui.Messages.first().contains(QString::number(kHtmlNestingLimit)))
+        << f.ui.Messages.first().toStdString();
+    EXPECT_EQ(f.ui.MessageFlags.first(), rvmbOK | rvmbIconError);
 }
 
 namespace {

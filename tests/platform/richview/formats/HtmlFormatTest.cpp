@@ -240,6 +240,40 @@ TEST(HtmlFormat, ReadsFilesAndReportsWhatItCannotOpen)
     EXPECT_EQ(writer.ErrorCode(), rvfeCannotWrite);
 }
 
+// Qt's importer takes hours over elements nested this deep: the page is refused before it
+// gets there, and the document stays as it was.
+TEST(HtmlFormat, APageNestedTooDeepIsRefusedAndChangesNothing)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray deep = "<html><body>" + QByteArray("<div><span>").repeated(100000) + "x";
+    TRVDocument doc;
+    BuildFeatureDocument(doc);
+    const QStringList before = DumpDocument(doc);
+
+    TRVHtmlReader reader;
+    EXPECT_FALSE(reader.LoadFromFile(WriteFile(dir.filePath("deep.html"), deep), doc));
+    EXPECT_EQ(reader.ErrorCode(), rvfeTooDeep);
+    EXPECT_FALSE(reader.Error().isEmpty());
+    EXPECT_EQ(DumpDocument(doc), before);
+
+    TRVHtmlFile page;
+    EXPECT_FALSE(page.LoadFromString(QString::fromLatin1(deep), doc));
+    EXPECT_EQ(page.ErrorCode(), rvfeTooDeep);
+    EXPECT_EQ(DumpDocument(doc), before);
+
+    // The same nesting inside a script is no markup: the page reads, without the script.
+    const QByteArray scripted = "<html><body><p>before</p><script>"
+                                + QByteArray("<div>").repeated(100000)
+                                + "</script><p>after</p></body></html>";
+    TRVDocument read;
+    ASSERT_TRUE(ReadHtml(WriteFile(dir.filePath("scripted.html"), scripted), read));
+    TRVData body = read.Body();
+    ASSERT_EQ(body.ItemCount(), 2);
+    EXPECT_EQ(body.GetItemText(0), "before");
+    EXPECT_EQ(body.GetItemText(1), "after");
+}
+
 // Each list numbers from 1 unless it says where to start; a picture keeps its alternative
 // text.
 TEST(HtmlFormat, ListsRestartAndPicturesKeepTheirAltText)
