@@ -1,6 +1,8 @@
 #include "platform/richview/formats/HtmlNesting.h"
 
+#include <QHash>
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace {
@@ -20,7 +22,8 @@ enum class TElementKind {
     DefinitionPart, // dd, dt: only in a definition list
     Head,
     Body, // body, qt: anywhere but in the head
-    Script
+    Script,
+    Count
 };
 
 TElementKind KindOf(const QString &name)
@@ -87,9 +90,10 @@ class THtmlNestingScan
 {
 public:
     THtmlNestingScan(QStringView html, int limit, QString *importable)
-        : fHtml(html), fLimit(limit), fImportable(importable)
-    {
-    }
+        : fHtml(html)
+        , fLimit(limit)
+        , fImportable(importable)
+    {}
 
     int Run()
     {
@@ -114,7 +118,7 @@ public:
         if (fDeepest > fLimit) {
             return fLimit + 1;
         }
-        if (fImportable) {
+        if (fImportable && fCopied > 0) {
             fImportable->append(fHtml.mid(fCopied));
         }
         return fDeepest;
@@ -215,14 +219,10 @@ private:
         const TElementKind kind = KindOf(name);
         // A cell outside a row gets a table and a row of its own, a row outside a table a
         // table.
-        const auto inside = [this](TElementKind parent) {
-            return std::any_of(fOpen.begin(), fOpen.end(),
-                               [parent](const TOpenElement &e) { return e.Kind == parent; });
-        };
-        if (kind == TElementKind::Cell && !inside(TElementKind::Row)) {
+        if (kind == TElementKind::Cell && !Inside(TElementKind::Row)) {
             Push({QStringLiteral("table"), TElementKind::Table});
             Push({QStringLiteral("tr"), TElementKind::Row});
-        } else if (kind == TElementKind::Row && !inside(TElementKind::Table)) {
+        } else if (kind == TElementKind::Row && !Inside(TElementKind::Table)) {
             Push({QStringLiteral("table"), TElementKind::Table});
         }
         qsizetype parent = qsizetype(fOpen.size()) - 1;
@@ -236,7 +236,7 @@ private:
         while (parent >= 0 && !AllowedIn(kind, fOpen[parent].Kind)) {
             --parent;
         }
-        fOpen.resize(parent + 1);
+        PopTo(parent + 1);
         if (kind == TElementKind::Void || closed) {
             return;
         }
@@ -263,30 +263,46 @@ private:
 
     void Close(const QString &name)
     {
-        if (name.isEmpty()) {
+        // An end tag of nothing open is ignored; looked up first, so that each costs no
+        // more than the elements it ends.
+        if (name.isEmpty() || fOpenNames.value(name) == 0) {
             return;
         }
-        for (qsizetype i = qsizetype(fOpen.size()) - 1; i >= 0; --i) {
-            if (fOpen[i].Name == name) {
-                fOpen.resize(i);
-                return;
-            }
+        qsizetype i = qsizetype(fOpen.size()) - 1;
+        while (fOpen[i].Name != name) {
+            --i;
         }
-        // An end tag of nothing open is ignored.
+        PopTo(i);
     }
 
     void Push(TOpenElement element)
     {
         fOpen.push_back(std::move(element));
+        ++fOpenKinds[size_t(fOpen.back().Kind)];
+        ++fOpenNames[fOpen.back().Name];
         fDeepest = std::max(fDeepest, int(fOpen.size()));
     }
 
+    // Ends the elements from `size` on.
+    void PopTo(qsizetype size)
+    {
+        while (qsizetype(fOpen.size()) > size) {
+            --fOpenKinds[size_t(fOpen.back().Kind)];
+            --fOpenNames[fOpen.back().Name];
+            fOpen.pop_back();
+        }
+    }
+
+    bool Inside(TElementKind kind) const { return fOpenKinds[size_t(kind)] > 0; }
+
     QStringView fHtml;
     int fLimit;
-    QString *fImportable; // receives the text without script content, when asked for
+    QString *fImportable; // receives the text without script content, once there is any
     qsizetype fPos = 0;
     qsizetype fCopied = 0; // the end of what went to fImportable
     std::vector<TOpenElement> fOpen;
+    std::array<int, size_t(TElementKind::Count)> fOpenKinds{}; // open elements of each kind
+    QHash<QString, int> fOpenNames;                            // open elements of each name
     int fDeepest = 0;
 };
 
@@ -299,9 +315,10 @@ int HtmlNestingDepth(QStringView html, int limit)
 
 std::optional<QString> HtmlForImporter(const QString &html)
 {
+    // Receives the text only when a script's content is dropped; else the page goes as it is.
     QString importable;
     if (THtmlNestingScan(html, kHtmlNestingLimit, &importable).Run() > kHtmlNestingLimit) {
         return std::nullopt;
     }
-    return importable;
+    return importable.isEmpty() ? html : importable;
 }

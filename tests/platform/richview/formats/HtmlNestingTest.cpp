@@ -48,10 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "<table><tr><td>a<td>b<tr><th>c<td>d</table><table><tbody><tr><td>e", 4},
         // The importer puts a cell outside a table into a table and a row of its own.
         NestingCase{"CellOutsideATable", "<td>a<td>b<td>c", 3},
-        NestingCase{"DefinitionsClosedByTheNext", "<dl><dt>term<dd>text<dt>term<dd>text</dl>",
-                    2},
-        NestingCase{"EndTagClosesWhatIsOpenInside", "<div><span><b>x</div><div><i>y</i></div>",
-                    3},
+        NestingCase{"DefinitionsClosedByTheNext", "<dl><dt>term<dd>text<dt>term<dd>text</dl>", 2},
+        NestingCase{"EndTagClosesWhatIsOpenInside", "<div><span><b>x</div><div><i>y</i></div>", 3},
         NestingCase{"EndTagOfNothingOpenIsIgnored", "<div>a</span></b>b<b>c</b></div>", 2},
         NestingCase{"CommentsAndDeclarations",
                     "<!-- <div><div><div> --><![CDATA[x]]><?xml version='1.0'?>", 1},
