@@ -4,11 +4,15 @@
 #include "app/Scanner.h"
 #include "common/AltKeys.h"
 #include "common/QtPrinters.h"
+#include "platform/richview/formats/HtmlNesting.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSpinBox>
@@ -312,6 +316,30 @@ private:
 };
 
 } // namespace
+
+// HTML pasted into the preview goes through Qt's importer: nested too deep, it is refused with
+// a message and the preview stays as it was; ordinary HTML comes in.
+TEST_F(OcrWindowTest, ThePreviewRefusesPastedHtmlNestedTooDeep)
+{
+    TfrmOCR window(QStringLiteral("/nonexistent"), nullptr, fHooks);
+    window.trvPreview->setPlainText(QStringLiteral("kept"));
+    window.trvPreview->moveCursor(QTextCursor::End);
+    auto *deep = new QMimeData;
+    deep->setHtml(QStringLiteral("<div>").repeated(50000) + QStringLiteral("x"));
+    QGuiApplication::clipboard()->setMimeData(deep);
+    window.trvPreview->paste();
+    EXPECT_EQ(window.trvPreview->toPlainText(), QStringLiteral("kept"));
+    ASSERT_EQ(fErrors.size(), 1);
+    EXPECT_TRUE(fErrors.first().contains(QString::number(kHtmlNestingLimit)))
+        << fErrors.first().toStdString();
+
+    auto *ordinary = new QMimeData;
+    ordinary->setHtml(QStringLiteral("<b>bold</b><script>var s = '<i>';</script>"));
+    QGuiApplication::clipboard()->setMimeData(ordinary);
+    window.trvPreview->paste();
+    EXPECT_EQ(window.trvPreview->toPlainText(), QStringLiteral("keptbold"));
+    EXPECT_EQ(fErrors.size(), 1);
+}
 
 TEST_F(OcrWindowTest, ScanningWithoutAScannerSaysSoAndASheetBecomesAPage)
 {
