@@ -319,7 +319,6 @@ public:
     // Replaces the player of the progress tones, so that a caller can give it an output of
     // its own. The window owns the player.
     void SetProgressTonePlayer(std::unique_ptr<TPlaySineWave> player);
-    TPlaySineWave &ProgressTonePlayer(); // made on first use
 
 protected:
     // Enter and Esc in the style, font and size boxes send the user back to the document.
@@ -328,6 +327,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    TPlaySineWave &ProgressTonePlayer(); // made on first use, not while the window starts
     void CreateActions();
     void CreateMenus();
     QAction *BindMenuItem(const TMainMenuEntry &entry, QMenu *menu);
