@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,12 +27,20 @@ public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &run : runs) {
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration) {
-                // The name without what the options add ("/min_time:2.000").
-                std::string name = run.run_name.function_name;
-                if (!run.run_name.args.empty()) {
-                    name += "/" + run.run_name.args;
-                }
+            if (run.error_occurred) {
+                continue;
+            }
+            // The name without what the options add ("/min_time:2.000").
+            std::string name = run.run_name.function_name;
+            if (!run.run_name.args.empty()) {
+                name += "/" + run.run_name.args;
+            }
+            // With repetitions the median stands for the benchmark; a single run stands for
+            // itself until a median arrives.
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                fTimes[name] = run.GetAdjustedRealTime();
+                fFromMedian.insert(name);
+            } else if (run.run_type == Run::RT_Iteration && !fFromMedian.count(name)) {
                 fTimes[name] = run.GetAdjustedRealTime();
             }
         }
@@ -57,6 +66,7 @@ public:
 private:
     std::vector<TBenchGoal> fGoals;
     std::map<std::string, double> fTimes;
+    std::set<std::string> fFromMedian;
 };
 
 // Runs the benchmarks the command line selects and prints the goals' ratios.

@@ -379,6 +379,11 @@ void WriteBreak(QTextBlockFormat &format, const TRVBreakItemInfo &item)
 
 std::unique_ptr<TCustomRVItemInfo> TRVData::GetItem(int itemNo) const
 {
+    return ItemInfo(itemNo, true);
+}
+
+std::unique_ptr<TCustomRVItemInfo> TRVData::ItemInfo(int itemNo, bool withText) const
+{
     const TRVItemRec *rec = Rec(itemNo);
     if (!rec) {
         return nullptr;
@@ -408,7 +413,7 @@ std::unique_ptr<TCustomRVItemInfo> TRVData::GetItem(int itemNo) const
     }
     auto item = CreateItemInfo(styleNo, rec->Format);
     item->TextStyleNo = GetItemTextStyle(itemNo);
-    if (rec->Kind == TRVItemKind::Text) {
+    if (withText && rec->Kind == TRVItemKind::Text) {
         item->ItemText = GetItemText(itemNo);
     }
     if (auto *field = dynamic_cast<TTVBPageNumberItemInfo *>(item.get())) {
@@ -836,7 +841,7 @@ bool TRVData::SetItem(int itemNo, const TCustomRVItemInfo &item)
             }
         }
         // A format change that leaves the run apart from its neighbours keeps the items.
-        if (text && fDocument->RunFormatChanged(*this, itemNo)) {
+        if (text && fDocument->RunFormatChanged(*this, itemNo, first, format)) {
             return true;
         }
     }
@@ -846,7 +851,8 @@ bool TRVData::SetItem(int itemNo, const TCustomRVItemInfo &item)
 
 bool TRVData::SetItemTag(int itemNo, const QString &tag)
 {
-    auto item = GetItem(itemNo);
+    // A format edit: the text stays as it is.
+    auto item = ItemInfo(itemNo, false);
     if (!item) {
         return false;
     }
@@ -856,7 +862,8 @@ bool TRVData::SetItemTag(int itemNo, const QString &tag)
 
 bool TRVData::SetItemHidden(int itemNo, bool hidden)
 {
-    auto item = GetItem(itemNo);
+    // A format edit: the text stays as it is.
+    auto item = ItemInfo(itemNo, false);
     if (!item) {
         return false;
     }
@@ -1010,30 +1017,42 @@ QTextCursor TRVData::EndCursor() const
 }
 
 QTextCursor TRVData::PrepareAppend(int paraNo, bool newParagraph, const QTextCharFormat &format,
-                                   int *changedFrom)
+                                   int *changedFrom, bool *newBlock)
 {
     QTextCursor cursor = EndCursor();
     const QTextBlock last = cursor.block();
-    if (changedFrom) {
-        *changedFrom = last.position();
+    if (newBlock) {
+        *newBlock = false;
     }
     if (IsPhantom(last)) {
+        if (changedFrom) {
+            *changedFrom = last.position();
+        }
         cursor.setBlockFormat(fDocument->ParaStyleFormat(paraNo >= 0 ? paraNo : 0));
         SetBlockCharFormat(cursor, format);
         cursor.setCharFormat(format);
         return cursor;
     }
     const bool afterRule = IsRule(last);
-    if (!newParagraph && !afterRule && paraNo < 0) {
+    const bool addParagraph
+        = newParagraph || afterRule || (paraNo >= 0 && fDocument->Slot(*this).AddParagraphMode);
+    if (!addParagraph) {
+        if (changedFrom) {
+            *changedFrom = last.position();
+        }
+        if (paraNo >= 0) {
+            cursor.insertText(QString(QChar::LineSeparator), format);
+        }
         return cursor;
     }
-    if (!newParagraph && !afterRule && !fDocument->Slot(*this).AddParagraphMode) {
-        cursor.insertText(QString(QChar::LineSeparator), format);
-        return cursor;
-    }
+    // The new paragraph starts just after the separator inserted at the end.
+    const int at = cursor.position();
     cursor.insertBlock(fDocument->ParaStyleFormat(paraNo >= 0 ? paraNo : 0), format);
     if (changedFrom) {
-        *changedFrom = cursor.block().position();
+        *changedFrom = at + 1;
+    }
+    if (newBlock) {
+        *newBlock = true;
     }
     return cursor;
 }
@@ -1056,7 +1075,9 @@ void TRVData::Clear()
         cursor.setPosition(cell.lastPosition(), QTextCursor::KeepAnchor);
         cursor.removeSelectedText();
     } else {
+        // Clearing the part renumbers its formats.
         doc->clear();
+        fDocument->fAddedFormats[fPart].clear();
         cursor = QTextCursor(doc);
     }
     QTextBlockFormat format = fDocument->ParaStyleFormat(0);
@@ -1165,7 +1186,7 @@ void TRVData::AddItem(const TCustomRVItemInfo &item, int paraNo)
         return;
     }
     const TEditBlock block(TextDocument());
-    int from = EndCursor().block().position();
+    int from = -1; // set by the first step that changes the part
     if (item.StyleNo == rvsTable) {
         qCWarning(lcRichView) << "AddItem cannot add a table; use AddTable";
         return;
@@ -1191,6 +1212,9 @@ void TRVData::AddItem(const TCustomRVItemInfo &item, int paraNo)
         WriteItemData(item, format);
         const QStringList paragraphs = SplitParagraphs(item.ItemText);
         bool first = true;
+        bool newBlock = false;
+        int runStart = -1;
+        int runEnd = -1;
         for (int k = 0; k < paragraphs.size(); ++k) {
             int para = paraNo;
             if (k > 0 && para < 0) {
@@ -1199,9 +1223,22 @@ void TRVData::AddItem(const TCustomRVItemInfo &item, int paraNo)
             if (k == 0 && para < 0 && paragraphs.at(k).isEmpty()) {
                 continue; // nothing to add to the last paragraph
             }
-            QTextCursor cursor = PrepareAppend(para, k > 0, format, first ? &from : nullptr);
+            QTextCursor cursor = PrepareAppend(para, k > 0, format, first ? &from : nullptr,
+                                               first ? &newBlock : nullptr);
             first = false;
+            runStart = cursor.position();
             InsertRuns(cursor, paragraphs.at(k), format);
+            runEnd = cursor.position();
+        }
+        if (first) {
+            return; // nothing added
+        }
+        // One run added to a built list is taken into it as building would read it, instead
+        // of reading its paragraph again.
+        if (paragraphs.size() == 1
+            && fDocument->RunAppended(*this, from, newBlock, runStart, runEnd,
+                                      paragraphs.constFirst(), format)) {
+            return;
         }
         Changed(from, true);
         return;

@@ -173,13 +173,16 @@ public:
 private:
     friend class TRVDocument;
     friend class TRVTable;
+    // The item as GetItem gives it; a text item without its text unless `withText`.
+    std::unique_ptr<TCustomRVItemInfo> ItemInfo(int itemNo, bool withText) const;
     TRVItemCache &Items() const;
     const TRVItemRec *Rec(int itemNo) const;
     QTextCursor EndCursor() const;
     // `changedFrom` gets the first position whose paragraph the step changed: the new
-    // paragraph's when it only added one after the last.
+    // paragraph's when it only added one after the last. `newBlock` tells whether it added
+    // a plain paragraph after the last (not a marker's, a rule's or a reused empty one).
     QTextCursor PrepareAppend(int paraNo, bool newParagraph, const QTextCharFormat &format,
-                              int *changedFrom = nullptr);
+                              int *changedFrom = nullptr, bool *newBlock = nullptr);
     // The items from the change at `from` on are read again; with fromBlock only those from
     // the block holding `from` (the edit changed nothing before that block).
     void Changed(int from, bool fromBlock = false) const;

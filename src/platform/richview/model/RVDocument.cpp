@@ -760,54 +760,31 @@ bool TRVDocument::JoinableRuns(int part, const QTextCharFormat &a, int aIndex,
         static_cast<TRVTextItemInfo &>(*itemB));
 }
 
-bool TRVDocument::RunFormatChanged(const TRVData &data, int itemNo)
+bool TRVDocument::RunFormatChanged(const TRVData &data, int itemNo, const QTextCharFormat &first,
+                                   const QTextCharFormat &rest)
 {
     TRVItemCache &cache = Slot(data);
     if (!cache.Complete || itemNo < 0 || std::size_t(itemNo) >= cache.Items.size()) {
         return false;
     }
     TRVItemRec &rec = cache.Items[std::size_t(itemNo)];
-    if (rec.Kind != TRVItemKind::Text || rec.End <= rec.Start) {
+    // Qt keeps object indices through a format change; such runs are read again.
+    if (rec.Kind != TRVItemKind::Text || rec.End <= rec.Start || rec.Format.objectIndex() != -1
+        || first.objectIndex() != -1 || rest.objectIndex() != -1) {
         return false;
     }
+    // The run now starts with `first` and ends with `rest` (its only format when one long).
     const int part = int(data.fPart);
-    QTextDocument *doc = fParts[part];
-    const QTextBlock block = doc->findBlock(rec.Start);
-    // The fragments at both ends of the run and just outside it, as building reads them.
-    QTextCharFormat first;
-    int firstIndex = -1;
-    QTextCharFormat before;
-    int beforeIndex = -1;
-    QTextCharFormat last;
-    for (auto it = block.begin(); !it.atEnd(); ++it) {
-        const QTextFragment fragment = it.fragment();
-        const int from = fragment.position();
-        const int to = from + fragment.length();
-        if (to == rec.Start) {
-            before = fragment.charFormat();
-            beforeIndex = fragment.charFormatIndex();
-        } else if (from == rec.Start) {
-            first = fragment.charFormat();
-            firstIndex = fragment.charFormatIndex();
-        } else if (from < rec.Start && to > rec.Start) {
-            return false; // the run no longer starts a fragment of its own
-        }
-        if (from < rec.End && to >= rec.End) {
-            last = fragment.charFormat();
-            break;
-        }
-    }
-    if (firstIndex < 0) {
-        return false;
-    }
+    const int firstIndex = AddedFormatIndex(part, first, rec.BlockPos, rec.Start);
+    const QTextCharFormat &last = rec.End - rec.Start > 1 ? rest : first;
     // A neighbour that building would now join to the run (or the run to it) changes the
-    // items: those are built again instead.
+    // items: those are built again instead. Every fragment of a built run reads as its first
+    // or joins to it, so the neighbours' first formats tell what building would do.
     const std::size_t at = std::size_t(itemNo);
     if (at > 0) {
         const TRVItemRec &prev = cache.Items[at - 1];
         if (prev.Kind == TRVItemKind::Text && prev.End == rec.Start && prev.BlockPos == rec.BlockPos
-            && (beforeIndex == firstIndex || before == first
-                || JoinableRuns(part, prev.Format, prev.FormatIndex, first, firstIndex))) {
+            && JoinableRuns(part, prev.Format, prev.FormatIndex, first, firstIndex)) {
             return false;
         }
     }
@@ -821,6 +798,82 @@ bool TRVDocument::RunFormatChanged(const TRVData &data, int itemNo)
     }
     rec.Format = first;
     rec.FormatIndex = firstIndex;
+    return true;
+}
+
+int TRVDocument::AddedFormatIndex(int part, const QTextCharFormat &format, int blockPos, int start)
+{
+    std::vector<TAddedFormat> &added = fAddedFormats[part];
+    const auto known = std::find_if(added.begin(), added.end(), [&format](const TAddedFormat &f) {
+        return f.Format == format;
+    });
+    if (known != added.end()) {
+        std::rotate(added.begin(), known, known + 1);
+        return added.front().Index;
+    }
+    int index = -1;
+    const QTextBlock block = fParts[part]->findBlock(blockPos);
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (fragment.position() + fragment.length() > start) {
+            index = fragment.charFormatIndex();
+            break;
+        }
+    }
+    constexpr std::size_t Remembered = 8;
+    if (added.size() == Remembered) {
+        added.pop_back();
+    }
+    added.insert(added.begin(), TAddedFormat{format, index});
+    return index;
+}
+
+bool TRVDocument::RunAppended(const TRVData &data, int blockPos, bool newBlock, int start, int end,
+                              QStringView text, const QTextCharFormat &format)
+{
+    if (data.fIsCell || start >= end || std::any_of(text.begin(), text.end(), IsItemBreakChar)
+        || format.objectIndex() != -1) {
+        return false;
+    }
+    TRVItemCache &cache = Slot(data);
+    if (!cache.Complete || !cache.Tail.empty()) {
+        return false;
+    }
+    const int part = int(data.fPart);
+    TRVItemRec *last = cache.Items.empty() ? nullptr : &cache.Items.back();
+    const bool lastInBlock = last && last->BlockPos == blockPos;
+    if (newBlock) {
+        // A plain paragraph holding just the run, after everything read before.
+        if (lastInBlock || start != blockPos || (last && last->End > blockPos)) {
+            return false;
+        }
+    } else if (!lastInBlock || last->End != start || last->Start == last->End
+               || (last->Kind != TRVItemKind::Text && last->Kind != TRVItemKind::Tab
+                   && last->Kind != TRVItemKind::Object)) {
+        // Text after what was read of the paragraph goes on its last run or follows it; an
+        // empty item (an empty paragraph or line) is replaced by building instead.
+        return false;
+    }
+    const int formatIndex = AddedFormatIndex(part, format, blockPos, start);
+    // Every fragment building joined to a run reads as its first one or joins to it, so this
+    // is the test building makes against the run's last fragment.
+    if (!newBlock && last->Kind == TRVItemKind::Text
+        && (last->Format == format
+            || JoinableRuns(part, last->Format, last->FormatIndex, format, formatIndex))) {
+        last->End = end;
+    } else {
+        TRVItemRec rec;
+        rec.Kind = TRVItemKind::Text;
+        rec.Start = start;
+        rec.End = end;
+        rec.BlockPos = blockPos;
+        rec.ParaStart = newBlock;
+        rec.NewLine = newBlock;
+        rec.Format = format;
+        rec.FormatIndex = formatIndex;
+        cache.Items.push_back(std::move(rec));
+    }
+    cache.Length = fParts[part]->characterCount();
     return true;
 }
 

@@ -281,9 +281,21 @@ private:
     // Whether building would join a run of format `b` to a run that starts with format `a`.
     bool JoinableRuns(int part, const QTextCharFormat &a, int aIndex, const QTextCharFormat &b,
                       int bIndex);
-    // After a format change of text item `itemNo` alone: takes its new format into the built
-    // list when its neighbours stay apart from it, and says whether it could.
-    bool RunFormatChanged(const TRVData &data, int itemNo);
+    // After text item `itemNo` alone was given format `first` for its first character and
+    // `rest` for the others: takes its new format into the built list when its neighbours
+    // stay apart from it, and says whether it could.
+    bool RunFormatChanged(const TRVData &data, int itemNo, const QTextCharFormat &first,
+                          const QTextCharFormat &rest);
+    // After text without item breaks was added at the end of a part as [start, end) in the
+    // paragraph at `blockPos` (a new one when `newBlock`), stored in `format`: takes the run
+    // into the built list the way building would read it, without reading the paragraph
+    // again, and says whether it could (the list was not built: it is built on demand).
+    bool RunAppended(const TRVData &data, int blockPos, bool newBlock, int start, int end,
+                     QStringView text, const QTextCharFormat &format);
+    // The index a part stores `format` under, for a run just added in it: remembered for the
+    // formats added last, read from the paragraph at `blockPos` otherwise. An outdated one
+    // costs only speed: a style read by index checks the format it is given.
+    int AddedFormatIndex(int part, const QTextCharFormat &format, int blockPos, int start);
     // Drops the part's items from the change at `from` on. By default one paragraph more
     // than the change reaches goes too; an edit that knows it changed nothing before the
     // block holding `from` passes fromBlock, and the items before that block stay.
@@ -325,6 +337,12 @@ private:
     std::array<QTextDocument *, rvdpCount> fParts{};
     std::unique_ptr<TRVObjectHandler> fObjectHandler;
     std::map<CacheKey, std::unique_ptr<TRVItemCache>> fCaches;
+    struct TAddedFormat
+    {
+        QTextCharFormat Format;
+        int Index = -1;
+    };
+    std::array<std::vector<TAddedFormat>, rvdpCount> fAddedFormats; // most recent first
     IRVPaginator *fPaginator = nullptr;
     int fOwnEdits = 0;   // edits of the model itself are running
     int fExactEdits = 0; // of those, ones that keep the item view current on their own

@@ -190,8 +190,10 @@ TEST(RVDocumentCaches, MatchAFreshBuildWhileItemsAreAdded)
     };
     const std::vector<std::pair<const char *, std::function<void()>>> steps = {
         {"paragraph", [&] { body.AddText(QStringLiteral("first"), 0, 0); }},
+        {"run of the same style", [&] { body.AddText(QStringLiteral(" joined"), 0); }},
         {"run going on", [&] { body.AddText(QStringLiteral(" bold"), bold); }},
         {"tag of the last run", [&] { tagLast("t"); }},
+        {"untagged run after the tagged one", [&] { body.AddText(QStringLiteral(" more"), bold); }},
         {"tab", [&] { body.AddTab(0); }},
         {"run after the tab", [&] { body.AddText(QStringLiteral("after tab"), 0); }},
         {"list marker", addMarker},
@@ -199,6 +201,7 @@ TEST(RVDocumentCaches, MatchAFreshBuildWhileItemsAreAdded)
         {"second marker", addMarker},
         {"break", [&] { body.AddItem(TRVBreakItemInfo()); }},
         {"empty paragraph", [&] { body.AddText(QString(), 0, 0); }},
+        {"text in the empty paragraph", [&] { body.AddText(QStringLiteral("filled"), 0); }},
         {"table",
          [&] {
              TRVTable table = body.AddTable(1, 2);
@@ -213,6 +216,7 @@ TEST(RVDocumentCaches, MatchAFreshBuildWhileItemsAreAdded)
              body.AddText(QStringLiteral("line"), bold, 0);
              body.SetAddParagraphMode(true);
          }},
+        {"run on the new line", [&] { body.AddText(QStringLiteral(" goes on"), bold); }},
         {"text of several paragraphs", [&] { body.AddText(QStringLiteral("a\r\nb\nc"), 0); }},
         {"tagged paragraph",
          [&] {

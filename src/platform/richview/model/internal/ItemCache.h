@@ -25,6 +25,37 @@ struct TRVItemRec
     TRVItemKind Kind = TRVItemKind::Text;
     bool ParaStart = false;
     bool NewLine = false; // starts a paragraph or a line
+
+    TRVItemRec() = default;
+    TRVItemRec(const TRVItemRec &) = default;
+    TRVItemRec &operator=(const TRVItemRec &) = default;
+    // QTextFormat copies only: moving by a swap spares its shared count, and lets a growing
+    // list move its records instead of copying them.
+    TRVItemRec(TRVItemRec &&other) noexcept
+        : Table(other.Table)
+        , Start(other.Start)
+        , End(other.End)
+        , BlockPos(other.BlockPos)
+        , FormatIndex(other.FormatIndex)
+        , Kind(other.Kind)
+        , ParaStart(other.ParaStart)
+        , NewLine(other.NewLine)
+    {
+        Format.swap(other.Format);
+    }
+    TRVItemRec &operator=(TRVItemRec &&other) noexcept
+    {
+        Format.swap(other.Format);
+        Table = other.Table;
+        Start = other.Start;
+        End = other.End;
+        BlockPos = other.BlockPos;
+        FormatIndex = other.FormatIndex;
+        Kind = other.Kind;
+        ParaStart = other.ParaStart;
+        NewLine = other.NewLine;
+        return *this;
+    }
 };
 
 struct TRVItemCache
