@@ -1,11 +1,13 @@
-// Builds a body of 20,000 paragraphs through the model's add calls (two runs each, the way a
-// translation fills its target) beside the same content typed into a bare QTextDocument, and
-// walks its item view as a translation walks its source. Goal: the build at most 1.5 times
-// the bare document; the view is computed on demand and kept current by appending, never
-// rebuilt per item.
+// Builds a body of 20,000 paragraphs through the model's add calls (two runs each, the second
+// bold and tagged, added with its tag as a translation adds its items) beside the same
+// content typed into a bare QTextDocument, and walks its item view as a translation walks its
+// source. Goal: the build at most 1.5 times the bare document; the view is computed on demand
+// and kept current by appending, never rebuilt per item. Tagging each bold run after adding
+// it, a format change Qt makes run by run, is timed beside them without a goal.
 
 #include "BenchRatio.h"
 #include "platform/richview/model/RVDocument.h"
+#include "platform/richview/model/TVBItemInfo.h"
 
 #include <QGuiApplication>
 #include <QTextCursor>
@@ -16,13 +18,30 @@ namespace {
 
 constexpr int Paragraphs = 20000;
 
+QString PlainRun(int i)
+{
+    return QStringLiteral("Paragraph %1 of the document, with some words in it. ").arg(i);
+}
+
 void Fill(TRVDocument &doc, int boldNo)
 {
     TRVData body = doc.Body();
     body.Clear();
     for (int i = 0; i < Paragraphs; ++i) {
-        body.AddText(QStringLiteral("Paragraph %1 of the document, with some words in it. ").arg(i),
-                     0, 0);
+        body.AddText(PlainRun(i), 0, 0);
+        TTVBTextItemInfo bold(boldNo);
+        bold.ItemText = QStringLiteral("Bold words");
+        bold.Tag = QStringLiteral("t");
+        body.AddItem(bold, -1);
+    }
+}
+
+void FillThenTag(TRVDocument &doc, int boldNo)
+{
+    TRVData body = doc.Body();
+    body.Clear();
+    for (int i = 0; i < Paragraphs; ++i) {
+        body.AddText(PlainRun(i), 0, 0);
         body.AddText(QStringLiteral("Bold words"), boldNo);
         body.SetItemTag(body.ItemCount() - 1, QStringLiteral("t"));
     }
@@ -45,27 +64,40 @@ void BM_BuildByAdding(benchmark::State &state)
 }
 BENCHMARK(BM_BuildByAdding)->Unit(benchmark::kMillisecond);
 
+void BM_BuildThenTag(benchmark::State &state)
+{
+    for (auto _ : state) {
+        TRVDocument doc;
+        FillThenTag(doc, BoldStyle(doc));
+        benchmark::DoNotOptimize(doc.Body().ItemCount());
+    }
+}
+BENCHMARK(BM_BuildThenTag)->Unit(benchmark::kMillisecond);
+
 // The same paragraphs and runs through a cursor, the bold run carrying a property as the
 // model's tag does.
+int FillBare(QTextDocument &doc)
+{
+    QTextCursor cursor(&doc);
+    QTextCharFormat plain;
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    bold.setProperty(QTextFormat::UserProperty, QStringLiteral("t"));
+    for (int i = 0; i < Paragraphs; ++i) {
+        if (i > 0) {
+            cursor.insertBlock();
+        }
+        cursor.insertText(PlainRun(i), plain);
+        cursor.insertText(QStringLiteral("Bold words"), bold);
+    }
+    return doc.blockCount();
+}
+
 void BM_BareQTextDocument(benchmark::State &state)
 {
     for (auto _ : state) {
         QTextDocument doc;
-        QTextCursor cursor(&doc);
-        QTextCharFormat plain;
-        QTextCharFormat bold;
-        bold.setFontWeight(QFont::Bold);
-        bold.setProperty(QTextFormat::UserProperty, QStringLiteral("t"));
-        for (int i = 0; i < Paragraphs; ++i) {
-            if (i > 0) {
-                cursor.insertBlock();
-            }
-            cursor.insertText(
-                QStringLiteral("Paragraph %1 of the document, with some words in it. ").arg(i),
-                plain);
-            cursor.insertText(QStringLiteral("Bold words"), bold);
-        }
-        benchmark::DoNotOptimize(doc.blockCount());
+        benchmark::DoNotOptimize(FillBare(doc));
     }
 }
 BENCHMARK(BM_BareQTextDocument)->Unit(benchmark::kMillisecond);
@@ -93,6 +125,14 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    // One untimed build of each first: the heap has then grown to a book's size, so that the
+    // benchmark run first does not alone pay for the memory the process takes on.
+    {
+        TRVDocument doc;
+        Fill(doc, BoldStyle(doc));
+        QTextDocument bare;
+        FillBare(bare);
+    }
     RunWithRatios(&argc, argv, {{"BM_BuildByAdding", "BM_BareQTextDocument", 1.5}});
     return 0;
 }

@@ -41,16 +41,25 @@ class TEditBlock
 {
 public:
     explicit TEditBlock(QTextDocument *doc)
-        : fCursor(doc)
+        : fOwn(doc)
+        , fCursor(&fOwn)
     {
-        fCursor.beginEditBlock();
+        fCursor->beginEditBlock();
     }
-    ~TEditBlock() { fCursor.endEditBlock(); }
+    // On a cursor the edit uses anyway: a cursor of its own would be one more for Qt to
+    // register and move along with every change.
+    explicit TEditBlock(QTextCursor &cursor)
+        : fCursor(&cursor)
+    {
+        fCursor->beginEditBlock();
+    }
+    ~TEditBlock() { fCursor->endEditBlock(); }
     TEditBlock(const TEditBlock &) = delete;
     TEditBlock &operator=(const TEditBlock &) = delete;
 
 private:
-    QTextCursor fCursor;
+    QTextCursor fOwn;
+    QTextCursor *fCursor;
 };
 
 // The range of an item list inside its QTextDocument.
@@ -787,7 +796,8 @@ bool TRVData::SetItem(int itemNo, const TCustomRVItemInfo &item)
     const TRVItemRec copy = *rec;
     const int styleNo = GetItemStyle(itemNo);
     QTextDocument *doc = TextDocument();
-    const TEditBlock block(doc);
+    QTextCursor cursor(doc);
+    const TEditBlock block(cursor);
     if (copy.Kind == TRVItemKind::Marker) {
         auto *marker = dynamic_cast<const TRVMarkerItemInfo *>(&item);
         if (!marker) {
@@ -823,7 +833,6 @@ bool TRVData::SetItem(int itemNo, const TCustomRVItemInfo &item)
             SetOrClear(first, RVProp::CheckpointTag,
                        copy.Format.stringProperty(RVProp::CheckpointTag));
         }
-        QTextCursor cursor(doc);
         if (copy.End == copy.Start) {
             EditFirstCharFormat(doc, copy, [&](QTextCharFormat &f) { f = first; });
         } else if (first == format) {
@@ -1006,20 +1015,21 @@ bool TRVData::SetItemPara(int itemNo, int paraNo)
 
 QTextCursor TRVData::EndCursor() const
 {
-    if (fIsCell) {
-        return fTable->cellAt(fRow, fCol).lastCursorPosition();
-    }
-    // A move to the end would look at the last block's layout and text direction first.
-    QTextDocument *doc = TextDocument();
-    QTextCursor cursor(doc);
-    cursor.setPosition(doc->characterCount() - 1);
+    QTextCursor cursor(TextDocument());
+    MoveToEnd(cursor);
     return cursor;
 }
 
-QTextCursor TRVData::PrepareAppend(int paraNo, bool newParagraph, const QTextCharFormat &format,
-                                   int *changedFrom, bool *newBlock)
+void TRVData::MoveToEnd(QTextCursor &cursor) const
 {
-    QTextCursor cursor = EndCursor();
+    // A move to the end would look at the last block's layout and text direction first.
+    cursor.setPosition(fIsCell ? fTable->cellAt(fRow, fCol).lastPosition()
+                               : TextDocument()->characterCount() - 1);
+}
+
+void TRVData::PrepareAppend(QTextCursor &cursor, int paraNo, bool newParagraph,
+                            const QTextCharFormat &format, int *changedFrom, bool *newBlock)
+{
     const QTextBlock last = cursor.block();
     if (newBlock) {
         *newBlock = false;
@@ -1031,7 +1041,7 @@ QTextCursor TRVData::PrepareAppend(int paraNo, bool newParagraph, const QTextCha
         cursor.setBlockFormat(fDocument->ParaStyleFormat(paraNo >= 0 ? paraNo : 0));
         SetBlockCharFormat(cursor, format);
         cursor.setCharFormat(format);
-        return cursor;
+        return;
     }
     const bool afterRule = IsRule(last);
     const bool addParagraph
@@ -1043,7 +1053,7 @@ QTextCursor TRVData::PrepareAppend(int paraNo, bool newParagraph, const QTextCha
         if (paraNo >= 0) {
             cursor.insertText(QString(QChar::LineSeparator), format);
         }
-        return cursor;
+        return;
     }
     // The new paragraph starts just after the separator inserted at the end.
     const int at = cursor.position();
@@ -1054,7 +1064,6 @@ QTextCursor TRVData::PrepareAppend(int paraNo, bool newParagraph, const QTextCha
     if (newBlock) {
         *newBlock = true;
     }
-    return cursor;
 }
 
 void TRVData::Clear()
@@ -1185,15 +1194,18 @@ void TRVData::AddItem(const TCustomRVItemInfo &item, int paraNo)
     if (!IsValid()) {
         return;
     }
-    const TEditBlock block(TextDocument());
-    int from = -1; // set by the first step that changes the part
     if (item.StyleNo == rvsTable) {
         qCWarning(lcRichView) << "AddItem cannot add a table; use AddTable";
         return;
     }
+    // One cursor at the end does every step; it stays at the end as text goes in. Moved
+    // inside the edit block, it does not look at the last paragraph's layout.
+    QTextCursor cursor(TextDocument());
+    const TEditBlock block(cursor);
+    MoveToEnd(cursor);
+    int from = -1; // set by the first step that changes the part
     if (item.StyleNo == rvsListMarker || item.StyleNo == rvsBreak) {
-        QTextCursor cursor
-            = PrepareAppend(paraNo, true, fDocument->TextStyleFormat(item.TextStyleNo), &from);
+        PrepareAppend(cursor, paraNo, true, fDocument->TextStyleFormat(item.TextStyleNo), &from);
         QTextBlockFormat format = cursor.blockFormat();
         if (auto *marker = dynamic_cast<const TRVMarkerItemInfo *>(&item)) {
             WriteMarker(format, *marker);
@@ -1218,13 +1230,13 @@ void TRVData::AddItem(const TCustomRVItemInfo &item, int paraNo)
         for (int k = 0; k < paragraphs.size(); ++k) {
             int para = paraNo;
             if (k > 0 && para < 0) {
-                para = fDocument->ParaStyleOfFormat(EndCursor().blockFormat());
+                para = fDocument->ParaStyleOfFormat(cursor.blockFormat());
             }
             if (k == 0 && para < 0 && paragraphs.at(k).isEmpty()) {
                 continue; // nothing to add to the last paragraph
             }
-            QTextCursor cursor = PrepareAppend(para, k > 0, format, first ? &from : nullptr,
-                                               first ? &newBlock : nullptr);
+            PrepareAppend(cursor, para, k > 0, format, first ? &from : nullptr,
+                          first ? &newBlock : nullptr);
             first = false;
             runStart = cursor.position();
             InsertRuns(cursor, paragraphs.at(k), format);
@@ -1245,7 +1257,7 @@ void TRVData::AddItem(const TCustomRVItemInfo &item, int paraNo)
     }
     // A tab or an object character.
     QTextCharFormat format = fDocument->TextStyleFormat(item.TextStyleNo);
-    QTextCursor cursor = PrepareAppend(paraNo, false, format, &from);
+    PrepareAppend(cursor, paraNo, false, format, &from);
     item.WriteFormat(format);
     if (item.StyleNo == rvsTab) {
         cursor.insertText(QStringLiteral("\t"), format);
@@ -1461,8 +1473,10 @@ bool TRVData::InsertItemsFrom(const TRVData &source, int firstItem, int lastItem
             cursor.movePosition(QTextCursor::PreviousBlock);
         }
     } else {
-        cursor
-            = wholeParagraphs ? PrepareAppend(0, true, fDocument->TextStyleFormat(0)) : EndCursor();
+        cursor = EndCursor();
+        if (wholeParagraphs) {
+            PrepareAppend(cursor, 0, true, fDocument->TextStyleFormat(0));
+        }
         from = cursor.block().position();
     }
     const int at = cursor.position();

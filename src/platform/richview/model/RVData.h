@@ -178,11 +178,14 @@ private:
     TRVItemCache &Items() const;
     const TRVItemRec *Rec(int itemNo) const;
     QTextCursor EndCursor() const;
+    void MoveToEnd(QTextCursor &cursor) const;
     // `changedFrom` gets the first position whose paragraph the step changed: the new
     // paragraph's when it only added one after the last. `newBlock` tells whether it added
     // a plain paragraph after the last (not a marker's, a rule's or a reused empty one).
-    QTextCursor PrepareAppend(int paraNo, bool newParagraph, const QTextCharFormat &format,
-                              int *changedFrom = nullptr, bool *newBlock = nullptr);
+    // `cursor` is at the end of the list, and stays there.
+    void PrepareAppend(QTextCursor &cursor, int paraNo, bool newParagraph,
+                       const QTextCharFormat &format, int *changedFrom = nullptr,
+                       bool *newBlock = nullptr);
     // The items from the change at `from` on are read again; with fromBlock only those from
     // the block holding `from` (the edit changed nothing before that block).
     void Changed(int from, bool fromBlock = false) const;

@@ -808,8 +808,14 @@ int TRVDocument::AddedFormatIndex(int part, const QTextCharFormat &format, int b
         return f.Format == format;
     });
     if (known != added.end()) {
-        std::rotate(added.begin(), known, known + 1);
-        return added.front().Index;
+        // One step to the front: formats in use stay first, and a swap copies no format.
+        if (known != added.begin()) {
+            const auto before = known - 1;
+            before->Format.swap(known->Format);
+            std::swap(before->Index, known->Index);
+            return before->Index;
+        }
+        return known->Index;
     }
     int index = -1;
     const QTextBlock block = fParts[part]->findBlock(blockPos);

@@ -29,14 +29,14 @@ void TCustomRVItemInfo::WriteFormat(QTextCharFormat &format) const
     if (Hidden) {
         format.setProperty(RVProp::Hidden, true);
     } else {
-        format.clearProperty(RVProp::Hidden);
+        ClearIfSet(format, RVProp::Hidden);
     }
     if (StyleNo < 0 && StyleNo != rvsTab) {
         format.setObjectType(RVObjectType);
         format.setProperty(RVProp::ItemStyleNo, StyleNo);
     } else {
-        format.clearProperty(QTextFormat::ObjectType);
-        format.clearProperty(RVProp::ItemStyleNo);
+        ClearIfSet(format, QTextFormat::ObjectType);
+        ClearIfSet(format, RVProp::ItemStyleNo);
     }
 }
 

@@ -155,12 +155,21 @@ enum : int {
 
 } // namespace RVProp
 
+// Removes a property the format has. Clearing one it lacks would still give the format data
+// of its own: a format shared with a style's then no longer compares by identity.
+inline void ClearIfSet(QTextFormat &format, int id)
+{
+    if (format.hasProperty(id)) {
+        format.clearProperty(id);
+    }
+}
+
 // Keeps a property only while it holds something: an empty text or a zero is no property, so
 // formats that differ only by such defaults stay equal and merge into one run.
 inline void SetOrClear(QTextFormat &format, int id, const QString &value)
 {
     if (value.isEmpty()) {
-        format.clearProperty(id);
+        ClearIfSet(format, id);
     } else {
         format.setProperty(id, value);
     }
@@ -169,7 +178,7 @@ inline void SetOrClear(QTextFormat &format, int id, const QString &value)
 inline void SetOrClear(QTextFormat &format, int id, int value)
 {
     if (value == 0) {
-        format.clearProperty(id);
+        ClearIfSet(format, id);
     } else {
         format.setProperty(id, value);
     }
