@@ -134,7 +134,9 @@ const TRVItemRec *TRVData::Rec(int itemNo) const
 
 void TRVData::Changed(int from, bool fromBlock) const
 {
-    fDocument->ContentsChanged(fPart, std::max(0, from), fromBlock);
+    // A cell's block is not one of the part's: in the part's list the change lies in the table,
+    // whose recorded end an addition in its last cell reaches; that table must go too.
+    fDocument->ContentsChanged(fPart, std::max(0, from), fromBlock && !fIsCell);
 }
 
 void TRVData::SetAddParagraphMode(bool allowNewParagraph)
@@ -1401,13 +1403,8 @@ TRVTable TRVData::AddTableCopy(const TRVTable &source, int paraNo)
     const int insertAt = cursor.position();
     cursor.insertFragment(fragment);
     QTextDocument *doc = TextDocument();
-    QTextFrame *container = fIsCell ? static_cast<QTextFrame *>(fTable.data()) : doc->rootFrame();
-    QTextTable *table = nullptr;
-    for (QTextFrame *f = doc->frameAt(insertAt + 1); f && f != container; f = f->parentFrame()) {
-        if (auto *t = qobject_cast<QTextTable *>(f)) {
-            table = t;
-        }
-    }
+    // The copy's begin marker is at the insert position: the copied table starts the block after.
+    QTextTable *table = TableStartingAt(doc->findBlock(insertAt + 1));
     if (!table) {
         qCWarning(lcRichView) << "copied table not found after insertion";
         return result;

@@ -29,19 +29,6 @@ QFont DefaultFont()
     return qfont;
 }
 
-// The table directly below `container` that holds `frame`, or null when the frame is the
-// container itself (or a plain frame inside it).
-QTextTable *TableBelow(QTextFrame *frame, QTextFrame *container)
-{
-    QTextTable *table = nullptr;
-    for (QTextFrame *f = frame; f && f != container; f = f->parentFrame()) {
-        if (auto *t = qobject_cast<QTextTable *>(f)) {
-            table = t;
-        }
-    }
-    return table;
-}
-
 bool IsLineBreakChar(QChar ch)
 {
     return ch == QChar::LineSeparator;
@@ -886,7 +873,7 @@ bool TRVDocument::RunAppended(const TRVData &data, int blockPos, bool newBlock, 
 void TRVDocument::Build(const TRVData &data, TRVItemCache &cache)
 {
     QTextDocument *doc = fParts[data.fPart];
-    QTextFrame *container = doc->rootFrame();
+    const QTextTable *container = nullptr; // the table of the cell; a part has none
     int rangeStart = 0;
     int rangeEnd = doc->characterCount() - 1;
     if (data.fIsCell) {
@@ -936,7 +923,10 @@ void TRVDocument::Build(const TRVData &data, TRVItemCache &cache)
             }
             cache.Tail.clear();
         }
-        if (QTextTable *table = TableBelow(doc->frameAt(blockPos), container)) {
+        // Blocks are walked in order and a table is passed whole, so a block in a table below
+        // the container is met first as the first block of that table.
+        QTextTable *table = TableStartingAt(block);
+        if (table && table != container) {
             TRVItemRec rec;
             rec.Kind = TRVItemKind::Table;
             rec.Start = table->firstPosition() - 1;

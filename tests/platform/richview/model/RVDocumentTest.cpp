@@ -209,6 +209,11 @@ TEST(RVDocumentCaches, MatchAFreshBuildWhileItemsAreAdded)
              cell.Clear();
              cell.AddText(QStringLiteral("cell"), 0, 0);
          }},
+        // The table's list entry was read before; the paragraph makes the table longer.
+        {"paragraph in the table's last cell",
+         [&] {
+             body.GetTable(body.ItemCount() - 1).Cell(0, 1).AddText(QStringLiteral("more"), 0, 0);
+         }},
         {"paragraph after the table", [&] { body.AddText(QStringLiteral("after"), 0, 0); }},
         {"new line in the last paragraph",
          [&] {

@@ -2,7 +2,9 @@
 
 #include "platform/richview/model/RVDocument.h"
 
+#include <QTextBlock>
 #include <QTextCharFormat>
+#include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
 #include <algorithm>
@@ -83,6 +85,19 @@ struct TRVItemCache
         MarkerTexts.clear();
     }
 };
+
+// The table whose first cell begins with `block`, or null. It is read from the character before
+// the block, the table's begin marker, which carries the table's object index; Qt's tree of
+// frames is not asked, as it is brought up to date only when an edit block ends.
+inline QTextTable *TableStartingAt(const QTextBlock &block)
+{
+    const int objectIndex = block.isValid() ? block.charFormat().objectIndex() : -1;
+    if (objectIndex < 0) {
+        return nullptr;
+    }
+    auto *table = qobject_cast<QTextTable *>(block.document()->object(objectIndex));
+    return table && table->firstPosition() == block.position() ? table : nullptr;
+}
 
 // The tables at any depth below `frame` that hold a position in [from, to], in order. Child
 // frames lie in document order, so the first one reaching `from` is found by bisection and
