@@ -1,4 +1,5 @@
 #include "common/QtPrinters.h"
+#include "platform/richview/ItemDump.h"
 #include "platform/richview/model/RVDocument.h"
 #include "platform/richview/model/TVBItemInfo.h"
 #include "translation/BrailleConverter.h"
@@ -9,6 +10,7 @@
 
 #include <QPointer>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -484,6 +486,50 @@ TEST_F(TranslateDocTest, TablesAreTranslatedCellByCellKeepingMergedCells)
     EXPECT_EQ(Lines(copy.Cell(1, 0)), QStringList{"P " + Br("left")});
     EXPECT_EQ(Lines(copy.Cell(1, 1)), (QStringList{"P " + Br("right"), "P " + Br("more")}));
     EXPECT_EQ(braille.Style().TextStyle(copy.Cell(1, 1).GetItemStyle(0)).FontName, BrailleFontName);
+}
+
+// The target is built in one edit block: its tables, one inside a cell among them, read as a
+// fresh copy's do, with the checkpoints and page breaks set while it was built; Qt's tree of
+// frames holds them again, and the build left no step to undo.
+TEST_F(TranslateDocTest, NestedTablesReadAsAFreshCopyAndLeaveNoUndoStep)
+{
+    TRVData body = print.Body();
+    body.AddText("before", 0, 0);
+    TRVTable outer = body.AddTable(2, 2);
+    AddParagraphs(outer.Cell(0, 0), {"a"});
+    TRVData cell = outer.Cell(0, 1);
+    AddParagraphs(cell, {"b"});
+    TRVTable inner = cell.AddTable(1, 2);
+    AddParagraphs(inner.Cell(0, 0), {"c"});
+    AddParagraphs(inner.Cell(0, 1), {"d", "e"});
+    SetCheckpoint(cell, 1, "inner");
+    cell.AddText("f", 0, 0);
+    cell.SetPageBreakBefore(2, true);
+    body.AddText("between", 0, 0);
+    body.SetPageBreakBefore(2, true);
+    TRVTable second = body.AddTable(1, 1);
+    AddParagraphs(second.Cell(0, 0), {"g"});
+    SetCheckpoint(body, 3, "second");
+    body.AddText("after", 0, 0);
+    QTextDocument *target = braille.TextDocument(rvdpBody);
+    ASSERT_TRUE(target->isUndoRedoEnabled());
+
+    ASSERT_TRUE(Translate());
+    TRVDocument fresh;
+    fresh.Assign(braille);
+    EXPECT_EQ(DumpItems(braille.Body()), DumpItems(fresh.Body()));
+    const TRVData copied = braille.Body();
+    ASSERT_EQ(Lines(copied), (QStringList{"P " + Br("before"), "P [-60]", "P! " + Br("between"),
+                                          "P [-60]", "P " + Br("after")}));
+    EXPECT_EQ(copied.GetItemCheckpoint(3)->Name, QStringLiteral("second"));
+    const TRVData copiedCell = copied.GetTable(1).Cell(0, 1);
+    EXPECT_EQ(Lines(copiedCell), (QStringList{"P " + Br("b"), "P [-60]", "P! " + Br("f")}));
+    EXPECT_EQ(copiedCell.GetItemCheckpoint(1)->Name, QStringLiteral("inner"));
+    EXPECT_EQ(Lines(copiedCell.GetTable(1).Cell(0, 1)),
+              (QStringList{"P " + Br("d"), "P " + Br("e")}));
+    EXPECT_EQ(target->rootFrame()->childFrames().size(), 2);
+    EXPECT_FALSE(target->isUndoAvailable());
+    EXPECT_TRUE(target->isUndoRedoEnabled());
 }
 
 TEST_F(TranslateDocTest, ListsKeepTheirMarkersAndNumbers)

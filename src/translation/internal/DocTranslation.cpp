@@ -13,6 +13,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -126,8 +127,12 @@ bool TDocTranslation::Run()
     // filled as a piece of its part.
     const bool batch = fErrorCode == tdeNone && !fTo.IsCell() && layoutDocument;
     const bool undoEnabled = batch && layoutDocument->isUndoRedoEnabled();
+    // The part is built in one edit block: an added table costs Qt a walk of the whole part
+    // when its block ends, so it ends once, at the end of the part.
+    std::optional<TRVBulkEdit> bulk;
     if (batch) {
         layoutDocument->setUndoRedoEnabled(false);
+        bulk.emplace(fTo.Document(), fTo.Part());
     }
 
     for (int i = 0; i < fItemCount && fErrorCode == tdeNone; ++i) {
@@ -154,6 +159,7 @@ bool TDocTranslation::Run()
     if (fErrorCode == tdeNone && fBody) {
         ReportProgress(fItemCount);
     }
+    bulk.reset();
     if (batch && layoutDocument) {
         layoutDocument->setUndoRedoEnabled(undoEnabled);
     }

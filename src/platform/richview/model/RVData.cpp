@@ -139,6 +139,16 @@ void TRVData::Changed(int from, bool fromBlock) const
     fDocument->ContentsChanged(fPart, std::max(0, from), fromBlock && !fIsCell);
 }
 
+QTextFrame *TRVData::Container() const
+{
+    return fIsCell ? static_cast<QTextFrame *>(fTable.data()) : TextDocument()->rootFrame();
+}
+
+void TRVData::NoteNewTables(int from, int to) const
+{
+    fDocument->NoteNewTables(fPart, Container(), from, to);
+}
+
 void TRVData::SetAddParagraphMode(bool allowNewParagraph)
 {
     if (IsValid()) {
@@ -1325,6 +1335,7 @@ TRVTable TRVData::AddTable(int rows, int cols, int paraNo)
     QTextCursor cursor = EndCursor();
     const int from = cursor.block().position();
     QTextTable *table = cursor.insertTable(rows, cols, NewTableFormat(paraNo));
+    NoteNewTables(table->firstPosition(), table->firstPosition());
     const QTextBlockFormat blockFormat = fDocument->ParaStyleFormat(0);
     const QTextCharFormat charFormat = fDocument->TextStyleFormat(0);
     FormatNewCells(table, blockFormat, charFormat);
@@ -1362,6 +1373,7 @@ TRVTable TRVData::InsertTable(TRVItemPos at, int rows, int cols)
     cursor.beginEditBlock();
     const int paraNo = fDocument->ParaStyleOfFormat(paraFormat);
     QTextTable *table = cursor.insertTable(rows, cols, NewTableFormat(paraNo));
+    NoteNewTables(table->firstPosition(), table->firstPosition());
     FormatNewCells(table, fDocument->ParaStyleFormat(0), fDocument->TextStyleFormat(0));
     // Qt keeps a paragraph on each side of a table: the side that holds no text of the
     // paragraph becomes a gap, which is no item; the side after the table keeps the
@@ -1409,6 +1421,7 @@ TRVTable TRVData::AddTableCopy(const TRVTable &source, int paraNo)
         qCWarning(lcRichView) << "copied table not found after insertion";
         return result;
     }
+    NoteNewTables(insertAt, table->lastPosition());
     EditTableFormat(table, [&](QTextTableFormat &format) {
         format.setProperty(RVProp::TableParaNo, paraNo >= 0 ? paraNo : 0);
     });
@@ -1479,6 +1492,7 @@ bool TRVData::InsertItemsFrom(const TRVData &source, int firstItem, int lastItem
     const int at = cursor.position();
     const bool newBlock = wholeParagraphs && cursor.block().length() <= 1;
     cursor.insertFragment(fragment);
+    NoteNewTables(at, cursor.position());
     if (newBlock
         && !(firstSourceBlock.blockFormat().hasProperty(
             QTextFormat::BlockTrailingHorizontalRulerWidth))) {
@@ -1563,8 +1577,7 @@ bool TRVData::ApplyTextStyle(TRVItemPos from, TRVItemPos to, int styleNo)
     Changed(doc->findBlock(first).position());
     // The runs of the tables in the range changed too.
     std::vector<QTextTable *> tables;
-    TablesInRange(fIsCell ? static_cast<QTextFrame *>(fTable.data()) : doc->rootFrame(), first,
-                  last, tables);
+    fDocument->TablesInRange(fPart, Container(), first, last, tables);
     for (QTextTable *table : tables) {
         Changed(table->firstPosition() - 1);
     }

@@ -189,6 +189,10 @@ private:
     // The items from the change at `from` on are read again; with fromBlock only those from
     // the block holding `from` (the edit changed nothing before that block).
     void Changed(int from, bool fromBlock = false) const;
+    // The frame the list lies in: the part's root frame, or the table of the cell.
+    QTextFrame *Container() const;
+    // Tells the document of the tables an addition brought into [from, to].
+    void NoteNewTables(int from, int to) const;
 
     TRVDocument *fDocument = nullptr;
     TRVDocPart fPart = rvdpBody;

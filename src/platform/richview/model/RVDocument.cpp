@@ -109,7 +109,7 @@ TRVDocument::TRVDocument(QObject *parent)
                     // again too.
                     if (added > 0 && fCaches.size() > 1) {
                         std::vector<QTextTable *> tables;
-                        TablesInRange(fParts[part]->rootFrame(), from, from + added, tables);
+                        TablesInRange(part, fParts[part]->rootFrame(), from, from + added, tables);
                         for (QTextTable *table : tables) {
                             ContentsChanged(part, table->firstPosition() - 1);
                         }
@@ -655,12 +655,82 @@ void TRVDocument::ContentsChanged(int part, int from, bool fromBlock)
         return;
     }
     std::vector<QTextTable *> tables;
-    TablesInRange(fParts[part]->rootFrame(), from, from, tables);
+    TablesInRange(part, fParts[part]->rootFrame(), from, from, tables);
     for (QTextTable *table : tables) {
         for (auto it = fCaches.lower_bound(CacheKey{part, table, INT_MIN, INT_MIN});
              it != fCaches.end() && it->first.Part == part && it->first.Table == table; ++it) {
             it->second->Invalidate();
         }
+    }
+}
+
+void TRVDocument::TablesInRange(int part, QTextFrame *frame, int from, int to,
+                                std::vector<QTextTable *> &tables) const
+{
+    ::TablesInRange(frame, from, to, tables, fBulkTables[part].get());
+}
+
+void TRVDocument::NoteNewTables(int part, QTextFrame *container, int from, int to)
+{
+    TRVBulkTables *bulk = fBulkTables[part].get();
+    if (!bulk) {
+        return;
+    }
+    // Tables inside the added ones come after them: the innermost added table still open
+    // holds the next one.
+    std::vector<QTextTable *> open;
+    for (QTextBlock block = fParts[part]->findBlock(from);
+         block.isValid() && block.position() <= to; block = block.next()) {
+        QTextTable *table = TableStartingAt(block);
+        if (!table) {
+            continue;
+        }
+        while (!open.empty() && open.back()->lastPosition() < block.position()) {
+            open.pop_back();
+        }
+        bulk->Add(table, open.empty() ? container : open.back());
+        open.push_back(table);
+    }
+}
+
+void TRVDocument::BeginBulkEdit(TRVDocPart part)
+{
+    std::unique_ptr<TRVBulkTables> &bulk = fBulkTables[part];
+    if (!bulk) {
+        bulk = std::make_unique<TRVBulkTables>();
+        bulk->Block = QTextCursor(fParts[part]);
+        bulk->Block.beginEditBlock();
+    }
+    ++bulk->Depth;
+}
+
+void TRVDocument::EndBulkEdit(TRVDocPart part)
+{
+    std::unique_ptr<TRVBulkTables> &bulk = fBulkTables[part];
+    if (!bulk || --bulk->Depth > 0) {
+        return;
+    }
+    // Qt reports the whole block now; the model kept the item lists current through it.
+    TRVOwnEdit own(this, true);
+    bulk->Block.endEditBlock();
+    bulk.reset();
+}
+
+TRVBulkEdit::TRVBulkEdit(TRVDocument *document, TRVDocPart part)
+    : fDocument(document)
+    , fPart(part)
+{
+    if (fDocument && part >= 0 && part < rvdpCount) {
+        fDocument->BeginBulkEdit(part);
+    } else {
+        fDocument = nullptr;
+    }
+}
+
+TRVBulkEdit::~TRVBulkEdit()
+{
+    if (fDocument) {
+        fDocument->EndBulkEdit(fPart);
     }
 }
 

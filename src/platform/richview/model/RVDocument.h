@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QImage>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
@@ -21,7 +22,10 @@
 
 class QAbstractTextDocumentLayout;
 class QTextDocument;
+class QTextFrame;
+class QTextTable;
 class TRVObjectHandler;
+struct TRVBulkTables;
 
 // Pagination of a document's body as laid out for printing. The editor supplies one built on
 // its page layout; tests use a fake. Pages count from 1.
@@ -260,6 +264,7 @@ private:
     friend class TRVTable;
     friend class TRVObjectHandler;
     friend struct TRVOwnEdit;
+    friend class TRVBulkEdit;
     struct CacheKey
     {
         int Part;
@@ -301,6 +306,15 @@ private:
     // block holding `from` passes fromBlock, and the items before that block stay.
     void ContentsChanged(int part, int from, bool fromBlock = false);
     void PartChanged(int part);
+    // The tables at any depth below `frame` that hold a position in [from, to], in the
+    // part's bulk edit too.
+    void TablesInRange(int part, QTextFrame *frame, int from, int to,
+                       std::vector<QTextTable *> &tables) const;
+    // Takes note of the tables an addition brought into [from, to] of the part, below
+    // `container` (the part's root frame or the table of a cell), while a bulk edit runs.
+    void NoteNewTables(int part, QTextFrame *container, int from, int to);
+    void BeginBulkEdit(TRVDocPart part);
+    void EndBulkEdit(TRVDocPart part);
     void InvalidateAll();
     void ApplyTemplatesToStyles();
     friend class TRVTemplatesUndoItem;
@@ -347,6 +361,25 @@ private:
     int fOwnEdits = 0;   // edits of the model itself are running
     int fExactEdits = 0; // of those, ones that keep the item view current on their own
     std::array<bool, rvdpCount> fRangeSeen{}; // Qt told the changed range of the last edit
+    std::array<std::unique_ptr<TRVBulkTables>, rvdpCount> fBulkTables; // while a bulk edit runs
+};
+
+// Builds a part in one edit block of its QTextDocument, for a long run of additions through
+// the model such as a translation. Qt brings its tree of frames up to date once, when the
+// block ends, instead of walking the whole part after each added table; the model keeps
+// track of the tables added meanwhile itself. The block adds no undo step of its own: a part
+// filled without history stays without one. Blocks of one part nest.
+class TRVBulkEdit
+{
+public:
+    TRVBulkEdit(TRVDocument *document, TRVDocPart part);
+    ~TRVBulkEdit();
+    TRVBulkEdit(const TRVBulkEdit &) = delete;
+    TRVBulkEdit &operator=(const TRVBulkEdit &) = delete;
+
+private:
+    QPointer<TRVDocument> fDocument; // a progress handler may let it go meanwhile
+    TRVDocPart fPart;
 };
 
 // Groups the edits made while it lives into one undo step of the part's QTextDocument. Undo

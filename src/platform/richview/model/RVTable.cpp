@@ -642,7 +642,9 @@ bool TRVTable::SortRows(int firstRow, int lastRow, const TRVTableSortOptions &op
             cell.setFormat(sorted.Format);
             QTextCursor cursor = cell.firstCursorPosition();
             cursor.setBlockFormat(sorted.FirstBlock);
+            const int start = cursor.position();
             cursor.insertFragment(sorted.Content);
+            fDocument->NoteNewTables(fPart, fTable.data(), start, cursor.position());
         }
         newProps[r] = rows.at(i).Properties;
     }

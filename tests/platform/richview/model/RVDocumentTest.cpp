@@ -5,9 +5,11 @@
 
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -235,6 +237,74 @@ TEST(RVDocumentCaches, MatchAFreshBuildWhileItemsAreAdded)
         fresh.Assign(doc);
         ASSERT_EQ(DumpItems(doc.Body()), DumpItems(fresh.Body())) << "after the " << name;
     }
+}
+
+// A part built in one bulk edit reads as a fresh copy while the edit block is open and after
+// it ends: tables copied or added meanwhile (one inside a copied cell, one added to a cell),
+// and edits inside their cells after the cells' items were read.
+TEST(RVDocumentCaches, MatchAFreshBuildThroughABulkEdit)
+{
+    TRVDocument source;
+    TRVData sourceBody = source.Body();
+    sourceBody.Clear();
+    const TRVTable outer = sourceBody.AddTable(2, 2);
+    TRVData outerCell = outer.Cell(0, 1);
+    outerCell.Clear();
+    outerCell.AddText(QStringLiteral("outer"), 0, 0);
+    const TRVTable inner = outerCell.AddTable(1, 2);
+    inner.Cell(0, 1).AddText(QStringLiteral("inner"), 0, 0);
+    outerCell.AddText(QStringLiteral("after inner"), 0, 0);
+
+    TRVDocument doc;
+    TRVData body = doc.Body();
+    body.Clear();
+    TRVTable copy;
+    // The copy's cell (0, 1) holds its own copy of the inner table as item 1.
+    auto copiedInnerCell = [&copy] { return copy.Cell(0, 1).GetTable(1).Cell(0, 1); };
+    const std::vector<std::pair<const char *, std::function<void()>>> steps = {
+        {"paragraph", [&] { body.AddText(QStringLiteral("first"), 0, 0); }},
+        {"copied table", [&] { copy = body.AddTableCopy(sourceBody.GetTable(0), 0); }},
+        {"paragraph after it", [&] { body.AddText(QStringLiteral("between"), 0, 0); }},
+        {"text in the copied inner table",
+         [&] { copiedInnerCell().AddText(QStringLiteral("typed"), 0, 0); }},
+        {"table added to a cell of the copy",
+         [&] {
+             TRVData cell = copy.Cell(1, 0);
+             cell.AddTable(1, 1).Cell(0, 0).AddText(QStringLiteral("deep"), 0, 0);
+             cell.AddText(QStringLiteral("after deep"), 0, 0);
+         }},
+        {"checkpoint on that table",
+         [&] {
+             TRVData cell = copy.Cell(1, 0);
+             cell.SetItemCheckpoint(cell.ItemCount() - 2, {QStringLiteral("cp"), QString()});
+         }},
+        {"cell holding the inner copy emptied", [&] { copy.Cell(0, 1).Clear(); }},
+        {"second copy", [&] { body.AddTableCopy(sourceBody.GetTable(0), 0); }},
+        {"text in the second copy's inner table",
+         [&] {
+             body.GetTable(body.ItemCount() - 1)
+                 .Cell(0, 1)
+                 .GetTable(1)
+                 .Cell(0, 0)
+                 .AddText(QStringLiteral("typed too"), 0, 0);
+         }},
+        {"paragraph at the end", [&] { body.AddText(QStringLiteral("end"), 0, 0); }},
+    };
+    auto matchFresh = [&doc](const std::string &when) {
+        TRVDocument fresh;
+        fresh.Assign(doc);
+        EXPECT_EQ(DumpItems(doc.Body()), DumpItems(fresh.Body())) << when;
+    };
+    {
+        const TRVBulkEdit bulk(&doc, rvdpBody);
+        for (const auto &[name, step] : steps) {
+            step();
+            matchFresh(std::string("after the ") + name);
+        }
+    }
+    matchFresh("after the bulk edit");
+    // Qt's own tree of frames holds the tables again.
+    EXPECT_EQ(doc.TextDocument(rvdpBody)->rootFrame()->childFrames().size(), 2);
 }
 
 // A run's new tag keeps the items where its neighbours stay apart, and joins the runs that

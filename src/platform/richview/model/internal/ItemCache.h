@@ -4,6 +4,7 @@
 
 #include <QTextBlock>
 #include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
@@ -99,20 +100,69 @@ inline QTextTable *TableStartingAt(const QTextBlock &block)
     return table && table->firstPosition() == block.position() ? table : nullptr;
 }
 
-// The tables at any depth below `frame` that hold a position in [from, to], in order. Child
-// frames lie in document order, so the first one reaching `from` is found by bisection and
-// the walk stops after `to`: tables elsewhere in the part are not visited.
-inline void TablesInRange(QTextFrame *frame, int from, int to, std::vector<QTextTable *> &tables)
+// The tables a part gained while it is built in one edit block (TRVBulkEdit): Qt puts them
+// into its tree of frames only when the block ends. They are kept here by the frame that
+// holds them, in document order, and forgotten when Qt deletes them.
+struct TRVBulkTables
 {
-    const QList<QTextFrame *> children = frame->childFrames();
-    auto it = std::partition_point(children.begin(), children.end(), [from](QTextFrame *child) {
-        return child->lastPosition() + 1 < from;
-    });
-    for (; it != children.end() && (*it)->firstPosition() - 1 <= to; ++it) {
-        if (auto *table = qobject_cast<QTextTable *>(*it)) {
-            tables.push_back(table);
+    int Depth = 0;
+    QTextCursor Block; // holds the edit block open
+    std::unordered_map<const QTextFrame *, std::vector<QTextTable *>> Children;
+    std::unordered_map<const QTextFrame *, const QTextFrame *> Parents;
+    QObject Watch; // the context of the connections to the tables' destruction
+
+    void Add(QTextTable *table, const QTextFrame *parent)
+    {
+        std::vector<QTextTable *> &siblings = Children[parent];
+        const int first = table->firstPosition();
+        siblings.insert(std::upper_bound(siblings.begin(), siblings.end(), first,
+                                         [](int position, const QTextTable *sibling) {
+                                             return position < sibling->firstPosition();
+                                         }),
+                        table);
+        Parents[table] = parent;
+        QObject::connect(table, &QObject::destroyed, &Watch, [this, table] { Forget(table); });
+    }
+
+    void Forget(const QTextFrame *table)
+    {
+        const auto parent = Parents.find(table);
+        if (parent == Parents.end()) {
+            return;
         }
-        TablesInRange(*it, from, to, tables);
+        const auto siblings = Children.find(parent->second);
+        if (siblings != Children.end()) {
+            std::erase(siblings->second, table);
+        }
+        Children.erase(table);
+        Parents.erase(parent);
+    }
+};
+
+// The tables at any depth below `frame` that hold a position in [from, to], each before the
+// tables inside it. Child frames lie in document order, so the first one reaching `from` is
+// found by bisection and the walk stops after `to`: tables elsewhere in the part are not
+// visited. A part in a bulk edit has tables Qt does not list yet: those come from `bulk`.
+inline void TablesInRange(QTextFrame *frame, int from, int to, std::vector<QTextTable *> &tables,
+                          const TRVBulkTables *bulk = nullptr)
+{
+    auto walk = [&](const auto &children) {
+        auto it = std::partition_point(children.begin(), children.end(), [from](auto *child) {
+            return child->lastPosition() + 1 < from;
+        });
+        for (; it != children.end() && (*it)->firstPosition() - 1 <= to; ++it) {
+            if (auto *table = qobject_cast<QTextTable *>(*it)) {
+                tables.push_back(table);
+            }
+            TablesInRange(*it, from, to, tables, bulk);
+        }
+    };
+    walk(frame->childFrames());
+    if (bulk) {
+        const auto added = bulk->Children.find(frame);
+        if (added != bulk->Children.end()) {
+            walk(added->second);
+        }
     }
 }
 
