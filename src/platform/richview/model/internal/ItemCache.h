@@ -2,6 +2,7 @@
 
 #include "platform/richview/model/RVDocument.h"
 
+#include <QObject>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -113,6 +114,9 @@ struct TRVBulkTables
 
     void Add(QTextTable *table, const QTextFrame *parent)
     {
+        if (Parents.contains(table)) {
+            return;
+        }
         std::vector<QTextTable *> &siblings = Children[parent];
         const int first = table->firstPosition();
         siblings.insert(std::upper_bound(siblings.begin(), siblings.end(), first,
