@@ -64,6 +64,18 @@ void BM_LookupByMessageNumber(benchmark::State &state)
 }
 BENCHMARK(BM_LookupByMessageNumber);
 
+// Opening the language file, as the start of the program does once.
+void BM_OpenLanguageFile(benchmark::State &state)
+{
+    TBenchFolder folder;
+    TRVALocalizer localizer(folder.tmp.path());
+    localizer.Initialize();
+    for (auto _ : state) {
+        localizer.SelectUILanguage(QStringLiteral("English (US)"));
+    }
+}
+BENCHMARK(BM_OpenLanguageFile)->Unit(benchmark::kMicrosecond);
+
 void BM_MathMessageKey(benchmark::State &state)
 {
     int i = 0;

@@ -33,7 +33,7 @@ QString Decode(const QByteArray &bytes, TIniEncoding &encoding)
     return AnsiToUnicode(bytes);
 }
 
-bool SameName(const QString &a, const QString &b)
+bool SameName(QStringView a, QStringView b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
@@ -69,6 +69,36 @@ QString SectionText(const QString &text, const QString &folded)
 }
 
 } // namespace
+
+size_t TIniFile::TNameKey::Hash(QStringView name)
+{
+    // Made of the characters that fold to ASCII (nearly every one in a key name), so that
+    // names equal without regard to case hash alike.
+    size_t hash = 0xcbf29ce484222325ULL;
+    for (const QChar c : name) {
+        char32_t folded = c.unicode();
+        if (folded >= 0x80) {
+            folded = QChar::toCaseFolded(folded);
+            if (folded >= 0x80) {
+                continue;
+            }
+        }
+        // ASCII letters to lower case without a branch.
+        folded |= char32_t(folded - u'A' < 26u) << 5;
+        hash = (hash ^ folded) * 0x100000001b3ULL;
+    }
+    return hash;
+}
+
+TIniFile::TLine TIniFile::OwnLine(const QString &key, const QString &value)
+{
+    TLine line;
+    line.own = key + QLatin1Char('=') + value;
+    line.text = line.own;
+    line.key = line.text.first(key.size());
+    line.value = line.text.sliced(key.size() + 1);
+    return line;
+}
 
 TIniFile::~TIniFile()
 {
@@ -117,43 +147,46 @@ void TIniFile::LoadFromBytes(const QByteArray &bytes, const QString &onlySection
 {
     fSections.clear();
     fModified = false;
-    QString text = Decode(bytes, fEncoding);
+    fText = Decode(bytes, fEncoding);
     if (!onlySection.isEmpty()) {
-        text = SectionText(text, Folded(onlySection));
+        fText = SectionText(fText, Folded(onlySection));
     }
+    const QStringView text(fText);
 
-    const qsizetype firstBreak = text.indexOf(QLatin1Char('\n'));
-    const bool crlf
-        = firstBreak < 0 || (firstBreak > 0 && text.at(firstBreak - 1) == QLatin1Char('\r'));
+    const qsizetype firstBreak = text.indexOf(u'\n');
+    const bool crlf = firstBreak < 0 || (firstBreak > 0 && text.at(firstBreak - 1) == u'\r');
     fLineBreak = crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
 
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty()) {
-        lines.removeLast(); // the break that ends the last line
-    }
     fSections.push_back(TSection());
-    for (QString &line : lines) {
-        if (line.endsWith(QLatin1Char('\r'))) {
+    // Up to the break that ends the last line.
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype end = text.indexOf(u'\n', at);
+        if (end < 0) {
+            end = text.size();
+        }
+        QStringView line = text.sliced(at, end - at);
+        at = end + 1;
+        if (line.endsWith(u'\r')) {
             line.chop(1);
         }
-        const QString trimmed = line.trimmed();
-        if (trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']'))) {
+        const QStringView trimmed = line.trimmed();
+        if (trimmed.startsWith(u'[') && trimmed.endsWith(u']')) {
             TSection section;
-            section.name = trimmed.mid(1, trimmed.size() - 2).trimmed();
+            section.name = trimmed.sliced(1, trimmed.size() - 2).trimmed().toString();
             section.hasHeader = true;
-            section.lines.push_back({line, QString(), QString()});
+            section.lines.push_back({line, {}, {}, {}});
             fSections.push_back(std::move(section));
             continue;
         }
-        TLine entry{line, QString(), QString()};
-        const qsizetype eq = trimmed.indexOf(QLatin1Char('='));
-        if (eq > 0 && !trimmed.startsWith(QLatin1Char(';'))) {
-            entry.key = trimmed.left(eq).trimmed();
-            entry.value = trimmed.mid(eq + 1).trimmed();
-            QHash<QString, QString> &values = fSections.back().values;
-            const QString folded = Folded(entry.key);
-            if (!values.contains(folded)) {
-                values.insert(folded, entry.value);
+        TLine entry{line, {}, {}, {}};
+        const qsizetype eq = trimmed.indexOf(u'=');
+        if (eq > 0 && !trimmed.startsWith(u';')) {
+            entry.key = trimmed.first(eq).trimmed();
+            entry.value = trimmed.sliced(eq + 1).trimmed();
+            QHash<TNameKey, QStringView> &values = fSections.back().values;
+            const TNameKey name(entry.key);
+            if (!values.contains(name)) {
+                values.insert(name, entry.value);
             }
         }
         fSections.back().lines.push_back(std::move(entry));
@@ -246,7 +279,7 @@ QStringList TIniFile::Keys(const QString &sectionName) const
     }
     for (const TLine &line : section->lines) {
         if (!line.key.isEmpty() && !keys.contains(line.key, Qt::CaseInsensitive)) {
-            keys.append(line.key);
+            keys.append(line.key.toString());
         }
     }
     return keys;
@@ -260,7 +293,7 @@ bool TIniFile::SectionExists(const QString &section) const
 bool TIniFile::ValueExists(const QString &sectionName, const QString &key) const
 {
     const TSection *section = FindSection(sectionName);
-    return section && section->values.contains(Folded(key));
+    return section && section->values.contains(TNameKey{QStringView(key).trimmed()});
 }
 
 QString TIniFile::ReadString(const QString &sectionName, const QString &key,
@@ -270,8 +303,8 @@ QString TIniFile::ReadString(const QString &sectionName, const QString &key,
     if (!section) {
         return defaultValue;
     }
-    const auto it = section->values.constFind(Folded(key));
-    return it == section->values.cend() ? defaultValue : *it;
+    const auto it = section->values.constFind(TNameKey{QStringView(key).trimmed()});
+    return it == section->values.cend() ? defaultValue : it->toString();
 }
 
 int TIniFile::ReadInteger(const QString &section, const QString &key, int defaultValue) const
@@ -301,16 +334,20 @@ void TIniFile::WriteString(const QString &sectionName, const QString &key, const
         TSection added;
         added.name = sectionName.trimmed();
         added.hasHeader = true;
-        added.lines.push_back({QLatin1Char('[') + added.name + QLatin1Char(']'), {}, {}});
+        TLine header;
+        header.own = QLatin1Char('[') + added.name + QLatin1Char(']');
+        header.text = header.own;
+        added.lines.push_back(std::move(header));
         fSections.push_back(std::move(added));
         section = &fSections.back();
     }
     for (TLine &line : section->lines) {
         if (!line.key.isEmpty() && SameName(line.key, key)) {
             if (line.value != oneLine) {
-                line.value = oneLine;
-                line.text = line.key + QLatin1Char('=') + oneLine;
-                section->values.insert(Folded(key), oneLine);
+                // The entry views the line's old text: it goes before that text does.
+                section->values.remove(TNameKey{line.key});
+                line = OwnLine(line.key.toString(), oneLine);
+                section->values.insert(TNameKey{line.key}, line.value);
                 fModified = true;
             }
             return;
@@ -323,9 +360,8 @@ void TIniFile::WriteString(const QString &sectionName, const QString &key, const
             insertAt = it + 1;
         }
     }
-    const QString name = key.trimmed();
-    section->lines.insert(insertAt, {name + QLatin1Char('=') + oneLine, name, oneLine});
-    section->values.insert(Folded(name), oneLine);
+    const auto added = section->lines.insert(insertAt, OwnLine(key.trimmed(), oneLine));
+    section->values.insert(TNameKey{added->key}, added->value);
     fModified = true;
 }
 
@@ -335,12 +371,13 @@ void TIniFile::DeleteKey(const QString &sectionName, const QString &key)
     if (!section) {
         return;
     }
+    // The entry views a line's text: it goes before the line does.
+    section->values.remove(TNameKey{QStringView(key).trimmed()});
     std::erase_if(section->lines, [&](const TLine &line) {
         const bool match = !line.key.isEmpty() && SameName(line.key, key);
         fModified = fModified || match;
         return match;
     });
-    section->values.remove(Folded(key));
 }
 
 void TIniFile::EraseSection(const QString &sectionName)
@@ -359,6 +396,7 @@ void TIniFile::Clear()
     }
     fSections.clear();
     fSections.push_back(TSection());
+    fText.clear();
 }
 
 TIniFile::TSection *TIniFile::FindSection(const QString &name)

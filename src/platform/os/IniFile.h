@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <vector>
 
 // The text encodings an INI file can have. A file with a byte-order mark is UTF-8 or UTF-16;
@@ -82,25 +83,50 @@ private:
     bool Load(const QString &fileName, const QString &onlySection);
     void LoadFromBytes(const QByteArray &bytes, const QString &onlySection);
 
+    // A name matched without regard to case; it views text the store holds. Its hash is
+    // taken once, so that growing a table of thousands of keys does not take it again.
+    struct TNameKey
+    {
+        explicit TNameKey(QStringView text)
+            : name(text)
+            , hash(Hash(text))
+        {}
+        QStringView name;
+        size_t hash;
+        friend bool operator==(const TNameKey &a, const TNameKey &b)
+        {
+            // Names equal without regard to case have the same length.
+            return a.hash == b.hash && a.name.size() == b.name.size()
+                   && a.name.compare(b.name, Qt::CaseInsensitive) == 0;
+        }
+        friend size_t qHash(const TNameKey &key, size_t seed) { return key.hash ^ seed; }
+        static size_t Hash(QStringView name);
+    };
+    // The texts of a line view the loaded file's text, or `own` for a line written since:
+    // a large file is read without a copy of each line, and moving a line keeps its views.
     struct TLine
     {
-        QString text; // the line as it stands in the file
-        QString key;  // empty for comments, blank lines and other text
-        QString value;
+        QStringView text; // the line as it stands in the file
+        QStringView key;  // empty for comments, blank lines and other text
+        QStringView value;
+        QString own;
     };
     struct TSection
     {
         QString name; // empty for the lines before the first section header
         bool hasHeader = false;
         std::vector<TLine> lines;
-        // Case-folded key -> value of its first line, so that a read never walks the lines.
-        QHash<QString, QString> values;
+        // Key -> value of its first line, so that a read never walks the lines.
+        QHash<TNameKey, QStringView> values;
     };
 
+    static TLine OwnLine(const QString &key, const QString &value);
     TSection *FindSection(const QString &name);
     const TSection *FindSection(const QString &name) const;
     void SetError(int code, const QString &text);
 
+    // The decoded text of the loaded file, which the lines view.
+    QString fText;
     std::vector<TSection> fSections = std::vector<TSection>(1);
     QString fFileName;
     TIniEncoding fEncoding = TIniEncoding::Utf8;

@@ -167,6 +167,39 @@ TEST(IniFile, ReadsMatchNamesWithoutCaseAndTrimTheBlanksAroundTheEqualsSign)
     EXPECT_EQ(other.ReadString("L", "raw"), QString("a \\n b=c"));
 }
 
+TEST(IniFile, KeysWrittenManyTimesOverAndRemovedReadBackAsWritten)
+{
+    // Lines written after the load hold their own text while the table of keys grows and the
+    // lines around them move; a key written again or removed must leave no stale entry.
+    TIniFile ini;
+    ini.LoadFromBytes(kLayout);
+    QByteArray expected = "; shipped file\r\n[LANGUAGE]\r\nEnglishLanguageName=English (US)\r\n"
+                          "\r\n[CONTROLS]\r\ntvam_msg_B=first\r\n; a note\r\n";
+    for (int i = 0; i < 300; ++i) {
+        ini.WriteString("CONTROLS", QString("Key%1").arg(i), QString("v%1").arg(i));
+    }
+    ini.WriteString("controls", "TVAM_MSG_B", "first");
+    ini.DeleteKey("CONTROLS", "tvam_msg_d");
+    for (int i = 0; i < 300; ++i) {
+        if (i % 3 == 0) {
+            ini.DeleteKey("CONTROLS", QString("KEY%1").arg(i));
+        } else {
+            ini.WriteString("CONTROLS", QString("key%1").arg(i), QString("again %1").arg(i));
+            ini.WriteString("CONTROLS", QString("Key%1").arg(i), QString("last %1").arg(i));
+            expected += QString("Key%1=last %1\r\n").arg(i).toUtf8();
+        }
+    }
+    expected += "\r\n";
+    for (int i = 0; i < 300; ++i) {
+        EXPECT_EQ(ini.ReadString("CONTROLS", QString("key%1").arg(i), "gone"),
+                  i % 3 == 0 ? QString("gone") : QString("last %1").arg(i));
+    }
+    EXPECT_EQ(ini.ReadString("CONTROLS", "tvam_msg_b"), QString("first"));
+    EXPECT_FALSE(ini.ValueExists("CONTROLS", "tvam_msg_D"));
+    EXPECT_EQ(ini.Keys("CONTROLS").size(), 1 + 200);
+    EXPECT_EQ(ini.ToBytes(), expected);
+}
+
 TEST(IniFile, AValueIsKeptOnOneLine)
 {
     TIniFile ini;
