@@ -235,15 +235,20 @@ pugi::xml_node TXMLConfig::FindNode(const QString &path, bool createNode)
     if (!node) {
         return {};
     }
-    const QStringList steps = path.split(QLatin1Char('/'));
+    // The steps are looked at where they stand: the settings are read through thousands of
+    // paths at start-up.
+    const auto steps = QStringView(path).tokenize(u'/');
     // A path with a step that can't be an element name creates nothing, not even its head.
-    for (const QString &step : steps) {
-        if (createNode && !IsValidXmlName(step)) {
-            qCWarning(lcSettings) << "not an XML element name:" << step << "in" << path;
-            createNode = false;
+    if (createNode) {
+        for (const QStringView step : steps) {
+            if (!IsValidXmlName(step.toString())) {
+                qCWarning(lcSettings) << "not an XML element name:" << step << "in" << path;
+                createNode = false;
+                break;
+            }
         }
     }
-    for (const QString &step : steps) {
+    for (const QStringView step : steps) {
         const QByteArray name = step.toUtf8();
         pugi::xml_node found;
         if (!name.isEmpty()) {
@@ -253,7 +258,7 @@ pugi::xml_node TXMLConfig::FindNode(const QString &path, bool createNode)
             if (!createNode) {
                 return {};
             }
-            found = AppendElement(node, step);
+            found = AppendElement(node, step.toString());
             if (!found) {
                 return {};
             }
