@@ -198,8 +198,8 @@ void TProgramStart::CopyShippedFiles()
 void TProgramStart::LoadSettingsFile()
 {
     AppConfig->SetProgramFolder(fEnvironment.ProgramFolder);
-    AppConfig->SetConfigFile(SettingsFile());
-    if (AppConfig->LoadSettings()) {
+    // The file becomes the settings file as it is read: it is parsed once.
+    if (AppConfig->LoadSettings(SettingsFile(), true)) {
         AppConfig->SortLouisLanguages();
         if (!AppConfig->UpdateTo2504() && AppConfig->ErrorCode() != TAppConfig::ceNone) {
             // The settings stay at their older version and are used as they are.

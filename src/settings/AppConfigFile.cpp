@@ -111,7 +111,13 @@ QString TAppConfig::ChooseFile(const QString &xmlFile, bool replaceConfigFile)
 
 bool TAppConfig::LoadSettings(const QString &xmlFile, bool replaceConfigFile)
 {
-    const QString fileName = ChooseFile(xmlFile, replaceConfigFile);
+    // A file that replaces the settings file has its version read by the load itself: it is
+    // parsed once.
+    const bool replace = replaceConfigFile && !xmlFile.isEmpty();
+    const QString fileName = replace ? xmlFile : ChooseFile(xmlFile, false);
+    if (replace) {
+        fConfigFile = xmlFile;
+    }
     SetError(ceNone, {});
     Clear();
     // The display tables are emptied too, so that a load leaves each entry of the file once.

@@ -43,10 +43,35 @@ QString Folded(const QString &key)
     return key.trimmed().toCaseFolded();
 }
 
-// The lines of the first section whose folded name is `folded`, its header included; empty
-// when there is none. Lines are looked at without copying them.
-QString SectionText(const QString &text, const QString &folded)
+// Calls `take` with each line of `text` without its break ("\r\n" or "\n"), up to the break
+// that ends the last line.
+template <typename F> void ForEachLine(QStringView text, F &&take)
 {
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype end = text.indexOf(u'\n', at);
+        if (end < 0) {
+            end = text.size();
+        }
+        QStringView line = text.sliced(at, end - at);
+        at = end + 1;
+        if (line.endsWith(u'\r')) {
+            line.chop(1);
+        }
+        take(line);
+    }
+}
+
+bool IsSectionHeader(QStringView trimmed)
+{
+    return trimmed.startsWith(u'[') && trimmed.endsWith(u']');
+}
+
+// The lines of the first section whose folded name is `folded`, its header included; empty
+// when there is none. `ended` tells whether a later section header ends it. Lines are looked
+// at without copying them.
+QString SectionText(const QString &text, const QString &folded, bool &ended)
+{
+    ended = false;
     qsizetype start = -1;
     qsizetype at = 0;
     while (at < text.size()) {
@@ -55,8 +80,9 @@ QString SectionText(const QString &text, const QString &folded)
             end = text.size();
         }
         const QStringView line = QStringView(text).mid(at, end - at).trimmed();
-        if (line.startsWith(u'[') && line.endsWith(u']')) {
+        if (IsSectionHeader(line)) {
             if (start >= 0) {
+                ended = true;
                 return text.mid(start, at - start);
             }
             if (line.mid(1, line.size() - 2).trimmed().toString().toCaseFolded() == folded) {
@@ -134,49 +160,77 @@ bool TIniFile::Load(const QString &fileName, const QString &onlySection)
         SetError(ReadFailed, file.errorString());
         return false;
     }
-    LoadFromBytes(file.readAll(), onlySection);
-    return true;
+    if (onlySection.isEmpty()) {
+        LoadFromBytes(file.readAll());
+        return true;
+    }
+    // The section sought is usually near the top of a large file: the file is read and
+    // decoded in growing pieces of whole lines until the section is complete.
+    const QString folded = Folded(onlySection);
+    QByteArray bytes;
+    for (qint64 head = 4096;; head *= 8) {
+        const QByteArray piece = file.read(head - bytes.size());
+        bytes += piece;
+        const bool whole = piece.isEmpty() || file.atEnd();
+        QString text = Decode(bytes, fEncoding);
+        if (!whole) {
+            text.truncate(text.lastIndexOf(QLatin1Char('\n')) + 1);
+        }
+        bool ended = false;
+        QString section = SectionText(text, folded, ended);
+        if (ended || whole) {
+            fSections.clear();
+            fModified = false;
+            fText = std::move(section);
+            Parse();
+            return true;
+        }
+    }
 }
 
 void TIniFile::LoadFromBytes(const QByteArray &bytes)
 {
-    LoadFromBytes(bytes, QString());
-}
-
-void TIniFile::LoadFromBytes(const QByteArray &bytes, const QString &onlySection)
-{
     fSections.clear();
     fModified = false;
     fText = Decode(bytes, fEncoding);
-    if (!onlySection.isEmpty()) {
-        fText = SectionText(fText, Folded(onlySection));
-    }
-    const QStringView text(fText);
+    Parse();
+}
 
+void TIniFile::Parse()
+{
+    const QStringView text(fText);
     const qsizetype firstBreak = text.indexOf(u'\n');
     const bool crlf = firstBreak < 0 || (firstBreak > 0 && text.at(firstBreak - 1) == u'\r');
     fLineBreak = crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
 
-    fSections.push_back(TSection());
-    // Up to the break that ends the last line.
-    for (qsizetype at = 0; at < text.size();) {
-        qsizetype end = text.indexOf(u'\n', at);
-        if (end < 0) {
-            end = text.size();
+    // The lines of each section are counted first, so that a file of thousands of lines is
+    // laid out in memory once rather than copied as its tables grow.
+    std::vector<qsizetype> lineCounts(1, 0);
+    ForEachLine(text, [&](QStringView line) {
+        if (IsSectionHeader(line.trimmed())) {
+            lineCounts.push_back(1);
+        } else {
+            ++lineCounts.back();
         }
-        QStringView line = text.sliced(at, end - at);
-        at = end + 1;
-        if (line.endsWith(u'\r')) {
-            line.chop(1);
+    });
+    fSections.reserve(lineCounts.size());
+    const auto startSection = [&](TSection section) {
+        if (const qsizetype count = lineCounts.at(fSections.size()); count > 0) {
+            section.lines.reserve(count);
+            section.values.reserve(count);
         }
+        fSections.push_back(std::move(section));
+    };
+    startSection(TSection());
+    ForEachLine(text, [&](QStringView line) {
         const QStringView trimmed = line.trimmed();
-        if (trimmed.startsWith(u'[') && trimmed.endsWith(u']')) {
+        if (IsSectionHeader(trimmed)) {
             TSection section;
             section.name = trimmed.sliced(1, trimmed.size() - 2).trimmed().toString();
             section.hasHeader = true;
-            section.lines.push_back({line, {}, {}, {}});
-            fSections.push_back(std::move(section));
-            continue;
+            startSection(std::move(section));
+            fSections.back().lines.push_back({line, {}, {}, {}});
+            return;
         }
         TLine entry{line, {}, {}, {}};
         const qsizetype eq = trimmed.indexOf(u'=');
@@ -190,7 +244,7 @@ void TIniFile::LoadFromBytes(const QByteArray &bytes, const QString &onlySection
             }
         }
         fSections.back().lines.push_back(std::move(entry));
-    }
+    });
 }
 
 QByteArray TIniFile::ToBytes() const

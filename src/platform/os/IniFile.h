@@ -81,7 +81,8 @@ public:
 
 private:
     bool Load(const QString &fileName, const QString &onlySection);
-    void LoadFromBytes(const QByteArray &bytes, const QString &onlySection);
+    // Lays out the lines and keys of fText.
+    void Parse();
 
     // A name matched without regard to case; it views text the store holds. Its hash is
     // taken once, so that growing a table of thousands of keys does not take it again.

@@ -257,6 +257,71 @@ TEST(IniFile, AutoSaveWritesChangesWhenReleased)
     EXPECT_FALSE(QFile::exists(tmp.filePath("untouched.ini")));
 }
 
+struct SectionPlaceCase
+{
+    const char *name;
+    QByteArray bom;
+    int bytesBefore; // filler lines ahead of the section
+    bool later;      // another section follows it
+    friend void PrintTo(const SectionPlaceCase &c, std::ostream *os) { *os << c.name; }
+};
+
+class IniFileSectionPlace : public testing::TestWithParam<SectionPlaceCase>
+{
+};
+
+// A section is read from the head of the file as far as it reaches; wherever it lies, and
+// whatever characters straddle the pieces read, it reads as a whole load reads it.
+TEST_P(IniFileSectionPlace, ReadsTheSectionAsAWholeLoadDoes)
+{
+    const SectionPlaceCase &c = GetParam();
+    QString text;
+    // Two-byte and three-byte UTF-8 characters, so that pieces end inside one.
+    for (int i = 0; text.toUtf8().size() < c.bytesBefore; ++i) {
+        text += QString("[Filler%1]\r\nkey=\u00e9t\u00e9 \u20ac %1\r\n").arg(i);
+    }
+    text += "[Language]\r\n";
+    for (int i = 0; i < 400; ++i) {
+        text += QString("Key%1 = caf\u00e9 \u20ac%1\r\n").arg(i);
+    }
+    if (c.later) {
+        text += "[Other]\r\nKey1=other\r\n";
+        for (int i = 0; i < 2000; ++i) {
+            text += "; \u00e9\u00e9\u00e9 tail\r\n";
+        }
+    }
+    QByteArray bytes = c.bom;
+    if (c.bom == QByteArray("\xFF\xFE")) {
+        bytes += QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    } else {
+        bytes += text.toUtf8();
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath("big.ini");
+    WriteAll(path, bytes);
+
+    TIniFile whole;
+    ASSERT_TRUE(whole.Load(path));
+    TIniFile part;
+    ASSERT_TRUE(part.LoadSection(path, "LANGUAGE"));
+    EXPECT_EQ(part.Sections(), QStringList{"Language"});
+    EXPECT_EQ(part.Keys("Language"), whole.Keys("Language"));
+    for (const QString &key : whole.Keys("Language")) {
+        EXPECT_EQ(part.ReadString("language", key), whole.ReadString("Language", key))
+            << key.toStdString();
+    }
+    EXPECT_EQ(part.ReadString("Language", "Key399"), QString("caf\u00e9 \u20ac399"));
+    EXPECT_FALSE(part.ValueExists("Other", "Key1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, IniFileSectionPlace,
+    testing::Values(SectionPlaceCase{"AtTheTopOfALargeFile", "\xEF\xBB\xBF", 0, true},
+                    SectionPlaceCase{"PastTheFirstPieces", "\xEF\xBB\xBF", 40000, true},
+                    SectionPlaceCase{"RunningToTheEnd", "\xEF\xBB\xBF", 5000, false},
+                    SectionPlaceCase{"Utf16PastTheFirstPiece", "\xFF\xFE", 5000, true}),
+    [](const testing::TestParamInfo<SectionPlaceCase> &info) { return info.param.name; });
+
 TEST(IniFile, LoadingOneSectionReadsItsKeysAsAWholeLoadDoesAndNothingElse)
 {
     QTemporaryDir dir;
