@@ -203,8 +203,8 @@ void TIniFile::Parse()
     const bool crlf = firstBreak < 0 || (firstBreak > 0 && text.at(firstBreak - 1) == u'\r');
     fLineBreak = crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
 
-    // The lines of each section are counted first, so that a file of thousands of lines is
-    // laid out in memory once rather than copied as its tables grow.
+    // The lines of each section are counted first, so that the key table of a file of
+    // thousands of lines is laid out in memory once rather than copied as it grows.
     std::vector<qsizetype> lineCounts(1, 0);
     ForEachLine(text, [&](QStringView line) {
         if (IsSectionHeader(line.trimmed())) {
@@ -214,9 +214,15 @@ void TIniFile::Parse()
         }
     });
     fSections.reserve(lineCounts.size());
+    // Where the current section's text starts in fText.
+    qsizetype sectionStart = 0;
+    const auto endSection = [&](const QChar *end) {
+        TSection &section = fSections.back();
+        section.loaded = text.sliced(sectionStart, end - text.data() - sectionStart);
+        section.laidOut = section.loaded.isEmpty();
+    };
     const auto startSection = [&](TSection section) {
         if (const qsizetype count = lineCounts.at(fSections.size()); count > 0) {
-            section.lines.reserve(count);
             section.values.reserve(count);
         }
         fSections.push_back(std::move(section));
@@ -225,25 +231,41 @@ void TIniFile::Parse()
     ForEachLine(text, [&](QStringView line) {
         const QStringView trimmed = line.trimmed();
         if (IsSectionHeader(trimmed)) {
+            endSection(line.data());
+            sectionStart = line.data() - text.data();
             TSection section;
             section.name = trimmed.sliced(1, trimmed.size() - 2).trimmed().toString();
             section.hasHeader = true;
             startSection(std::move(section));
-            fSections.back().lines.push_back({line, {}, {}, {}});
             return;
         }
-        TLine entry{line, {}, {}, {}};
         const qsizetype eq = trimmed.indexOf(u'=');
         if (eq > 0 && !trimmed.startsWith(u';')) {
-            entry.key = trimmed.first(eq).trimmed();
-            entry.value = trimmed.sliced(eq + 1).trimmed();
+            const TNameKey name(trimmed.first(eq).trimmed());
             QHash<TNameKey, QStringView> &values = fSections.back().values;
-            const TNameKey name(entry.key);
             if (!values.contains(name)) {
-                values.insert(name, entry.value);
+                values.insert(name, trimmed.sliced(eq + 1).trimmed());
             }
         }
-        fSections.back().lines.push_back(std::move(entry));
+    });
+    endSection(text.data() + text.size());
+}
+
+void TIniFile::LayOut(const TSection &section)
+{
+    if (section.laidOut) {
+        return;
+    }
+    section.laidOut = true;
+    ForEachLine(section.loaded, [&](QStringView line) {
+        TLine entry{line, {}, {}, {}};
+        const QStringView trimmed = line.trimmed();
+        const qsizetype eq = trimmed.indexOf(u'=');
+        if (!IsSectionHeader(trimmed) && eq > 0 && !trimmed.startsWith(u';')) {
+            entry.key = trimmed.first(eq).trimmed();
+            entry.value = trimmed.sliced(eq + 1).trimmed();
+        }
+        section.lines.push_back(std::move(entry));
     });
 }
 
@@ -251,6 +273,13 @@ QByteArray TIniFile::ToBytes() const
 {
     QString text;
     for (const TSection &section : fSections) {
+        if (!section.laidOut) {
+            ForEachLine(section.loaded, [&](QStringView line) {
+                text += line;
+                text += fLineBreak;
+            });
+            continue;
+        }
         for (const TLine &line : section.lines) {
             text += line.text;
             text += fLineBreak;
@@ -331,6 +360,7 @@ QStringList TIniFile::Keys(const QString &sectionName) const
     if (!section) {
         return keys;
     }
+    LayOut(*section);
     for (const TLine &line : section->lines) {
         if (!line.key.isEmpty() && !keys.contains(line.key, Qt::CaseInsensitive)) {
             keys.append(line.key.toString());
@@ -382,6 +412,7 @@ void TIniFile::WriteString(const QString &sectionName, const QString &key, const
     if (!section) {
         // A new section starts after a blank line, as a person would write it.
         TSection &last = fSections.back();
+        LayOut(last);
         if (!last.lines.empty() && !last.lines.back().text.trimmed().isEmpty()) {
             last.lines.push_back(TLine());
         }
@@ -395,6 +426,7 @@ void TIniFile::WriteString(const QString &sectionName, const QString &key, const
         fSections.push_back(std::move(added));
         section = &fSections.back();
     }
+    LayOut(*section);
     for (TLine &line : section->lines) {
         if (!line.key.isEmpty() && SameName(line.key, key)) {
             if (line.value != oneLine) {
@@ -427,6 +459,7 @@ void TIniFile::DeleteKey(const QString &sectionName, const QString &key)
     }
     // The entry views a line's text: it goes before the line does.
     section->values.remove(TNameKey{QStringView(key).trimmed()});
+    LayOut(*section);
     std::erase_if(section->lines, [&](const TLine &line) {
         const bool match = !line.key.isEmpty() && SameName(line.key, key);
         fModified = fModified || match;
@@ -445,7 +478,9 @@ void TIniFile::EraseSection(const QString &sectionName)
 
 void TIniFile::Clear()
 {
-    if (fSections.size() > 1 || (!fSections.empty() && !fSections.front().lines.empty())) {
+    if (fSections.size() > 1
+        || (!fSections.empty()
+            && !(fSections.front().lines.empty() && fSections.front().loaded.isEmpty()))) {
         fModified = true;
     }
     fSections.clear();

@@ -116,12 +116,19 @@ private:
     {
         QString name; // empty for the lines before the first section header
         bool hasHeader = false;
-        std::vector<TLine> lines;
+        // The section's text as loaded, its header included. Its lines are laid out only
+        // when something needs them (a change, the key list): reading a large file for its
+        // values then costs no memory for its lines.
+        QStringView loaded;
+        mutable std::vector<TLine> lines;
+        mutable bool laidOut = true;
         // Key -> value of its first line, so that a read never walks the lines.
         QHash<TNameKey, QStringView> values;
     };
 
     static TLine OwnLine(const QString &key, const QString &value);
+    // Fills `section.lines` from its loaded text when that has not been done.
+    static void LayOut(const TSection &section);
     TSection *FindSection(const QString &name);
     const TSection *FindSection(const QString &name) const;
     void SetError(int code, const QString &text);

@@ -120,6 +120,12 @@ TEST(IniFile, SavingUnchangedKeepsEveryByte)
     EXPECT_EQ(lf.LineBreak(), QString("\n"));
     lf.WriteString("A", "y", "2");
     EXPECT_EQ(lf.ToBytes(), QByteArray("[A]\nx=1\ny=2\n"));
+
+    // A new section after one only read so far starts after a blank line.
+    TIniFile next;
+    next.LoadFromBytes("[A]\nx=1\n");
+    next.WriteString("B", "k", "v");
+    EXPECT_EQ(next.ToBytes(), QByteArray("[A]\nx=1\n\n[B]\nk=v\n"));
 }
 
 TEST(IniFile, WritesTouchOnlyTheirOwnLinesAndKeepTheOrder)
