@@ -33,6 +33,38 @@ QString Decode(const QByteArray &bytes, TIniEncoding &encoding)
     return AnsiToUnicode(bytes);
 }
 
+// The text of an open file. A file in UTF-8 or ANSI is decoded in pieces of whole lines as it
+// is read (a line break is one byte there, never part of a character), so that a large file is
+// not held as bytes and as text at once.
+QString ReadText(QFile &file, TIniEncoding &encoding)
+{
+    constexpr qint64 kPiece = 16384;
+    QByteArray chunk = file.read(kPiece);
+    if (chunk.size() < kPiece || chunk.startsWith("\xFF\xFE") || chunk.startsWith("\xFE\xFF")) {
+        return Decode(chunk + file.readAll(), encoding);
+    }
+    const bool utf8 = chunk.startsWith("\xEF\xBB\xBF");
+    encoding = utf8 ? TIniEncoding::Utf8 : TIniEncoding::Ansi;
+    qsizetype skip = utf8 ? 3 : 0; // the byte-order mark
+    QString text;
+    text.reserve(file.size()); // a byte gives at most one character
+    for (;;) {
+        const QByteArray piece = file.read(kPiece);
+        chunk += piece;
+        const bool atEnd = piece.isEmpty() || file.atEnd();
+        const qsizetype cut = atEnd ? chunk.size() : chunk.lastIndexOf('\n') + 1;
+        if (cut > skip) {
+            const QByteArrayView lines = QByteArrayView(chunk).sliced(skip, cut - skip);
+            text += utf8 ? QString::fromUtf8(lines) : AnsiToUnicode(lines);
+            chunk.remove(0, cut);
+            skip = 0;
+        }
+        if (atEnd) {
+            return text;
+        }
+    }
+}
+
 bool SameName(QStringView a, QStringView b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -161,7 +193,10 @@ bool TIniFile::Load(const QString &fileName, const QString &onlySection)
         return false;
     }
     if (onlySection.isEmpty()) {
-        LoadFromBytes(file.readAll());
+        TIniEncoding encoding = fEncoding;
+        QString text = ReadText(file, encoding);
+        fEncoding = encoding;
+        LoadText(std::move(text));
         return true;
     }
     // The section sought is usually near the top of a large file: the file is read and
@@ -179,10 +214,7 @@ bool TIniFile::Load(const QString &fileName, const QString &onlySection)
         bool ended = false;
         QString section = SectionText(text, folded, ended);
         if (ended || whole) {
-            fSections.clear();
-            fModified = false;
-            fText = std::move(section);
-            Parse();
+            LoadText(std::move(section));
             return true;
         }
     }
@@ -190,9 +222,14 @@ bool TIniFile::Load(const QString &fileName, const QString &onlySection)
 
 void TIniFile::LoadFromBytes(const QByteArray &bytes)
 {
+    LoadText(Decode(bytes, fEncoding));
+}
+
+void TIniFile::LoadText(QString text)
+{
     fSections.clear();
     fModified = false;
-    fText = Decode(bytes, fEncoding);
+    fText = std::move(text);
     Parse();
 }
 

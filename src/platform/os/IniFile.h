@@ -81,7 +81,9 @@ public:
 
 private:
     bool Load(const QString &fileName, const QString &onlySection);
-    // Lays out the lines and keys of fText.
+    // Replaces the contents with `text`.
+    void LoadText(QString text);
+    // Lays out the sections and keys of fText.
     void Parse();
 
     // A name matched without regard to case; it views text the store holds. Its hash is

@@ -1,6 +1,7 @@
 #include "platform/os/IniFile.h"
 
 #include "common/QtPrinters.h"
+#include "platform/os/CodePage.h"
 
 #include <QDir>
 #include <QFile>
@@ -276,13 +277,14 @@ class IniFileSectionPlace : public testing::TestWithParam<SectionPlaceCase>
 {
 };
 
-// A section is read from the head of the file as far as it reaches; wherever it lies, and
-// whatever characters straddle the pieces read, it reads as a whole load reads it.
+// A file is read in pieces, and a section from the head of the file as far as it reaches;
+// whatever characters straddle the pieces, both read as the whole file's bytes do.
 TEST_P(IniFileSectionPlace, ReadsTheSectionAsAWholeLoadDoes)
 {
     const SectionPlaceCase &c = GetParam();
-    QString text;
-    // Two-byte and three-byte UTF-8 characters, so that pieces end inside one.
+    // A line longer than a piece read, and two-byte and three-byte UTF-8 characters, so that
+    // pieces end inside one.
+    QString text = c.bytesBefore > 0 ? "; " + QString(20000, 'x') + "\r\n" : QString();
     for (int i = 0; text.toUtf8().size() < c.bytesBefore; ++i) {
         text += QString("[Filler%1]\r\nkey=\u00e9t\u00e9 \u20ac %1\r\n").arg(i);
     }
@@ -299,6 +301,8 @@ TEST_P(IniFileSectionPlace, ReadsTheSectionAsAWholeLoadDoes)
     QByteArray bytes = c.bom;
     if (c.bom == QByteArray("\xFF\xFE")) {
         bytes += QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    } else if (c.bom.isEmpty()) {
+        bytes += UnicodeToAnsi(text);
     } else {
         bytes += text.toUtf8();
     }
@@ -308,6 +312,10 @@ TEST_P(IniFileSectionPlace, ReadsTheSectionAsAWholeLoadDoes)
 
     TIniFile whole;
     ASSERT_TRUE(whole.Load(path));
+    TIniFile fromBytes;
+    fromBytes.LoadFromBytes(bytes);
+    EXPECT_EQ(whole.Encoding(), fromBytes.Encoding());
+    EXPECT_EQ(whole.ToBytes(), bytes);
     TIniFile part;
     ASSERT_TRUE(part.LoadSection(path, "LANGUAGE"));
     EXPECT_EQ(part.Sections(), QStringList{"Language"});
@@ -325,6 +333,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(SectionPlaceCase{"AtTheTopOfALargeFile", "\xEF\xBB\xBF", 0, true},
                     SectionPlaceCase{"PastTheFirstPieces", "\xEF\xBB\xBF", 40000, true},
                     SectionPlaceCase{"RunningToTheEnd", "\xEF\xBB\xBF", 5000, false},
+                    SectionPlaceCase{"AnsiPastTheFirstPieces", "", 40000, true},
                     SectionPlaceCase{"Utf16PastTheFirstPiece", "\xFF\xFE", 5000, true}),
     [](const testing::TestParamInfo<SectionPlaceCase> &info) { return info.param.name; });
 
