@@ -184,12 +184,16 @@ bool TRVALocalizer::LoadMessageList(const QString &fileName, QStringList &names)
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         bytes.remove(0, 3);
     }
-    names = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
-    if (!names.isEmpty() && names.last().isEmpty()) {
-        names.removeLast();
+    // Each name is made once, without the blanks and the line break around it.
+    const QString text = QString::fromUtf8(bytes);
+    names.reserve(text.count(QLatin1Char('\n')) + 1);
+    bool lastEmpty = false;
+    for (const QStringView line : QStringView(text).tokenize(u'\n')) {
+        names.append(line.trimmed().toString());
+        lastEmpty = line.isEmpty();
     }
-    for (QString &name : names) {
-        name = name.trimmed();
+    if (!names.isEmpty() && lastEmpty) {
+        names.removeLast(); // what follows the break that ends the last line
     }
     return true;
 }
