@@ -438,19 +438,6 @@ pugi::xml_node TXMLConfig::ChildNamed(pugi::xml_node parent, const QByteArray &n
 {
     auto indexed = fChildIndex.find(parent.internal_object());
     if (indexed == fChildIndex.end()) {
-        // The first children are looked through directly: most parents have a few, and an
-        // index of each would cost more memory than the walk costs time.
-        constexpr int kDirectLookLimit = 32;
-        int passed = 0;
-        for (pugi::xml_node c = parent.first_child(); c && passed < kDirectLookLimit;
-             c = c.next_sibling(), ++passed) {
-            if (c.type() == pugi::node_element && QByteArrayView(c.name()) == name) {
-                return c;
-            }
-        }
-        if (passed < kDirectLookLimit) {
-            return {};
-        }
         QHash<QByteArray, pugi::xml_node> children;
         for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
             if (c.type() == pugi::node_element && !children.contains(QByteArray(c.name()))) {

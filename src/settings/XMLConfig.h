@@ -133,8 +133,7 @@ private:
     QString IndentUnit() const;
     QString LineBreak() const;
     pugi::xml_node InsertElement(pugi::xml_node parent, const QByteArray &name);
-    // The first child element of `parent` with that name: among the first few children
-    // directly, else through fChildIndex.
+    // The first child element of `parent` with that name, through fChildIndex.
     pugi::xml_node ChildNamed(pugi::xml_node parent, const QByteArray &name);
 
     pugi::xml_document fDocument;
@@ -145,9 +144,8 @@ private:
     bool fAutoSave = false;
     bool fBom = false;
     pugi::xml_encoding fEncoding = pugi::encoding_utf8;
-    // For each parent of many children looked into, its first child element of each name: its
-    // children are passed over once, not once per look-up, so reading a file is linear in its
-    // size.
+    // For each parent looked into, its first child element of each name: a parent's children
+    // are passed over once, not once per look-up, so reading a file is linear in its size.
     // AppendElement adds to it; a removal or a reload drops it whole, since a removed node's
     // memory may come back as another node.
     std::unordered_map<pugi::xml_node_struct *, QHash<QByteArray, pugi::xml_node>> fChildIndex;
