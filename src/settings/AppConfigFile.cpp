@@ -111,12 +111,10 @@ QString TAppConfig::ChooseFile(const QString &xmlFile, bool replaceConfigFile)
 
 bool TAppConfig::LoadSettings(const QString &xmlFile, bool replaceConfigFile)
 {
-    // A file that replaces the settings file has its version read by the load itself: it is
-    // parsed once.
-    const bool replace = replaceConfigFile && !xmlFile.isEmpty();
-    const QString fileName = replace ? xmlFile : ChooseFile(xmlFile, false);
-    if (replace) {
-        fConfigFile = xmlFile;
+    const QString fileName = xmlFile.isEmpty() ? fConfigFile : xmlFile;
+    // The load below reads the version too: the file is parsed once.
+    if (replaceConfigFile) {
+        fConfigFile = fileName;
     }
     SetError(ceNone, {});
     Clear();

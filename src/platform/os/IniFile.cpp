@@ -98,6 +98,25 @@ bool IsSectionHeader(QStringView trimmed)
     return trimmed.startsWith(u'[') && trimmed.endsWith(u']');
 }
 
+// The name a section header gives, without its brackets and blanks.
+QStringView SectionName(QStringView trimmedHeader)
+{
+    return trimmedHeader.sliced(1, trimmedHeader.size() - 2).trimmed();
+}
+
+// Splits a trimmed line that holds a key, "key = value", into both; false for any other line
+// (a comment, a section header, a line without a key).
+bool SplitEntry(QStringView trimmed, QStringView &key, QStringView &value)
+{
+    const qsizetype eq = trimmed.indexOf(u'=');
+    if (eq <= 0 || trimmed.startsWith(u';') || IsSectionHeader(trimmed)) {
+        return false;
+    }
+    key = trimmed.first(eq).trimmed();
+    value = trimmed.sliced(eq + 1).trimmed();
+    return true;
+}
+
 // The lines of the first section whose folded name is `folded`, its header included; empty
 // when there is none. `ended` tells whether a later section header ends it. Lines are looked
 // at without copying them.
@@ -117,7 +136,7 @@ QString SectionText(const QString &text, const QString &folded, bool &ended)
                 ended = true;
                 return text.mid(start, at - start);
             }
-            if (line.mid(1, line.size() - 2).trimmed().toString().toCaseFolded() == folded) {
+            if (SectionName(line).toString().toCaseFolded() == folded) {
                 start = at;
             }
         }
@@ -271,17 +290,18 @@ void TIniFile::Parse()
             endSection(line.data());
             sectionStart = line.data() - text.data();
             TSection section;
-            section.name = trimmed.sliced(1, trimmed.size() - 2).trimmed().toString();
+            section.name = SectionName(trimmed).toString();
             section.hasHeader = true;
             startSection(std::move(section));
             return;
         }
-        const qsizetype eq = trimmed.indexOf(u'=');
-        if (eq > 0 && !trimmed.startsWith(u';')) {
-            const TNameKey name(trimmed.first(eq).trimmed());
+        QStringView key;
+        QStringView value;
+        if (SplitEntry(trimmed, key, value)) {
+            const TNameKey name(key);
             QHash<TNameKey, QStringView> &values = fSections.back().values;
             if (!values.contains(name)) {
-                values.insert(name, trimmed.sliced(eq + 1).trimmed());
+                values.insert(name, value);
             }
         }
     });
@@ -296,12 +316,7 @@ void TIniFile::LayOut(const TSection &section)
     section.laidOut = true;
     ForEachLine(section.loaded, [&](QStringView line) {
         TLine entry{line, {}, {}, {}};
-        const QStringView trimmed = line.trimmed();
-        const qsizetype eq = trimmed.indexOf(u'=');
-        if (!IsSectionHeader(trimmed) && eq > 0 && !trimmed.startsWith(u';')) {
-            entry.key = trimmed.first(eq).trimmed();
-            entry.value = trimmed.sliced(eq + 1).trimmed();
-        }
+        SplitEntry(line.trimmed(), entry.key, entry.value);
         section.lines.push_back(std::move(entry));
     });
 }

@@ -925,16 +925,8 @@ bool TRVDocument::RunAppended(const TRVData &data, int blockPos, bool newBlock, 
             || JoinableRuns(part, last->Format, last->FormatIndex, format, formatIndex))) {
         last->End = end;
     } else {
-        TRVItemRec rec;
-        rec.Kind = TRVItemKind::Text;
-        rec.Start = start;
-        rec.End = end;
-        rec.BlockPos = blockPos;
-        rec.ParaStart = newBlock;
-        rec.NewLine = newBlock;
-        rec.Format = format;
-        rec.FormatIndex = formatIndex;
-        cache.Items.push_back(std::move(rec));
+        cache.Items.push_back(BlockItemRec(TRVItemKind::Text, start, end, blockPos, newBlock,
+                                           newBlock, format, formatIndex));
     }
     cache.Length = fParts[part]->characterCount();
     return true;
@@ -1022,16 +1014,8 @@ void TRVDocument::Build(const TRVData &data, TRVItemCache &cache)
         std::size_t firstOfBlock = cache.Items.size();
         auto push = [&](TRVItemKind kind, int start, int end, const QTextCharFormat &format,
                         int formatIndex) {
-            TRVItemRec rec;
-            rec.Kind = kind;
-            rec.Start = start;
-            rec.End = end;
-            rec.BlockPos = blockPos;
-            rec.ParaStart = paraStart;
-            rec.NewLine = newLine;
-            rec.Format = format;
-            rec.FormatIndex = formatIndex;
-            cache.Items.push_back(std::move(rec));
+            cache.Items.push_back(
+                BlockItemRec(kind, start, end, blockPos, paraStart, newLine, format, formatIndex));
             paraStart = false;
             newLine = false;
         };

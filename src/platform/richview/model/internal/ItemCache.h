@@ -62,6 +62,22 @@ struct TRVItemRec
     }
 };
 
+// The record of an item of the paragraph at `blockPos` (any kind but a table).
+inline TRVItemRec BlockItemRec(TRVItemKind kind, int start, int end, int blockPos, bool paraStart,
+                               bool newLine, const QTextCharFormat &format, int formatIndex)
+{
+    TRVItemRec rec;
+    rec.Kind = kind;
+    rec.Start = start;
+    rec.End = end;
+    rec.BlockPos = blockPos;
+    rec.ParaStart = paraStart;
+    rec.NewLine = newLine;
+    rec.Format = format;
+    rec.FormatIndex = formatIndex;
+    return rec;
+}
+
 struct TRVItemCache
 {
     std::vector<TRVItemRec> Items;
