@@ -18,19 +18,11 @@
 
 namespace {
 
-constexpr int kMsgOK = 323;
-constexpr int kMsgCancel = 324;
-
 template <typename T> T *Named(QWidget *parent, const char *name)
 {
     auto *widget = new T(parent);
     widget->setObjectName(QLatin1String(name));
     return widget;
-}
-
-QString Text(const char *key, const char *english)
-{
-    return GetLocalizedText(QLatin1String(key), QString::fromUtf8(english));
 }
 
 } // namespace
@@ -138,26 +130,28 @@ TfrmAI::TfrmAI(const QString &address, bool keyStored, QWidget *parent)
 
 void TfrmAI::FormShow()
 {
-    setWindowTitle(Text("tvam_ai_Caption", "Work with AI"));
-    lblAIModel->setText(Text("tvam_ai_Model", "AI &Model:"));
-    chkRemoveBkgImages->setText(Text("tvam_ai_RemoveBkg", "Remove &background images"));
-    chkSpellCheck->setText(Text("tvam_ai_SpellCheck", "&Spell check"));
-    chkDescImages->setText(Text("tvam_ai_DescImages", "&Describe images"));
-    lblRequest->setText(Text("tvam_ai_Request", "&Request:"));
-    lblLanguage->setText(Text("tvam_ai_Language", "&Language:"));
+    setWindowTitle(GetLocalizedText("tvam_ai_Caption", "Work with AI"));
+    lblAIModel->setText(GetLocalizedText("tvam_ai_Model", "AI &Model:"));
+    chkRemoveBkgImages->setText(GetLocalizedText("tvam_ai_RemoveBkg", "Remove &background images"));
+    chkSpellCheck->setText(GetLocalizedText("tvam_ai_SpellCheck", "&Spell check"));
+    chkDescImages->setText(GetLocalizedText("tvam_ai_DescImages", "&Describe images"));
+    lblRequest->setText(GetLocalizedText("tvam_ai_Request", "&Request:"));
+    lblLanguage->setText(GetLocalizedText("tvam_ai_Language", "&Language:"));
     if (auto *group = findChild<QGroupBox *>(QStringLiteral("grpPages"))) {
-        group->setTitle(Text("tvam_ai_Pages", "Pages"));
+        group->setTitle(GetLocalizedText("tvam_ai_Pages", "Pages"));
     }
-    radAllPages->setText(Text("tvam_ai_PagesAll", "&All"));
-    radCurrentPage->setText(Text("tvam_ai_PagesCurrent", "&Current page"));
-    radPages->setText(Text("tvam_ai_PagesList", "&Pages"));
-    lblPages->setText(Text("tvam_ai_PageList", "Pa&ge list:"));
-    lblServiceAddress->setText(Text("tvam_ai_ServiceAddress", "Ser&vice address:"));
-    lblApiKey->setText(Text("tvam_ai_ApiKey", "API &key:"));
+    radAllPages->setText(GetLocalizedText("tvam_ai_PagesAll", "&All"));
+    radCurrentPage->setText(GetLocalizedText("tvam_ai_PagesCurrent", "&Current page"));
+    radPages->setText(GetLocalizedText("tvam_ai_PagesList", "&Pages"));
+    lblPages->setText(GetLocalizedText("tvam_ai_PageList", "Pa&ge list:"));
+    lblServiceAddress->setText(GetLocalizedText("tvam_ai_ServiceAddress", "Ser&vice address:"));
+    lblApiKey->setText(GetLocalizedText("tvam_ai_ApiKey", "API &key:"));
     // The accessible description tells a screen-reader user whether a key is kept already.
     edtApiKey->setAccessibleDescription(
-        fKeyStored ? Text("tvam_ai_KeyStored", "A key is stored; leave this empty to keep it.")
-                   : Text("tvam_ai_KeyNeeded", "No key is stored yet; type the service's key."));
+        fKeyStored
+            ? GetLocalizedText("tvam_ai_KeyStored", "A key is stored; leave this empty to keep it.")
+            : GetLocalizedText("tvam_ai_KeyNeeded",
+                               "No key is stored yet; type the service's key."));
     edtApiKey->setPlaceholderText(edtApiKey->accessibleDescription());
     btnOk->setText(GetLocalizedMessage(kMsgOK));
     btnCancel->setText(GetLocalizedMessage(kMsgCancel));
@@ -168,8 +162,8 @@ QString TfrmAI::CheckServiceAddress(const QString &address)
     const QUrl url(address.trimmed(), QUrl::StrictMode);
     if (!url.isValid() || url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0
         || url.host().isEmpty()) {
-        return Text("tvam_ai_HttpsOnly",
-                    "The AI service address must begin with https:// and name a host.");
+        return GetLocalizedText("tvam_ai_HttpsOnly",
+                                "The AI service address must begin with https:// and name a host.");
     }
     return QString();
 }
@@ -183,10 +177,10 @@ void TfrmAI::btnOkClick()
         return;
     }
     if (!fKeyStored && ApiKey().isEmpty()) {
-        ShowUserMessage(this,
-                        {TUserMessage::umError,
-                         Text("tvam_ai_KeyNeeded", "No key is stored yet; type the service's key."),
-                         ErrorCaption()});
+        ShowUserMessage(this, {TUserMessage::umError,
+                               GetLocalizedText("tvam_ai_KeyNeeded",
+                                                "No key is stored yet; type the service's key."),
+                               ErrorCaption()});
         edtApiKey->setFocus();
         return;
     }

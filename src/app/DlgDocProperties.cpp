@@ -14,9 +14,6 @@
 
 namespace {
 
-constexpr int kMsgOK = 323;
-constexpr int kMsgCancel = 324;
-
 QLineEdit *LineEdit(QWidget *parent, const char *name)
 {
     auto *edit = new QLineEdit(parent);

@@ -10,15 +10,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QString Caption(const char *key, const char *english)
-{
-    return GetLocalizedText(QString::fromLatin1(key), QString::fromUtf8(english));
-}
-
-} // namespace
-
 TfrmInsDateTime::TfrmInsDateTime(QWidget *parent, const QDateTime &now)
     : QDialog(parent)
     , fChoices(now)
@@ -53,13 +44,14 @@ TfrmInsDateTime::TfrmInsDateTime(QWidget *parent, const QDateTime &now)
     layout->addLayout(lists, 1);
     layout->addLayout(buttons);
 
-    setWindowTitle(Caption("tvam_datetime_InsertDateTime", "Insert date/time"));
-    lblDate->setText(Caption("tvam_datetime_FormatDate", "&Date formats:"));
-    lblTime->setText(Caption("tvam_datetime_FormatTime", "&Time formats:"));
-    btnInsDate->setText(Caption("tvam_datetime_InsertDate", "Insert d&ate"));
-    btnInsTime->setText(Caption("tvam_datetime_InsertTime", "Insert t&ime"));
-    btnInsDateTime->setText(Caption("tvam_datetime_InsertDateAndTime", "Insert date a&nd time"));
-    btnClose->setText(Caption("rvam_btn_Close", "Close"));
+    setWindowTitle(GetLocalizedText("tvam_datetime_InsertDateTime", "Insert date/time"));
+    lblDate->setText(GetLocalizedText("tvam_datetime_FormatDate", "&Date formats:"));
+    lblTime->setText(GetLocalizedText("tvam_datetime_FormatTime", "&Time formats:"));
+    btnInsDate->setText(GetLocalizedText("tvam_datetime_InsertDate", "Insert d&ate"));
+    btnInsTime->setText(GetLocalizedText("tvam_datetime_InsertTime", "Insert t&ime"));
+    btnInsDateTime->setText(
+        GetLocalizedText("tvam_datetime_InsertDateAndTime", "Insert date a&nd time"));
+    btnClose->setText(GetLocalizedText("rvam_btn_Close", "Close"));
     BindLabel(lblDate, lstDate);
     BindLabel(lblTime, lstTime);
     btnInsDate->setDefault(true);

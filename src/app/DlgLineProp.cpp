@@ -21,8 +21,6 @@ namespace {
 enum : int {
     kMsgPixels = 11,
     kMsgPoints = 12,
-    kMsgOK = 323,
-    kMsgCancel = 324,
     kMsgDefault = 555,
     kMsgTitle = 557,
     kMsgHorzLine = 608,

@@ -32,11 +32,6 @@ struct TfrmOCR::TWork
 
 namespace {
 
-QString Text(const char *key, const char *english)
-{
-    return GetLocalizedText(QLatin1String(key), QString::fromUtf8(english));
-}
-
 // Pages are shown at screen resolution; recognition renders them at 300 dpi.
 constexpr double kShowDpi = 96.0;
 constexpr double kOcrDpi = 300.0;
@@ -50,12 +45,12 @@ void ShowResult(QLabel *label, const QString &caption, const QString &text)
 
 QString ConfidenceCaption()
 {
-    return Text("tvam_ocr_Confidence", "Confidence");
+    return GetLocalizedText("tvam_ocr_Confidence", "Confidence");
 }
 
 QString OCRPageCaption()
 {
-    return Text("tvam_ocr_RecognizedPage", "Recognized page");
+    return GetLocalizedText("tvam_ocr_RecognizedPage", "Recognized page");
 }
 
 // The preview takes pasted and dropped HTML only when Qt's importer can read it; else it
@@ -107,7 +102,7 @@ TfrmOCR::TfrmOCR(const QString &dataFolder, std::unique_ptr<IScanner> scanner,
     , fWork(std::make_unique<TWork>())
 {
     setObjectName(QStringLiteral("frmOCR"));
-    setWindowTitle(Text("tvam_ocr_Title", "OCR"));
+    setWindowTitle(GetLocalizedText("tvam_ocr_Title", "OCR"));
     resize(816, 626);
 
     auto *bar = new QMenuBar(this);
@@ -118,9 +113,9 @@ TfrmOCR::TfrmOCR(const QString &dataFolder, std::unique_ptr<IScanner> scanner,
     edtPageRange->setObjectName(QStringLiteral("edtPageRange"));
     edtPageRange->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9,\\-]*")), edtPageRange));
-    auto *lblPageNo = new QLabel(Text("tvam_ocr_GoToPage", "&Go to Page"), this);
+    auto *lblPageNo = new QLabel(GetLocalizedText("tvam_ocr_GoToPage", "&Go to Page"), this);
     lblPageNo->setBuddy(spnPageNo);
-    auto *lblPageRange = new QLabel(Text("tvam_ocr_PageRange", "Page R&ange"), this);
+    auto *lblPageRange = new QLabel(GetLocalizedText("tvam_ocr_PageRange", "Page R&ange"), this);
     lblPageRange->setBuddy(edtPageRange);
     lblConfidence = new QLabel(this);
     lblConfidence->setObjectName(QStringLiteral("lblConfidence"));
@@ -130,11 +125,11 @@ TfrmOCR::TfrmOCR(const QString &dataFolder, std::unique_ptr<IScanner> scanner,
     ShowResult(lblOCRPage, OCRPageCaption(), QString());
     pgbOCRPage = new QProgressBar(this);
     pgbOCRPage->setObjectName(QStringLiteral("pgbOCRPage"));
-    pgbOCRPage->setAccessibleName(Text("tvam_ocr_Progress", "Recognition progress"));
+    pgbOCRPage->setAccessibleName(GetLocalizedText("tvam_ocr_Progress", "Recognition progress"));
     pgbOCRPage->setRange(0, 1);
     pgbOCRPage->setValue(0);
 
-    auto *grpPages = new QGroupBox(Text("tvam_ocr_OCRPages", "Pages"), this);
+    auto *grpPages = new QGroupBox(GetLocalizedText("tvam_ocr_OCRPages", "Pages"), this);
     grpPages->setObjectName(QStringLiteral("grpPages"));
     imgPage = new QLabel(grpPages);
     imgPage->setObjectName(QStringLiteral("ievPicture"));
@@ -145,13 +140,15 @@ TfrmOCR::TfrmOCR(const QString &dataFolder, std::unique_ptr<IScanner> scanner,
     auto *pagesLayout = new QVBoxLayout(grpPages);
     pagesLayout->addWidget(scrPage);
 
-    auto *grpPreview = new QGroupBox(Text("tvam_ocr_Preview", "Recognized Content"), this);
+    auto *grpPreview
+        = new QGroupBox(GetLocalizedText("tvam_ocr_Preview", "Recognized Content"), this);
     grpPreview->setObjectName(QStringLiteral("grpPreview"));
     trvPreview = new TPreviewEdit(grpPreview, [this] {
-        ShowError(FillText(Text("rvam_err_HtmlNestedTooDeep",
-                                "The pasted or dropped HTML nests its elements more than %d "
-                                "levels deep and is not inserted."),
-                           {QString::number(kHtmlNestingLimit)}));
+        ShowError(
+            FillText(GetLocalizedText("rvam_err_HtmlNestedTooDeep",
+                                      "The pasted or dropped HTML nests its elements more than %d "
+                                      "levels deep and is not inserted."),
+                     {QString::number(kHtmlNestingLimit)}));
     });
     trvPreview->setObjectName(QStringLiteral("trvPreview"));
     trvPreview->setAccessibleName(grpPreview->title());
@@ -198,7 +195,7 @@ TfrmOCR::~TfrmOCR() = default;
 QAction *TfrmOCR::MakeAction(const char *name, const char *key, const char *english,
                              const QKeySequence &shortcut)
 {
-    auto *action = new QAction(Text(key, english), this);
+    auto *action = new QAction(GetLocalizedText(key, english), this);
     action->setObjectName(QLatin1String(name));
     action->setShortcut(shortcut);
     action->setShortcutContext(Qt::WindowShortcut);
@@ -209,7 +206,7 @@ QAction *TfrmOCR::MakeAction(const char *name, const char *key, const char *engl
 
 void TfrmOCR::BuildMenus(QMenuBar *bar)
 {
-    QMenu *file = bar->addMenu(Text("tvam_ocr_File", "&File"));
+    QMenu *file = bar->addMenu(GetLocalizedText("tvam_ocr_File", "&File"));
     file->addAction(
         MakeAction("actOpen", "tvam_ocr_Open", "&Open...", QKeySequence(QStringLiteral("Ctrl+O"))));
     file->addAction(
@@ -224,7 +221,7 @@ void TfrmOCR::BuildMenus(QMenuBar *bar)
                                QKeySequence(QStringLiteral("Ctrl+Q"))));
     file->addAction(MakeAction("mnuExit", "tvam_ocr_Exit", "&Exit"));
 
-    QMenu *page = bar->addMenu(Text("tvam_ocr_Page", "&Page"));
+    QMenu *page = bar->addMenu(GetLocalizedText("tvam_ocr_Page", "&Page"));
     page->addAction(MakeAction("actFirstPage", "tvam_ocr_FirstPage", "&First Page",
                                QKeySequence(QStringLiteral("Ctrl+Up"))));
     page->addAction(MakeAction("actPriorPage", "tvam_ocr_PriorPage", "&Prior Page",
@@ -248,13 +245,13 @@ void TfrmOCR::BuildMenus(QMenuBar *bar)
     page->addAction(MakeAction("actDeletePage", "tvam_ocr_DeletePage", "D&elete Page",
                                QKeySequence(QStringLiteral("Ctrl+Del"))));
 
-    QMenu *recognize = bar->addMenu(Text("tvam_ocr_Recognize", "&Recognize"));
+    QMenu *recognize = bar->addMenu(GetLocalizedText("tvam_ocr_Recognize", "&Recognize"));
     recognize->addAction(MakeAction("actRecognizePages", "tvam_ocr_RecognizePages",
                                     "&Recognize Pages", QKeySequence(QStringLiteral("Ctrl+R"))));
     recognize->addAction(MakeAction("actRecognizeAllPages", "tvam_ocr_RecognizeAllPages",
                                     "Recognize &All Pages",
                                     QKeySequence(QStringLiteral("Ctrl+Shift+R"))));
-    mnuLanguages = recognize->addMenu(Text("tvam_ocr_Language", "&Languages"));
+    mnuLanguages = recognize->addMenu(GetLocalizedText("tvam_ocr_Language", "&Languages"));
     mnuLanguages->setObjectName(QStringLiteral("mnuLanguages"));
     BuildLanguages();
 
@@ -386,9 +383,10 @@ void TfrmOCR::ShowPage()
 {
     const QImage image = fDocument.Render(spnPageNo->value() - 1, kShowDpi);
     imgPage->setPixmap(image.isNull() ? QPixmap() : QPixmap::fromImage(image));
-    imgPage->setAccessibleName(image.isNull() ? Text("tvam_ocr_NoPages", "No pages")
-                                              : FillText(Text("tvam_ocr_OCRPage", "Page %d"),
-                                                         {QString::number(spnPageNo->value())}));
+    imgPage->setAccessibleName(image.isNull()
+                                   ? GetLocalizedText("tvam_ocr_NoPages", "No pages")
+                                   : FillText(GetLocalizedText("tvam_ocr_OCRPage", "Page %d"),
+                                              {QString::number(spnPageNo->value())}));
 }
 
 void TfrmOCR::GoToPage(int page)
@@ -423,16 +421,18 @@ void TfrmOCR::OpenFiles(bool import)
     }
     const QString filter
         = QStringLiteral("%1;;%2;;%3")
-              .arg(Text("tvam_ocr_AllTypes",
-                        "All supported files (*.pdf *.png *.jpg *.jpeg *.bmp *.tif *.tiff)"),
-                   Text("tvam_ocr_PDFFilter", "PDF files (*.pdf)"),
-                   Text("tvam_ocr_PicFilter",
-                        "Picture files (*.png *.jpg *.jpeg *.bmp *.tif *.tiff)"));
+              .arg(GetLocalizedText(
+                       "tvam_ocr_AllTypes",
+                       "All supported files (*.pdf *.png *.jpg *.jpeg *.bmp *.tif *.tiff)"),
+                   GetLocalizedText("tvam_ocr_PDFFilter", "PDF files (*.pdf)"),
+                   GetLocalizedText("tvam_ocr_PicFilter",
+                                    "Picture files (*.png *.jpg *.jpeg *.bmp *.tif *.tiff)"));
     const QStringList files
-        = fHooks.OpenFiles ? fHooks.OpenFiles(import ? Text("tvam_ocr_ImportFile", "Import pages")
-                                                     : Text("tvam_ocr_OpenFile", "Open"),
-                                              filter, import)
-                           : QStringList();
+        = fHooks.OpenFiles
+              ? fHooks.OpenFiles(import ? GetLocalizedText("tvam_ocr_ImportFile", "Import pages")
+                                        : GetLocalizedText("tvam_ocr_OpenFile", "Open"),
+                                 filter, import)
+              : QStringList();
     if (files.isEmpty()) {
         return;
     }
@@ -453,8 +453,9 @@ void TfrmOCR::ScanPages()
 {
     const QStringList devices = fScanner ? fScanner->Devices() : QStringList();
     if (devices.isEmpty()) {
-        ShowError(Text("tvam_ocr_NoScanner",
-                       "No scanner was found. Check that it is connected and switched on."));
+        ShowError(
+            GetLocalizedText("tvam_ocr_NoScanner",
+                             "No scanner was found. Check that it is connected and switched on."));
         return;
     }
     QImage sheet;
@@ -463,7 +464,8 @@ void TfrmOCR::ScanPages()
     const bool scanned = fScanner->Acquire(0, sheet, error);
     QApplication::restoreOverrideCursor();
     if (!scanned) {
-        ShowError(FillText(Text("tvam_ocr_ScanFailed", "The scanner did not scan: %s"), {error}));
+        ShowError(FillText(GetLocalizedText("tvam_ocr_ScanFailed", "The scanner did not scan: %s"),
+                           {error}));
         return;
     }
     fDocument.AddPicture(sheet);
@@ -577,7 +579,7 @@ void TfrmOCR::Recognize(const QString &range)
     }
     TOcrEngine engine(SelectedLanguages(), fDataFolder);
     if (!engine.Ready()) {
-        ShowError(FillText(Text("tvam_ocr_error", "OCR error: %s (%d)"),
+        ShowError(FillText(GetLocalizedText("tvam_ocr_error", "OCR error: %s (%d)"),
                            {engine.Error(), QStringLiteral("0")}));
         return;
     }
@@ -600,8 +602,9 @@ void TfrmOCR::Recognize(const QString &range)
         ShowPage();
         html += RecognizePage(page - 1, &engine, fConfidence) + QLatin1String("\r\n");
         lastPage = page;
-        ShowResult(lblOCRPage, OCRPageCaption(),
-                   FillText(Text("tvam_ocr_OCRPage", "Page %d"), {QString::number(page)}));
+        ShowResult(
+            lblOCRPage, OCRPageCaption(),
+            FillText(GetLocalizedText("tvam_ocr_OCRPage", "Page %d"), {QString::number(page)}));
         pgbOCRPage->setValue(i + 1);
         Speak(lblOCRPage->text());
         QCoreApplication::processEvents();
@@ -620,10 +623,11 @@ void TfrmOCR::Recognize(const QString &range)
         lblConfidence->setFont(font);
         ShowResult(lblConfidence, ConfidenceCaption(),
                    QStringLiteral("%1 %2%").arg(ConfidenceCaption()).arg(fConfidence));
-        Speak(FillText(Text("tvam_ocr_Done", "Recognition finished, confidence %d percent."),
-                       {QString::number(fConfidence)}));
+        Speak(FillText(
+            GetLocalizedText("tvam_ocr_Done", "Recognition finished, confidence %d percent."),
+            {QString::number(fConfidence)}));
     } else {
-        Speak(Text("tvam_ocr_Empty", "No text was recognized."));
+        Speak(GetLocalizedText("tvam_ocr_Empty", "No text was recognized."));
     }
     trvPreview->setFocus();
     UpdateActions();

@@ -13,17 +13,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-namespace {
-
-constexpr int kMsgOK = 323;
-constexpr int kMsgCancel = 324;
-
-QString Text(const char *key, const char *english)
-{
-    return GetLocalizedText(QLatin1String(key), QString::fromUtf8(english));
-}
-
-} // namespace
+namespace {} // namespace
 
 TfrmPageNumber::TfrmPageNumber(QWidget *parent)
     : QDialog(parent)
@@ -61,9 +51,9 @@ TfrmPageNumber::TfrmPageNumber(QWidget *parent)
     layout->addLayout(fields);
     layout->addLayout(buttons);
 
-    setWindowTitle(Text("tvam_pagenumber_Caption", "Page number"));
-    lblPageNumberType->setText(Text("tvam_pagenumber_PageNumberType", "Number &type:"));
-    lblStartFrom->setText(Text("tvam_pagenumber_StartFrom", "&Start from:"));
+    setWindowTitle(GetLocalizedText("tvam_pagenumber_Caption", "Page number"));
+    lblPageNumberType->setText(GetLocalizedText("tvam_pagenumber_PageNumberType", "Number &type:"));
+    lblStartFrom->setText(GetLocalizedText("tvam_pagenumber_StartFrom", "&Start from:"));
     BindLabel(lblPageNumberType, cboPageNumberType);
     BindLabel(lblStartFrom, spnStartFrom);
     btnOK->setText(Msg(kMsgOK));
@@ -90,7 +80,7 @@ void TfrmPageNumber::ShowState()
     lblStartFrom->setVisible(!fState.PageCount);
     spnStartFrom->setVisible(!fState.PageCount);
     if (fState.PageCount) {
-        setWindowTitle(Text("tvam_pagecount_Caption", "Page count"));
+        setWindowTitle(GetLocalizedText("tvam_pagecount_Caption", "Page count"));
     }
 }
 

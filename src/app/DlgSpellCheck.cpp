@@ -1,5 +1,6 @@
 #include "app/DlgSpellCheck.h"
 
+#include "dialogs/controls/MakeControl.h"
 #include "platform/richview/view/RVSpell.h"
 #include "settings/JNSpeaker.h"
 #include "settings/RVALocalize.h"
@@ -33,13 +34,6 @@ bool HasLetter(QStringView word)
         }
     }
     return false;
-}
-
-template <class T> T *Make(QWidget *parent, const char *name)
-{
-    auto *control = new T(parent);
-    control->setObjectName(QLatin1String(name));
-    return control;
 }
 
 } // namespace
@@ -76,16 +70,16 @@ TfrmSpellCheck::TfrmSpellCheck(QTextEdit *editor, TRVSpellChecker *checker, QWid
 {
     setObjectName(QStringLiteral("frmSpellCheck"));
     setWindowTitle(SpellText("rvam_spellf_Title", "Spelling"));
-    edtNotInDict = Make<QLineEdit>(this, "edtNotInDict");
+    edtNotInDict = MakeControl<QLineEdit>(this, "edtNotInDict");
     edtNotInDict->setReadOnly(true);
-    edtChangeTo = Make<QLineEdit>(this, "edtChangeTo");
-    lstSuggestions = Make<QListWidget>(this, "lstSuggestions");
-    btnIgnore = Make<QPushButton>(this, "btnIgnore");
-    btnIgnoreAll = Make<QPushButton>(this, "btnIgnoreAll");
-    btnAdd = Make<QPushButton>(this, "btnAdd");
-    btnChange = Make<QPushButton>(this, "btnChange");
-    btnChangeAll = Make<QPushButton>(this, "btnChangeAll");
-    btnClose = Make<QPushButton>(this, "btnClose");
+    edtChangeTo = MakeControl<QLineEdit>(this, "edtChangeTo");
+    lstSuggestions = MakeControl<QListWidget>(this, "lstSuggestions");
+    btnIgnore = MakeControl<QPushButton>(this, "btnIgnore");
+    btnIgnoreAll = MakeControl<QPushButton>(this, "btnIgnoreAll");
+    btnAdd = MakeControl<QPushButton>(this, "btnAdd");
+    btnChange = MakeControl<QPushButton>(this, "btnChange");
+    btnChangeAll = MakeControl<QPushButton>(this, "btnChangeAll");
+    btnClose = MakeControl<QPushButton>(this, "btnClose");
     btnIgnore->setText(SpellText("tvam_spell_Ignore", "&Ignore"));
     btnIgnoreAll->setText(SpellText("tvam_spell_IgnoreAll", "I&gnore all"));
     btnAdd->setText(SpellText("tvam_spell_Add", "&Add to dictionary"));

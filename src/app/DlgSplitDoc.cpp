@@ -16,19 +16,12 @@
 
 namespace {
 
-constexpr int kMsgOK = 323;
-constexpr int kMsgCancel = 324;
 constexpr int kMsgRemove = 331;
 
 // An entry's number; a heading child's node index in the heading tree and item number.
 constexpr int kNumberRole = Qt::UserRole;
 constexpr int kHeadingIndexRole = Qt::UserRole;
 constexpr int kHeadingItemRole = Qt::UserRole + 1;
-
-QString Localized(const char *key, const char *english)
-{
-    return GetLocalizedText(QLatin1String(key), QString::fromUtf8(english));
-}
 
 QString SpokenName(QString caption)
 {
@@ -65,12 +58,13 @@ int NumberOf(const QTreeWidgetItem *entry)
 QString EntryText(int number)
 {
     if (number == kSplitFirstPages) {
-        return Localized("tvam_splitdoc_FirstPages", "First pages");
+        return GetLocalizedText("tvam_splitdoc_FirstPages", "First pages");
     }
     if (number == kSplitLastPages) {
-        return Localized("tvam_splitdoc_LastPages", "Last pages");
+        return GetLocalizedText("tvam_splitdoc_LastPages", "Last pages");
     }
-    return FillText(Localized("tvam_splitdoc_Volume", "Volume %d"), {QString::number(number)});
+    return FillText(GetLocalizedText("tvam_splitdoc_Volume", "Volume %d"),
+                    {QString::number(number)});
 }
 
 } // namespace
@@ -163,7 +157,7 @@ void TfrmSplitDoc::FormShow()
     fHeadingNodes.clear();
     if (srv) {
         const TRVData body = srv->Document()->Body();
-        const QString page = Localized("tvam_splitdoc_Page", "page");
+        const QString page = GetLocalizedText("tvam_splitdoc_Page", "page");
         const QList<TSplitHeading> headings
             = PlaceSplitHeadings(SplitHeadingParas(body, srv->Document()->Style()));
         for (const TSplitHeading &heading : headings) {
@@ -184,15 +178,15 @@ void TfrmSplitDoc::FormShow()
         }
     }
 
-    setWindowTitle(Localized("tvam_splitdoc_Title", "Split document"));
-    lblDocStructure->setText(Localized("tvam_splitdoc_DocStruct", "&Document structure:"));
+    setWindowTitle(GetLocalizedText("tvam_splitdoc_Title", "Split document"));
+    lblDocStructure->setText(GetLocalizedText("tvam_splitdoc_DocStruct", "&Document structure:"));
     tvwHeadings->setAccessibleName(SpokenName(lblDocStructure->text()));
-    lblVolumes->setText(Localized("tvam_splitdoc_Volumes", "&Volumes:"));
+    lblVolumes->setText(GetLocalizedText("tvam_splitdoc_Volumes", "&Volumes:"));
     tvwVolumes->setAccessibleName(SpokenName(lblVolumes->text()));
-    btnNewFirstPage->setText(Localized("tvam_btn_NewFirstPage", "New &first pages"));
-    btnNewLastPage->setText(Localized("tvam_btn_NewLastPage", "New &last pages"));
-    btnNew->setText(Localized("tvam_btn_NewVol", "&New volume"));
-    btnAdd->setText(Localized("tvam_btn_Add", "&Add"));
+    btnNewFirstPage->setText(GetLocalizedText("tvam_btn_NewFirstPage", "New &first pages"));
+    btnNewLastPage->setText(GetLocalizedText("tvam_btn_NewLastPage", "New &last pages"));
+    btnNew->setText(GetLocalizedText("tvam_btn_NewVol", "&New volume"));
+    btnAdd->setText(GetLocalizedText("tvam_btn_Add", "&Add"));
     btnRemove->setText(GetLocalizedMessage(kMsgRemove));
     btnOK->setText(GetLocalizedMessage(kMsgOK));
     btnCancel->setText(GetLocalizedMessage(kMsgCancel));

@@ -17,11 +17,6 @@
 
 namespace {
 
-QString Localized(const char *key, const char *english)
-{
-    return GetLocalizedText(QLatin1String(key), QString::fromUtf8(english));
-}
-
 const char *const kDetailsText = "Model: %s\nDriver: %s\nPaper size: %s\ncpl: %d, lpp: %d, top: "
                                  "%d, left: %d\n%s\nPrinter driver: %s";
 
@@ -31,13 +26,13 @@ QString EmbosserOptionsText(bool doubleSide, bool inkPrinting)
 {
     QString text;
     if (doubleSide) {
-        text = Localized("tvam_options_PrintBothSide", "Print both sides");
+        text = GetLocalizedText("tvam_options_PrintBothSide", "Print both sides");
     }
     if (inkPrinting) {
         if (!text.isEmpty()) {
             text += QLatin1String(", ");
         }
-        text += Localized("tvam_options_InkPrinting", "Braille and text");
+        text += GetLocalizedText("tvam_options_InkPrinting", "Braille and text");
     }
     return text;
 }
@@ -115,10 +110,10 @@ void TfrmBraillePrint::FormCreate()
         const TEmbosser *embosser = emb->SelectedEmbosser();
         fUsePrinterDriver = embosser && embosser->UsePrinterDriver();
         const TPaper *paper = emb->SelectedPaper();
-        const QString yesNo
-            = fUsePrinterDriver ? Localized("tvam_msg_Yes", "Yes") : Localized("tvam_msg_No", "No");
+        const QString yesNo = fUsePrinterDriver ? GetLocalizedText("tvam_msg_Yes", "Yes")
+                                                : GetLocalizedText("tvam_msg_No", "No");
         txtEmbosserInfo->setPlainText(
-            FillText(Localized("tvam_printdlg_EmbosserDetails", kDetailsText),
+            FillText(GetLocalizedText("tvam_printdlg_EmbosserDetails", kDetailsText),
                      {embosser ? embosser->EmbosserName() : QString(), emb->DriverName(),
                       paper ? paper->PaperSize() : QString(), QString::number(emb->CPL()),
                       QString::number(emb->LPP()), QString::number(emb->TopMargin()),
@@ -127,9 +122,9 @@ void TfrmBraillePrint::FormCreate()
     }
     SetCaptions();
     Label(lblEmbosserInfo, txtEmbosserInfo, "tvam_printdlg_EmbosserInfo", "&Embosser information:");
-    chkPrintToFile->setText(Localized("tvam_printdlg_PrintToFile", "Print to &file"));
+    chkPrintToFile->setText(GetLocalizedText("tvam_printdlg_PrintToFile", "Print to &file"));
     Label(lblFileToPrint, edtFileToPrint, "tvam_printdlg_FileName", "File &name:");
-    btnToPrinter->setText(Localized("tvam_printdlg_ToPrinter", "To &printer..."));
+    btnToPrinter->setText(GetLocalizedText("tvam_printdlg_ToPrinter", "To &printer..."));
 }
 
 int TfrmBraillePrint::Execute()

@@ -19,7 +19,6 @@ namespace {
 
 constexpr char kTagProperty[] = "tag";
 // The rich-text actions' message of the Close button.
-constexpr int kMsgClose = 325;
 
 // A caption as a screen reader should say it: without accelerator marks and a closing colon.
 QString SpokenName(QString caption)

@@ -16,7 +16,6 @@
 namespace {
 
 // The rich-text actions' message of the Close button.
-constexpr int kMsgClose = 325;
 
 QString SpokenName(QString caption)
 {

@@ -19,14 +19,6 @@
 
 namespace {
 
-constexpr int kMsgOK = 323;
-constexpr int kMsgCancel = 324;
-
-QString Localized(const char *key, const char *english)
-{
-    return GetLocalizedText(QLatin1String(key), QString::fromUtf8(english));
-}
-
 // Sheets as they leave the printer: three stacks of numbered sheets, 1 2 3 twice for collated
 // copies, 1 1, 2 2, 3 3 for uncollated ones.
 QPixmap CollatePicture(bool collate)
@@ -185,23 +177,23 @@ TfrmPrintBase::TfrmPrintBase(QWidget *parent)
 
 void TfrmPrintBase::Label(QLabel *label, QWidget *control, const char *key, const char *english)
 {
-    label->setText(Localized(key, english));
+    label->setText(GetLocalizedText(key, english));
     label->setBuddy(control);
     control->setAccessibleName(SpokenCaption(label->text()));
 }
 
 void TfrmPrintBase::SetCaptions()
 {
-    setWindowTitle(SpokenCaption(Localized("tvam_printdlg_Print", "Print")));
-    grpPrintRange->setTitle(Localized("tvam_printdlg_PrintRange", "Print range"));
-    grpOptions->setTitle(Localized("tvam_printdlg_Options", "Options"));
-    radAll->setText(Localized("tvam_printdlg_PrintAll", "&All"));
-    radPages->setText(Localized("tvam_printdlg_PrintPages", "Pa&ges"));
-    radSelection->setText(Localized("tvam_printdlg_PrintSelection", "&Selection"));
+    setWindowTitle(SpokenCaption(GetLocalizedText("tvam_printdlg_Print", "Print")));
+    grpPrintRange->setTitle(GetLocalizedText("tvam_printdlg_PrintRange", "Print range"));
+    grpOptions->setTitle(GetLocalizedText("tvam_printdlg_Options", "Options"));
+    radAll->setText(GetLocalizedText("tvam_printdlg_PrintAll", "&All"));
+    radPages->setText(GetLocalizedText("tvam_printdlg_PrintPages", "Pa&ges"));
+    radSelection->setText(GetLocalizedText("tvam_printdlg_PrintSelection", "&Selection"));
     Label(lblFromPage, spnFromPage, "tvam_printdlg_PrintFrom", "&from:");
     Label(lblToPage, spnToPage, "tvam_printdlg_PrintTo", "&to:");
     Label(lblCopies, spnCopies, "tvam_printdlg_Copies", "&Copies:");
-    chkCollate->setText(Localized("tvam_printdlg_Collate", "C&ollate"));
+    chkCollate->setText(GetLocalizedText("tvam_printdlg_Collate", "C&ollate"));
     btnOK->setText(GetLocalizedMessage(kMsgOK));
     btnCancel->setText(GetLocalizedMessage(kMsgCancel));
 }
@@ -341,10 +333,11 @@ TfrmPrint::TfrmPrint(QWidget *parent)
     TRawPrintError error = rpeNone;
     const QStringList names = CupsDestinations(&error);
     FillPrinters(names, QString(),
-                 error == rpeNone ? QString()
-                                  : Localized("tvam_msg_NoPrintService",
-                                              "No print service is running, so no printer can "
-                                              "be reached."));
+                 error == rpeNone
+                     ? QString()
+                     : GetLocalizedText("tvam_msg_NoPrintService",
+                                        "No print service is running, so no printer can "
+                                        "be reached."));
 }
 
 bool TfrmPrint::Execute()
@@ -359,9 +352,9 @@ void TfrmPrint::FillPrinters(const QStringList &names, const QString &current, c
     const qsizetype at = names.indexOf(current);
     cboPrinters->setCurrentIndex(at >= 0 ? int(at) : 0);
     const bool none = names.isEmpty();
-    const QString why = error.isEmpty()
-                            ? Localized("tvam_printdlg_NoPrinter", "No printer is installed.")
-                            : error;
+    const QString why
+        = error.isEmpty() ? GetLocalizedText("tvam_printdlg_NoPrinter", "No printer is installed.")
+                          : error;
     lblPrinterError->setText(none ? why : QString());
     lblPrinterError->setVisible(none);
     cboPrinters->setAccessibleDescription(none ? why : QString());

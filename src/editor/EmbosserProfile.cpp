@@ -15,12 +15,6 @@ namespace {
 const char ProfileFileName[] = "Embossers.profile";
 constexpr int MaxProfiles = 255;
 
-// The language file's text of `key`, its placeholders filled with `args`.
-QString Localized(const char *key, const char *defaultText, const QStringList &args = {})
-{
-    return FillText(GetLocalizedText(QLatin1String(key), QString::fromUtf8(defaultText)), args);
-}
-
 // ---- reading the tree; the same rules as the store's own reads ----
 
 int ParseInt(const QString &text, int def)
@@ -213,8 +207,8 @@ bool TEmbosserProfile::LoadProfile(const QString &selectProfile)
 {
     ClearError();
     if (fFileName.isEmpty()) {
-        return Fail(epNoFileName, Localized("tvam_msg_EmbosserProfileNoFile",
-                                            "No embosser profile file is set."));
+        return Fail(epNoFileName, GetLocalizedText("tvam_msg_EmbosserProfileNoFile",
+                                                   "No embosser profile file is set."));
     }
     fEmbosserList.clear();
     TXMLConfig store;
@@ -276,8 +270,8 @@ bool TEmbosserProfile::LoadProfile(const QString &selectProfile)
                   : Value(node) == selectProfile;
     }
     if (!chosen) {
-        return Fail(epNoProfile, Localized("tvam_msg_EmbosserProfileEmpty",
-                                           "The embosser profile file holds no profile."));
+        return Fail(epNoProfile, GetLocalizedText("tvam_msg_EmbosserProfileEmpty",
+                                                  "The embosser profile file holds no profile."));
     }
 
     fNodeProfile = TXMLConfig::NodeName(chosen);
@@ -310,11 +304,12 @@ bool TEmbosserProfile::LoadProfile(const QString &selectProfile)
     // it can be mended, but reported: nothing can be embossed with it.
     TEmbosser *embosser = SelectedEmbosser();
     if (!embosser) {
-        return Fail(epNoEmbosser,
-                    Localized("tvam_msg_EmbosserProfileNoEmbosser",
-                              "The embosser profile \"%s\" names no known embosser. Choose an "
-                              "embosser for it.",
-                              {fProfileName}));
+        return Fail(
+            epNoEmbosser,
+            GetLocalizedText("tvam_msg_EmbosserProfileNoEmbosser",
+                             "The embosser profile \"%s\" names no known embosser. Choose an "
+                             "embosser for it.",
+                             {fProfileName}));
     }
     // The custom paper goes last, so that the last paper index selects it.
     if (!fCustomPaper.PaperName().isEmpty()) {
@@ -322,10 +317,10 @@ bool TEmbosserProfile::LoadProfile(const QString &selectProfile)
     }
     const TPaper *paper = SelectedPaper();
     if (!paper) {
-        return Fail(epNoPaper, Localized("tvam_msg_EmbosserProfileNoPaper",
-                                         "The embosser profile \"%s\" names no paper of its "
-                                         "embosser. Choose a paper for it.",
-                                         {fProfileName}));
+        return Fail(epNoPaper, GetLocalizedText("tvam_msg_EmbosserProfileNoPaper",
+                                                "The embosser profile \"%s\" names no paper of its "
+                                                "embosser. Choose a paper for it.",
+                                                {fProfileName}));
     }
     if (fCPL == 0 || fLPP == 0) {
         fCPL = paper->CPL();
@@ -333,11 +328,12 @@ bool TEmbosserProfile::LoadProfile(const QString &selectProfile)
     }
     // Layouts divide by both numbers.
     if (fCPL < 1 || fLPP < 1) {
-        return Fail(epNoCellsOrLines,
-                    Localized("tvam_msg_EmbosserProfileNoCellsLines",
-                              "The embosser profile \"%s\" has no cells per line or no lines per "
-                              "page. Set both to at least 1.",
-                              {fProfileName}));
+        return Fail(
+            epNoCellsOrLines,
+            GetLocalizedText("tvam_msg_EmbosserProfileNoCellsLines",
+                             "The embosser profile \"%s\" has no cells per line or no lines per "
+                             "page. Set both to at least 1.",
+                             {fProfileName}));
     }
     return true;
 }
@@ -382,8 +378,8 @@ bool TEmbosserProfile::AddProfile()
 {
     ClearError();
     if (fFileName.isEmpty()) {
-        return Fail(epNoFileName, Localized("tvam_msg_EmbosserProfileNoFile",
-                                            "No embosser profile file is set."));
+        return Fail(epNoFileName, GetLocalizedText("tvam_msg_EmbosserProfileNoFile",
+                                                   "No embosser profile file is set."));
     }
     TXMLConfig store;
     if (!OpenForWriting(store, fFileName)) {
@@ -397,11 +393,12 @@ bool TEmbosserProfile::AddProfile()
     }
     // Every number taken: nothing is overwritten.
     if (element.isEmpty()) {
-        return Fail(epProfilesFull,
-                    Localized("tvam_msg_EmbosserProfilesFull",
-                              "No more embosser profiles can be added: all %s are in use. Remove "
-                              "a profile first.",
-                              {QString::number(MaxProfiles)}));
+        return Fail(
+            epProfilesFull,
+            GetLocalizedText("tvam_msg_EmbosserProfilesFull",
+                             "No more embosser profiles can be added: all %s are in use. Remove "
+                             "a profile first.",
+                             {QString::number(MaxProfiles)}));
     }
     if (!fNodeProfile.isEmpty() && store.FindNode(fNodeProfile)) {
         store.SetAttribute(fNodeProfile, QStringLiteral("selected"), false);
@@ -420,8 +417,8 @@ bool TEmbosserProfile::SaveProfile()
 {
     ClearError();
     if (fFileName.isEmpty()) {
-        return Fail(epNoFileName, Localized("tvam_msg_EmbosserProfileNoFile",
-                                            "No embosser profile file is set."));
+        return Fail(epNoFileName, GetLocalizedText("tvam_msg_EmbosserProfileNoFile",
+                                                   "No embosser profile file is set."));
     }
     TXMLConfig store;
     if (!OpenForWriting(store, fFileName)) {
@@ -447,8 +444,8 @@ bool TEmbosserProfile::RemoveProfile()
 {
     ClearError();
     if (fFileName.isEmpty()) {
-        return Fail(epNoFileName, Localized("tvam_msg_EmbosserProfileNoFile",
-                                            "No embosser profile file is set."));
+        return Fail(epNoFileName, GetLocalizedText("tvam_msg_EmbosserProfileNoFile",
+                                                   "No embosser profile file is set."));
     }
     TXMLConfig store;
     if (!OpenForWriting(store, fFileName)) {
@@ -628,8 +625,8 @@ bool TEmbosserProfile::SetCPL(int value)
 {
     ClearError();
     if (value < 1) {
-        return Fail(epInvalidCPL, Localized("tvam_msg_CellsPerLineTooSmall",
-                                            "Cells per line must be at least 1."));
+        return Fail(epInvalidCPL, GetLocalizedText("tvam_msg_CellsPerLineTooSmall",
+                                                   "Cells per line must be at least 1."));
     }
     fCPL = value;
     return true;
@@ -639,8 +636,8 @@ bool TEmbosserProfile::SetLPP(int value)
 {
     ClearError();
     if (value < 1) {
-        return Fail(epInvalidLPP, Localized("tvam_msg_LinesPerPageTooSmall",
-                                            "Lines per page must be at least 1."));
+        return Fail(epInvalidLPP, GetLocalizedText("tvam_msg_LinesPerPageTooSmall",
+                                                   "Lines per page must be at least 1."));
     }
     fLPP = value;
     return true;

@@ -26,11 +26,6 @@ const QString kDefaultProgram = QStringLiteral("pandoc");
 // Lines of the converter's error output quoted in a failure message.
 constexpr int kErrorLines = 3;
 
-QString Localized(const char *key, const char *english, const QStringList &args = {})
-{
-    return FillText(GetLocalizedText(QLatin1String(key), QLatin1String(english)), args);
-}
-
 using TZip = std::unique_ptr<zip_t, decltype(&zip_discard)>;
 
 TZip OpenZip(const QString &fileName, QString &error)
@@ -40,7 +35,7 @@ TZip OpenZip(const QString &fileName, QString &error)
     if (!zip) {
         zip_error_t zipError;
         zip_error_init_with_code(&zipError, code);
-        error = Localized(
+        error = GetLocalizedText(
             "tvam_msg_EpubNotABook", "The file %s is not an EPUB book (%s).",
             {QFileInfo(fileName).fileName(), QString::fromUtf8(zip_error_strerror(&zipError))});
         zip_error_fini(&zipError);
@@ -58,13 +53,14 @@ bool ReadEntry(zip_t *zip, const QString &name, QByteArray &data, QString &error
     zip_stat_init(&stat);
     if (index < 0 || zip_stat_index(zip, zip_uint64_t(index), 0, &stat) != 0
         || !(stat.valid & ZIP_STAT_SIZE)) {
-        error = Localized("tvam_msg_EpubEntryMissing", "The book has no %s and can't be opened.",
-                          {name});
+        error = GetLocalizedText("tvam_msg_EpubEntryMissing",
+                                 "The book has no %s and can't be opened.", {name});
         return false;
     }
     if (stat.size > zip_uint64_t(kEpubEntryLimit)) {
-        error = Localized("tvam_msg_EpubEntryTooLarge",
-                          "The part %s of the book is larger than 64 MiB and is not read.", {name});
+        error = GetLocalizedText("tvam_msg_EpubEntryTooLarge",
+                                 "The part %s of the book is larger than 64 MiB and is not read.",
+                                 {name});
         return false;
     }
     std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(
@@ -79,8 +75,8 @@ bool ReadEntry(zip_t *zip, const QString &name, QByteArray &data, QString &error
         done += n;
     }
     if (!file || done != zip_int64_t(stat.size)) {
-        error
-            = Localized("tvam_msg_EpubEntryDamaged", "The part %s of the book is damaged.", {name});
+        error = GetLocalizedText("tvam_msg_EpubEntryDamaged", "The part %s of the book is damaged.",
+                                 {name});
         return false;
     }
     return true;
@@ -99,8 +95,8 @@ QString OpfPathOf(zip_t *zip, QString &error)
     }
     pugi::xml_document xml;
     if (!xml.load_buffer(container.constData(), size_t(container.size()))) {
-        error = Localized("tvam_msg_EpubEntryDamaged", "The part %s of the book is damaged.",
-                          {ContainerPath()});
+        error = GetLocalizedText("tvam_msg_EpubEntryDamaged", "The part %s of the book is damaged.",
+                                 {ContainerPath()});
         return QString();
     }
     const pugi::xml_node rootfile = xml.find_node([](const pugi::xml_node &node) {
@@ -108,8 +104,8 @@ QString OpfPathOf(zip_t *zip, QString &error)
     });
     const QString path = QString::fromUtf8(rootfile.attribute("full-path").value());
     if (path.isEmpty()) {
-        error = Localized("tvam_msg_EpubNoPackage",
-                          "The book names no package document and can't be opened.");
+        error = GetLocalizedText("tvam_msg_EpubNoPackage",
+                                 "The book names no package document and can't be opened.");
     }
     return path;
 }
@@ -233,8 +229,8 @@ bool ReadEpubMetadata(const QString &epubFile, TPEFDocInfo &info, QString *error
     }
     pugi::xml_document xml;
     if (!xml.load_buffer(opf.constData(), size_t(opf.size()))) {
-        reason = Localized("tvam_msg_EpubEntryDamaged", "The part %s of the book is damaged.",
-                           {opfPath});
+        reason = GetLocalizedText("tvam_msg_EpubEntryDamaged",
+                                  "The part %s of the book is damaged.", {opfPath});
         return fail();
     }
     TPEFDocInfo read = info;
@@ -293,9 +289,10 @@ bool TEpubConverter::EpubToDocx(const QString &epubFile, QByteArray &docx)
     fErrorCode = ecNone;
     QTemporaryDir folder;
     if (!folder.isValid()) {
-        return Fail(ecFiles, Localized("tvam_msg_PanDocFiles",
-                                       "The converted file could not be read or written (%s).",
-                                       {folder.errorString()}));
+        return Fail(ecFiles,
+                    GetLocalizedText("tvam_msg_PanDocFiles",
+                                     "The converted file could not be read or written (%s).",
+                                     {folder.errorString()}));
     }
     const QString output = folder.filePath(QStringLiteral("book.docx"));
     const QStringList arguments{QFileInfo(epubFile).absoluteFilePath(), QStringLiteral("-o"),
@@ -305,8 +302,9 @@ bool TEpubConverter::EpubToDocx(const QString &epubFile, QByteArray &docx)
     }
     if (!ReadFile(output, docx)) {
         return Fail(ecFiles,
-                    Localized("tvam_msg_PanDocFiles",
-                              "The converted file could not be read or written (%s).", {output}));
+                    GetLocalizedText("tvam_msg_PanDocFiles",
+                                     "The converted file could not be read or written (%s).",
+                                     {output}));
     }
     return true;
 }
@@ -322,9 +320,9 @@ bool TEpubConverter::DocxToEpub(const QByteArray &docx, const QString &epubFile,
     // half-written file under the user's name.
     const QString output = folder.filePath(QStringLiteral("book.epub"));
     if (!folder.isValid() || !WriteFile(input, docx)) {
-        return Fail(ecFiles,
-                    Localized("tvam_msg_PanDocFiles",
-                              "The converted file could not be read or written (%s).", {input}));
+        return Fail(ecFiles, GetLocalizedText(
+                                 "tvam_msg_PanDocFiles",
+                                 "The converted file could not be read or written (%s).", {input}));
     }
     QStringList arguments{input, QStringLiteral("-o"), output, QStringLiteral("-s"),
                           QStringLiteral("--mathml")};
@@ -335,8 +333,9 @@ bool TEpubConverter::DocxToEpub(const QByteArray &docx, const QString &epubFile,
     QByteArray book;
     if (!ReadFile(output, book) || !WriteFile(epubFile, book)) {
         return Fail(ecFiles,
-                    Localized("tvam_msg_PanDocFiles",
-                              "The converted file could not be read or written (%s).", {epubFile}));
+                    GetLocalizedText("tvam_msg_PanDocFiles",
+                                     "The converted file could not be read or written (%s).",
+                                     {epubFile}));
     }
     return true;
 }
@@ -348,10 +347,10 @@ bool TEpubConverter::Run(const QStringList &arguments, const QString &folder,
     fLastArguments << QStringLiteral("--lua-filter=") + fPictureFilter;
     if (fPictureFilter.isEmpty() || !QFileInfo(fPictureFilter).isFile()) {
         return Fail(ecNoFilter,
-                    Localized("tvam_msg_PanDocNoFilter",
-                              "The picture filter %s of the document converter is missing. "
-                              "Install the program again.",
-                              {fPictureFilter}));
+                    GetLocalizedText("tvam_msg_PanDocNoFilter",
+                                     "The picture filter %s of the document converter is missing. "
+                                     "Install the program again.",
+                                     {fPictureFilter}));
     }
     auto report = [this, operation](TRVProgressStage stage, int percent) {
         if (fOnProgress) {
@@ -404,10 +403,10 @@ bool TEpubConverter::Run(const QStringList &arguments, const QString &folder,
     if (process.error() == QProcess::FailedToStart && process.state() == QProcess::NotRunning
         && !timedOut && !fCancelled) {
         return Fail(ecNotStarted,
-                    Localized("tvam_msg_PanDocNotFound",
-                              "The document converter %s was not found. Set its path in the "
-                              "options.",
-                              {fProgram}));
+                    GetLocalizedText("tvam_msg_PanDocNotFound",
+                                     "The document converter %s was not found. Set its path in the "
+                                     "options.",
+                                     {fProgram}));
     }
     if (process.state() != QProcess::NotRunning) {
         process.kill();
@@ -415,20 +414,20 @@ bool TEpubConverter::Run(const QStringList &arguments, const QString &folder,
     }
     if (fCancelled) {
         return Fail(ecCancelled,
-                    Localized("tvam_msg_PanDocCancelled", "The conversion was cancelled."));
+                    GetLocalizedText("tvam_msg_PanDocCancelled", "The conversion was cancelled."));
     }
     if (timedOut) {
-        return Fail(ecTimedOut, Localized("tvam_msg_PanDocTimedOut",
-                                          "The document converter did not finish within %d "
-                                          "minutes and was stopped.",
-                                          {QString::number(fTimeLimit / 60000)}));
+        return Fail(ecTimedOut, GetLocalizedText("tvam_msg_PanDocTimedOut",
+                                                 "The document converter did not finish within %d "
+                                                 "minutes and was stopped.",
+                                                 {QString::number(fTimeLimit / 60000)}));
     }
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         const QString lines = FirstLines(process.readAllStandardError(), kErrorLines);
-        return Fail(ecExitCode, Localized("tvam_msg_PanDocFailed",
-                                          "The document converter ended with code "
-                                          "%d. %s",
-                                          {QString::number(process.exitCode()), lines}));
+        return Fail(ecExitCode, GetLocalizedText("tvam_msg_PanDocFailed",
+                                                 "The document converter ended with code "
+                                                 "%d. %s",
+                                                 {QString::number(process.exitCode()), lines}));
     }
     return true;
 }

@@ -26,11 +26,6 @@ namespace {
 
 constexpr int kMaxHeadingLevel = 6;
 
-QString Localized(const char *key, const char *english, const QStringList &args = {})
-{
-    return FillText(GetLocalizedText(QLatin1String(key), QLatin1String(english)), args);
-}
-
 } // namespace
 
 // ----- headings
@@ -233,9 +228,10 @@ bool TPDFExporter::ExportToPDF(const QString &fileName)
     fLinksToCheckpoints.clear();
     fWebLinks.clear();
     if (!fDocument || PartIsEmpty(fDocument->Body())) {
-        return Fail(ecNothingToExport, Localized("tvam_msg_PdfNothingToExport",
-                                                 "The document is empty: there is nothing to "
-                                                 "export."));
+        return Fail(ecNothingToExport,
+                    GetLocalizedText("tvam_msg_PdfNothingToExport",
+                                     "The document is empty: there is nothing to "
+                                     "export."));
     }
     // The pages of the view that shows the document are already laid out; a document
     // without a view gets a layout of its own for the export.
@@ -265,9 +261,9 @@ bool TPDFExporter::ExportToPDF(const QString &fileName)
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(drawn) != drawn.size()
         || file.write(update) != update.size() || !file.commit()) {
-        return Fail(ecWriting, Localized("tvam_msg_PdfNotWritten",
-                                         "The PDF file %s could not be written (%s).",
-                                         {fileName, file.errorString()}));
+        return Fail(ecWriting, GetLocalizedText("tvam_msg_PdfNotWritten",
+                                                "The PDF file %s could not be written (%s).",
+                                                {fileName, file.errorString()}));
     }
     return true;
 }
@@ -307,13 +303,14 @@ bool TPDFExporter::Draw(TRVPageLayout &layout, QByteArray &pdf)
     writer.setPageLayout(pageLayout);
     QPainter painter;
     if (count < 1 || !painter.begin(&writer)) {
-        return Fail(ecDrawing, Localized("tvam_msg_PdfNotDrawn", "The pages could not be drawn."));
+        return Fail(ecDrawing,
+                    GetLocalizedText("tvam_msg_PdfNotDrawn", "The pages could not be drawn."));
     }
     for (int page = 1; page <= count; ++page) {
         if (page > 1 && !writer.newPage()) {
             painter.end();
             return Fail(ecDrawing,
-                        Localized("tvam_msg_PdfNotDrawn", "The pages could not be drawn."));
+                        GetLocalizedText("tvam_msg_PdfNotDrawn", "The pages could not be drawn."));
         }
         fCurPageIndex = page - 1;
         renderer.DrawPage(painter, page, fPixelsPerInch);
@@ -373,9 +370,9 @@ bool TPDFExporter::PostPass(const QByteArray &drawn, const QList<TPdfOutlineEntr
     const TPdfInfo info{fTitle, fAuthor, fSubject, fKeywords, fCreator};
     QString error;
     if (!FinishDrawnPdf(drawn, fPixelsPerInch, info, links, outline, update, error)) {
-        return Fail(ecPostPass,
-                    Localized("tvam_msg_PdfNotWritten",
-                              "The PDF file %s could not be written (%s).", {fileName, error}));
+        return Fail(ecPostPass, GetLocalizedText("tvam_msg_PdfNotWritten",
+                                                 "The PDF file %s could not be written (%s).",
+                                                 {fileName, error}));
     }
     return true;
 }

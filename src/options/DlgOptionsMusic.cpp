@@ -268,11 +268,6 @@ QString LineKindText(int kind)
                             QLatin1String(texts[kind]));
 }
 
-QString Localized(const char *key, const char *english)
-{
-    return GetLocalizedText(QLatin1String(key), QString::fromUtf8(english));
-}
-
 } // namespace
 
 template <class T> T *TfrmOptions::MusicControl(const QString &name) const
@@ -407,7 +402,7 @@ void TfrmOptions::CreateMusicPages()
                   "Instrument files (*.xml)"}};
     for (const auto &file : files) {
         auto *edit = MusicControl<QLineEdit>(QLatin1String(file.Edit));
-        const QString filter = Localized(file.FilterKey, file.Filter);
+        const QString filter = GetLocalizedText(file.FilterKey, file.Filter);
         MusicControl<QPushButton>(QLatin1String(file.Button))->setAutoDefault(false);
         connect(MusicControl<QPushButton>(QLatin1String(file.Button)), &QPushButton::clicked, this,
                 [this, edit, filter] {
@@ -448,10 +443,11 @@ void TfrmOptions::FillMusicPages()
     // The pages count as filled only with a profile's values in them: a profile that cannot
     // be read leaves them out of OK, so the file is not overwritten with what the pages hold.
     if (!LoadProfileFrom(WorkingProfilePath())) {
-        ReportMusicError(FillText(Localized("tvam_msg_MusicProfileUnreadable",
-                                            "The music profile could not be read, so the music "
-                                            "options are not saved: %s"),
-                                  {fMusicProfile->Error()}));
+        ReportMusicError(
+            FillText(GetLocalizedText("tvam_msg_MusicProfileUnreadable",
+                                      "The music profile could not be read, so the music "
+                                      "options are not saved: %s"),
+                     {fMusicProfile->Error()}));
         return;
     }
     MusicControl<QListWidget>(QStringLiteral("chkListSymbols"))->setCurrentRow(0);
@@ -736,7 +732,7 @@ void TfrmOptions::btnLoadMusicProfileClick()
         return;
     }
     ScreenReader().SpeakText(
-        FillText(Localized("tvam_msg_LoadMusicProfile", "Profile %s loaded"), {name}));
+        FillText(GetLocalizedText("tvam_msg_LoadMusicProfile", "Profile %s loaded"), {name}));
 }
 
 void TfrmOptions::btnDefaultMusicProfileClick()
@@ -745,16 +741,17 @@ void TfrmOptions::btnDefaultMusicProfileClick()
         ReportMusicError(fMusicProfile->Error());
         return;
     }
-    ScreenReader().SpeakText(Localized("tvam_msg_UseDefMusicProfile", "Default profile loaded"));
+    ScreenReader().SpeakText(
+        GetLocalizedText("tvam_msg_UseDefMusicProfile", "Default profile loaded"));
 }
 
 void TfrmOptions::btnSaveMusicProfileClick()
 {
     const QString name = edtMusicProfileName->text();
     if (!MusicProfileNameAccepted(name)) {
-        ReportMusicError(FillText(Localized("tvam_msg_BadMusicProfileName",
-                                            "A profile name cannot hold \"/\" or \"\\\" or "
-                                            "begin with \".\": %s"),
+        ReportMusicError(FillText(GetLocalizedText("tvam_msg_BadMusicProfileName",
+                                                   "A profile name cannot hold \"/\" or \"\\\" or "
+                                                   "begin with \".\": %s"),
                                   {name}));
         edtMusicProfileName->setFocus();
         return;
@@ -772,7 +769,7 @@ void TfrmOptions::btnSaveMusicProfileClick()
     edtMusicProfileName->clear();
     btnLoadMusicProfileClick();
     ScreenReader().SpeakText(
-        FillText(Localized("tvam_msg_SaveMusicProfile", "Profile %s saved"), {name}));
+        FillText(GetLocalizedText("tvam_msg_SaveMusicProfile", "Profile %s saved"), {name}));
 }
 
 void TfrmOptions::btnUpdateMusicProfileClick()
@@ -786,7 +783,7 @@ void TfrmOptions::btnUpdateMusicProfileClick()
         item->setText(1, edtDescription->text());
     }
     ScreenReader().SpeakText(
-        FillText(Localized("tvam_msg_UpdateMusicProfile", "Profile %s updated"), {name}));
+        FillText(GetLocalizedText("tvam_msg_UpdateMusicProfile", "Profile %s updated"), {name}));
 }
 
 void TfrmOptions::btnRemoveMusicProfileClick()
@@ -797,7 +794,7 @@ void TfrmOptions::btnRemoveMusicProfileClick()
     }
     ShowProfileRows();
     ScreenReader().SpeakText(
-        FillText(Localized("tvam_msg_RemoveMusicProfile", "Profile %s removed"), {name}));
+        FillText(GetLocalizedText("tvam_msg_RemoveMusicProfile", "Profile %s removed"), {name}));
 }
 
 void TfrmOptions::btnRestoreMusicProfileClick()
@@ -808,9 +805,10 @@ void TfrmOptions::btnRestoreMusicProfileClick()
     }
     fMusicProfiles->Restore(ticked, [this](const QString &target) {
         return fContext.Confirm
-               && fContext.Confirm(FillText(
-                   Localized("tvam_msg_FileExists", "The file %s exists already. Replace it?"),
-                   {target}));
+               && fContext.Confirm(
+                   FillText(GetLocalizedText("tvam_msg_FileExists",
+                                             "The file %s exists already. Replace it?"),
+                            {target}));
     });
     BuildProfileList();
 }

@@ -608,6 +608,16 @@ QString GetLocalizedText(const QString &key, const QString &defaultText)
     return Localizer().GetLocalizedText(key, defaultText);
 }
 
+QString GetLocalizedText(const char *key, const char *english)
+{
+    return Localizer().GetLocalizedText(QLatin1String(key), QString::fromUtf8(english));
+}
+
+QString GetLocalizedText(const char *key, const char *english, const QStringList &args)
+{
+    return FillText(GetLocalizedText(key, english), args);
+}
+
 QString GetLocalizedMessage(int messageNumber)
 {
     return Localizer().GetLocalizedMessage(messageNumber);

@@ -155,8 +155,17 @@ void StopLocalization();
 // Sets the folder of the per-user overlay (the data folder) on the localizer in use.
 void SetLanguageOverlayFolder(const QString &folder);
 
+// Message numbers of the buttons every dialog has.
+inline constexpr int kMsgOK = 323;
+inline constexpr int kMsgCancel = 324;
+inline constexpr int kMsgClose = 325;
+
 // Lookups (all on the localizer in use).
 QString GetLocalizedText(const QString &key, const QString &defaultText = QString());
+// The same for a key and its English text as written in the code (UTF-8).
+QString GetLocalizedText(const char *key, const char *english);
+// The same with its placeholders ("%s", "%d") filled with `args`, in order.
+QString GetLocalizedText(const char *key, const char *english, const QStringList &args);
 QString GetLocalizedMessage(int messageNumber);
 QString GetLocalizedSRVMessage(int messageNumber);
 // "aditmath_" key of an equation-editor message, empty when the number is not known.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ProgramFolderFixture.h"
+#include "TabText.h"
 #include "app/MainEditor.h"
 #include "editor/MultiTabEditor.h"
 #include "editor/TabEditor.h"
@@ -10,11 +11,6 @@
 #include <QTextDocument>
 #include <gtest/gtest.h>
 #include <memory>
-
-inline QString BodyText(const TSRichViewEditor *tab)
-{
-    return tab->Document()->TextDocument(rvdpBody)->toPlainText();
-}
 
 // One TranslateDoc call as the fake saw it.
 struct TCall

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ProgramFolderFixture.h"
+#include "TabText.h"
 #include "app/DocumentRoads.h"
 #include "app/MainEditor.h"
 #include "editor/MultiTabEditor.h"
@@ -80,11 +81,6 @@ inline bool WriteNative(const QString &fileName, const QString &text)
     TRVDocument document;
     document.Body().AddText(text, 0);
     return TRVNativeFile().Save(fileName, document);
-}
-
-inline QString BodyText(const TSRichViewEditor *tab)
-{
-    return tab->Document()->TextDocument(rvdpBody)->toPlainText();
 }
 
 // The main window over a temporary program folder and home, with the file dialogs and

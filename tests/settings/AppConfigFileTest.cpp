@@ -1,3 +1,4 @@
+#include "common/FileBytes.h"
 #include "common/QtPrinters.h"
 #include "settings/AppConfig.h"
 #include "settings/XMLConfig.h"
@@ -7,18 +8,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray ReadBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 const QDate kToday(2025, 3, 15);
 

@@ -1,5 +1,6 @@
 #include "settings/AppConfig.h"
 
+#include "common/FileBytes.h"
 #include "common/QtPrinters.h"
 
 #include <QCoreApplication>
@@ -43,12 +44,6 @@ QStringList LanguageNames(const TAppConfig &config)
         names << language->Name;
     }
     return names;
-}
-
-bool WriteBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 } // namespace

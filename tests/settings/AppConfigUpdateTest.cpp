@@ -1,3 +1,4 @@
+#include "common/FileBytes.h"
 #include "common/QtPrinters.h"
 #include "common/TestPaths.h"
 #include "settings/AppConfig.h"
@@ -9,18 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray ReadBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // A settings file at some version in a temporary folder, the shipped template in a program
 // folder beside it, and a settings object loaded from the file as at start-up.

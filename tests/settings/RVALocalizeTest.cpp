@@ -1,5 +1,6 @@
 #include "settings/RVALocalize.h"
 
+#include "common/FileBytes.h"
 #include "common/QtPrinters.h"
 #include "common/ScopedLocalizer.h"
 #include "common/TestPaths.h"
@@ -12,12 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void WriteAll(const QString &path, const QByteArray &bytes)
 {
@@ -77,14 +72,14 @@ TEST_F(LocalizeTest, StoredTextIsFoundWhateverTheCaseAndItsLineBreaksExpanded)
 {
     WriteLanguage("TVB.English", "English (US)", "English (US)",
                   "tvam_msg_Warning=Warning\r\ntvam_msg_Two=first\\nsecond\r\n");
-    const QByteArray before = ReadAll(LangPath("TVB.English"));
+    const QByteArray before = ReadBytes(LangPath("TVB.English"));
     {
         auto loc = Started();
         ASSERT_TRUE(loc->SelectUILanguage("English (US)"));
         EXPECT_EQ(loc->GetLocalizedText("TVAM_MSG_WARNING"), QString("Warning"));
         EXPECT_EQ(loc->GetLocalizedText("tvam_msg_Two"), QString("first\r\nsecond"));
     }
-    EXPECT_EQ(ReadAll(LangPath("TVB.English")), before); // nothing to write back
+    EXPECT_EQ(ReadBytes(LangPath("TVB.English")), before); // nothing to write back
 }
 
 TEST_F(LocalizeTest, MissingTextIsDerivedFromTheKeyAndWrittenBackOnce)
@@ -99,7 +94,7 @@ TEST_F(LocalizeTest, MissingTextIsDerivedFromTheKeyAndWrittenBackOnce)
         EXPECT_EQ(loc->GetLocalizedText("tvam_msg_Empty"), QString("Empty"));
         EXPECT_EQ(loc->GetLocalizedText("tvam_msg_Given", "Given text"), QString("Given text"));
     }
-    const QByteArray file = ReadAll(LangPath("TVB.English"));
+    const QByteArray file = ReadBytes(LangPath("TVB.English"));
     EXPECT_EQ(file.count("tvam_msg_TOC=T O C\r\n"), 1);
     EXPECT_EQ(file.count("tvam_msg_Empty"), 1);
     EXPECT_TRUE(file.contains("tvam_msg_Empty=Empty\r\n"));
@@ -116,7 +111,7 @@ TEST_F(LocalizeTest, ADefaultWithLineBreaksIsWrittenBackAsOneLineAndReadBackTheS
         EXPECT_EQ(loc->GetLocalizedText("tvam_msg_Lines", twoLines), twoLines);
         loc->GetLocalizedText("tvam_msg_After");
     }
-    const QByteArray file = ReadAll(LangPath("TVB.English"));
+    const QByteArray file = ReadBytes(LangPath("TVB.English"));
     EXPECT_TRUE(file.contains("tvam_msg_Lines=line one\\nline two\r\ntvam_msg_After=After\r\n"));
     auto loc = Started();
     loc->SelectUILanguage("English (US)");
@@ -170,7 +165,7 @@ TEST_F(LocalizeTest, MessagesAreLookedUpByTheirLineInTheList)
         EXPECT_EQ(loc->GetLocalizedMessage(323), QString("<untranslated>"));
         EXPECT_EQ(loc->GetLocalizedSRVMessage(2), QString("<untranslated>"));
     }
-    const QByteArray file = ReadAll(LangPath("TVB.English"));
+    const QByteArray file = ReadBytes(LangPath("TVB.English"));
     EXPECT_TRUE(file.contains("rvam_btn_OK=<untranslated>\r\n"));
     EXPECT_TRUE(file.contains("srvam_Footer=<untranslated>\r\n"));
 }
@@ -178,7 +173,7 @@ TEST_F(LocalizeTest, MessagesAreLookedUpByTheirLineInTheList)
 TEST_F(LocalizeTest, MessageNumbersOutsideTheListGiveTheDefaultAndWriteNothing)
 {
     WriteLanguage("TVB.English", "English (US)", "English (US)");
-    const QByteArray before = ReadAll(LangPath("TVB.English"));
+    const QByteArray before = ReadBytes(LangPath("TVB.English"));
     {
         auto loc = Started();
         loc->SelectUILanguage("English (US)");
@@ -189,7 +184,7 @@ TEST_F(LocalizeTest, MessageNumbersOutsideTheListGiveTheDefaultAndWriteNothing)
         // A math number the table lacks has no key: an empty text, nothing written.
         EXPECT_EQ(loc->GetLocalizedMathMessage(5000), QString());
     }
-    EXPECT_EQ(ReadAll(LangPath("TVB.English")), before);
+    EXPECT_EQ(ReadBytes(LangPath("TVB.English")), before);
 }
 
 TEST(MathMessageKeys, FindsEveryKnownNumberIncludingTheOneNumberedOutOfOrder)
@@ -269,7 +264,7 @@ TEST_F(LocalizeTest, WithoutACurrentLanguageTheGettersGiveTheirDefaults)
     loc->SelectUILanguage("English (US)");
     loc->SetLanguageBiDiMode(2);
     EXPECT_EQ(loc->GetLanguageBiDiMode(), 2);
-    EXPECT_FALSE(ReadAll(LangPath("TVB.English")).contains("BidiMode=2"));
+    EXPECT_FALSE(ReadBytes(LangPath("TVB.English")).contains("BidiMode=2"));
 }
 
 TEST_F(LocalizeTest, ListCommaFollowsTheCharacterSet)
@@ -324,7 +319,7 @@ TEST_F(LocalizeTest, WithAnOverlayFolderAdditionsGoThereAndTheShippedFileStaysAs
 {
     WriteLanguage("TVB.English", "English (US)", "English (US)",
                   "tvam_msg_Shipped=Shipped\r\ntvam_msg_Overridden=Shipped text\r\n");
-    const QByteArray shipped = ReadAll(LangPath("TVB.English"));
+    const QByteArray shipped = ReadBytes(LangPath("TVB.English"));
     const QString data = tmp.filePath("data");
     WriteAll(data + "/Lang/TVB.English",
              "\xEF\xBB\xBF[CONTROLS]\r\ntvam_msg_Overridden=User text\r\n");
@@ -337,7 +332,7 @@ TEST_F(LocalizeTest, WithAnOverlayFolderAdditionsGoThereAndTheShippedFileStaysAs
         EXPECT_EQ(loc->GetLocalizedText("tvam_msg_NewKey"), QString("New Key"));
         EXPECT_EQ(loc->GetLocalizedMessage(323), QString("<untranslated>"));
     }
-    EXPECT_EQ(ReadAll(LangPath("TVB.English")), shipped);
+    EXPECT_EQ(ReadBytes(LangPath("TVB.English")), shipped);
     EXPECT_EQ(ControlsValue(data + "/Lang/TVB.English", "tvam_msg_NewKey"), QString("New Key"));
     EXPECT_EQ(ControlsValue(data + "/Lang/TVB.English", "rvam_btn_OK"), QString("<untranslated>"));
     EXPECT_EQ(ControlsValue(data + "/Lang/TVB.English", "tvam_msg_Shipped"), QString("(absent)"));
@@ -355,7 +350,7 @@ TEST_F(LocalizeTest, AFreshOverlayIsCreatedInTheShippedFilesEncoding)
         EXPECT_EQ(loc->GetLocalizedText("k"), QString::fromUtf8("caf\u00E9"));
         loc->GetLocalizedText("tvam_msg_Added");
     }
-    EXPECT_EQ(ReadAll(data + "/Lang/TVB.Ansi"),
+    EXPECT_EQ(ReadBytes(data + "/Lang/TVB.Ansi"),
               QByteArray("[CONTROLS]\r\ntvam_msg_Added=Added\r\n"));
 }
 
@@ -471,7 +466,7 @@ TEST(ShippedLanguageData, MessageListsHaveTheirNumberingAndTheEnglishFileItsKeys
     EXPECT_EQ(english.LineBreak(), QString("\r\n"));
     EXPECT_EQ(english.ReadString("LANGUAGE", "EnglishLanguageName"), QString("English (US)"));
     QStringList keys;
-    QByteArray text = ReadAll(ShippedDataPath("Lang/TVB.English"));
+    QByteArray text = ReadBytes(ShippedDataPath("Lang/TVB.English"));
     const qsizetype controls = text.indexOf("[CONTROLS]");
     ASSERT_GE(controls, 0);
     for (const QByteArray &line : text.mid(controls).split('\n')) {

@@ -1,3 +1,4 @@
+#include "common/FileBytes.h"
 #include "common/QtPrinters.h"
 #include "common/TestPaths.h"
 #include "settings/AppConfig.h"
@@ -12,12 +13,6 @@ namespace {
 // Debian's liblouis-data puts its tables here; the program's own lie in data/tables.
 const QString kSystemTables = QStringLiteral("/usr/share/liblouis/tables/");
 const QString kSystemDictionaries = QStringLiteral("/usr/share/hunspell/");
-
-QByteArray ReadBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 bool TableExists(const QString &storedPath)
 {

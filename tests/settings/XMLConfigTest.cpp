@@ -1,5 +1,6 @@
 #include "settings/XMLConfig.h"
 
+#include "common/FileBytes.h"
 #include "common/QtPrinters.h"
 #include "common/TestPaths.h"
 
@@ -11,18 +12,6 @@
 #include <variant>
 
 namespace {
-
-QByteArray ReadBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // A store over a small file in a temporary folder.
 class XMLConfigFixture : public testing::Test

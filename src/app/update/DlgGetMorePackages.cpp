@@ -1,6 +1,7 @@
 #include "app/update/DlgGetMorePackages.h"
 
 #include "app/update/DlgUpdate.h"
+#include "dialogs/controls/MakeControl.h"
 #include "platform/audio/PlaySineWave.h"
 #include "platform/os/TextFill.h"
 #include "settings/JNSpeaker.h"
@@ -25,13 +26,6 @@ namespace {
 constexpr int kColumnName = 0;
 constexpr int kColumnUrl = 1;
 constexpr int kFileRole = Qt::UserRole + 1; // the package's file name on its row
-
-template <class T> T *Make(QWidget *parent, const char *name)
-{
-    auto *control = new T(parent);
-    control->setObjectName(QLatin1String(name));
-    return control;
-}
 
 QString DownloadErrorText()
 {
@@ -78,12 +72,12 @@ void TfrmDlgGetMorePackages::FormCreate()
     appPackage->SetOnAfterDownload([this](const QString &) { AfterDownload(); });
     appPackage->SetOnDownloadError([this] { DownloadError(); });
 
-    lblMessage = Make<QLabel>(this, "lblMessage");
+    lblMessage = MakeControl<QLabel>(this, "lblMessage");
     lblMessage->setAlignment(Qt::AlignCenter);
     lblMessage->setWordWrap(true);
     lblMessage->setFocusPolicy(Qt::StrongFocus);
     lblMessage->setTextInteractionFlags(Qt::TextSelectableByKeyboard);
-    lvwPackages = Make<QTreeWidget>(this, "lvwPackages");
+    lvwPackages = MakeControl<QTreeWidget>(this, "lvwPackages");
     lvwPackages->setColumnCount(2);
     lvwPackages->setHeaderLabels(
         {UpdateText("tvam_update_FileName", "File name"), UpdateText("tvam_update_URL", "URL")});
@@ -94,16 +88,16 @@ void TfrmDlgGetMorePackages::FormCreate()
     lvwPackages->setAccessibleName(UpdateText("tvam_update_Packages", "Packages"));
     lvwPackages->setFocusPolicy(Qt::NoFocus);
     lvwPackages->hide();
-    pgbDownloaded = Make<QProgressBar>(this, "pgbDownloaded");
+    pgbDownloaded = MakeControl<QProgressBar>(this, "pgbDownloaded");
     pgbDownloaded->setRange(0, 100);
     pgbDownloaded->setAccessibleName(UpdateText("tvam_update_Progress", "Download progress"));
     pgbDownloaded->hide();
-    lblPercent = Make<QLabel>(this, "lblPercent");
+    lblPercent = MakeControl<QLabel>(this, "lblPercent");
     lblPercent->setText(QStringLiteral("0%"));
     lblPercent->hide();
-    btnOK = Make<QPushButton>(this, "btnOK");
+    btnOK = MakeControl<QPushButton>(this, "btnOK");
     btnOK->setDefault(true);
-    btnCancel = Make<QPushButton>(this, "btnCancel");
+    btnCancel = MakeControl<QPushButton>(this, "btnCancel");
     tmrWait = new QTimer(this);
     tmrWait->setObjectName(QStringLiteral("tmrWait"));
     tmrWait->setSingleShot(true);

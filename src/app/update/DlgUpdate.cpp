@@ -1,5 +1,6 @@
 #include "app/update/DlgUpdate.h"
 
+#include "dialogs/controls/MakeControl.h"
 #include "platform/os/TextFill.h"
 #include "settings/JNSpeaker.h"
 #include "settings/RVALocalize.h"
@@ -19,16 +20,7 @@ QString UpdateText(const char *key, const char *english)
     return GetLocalizedText(QLatin1String(key), QLatin1String(english));
 }
 
-namespace {
-
-template <class T> T *Make(QWidget *parent, const char *name)
-{
-    auto *control = new T(parent);
-    control->setObjectName(QLatin1String(name));
-    return control;
-}
-
-} // namespace
+namespace {} // namespace
 
 TfrmDlgUpdate::TfrmDlgUpdate(QWidget *parent)
     : QDialog(parent)
@@ -59,31 +51,31 @@ void TfrmDlgUpdate::FormCreate()
     appUpdate->SetOnAfterDownload([this](const QString &) { AfterDownload(); });
     appUpdate->SetOnCannotExecute([this] { CannotExecute(); });
 
-    lblMessage = Make<QLabel>(this, "lblMessage");
+    lblMessage = MakeControl<QLabel>(this, "lblMessage");
     lblMessage->setAlignment(Qt::AlignCenter);
     lblMessage->setWordWrap(true);
     lblMessage->setFocusPolicy(Qt::StrongFocus); // the focus rests here while a check runs
     lblMessage->setTextInteractionFlags(Qt::TextSelectableByKeyboard);
-    lblFileInfo = Make<QLabel>(this, "lblFileInfo");
+    lblFileInfo = MakeControl<QLabel>(this, "lblFileInfo");
     lblFileInfo->setAlignment(Qt::AlignCenter);
     lblFileInfo->setWordWrap(true);
     lblFileInfo->hide();
-    pgbDownloaded = Make<QProgressBar>(this, "pgbDownloaded");
+    pgbDownloaded = MakeControl<QProgressBar>(this, "pgbDownloaded");
     pgbDownloaded->setRange(0, 100);
     pgbDownloaded->setFocusPolicy(Qt::StrongFocus);
     pgbDownloaded->setAccessibleName(UpdateText("tvam_update_Progress", "Download progress"));
     pgbDownloaded->hide();
-    lblPercent = Make<QLabel>(this, "lblPercent");
+    lblPercent = MakeControl<QLabel>(this, "lblPercent");
     lblPercent->setText(QStringLiteral("0%"));
     lblPercent->hide();
-    btnWhatNew = Make<QPushButton>(this, "btnWhatNew");
+    btnWhatNew = MakeControl<QPushButton>(this, "btnWhatNew");
     btnWhatNew->hide();
-    btnDownloadPage = Make<QPushButton>(this, "btnDownloadPage");
+    btnDownloadPage = MakeControl<QPushButton>(this, "btnDownloadPage");
     btnDownloadPage->hide();
-    btnOK = Make<QPushButton>(this, "btnOK");
+    btnOK = MakeControl<QPushButton>(this, "btnOK");
     btnOK->setDefault(true);
     btnOK->hide(); // shown once there is something to offer
-    btnCancel = Make<QPushButton>(this, "btnCancel");
+    btnCancel = MakeControl<QPushButton>(this, "btnCancel");
     tmrWait = new QTimer(this);
     tmrWait->setObjectName(QStringLiteral("tmrWait"));
     tmrWait->setSingleShot(true);

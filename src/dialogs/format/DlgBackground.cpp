@@ -22,11 +22,6 @@ namespace {
 
 constexpr int IllustrationSide = 48;
 
-QString Text(const char *key, const char *english)
-{
-    return GetLocalizedText(QString::fromLatin1(key), QString::fromUtf8(english));
-}
-
 // A small picture of a position: a page with the picture's place in it.
 QPixmap Illustration(int style)
 {
@@ -153,24 +148,24 @@ TfrmBackground::TfrmBackground(QWidget *parent)
     layout->addLayout(middle, 1);
     layout->addLayout(buttons);
 
-    setWindowTitle(Text("rvam_back_Title", "Background"));
-    lblColor->setText(Text("rvam_back_Color", "&Color:"));
+    setWindowTitle(GetLocalizedText("rvam_back_Title", "Background"));
+    lblColor->setText(GetLocalizedText("rvam_back_Color", "&Color:"));
     BindLabel(lblColor, cboColor);
-    grpPosition->setTitle(Text("rvam_back_Position", "Position"));
-    radNone->setText(Text("rvam_back_None", "&No picture"));
-    radStretched->setText(Text("rvam_back_FullWindow", "&Stretched"));
-    radFixedTiles->setText(Text("rvam_back_FixedTiles", "&Fixed tiles"));
-    radTiles->setText(Text("rvam_back_Tiles", "&Tiles"));
-    radCenter->setText(Text("rvam_back_Center", "C&enter"));
-    grpBackground->setTitle(Text("rvam_back_Background", "Background"));
+    grpPosition->setTitle(GetLocalizedText("rvam_back_Position", "Position"));
+    radNone->setText(GetLocalizedText("rvam_back_None", "&No picture"));
+    radStretched->setText(GetLocalizedText("rvam_back_FullWindow", "&Stretched"));
+    radFixedTiles->setText(GetLocalizedText("rvam_back_FixedTiles", "&Fixed tiles"));
+    radTiles->setText(GetLocalizedText("rvam_back_Tiles", "&Tiles"));
+    radCenter->setText(GetLocalizedText("rvam_back_Center", "C&enter"));
+    grpBackground->setTitle(GetLocalizedText("rvam_back_Background", "Background"));
     rvSample->setAccessibleName(grpBackground->title());
-    rvSample->SetSampleText(
-        Text("rvam_back_SampleText", "Text in the document looks like this over its background."));
-    btnOpen->setText(Text("rvam_btn_Open", "&Open..."));
-    btnSave->setText(Text("rvam_btn_Save", "&Save..."));
-    btnClear->setText(Text("rvam_btn_Clear", "Clea&r"));
-    btnOk->setText(Text("rvam_btn_OK", "OK"));
-    btnCancel->setText(Text("rvam_btn_Cancel", "Cancel"));
+    rvSample->SetSampleText(GetLocalizedText(
+        "rvam_back_SampleText", "Text in the document looks like this over its background."));
+    btnOpen->setText(GetLocalizedText("rvam_btn_Open", "&Open..."));
+    btnSave->setText(GetLocalizedText("rvam_btn_Save", "&Save..."));
+    btnClear->setText(GetLocalizedText("rvam_btn_Clear", "Clea&r"));
+    btnOk->setText(GetLocalizedText("rvam_btn_OK", "OK"));
+    btnCancel->setText(GetLocalizedText("rvam_btn_Cancel", "Cancel"));
     cboColor->Setup(StripAccelerator(lblColor->text()), TAutoColor::Window);
     ApplyLanguageDirection(this);
 
@@ -208,9 +203,9 @@ void TfrmBackground::ShowSample()
 bool TfrmBackground::OpenPicture(const QString &fileName)
 {
     if (fState.OpenPicture(fileName) != TPictureStatus::Ok) {
-        QMessageBox::critical(
-            this, Text("rvam_err_Title", "Error"),
-            Text("rvam_err_ErrorLoadingImageFile", "The picture file could not be read."));
+        QMessageBox::critical(this, GetLocalizedText("rvam_err_Title", "Error"),
+                              GetLocalizedText("rvam_err_ErrorLoadingImageFile",
+                                               "The picture file could not be read."));
         return false;
     }
     ShowSample();
@@ -219,8 +214,9 @@ bool TfrmBackground::OpenPicture(const QString &fileName)
 
 void TfrmBackground::btnOpenClick()
 {
-    const QString filter = QStringLiteral("%1 (%2)").arg(
-        Text("tvam_flt_PictureFiles", "Picture files"), PictureFilePatterns().join(u' '));
+    const QString filter
+        = QStringLiteral("%1 (%2)").arg(GetLocalizedText("tvam_flt_PictureFiles", "Picture files"),
+                                        PictureFilePatterns().join(u' '));
     const QString fileName = QFileDialog::getOpenFileName(
         this, StripAccelerator(btnOpen->text()).remove(QStringLiteral("...")), QString(), filter);
     if (!fileName.isEmpty()) {
@@ -239,9 +235,10 @@ void TfrmBackground::btnSaveClick()
         this, StripAccelerator(btnSave->text()).remove(QStringLiteral("...")), QString(),
         QStringLiteral("%1 (*.%2)").arg(ext.toUpper(), ext));
     if (!fileName.isEmpty() && !fState.SavePicture(fileName)) {
-        QMessageBox::critical(this, Text("rvam_err_Title", "Error"),
-                              Text("rvam_err_ErrorSavingFile", "The file %s could not be written.")
-                                  .replace(QStringLiteral("%s"), fileName));
+        QMessageBox::critical(
+            this, GetLocalizedText("rvam_err_Title", "Error"),
+            GetLocalizedText("rvam_err_ErrorSavingFile", "The file %s could not be written.")
+                .replace(QStringLiteral("%s"), fileName));
     }
 }
 

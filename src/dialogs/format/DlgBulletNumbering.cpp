@@ -19,8 +19,6 @@
 namespace {
 
 enum : int {
-    kMsgOK = 323,
-    kMsgCancel = 324,
     kMsgTitle = 727,
     kMsgBulletTab = 728,
     kMsgNumTab = 729,
@@ -35,11 +33,6 @@ enum : int {
 constexpr QSize kPicture(100, 123);
 constexpr QSize kArea(75, 93);
 constexpr int kPreviewItems = 3;
-
-QString Text(const char *key, const char *english)
-{
-    return GetLocalizedText(QLatin1String(key), QLatin1String(english));
-}
 
 // The spoken name of a bullet as the galleries draw it.
 QString ShapeName(const QString &bullet)
@@ -70,7 +63,7 @@ QString ShapeName(const QString &bullet)
     if (bullet.size() == 1) {
         for (const TShape &shape : kShapes) {
             if (bullet.at(0).unicode() == shape.Code) {
-                return Text(shape.Key, shape.English);
+                return GetLocalizedText(shape.Key, shape.English);
             }
         }
     }
@@ -317,8 +310,8 @@ void TfrmBulletsNumbering::Localize()
     btnBullet->setText(Msg(kMsgCustomize));
     btnNumbering->setText(Msg(kMsgCustomize));
     btnReset->setText(Msg(kMsgReset));
-    lblMode->setText(Text("tvam_bn_Mode", "&Mode"));
-    lblStartFrom->setText(Text("tvam_bn_StartFrom", "&Start from"));
+    lblMode->setText(GetLocalizedText("tvam_bn_Mode", "&Mode"));
+    lblStartFrom->setText(GetLocalizedText("tvam_bn_StartFrom", "&Start from"));
     // Bound once they have their texts, which name the fields.
     BindLabel(lblMode, cboMode);
     BindLabel(lblStartFrom, spnStartFrom);

@@ -17,15 +17,8 @@
 namespace {
 
 enum : int {
-    kMsgOK = 323,
-    kMsgCancel = 324,
     kMsgTargetText = 437, // then paragraph, cell and table
 };
-
-QString Text(const char *key, const char *english)
-{
-    return GetLocalizedText(QLatin1String(key), QString::fromUtf8(english));
-}
 
 } // namespace
 
@@ -106,7 +99,7 @@ TfrmFillColor::TfrmFillColor(QWidget *parent, TRVUnits fineUnits)
         spnMargins[k]->SetOnChange([this, k](QObject *) { MarginChanged(k); });
     }
     chkEqual = MakeNamed<QCheckBox>(grpTextMargin, "chkEqual");
-    chkEqual->setText(Text("rvam_4s_EqualValues", "&Equal values"));
+    chkEqual->setText(GetLocalizedText("rvam_4s_EqualValues", "&Equal values"));
     margins->addWidget(chkEqual, 2, 0, 1, 4);
     btnOK = MakeNamed<QPushButton>(this, "btnOK");
     btnOK->setDefault(true);
@@ -128,16 +121,16 @@ TfrmFillColor::TfrmFillColor(QWidget *parent, TRVUnits fineUnits)
     main->addWidget(grpTextMargin);
     main->addLayout(buttons);
 
-    const QString title = Text("rvam_fillc_Title", "Fill Color");
+    const QString title = GetLocalizedText("rvam_fillc_Title", "Fill Color");
     setWindowTitle(title);
     lblFillColor->setText(title);
-    lblOpacity->setText(Text("rvam_fillc_Opacity", "&Opacity (%):"));
-    lblApplyTo->setText(Text("rvam_fillc_ApplyTo", "&Apply to:"));
-    grpTextMargin->setTitle(Text("rvam_fillc_Padding", "Padding"));
+    lblOpacity->setText(GetLocalizedText("rvam_fillc_Opacity", "&Opacity (%):"));
+    lblApplyTo->setText(GetLocalizedText("rvam_fillc_ApplyTo", "&Apply to:"));
+    grpTextMargin->setTitle(GetLocalizedText("rvam_fillc_Padding", "Padding"));
     btnOK->setText(Msg(kMsgOK));
     btnCancel->setText(Msg(kMsgCancel));
     cboFillColor->Setup(title, TAutoColor::None);
-    cboFillColor->SetAutoEntry(Text("rvam_cl_Transparent", "Transparent"), QColor());
+    cboFillColor->SetAutoEntry(GetLocalizedText("rvam_cl_Transparent", "Transparent"), QColor());
     // The labels name their fields for screen readers: on Linux a combo box is announced by
     // its label only, never by an accessible name of its own.
     lblFillColor->setBuddy(cboFillColor); // whose own name tells the chosen colour

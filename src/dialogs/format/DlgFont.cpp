@@ -21,8 +21,6 @@
 namespace {
 
 enum : int {
-    kMsgOK = 323,
-    kMsgCancel = 324,
     kMsgTitle = 442,
     kMsgFontTab = 443,
     kMsgLayoutTab = 444,
@@ -101,14 +99,6 @@ QIcon UnderlineIcon(int entry)
         }
     }
     return QIcon(pixmap);
-}
-
-QHBoxLayout *Row(QWidget *label, QWidget *control)
-{
-    auto *row = new QHBoxLayout;
-    row->addWidget(label);
-    row->addWidget(control, 1);
-    return row;
 }
 
 } // namespace
@@ -208,17 +198,17 @@ void TfrmFont::FormCreate()
     chkAllCaps = MakeNamed<QCheckBox>(grpEffects, "chkAllCaps");
 
     auto *fontGrid = new QGridLayout(tabFont);
-    fontGrid->addLayout(Row(lblFont, cboFont), 0, 0);
-    fontGrid->addLayout(Row(lblSize, cboSize), 0, 1);
-    fontGrid->addLayout(Row(lblScript, cboCharset), 1, 0);
-    fontGrid->addLayout(Row(lblColor, cboColor), 2, 0);
-    fontGrid->addLayout(Row(lblBackColor, cboBackColor), 2, 1);
+    fontGrid->addLayout(LabelledRow(lblFont, cboFont), 0, 0);
+    fontGrid->addLayout(LabelledRow(lblSize, cboSize), 0, 1);
+    fontGrid->addLayout(LabelledRow(lblScript, cboCharset), 1, 0);
+    fontGrid->addLayout(LabelledRow(lblColor, cboColor), 2, 0);
+    fontGrid->addLayout(LabelledRow(lblBackColor, cboBackColor), 2, 1);
     auto *styleBox = new QVBoxLayout(grpStyle);
     styleBox->addWidget(chkBold);
     styleBox->addWidget(chkItalic);
     auto *underlineBox = new QVBoxLayout(grpUnderline);
     underlineBox->addWidget(cboUnderline);
-    underlineBox->addLayout(Row(lblUnderlineColor, cboUnderlineColor));
+    underlineBox->addLayout(LabelledRow(lblUnderlineColor, cboUnderlineColor));
     auto *effectsBox = new QVBoxLayout(grpEffects);
     effectsBox->addWidget(chkOverline);
     effectsBox->addWidget(chkStrike);
@@ -266,15 +256,15 @@ void TfrmFont::FormCreate()
     grpScriptKind->addButton(radSuperscript, rvsssSuperScript);
 
     auto *spacingBox = new QVBoxLayout(grpSpacing);
-    spacingBox->addLayout(Row(lblSpacing, spnSpacing));
+    spacingBox->addLayout(LabelledRow(lblSpacing, spnSpacing));
     spacingBox->addWidget(radExpanded);
     spacingBox->addWidget(radCondensed);
     auto *shiftBox = new QVBoxLayout(grpVShift);
-    shiftBox->addLayout(Row(lblVShift, spnShift));
+    shiftBox->addLayout(LabelledRow(lblVShift, spnShift));
     shiftBox->addWidget(radUp);
     shiftBox->addWidget(radDown);
     auto *scaleBox = new QVBoxLayout(grpCharScale);
-    scaleBox->addLayout(Row(lblCharScale, spnCharScale));
+    scaleBox->addLayout(LabelledRow(lblCharScale, spnCharScale));
     auto *scriptBox = new QVBoxLayout(grpScript);
     scriptBox->addWidget(radNormal);
     scriptBox->addWidget(radSubscript);

@@ -13,8 +13,6 @@
 namespace {
 
 enum : int {
-    kMsgOK = 323,
-    kMsgCancel = 324,
     kMsgTitle = 489,
     kMsgGBActive = 491,
     kMsgHoverText = 495,
@@ -24,14 +22,6 @@ enum : int {
     kMsgAsNormal = 503,
     kMsgUnderlineActiveLinks = 504,
 };
-
-QHBoxLayout *Row(QWidget *label, QWidget *control)
-{
-    auto *row = new QHBoxLayout;
-    row->addWidget(label);
-    row->addWidget(control, 1);
-    return row;
-}
 
 } // namespace
 
@@ -96,9 +86,9 @@ TfrmHyperlink::TfrmHyperlink(QWidget *parent)
 
     auto *colors = new QVBoxLayout(grpActiveColor);
     colors->addWidget(chkAsNormal);
-    colors->addLayout(Row(lblTextColor, cboTextColor));
-    colors->addLayout(Row(lblBkgColor, cboBkgColor));
-    colors->addLayout(Row(lblUnderlineColor, cboUnderlineColor));
+    colors->addLayout(LabelledRow(lblTextColor, cboTextColor));
+    colors->addLayout(LabelledRow(lblBkgColor, cboBkgColor));
+    colors->addLayout(LabelledRow(lblUnderlineColor, cboUnderlineColor));
     auto *attributes = new QVBoxLayout(grpAttribute);
     attributes->addWidget(chkUnderline);
     auto *buttons = new QHBoxLayout;

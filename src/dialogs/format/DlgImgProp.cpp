@@ -28,26 +28,21 @@ namespace {
 
 constexpr int PreviewSide = 160;
 
-QString Text(const char *key, const char *english)
-{
-    return GetLocalizedText(QString::fromLatin1(key), QString::fromUtf8(english));
-}
-
 QString UnitCaption(TRVUnits units)
 {
     switch (units) {
     case rvuInches:
-        return Text("rvam_unitN_Inches", "inches");
+        return GetLocalizedText("rvam_unitN_Inches", "inches");
     case rvuCentimeters:
-        return Text("rvam_unitN_CM", "cm");
+        return GetLocalizedText("rvam_unitN_CM", "cm");
     case rvuMillimeters:
-        return Text("rvam_unitN_MM", "mm");
+        return GetLocalizedText("rvam_unitN_MM", "mm");
     case rvuPicas:
-        return Text("rvam_unitN_Picas", "picas");
+        return GetLocalizedText("rvam_unitN_Picas", "picas");
     case rvuPixels:
-        return Text("rvam_unitN_Pixels", "pixels");
+        return GetLocalizedText("rvam_unitN_Pixels", "pixels");
     case rvuPoints:
-        return Text("rvam_unitN_Points", "points");
+        return GetLocalizedText("rvam_unitN_Points", "points");
     }
     return QString();
 }
@@ -119,7 +114,7 @@ TfrmImgProp::TfrmImgProp(QWidget *parent)
     shiftRow->addWidget(cboVShiftType);
     vAlign->addRow(lblVShift, shiftRow);
     BindLabel(lblVShift, spnVShift);
-    cboVShiftType->setAccessibleName(Text("rvam_ip_ShiftBy", "Shift by:"));
+    cboVShiftType->setAccessibleName(GetLocalizedText("rvam_ip_ShiftBy", "Shift by:"));
 
     grpStretch = MakeNamed<QGroupBox>(tabLayout, "grpStretch");
     lblWidth = MakeNamed<QLabel>(grpStretch, "lblWidth");
@@ -201,10 +196,10 @@ TfrmImgProp::TfrmImgProp(QWidget *parent)
     misc->addWidget(grpMisc);
     misc->addStretch(1);
 
-    pagImgProp->addTab(tabImage, Text("tvam_ip_PageImage", "Image"));
-    pagImgProp->addTab(tabLayout, Text("tvam_ip_PageLayout", "Position and size"));
-    pagImgProp->addTab(tabAppearance, Text("tvam_ip_PageAppearance", "Appearance"));
-    pagImgProp->addTab(tabMisc, Text("tvam_ip_PageMisc", "Miscellaneous"));
+    pagImgProp->addTab(tabImage, GetLocalizedText("tvam_ip_PageImage", "Image"));
+    pagImgProp->addTab(tabLayout, GetLocalizedText("tvam_ip_PageLayout", "Position and size"));
+    pagImgProp->addTab(tabAppearance, GetLocalizedText("tvam_ip_PageAppearance", "Appearance"));
+    pagImgProp->addTab(tabMisc, GetLocalizedText("tvam_ip_PageMisc", "Miscellaneous"));
 
     btnOk = MakeNamed<QPushButton>(this, "btnOk");
     btnOk->setDefault(true);
@@ -218,14 +213,14 @@ TfrmImgProp::TfrmImgProp(QWidget *parent)
     main->addLayout(buttons);
 
     // ----- captions
-    setWindowTitle(Text("tvam_ip_Title", "Properties"));
-    grpPreview->setTitle(Text("rvam_ip_Preview", "Preview"));
-    imgPreview->setAccessibleName(Text("rvam_ip_Preview", "Preview"));
-    btnChangeImage->setText(Text("rvam_ip_Change", "&Change..."));
-    btnSaveImage->setText(Text("rvam_ip_ImgSave", "&Save..."));
-    btnRemoveBkg->setText(Text("tvam_ip_RemoveBkg", "&Remove background"));
-    grpVAlign->setTitle(Text("rvam_ip_VAlign", "Vertical alignment"));
-    lblAlignTo->setText(Text("rvam_ip_VAlignValue", "&Align:"));
+    setWindowTitle(GetLocalizedText("tvam_ip_Title", "Properties"));
+    grpPreview->setTitle(GetLocalizedText("rvam_ip_Preview", "Preview"));
+    imgPreview->setAccessibleName(GetLocalizedText("rvam_ip_Preview", "Preview"));
+    btnChangeImage->setText(GetLocalizedText("rvam_ip_Change", "&Change..."));
+    btnSaveImage->setText(GetLocalizedText("rvam_ip_ImgSave", "&Save..."));
+    btnRemoveBkg->setText(GetLocalizedText("tvam_ip_RemoveBkg", "&Remove background"));
+    grpVAlign->setTitle(GetLocalizedText("rvam_ip_VAlign", "Vertical alignment"));
+    lblAlignTo->setText(GetLocalizedText("rvam_ip_VAlignValue", "&Align:"));
     const char *const alignments[][2] = {
         {"rvam_ip_VAlign1", "bottom to base line of text"},
         {"rvam_ip_VAlign2", "middle to base line of text"},
@@ -236,39 +231,42 @@ TfrmImgProp::TfrmImgProp(QWidget *parent)
         {"rvam_ip_VAlign7", "right side"},
     };
     for (const auto &alignment : alignments) {
-        cboAlignTo->addItem(Text(alignment[0], alignment[1]));
+        cboAlignTo->addItem(GetLocalizedText(alignment[0], alignment[1]));
     }
-    lblVShift->setText(Text("rvam_ip_ShiftBy", "S&hift by:"));
-    cboVShiftType->addItem(Text("rvam_Percents", "percent"));
+    lblVShift->setText(GetLocalizedText("rvam_ip_ShiftBy", "S&hift by:"));
+    cboVShiftType->addItem(GetLocalizedText("rvam_Percents", "percent"));
     cboVShiftType->addItem(UnitCaption(fState.FineUnits()));
-    grpStretch->setTitle(Text("rvam_ip_Stretch", "Stretch"));
-    lblWidth->setText(Text("rvam_ip_Width", "&Width:"));
-    lblHeight->setText(Text("rvam_ip_Height", "&Height:"));
-    lblSizeUnits->setText(Text("tvam_ip_SizeUnits", "&Units:"));
-    spnWidthPercent->setAccessibleName(Text("tvam_ip_WidthPercent", "Width in percent"));
-    spnHeightPercent->setAccessibleName(Text("tvam_ip_HeightPercent", "Height in percent"));
-    chkScale->setText(Text("rvam_ip_ImgScaleProportionally", "Scale &proportionally"));
-    btnReset->setText(Text("rvam_ip_ImgSizeReset", "&Reset"));
-    chkSmoothScaling->setText(Text("rvam_ip_ImgSmoothScaling", "S&mooth scaling"));
-    grpInsideBorder->setTitle(Text("rvam_ip_ImgInsideBorderGB", "Inside the border"));
-    grpBorder->setTitle(Text("rvam_ip_ImgBorderGB", "Border"));
-    grpOutsideBorder->setTitle(Text("rvam_ip_ImgOutsideBorderGB", "Outside the border"));
-    lblFillColor->setText(Text("rvam_ip_ImgFillColor", "&Fill color:"));
-    lblBorderColor->setText(Text("rvam_ip_ImgBorderColor", "&Border color:"));
-    lblBorderWidth->setText(Text("rvam_ip_ImgBorderWidth", "Border &width:"));
+    grpStretch->setTitle(GetLocalizedText("rvam_ip_Stretch", "Stretch"));
+    lblWidth->setText(GetLocalizedText("rvam_ip_Width", "&Width:"));
+    lblHeight->setText(GetLocalizedText("rvam_ip_Height", "&Height:"));
+    lblSizeUnits->setText(GetLocalizedText("tvam_ip_SizeUnits", "&Units:"));
+    spnWidthPercent->setAccessibleName(
+        GetLocalizedText("tvam_ip_WidthPercent", "Width in percent"));
+    spnHeightPercent->setAccessibleName(
+        GetLocalizedText("tvam_ip_HeightPercent", "Height in percent"));
+    chkScale->setText(GetLocalizedText("rvam_ip_ImgScaleProportionally", "Scale &proportionally"));
+    btnReset->setText(GetLocalizedText("rvam_ip_ImgSizeReset", "&Reset"));
+    chkSmoothScaling->setText(GetLocalizedText("rvam_ip_ImgSmoothScaling", "S&mooth scaling"));
+    grpInsideBorder->setTitle(GetLocalizedText("rvam_ip_ImgInsideBorderGB", "Inside the border"));
+    grpBorder->setTitle(GetLocalizedText("rvam_ip_ImgBorderGB", "Border"));
+    grpOutsideBorder->setTitle(
+        GetLocalizedText("rvam_ip_ImgOutsideBorderGB", "Outside the border"));
+    lblFillColor->setText(GetLocalizedText("rvam_ip_ImgFillColor", "&Fill color:"));
+    lblBorderColor->setText(GetLocalizedText("rvam_ip_ImgBorderColor", "&Border color:"));
+    lblBorderWidth->setText(GetLocalizedText("rvam_ip_ImgBorderWidth", "Border &width:"));
     const QString fine = UnitCaption(fState.FineUnits());
     lblPadding->setText(
-        QStringLiteral("%1 (%2)").arg(Text("rvam_ip_ImgPadding", "&Padding"), fine));
-    lblHSpacing->setText(
-        QStringLiteral("%1 (%2)").arg(Text("rvam_ip_ImgHSpacing", "H&orizontal spacing"), fine));
-    lblVSpacing->setText(
-        QStringLiteral("%1 (%2)").arg(Text("rvam_ip_ImgVSpacing", "&Vertical spacing"), fine));
-    grpWeb->setTitle(Text("rvam_ip_Web", "Web"));
-    lblAltText->setText(Text("rvam_ip_Alt", "Alternate &text:"));
-    grpMisc->setTitle(Text("rvam_ip_ImgMisc", "Miscellaneous"));
-    lblHint->setText(Text("rvam_ip_ImgHint", "H&int:"));
-    btnOk->setText(Text("rvam_btn_OK", "OK"));
-    btnCancel->setText(Text("rvam_btn_Cancel", "Cancel"));
+        QStringLiteral("%1 (%2)").arg(GetLocalizedText("rvam_ip_ImgPadding", "&Padding"), fine));
+    lblHSpacing->setText(QStringLiteral("%1 (%2)").arg(
+        GetLocalizedText("rvam_ip_ImgHSpacing", "H&orizontal spacing"), fine));
+    lblVSpacing->setText(QStringLiteral("%1 (%2)").arg(
+        GetLocalizedText("rvam_ip_ImgVSpacing", "&Vertical spacing"), fine));
+    grpWeb->setTitle(GetLocalizedText("rvam_ip_Web", "Web"));
+    lblAltText->setText(GetLocalizedText("rvam_ip_Alt", "Alternate &text:"));
+    grpMisc->setTitle(GetLocalizedText("rvam_ip_ImgMisc", "Miscellaneous"));
+    lblHint->setText(GetLocalizedText("rvam_ip_ImgHint", "H&int:"));
+    btnOk->setText(GetLocalizedText("rvam_btn_OK", "OK"));
+    btnCancel->setText(GetLocalizedText("rvam_btn_Cancel", "Cancel"));
     cboFillColor->Setup(lblFillColor->text(), TAutoColor::Window);
     cboBorderColor->Setup(lblBorderColor->text(), TAutoColor::WindowText);
     for (int entry = 0; entry < TPicturePropsState::BorderEntries; ++entry) {
@@ -384,7 +382,7 @@ void TfrmImgProp::ShowPicture()
                                Qt::SmoothTransformation);
     }
     imgPreview->setPixmap(pixmap);
-    QString line = FillText(Text("rvam_ip_DefaultSize", "Default size: %d x %d"),
+    QString line = FillText(GetLocalizedText("rvam_ip_DefaultSize", "Default size: %d x %d"),
                             {QString::number(fState.NaturalWidth()),
                              QString::number(fState.NaturalHeight())})
                    + u' ' + UnitCaption(rvuPixels);
@@ -435,9 +433,9 @@ void TfrmImgProp::ShowShift()
 bool TfrmImgProp::ChangePicture(const QString &fileName)
 {
     if (fState.ChangePicture(fileName) != TPictureStatus::Ok) {
-        QMessageBox::warning(
-            this, Text("rvam_err_Title", "Error"),
-            Text("rvam_err_ErrorLoadingImageFile", "The picture file could not be read."));
+        QMessageBox::warning(this, GetLocalizedText("rvam_err_Title", "Error"),
+                             GetLocalizedText("rvam_err_ErrorLoadingImageFile",
+                                              "The picture file could not be read."));
         return false;
     }
     ShowPicture();
@@ -447,10 +445,11 @@ bool TfrmImgProp::ChangePicture(const QString &fileName)
 
 void TfrmImgProp::btnChangeImageClick()
 {
-    const QString filter = QStringLiteral("%1 (%2)").arg(
-        Text("tvam_flt_PictureFiles", "Picture files"), PictureFilePatterns().join(u' '));
+    const QString filter
+        = QStringLiteral("%1 (%2)").arg(GetLocalizedText("tvam_flt_PictureFiles", "Picture files"),
+                                        PictureFilePatterns().join(u' '));
     const QString fileName = QFileDialog::getOpenFileName(
-        this, Text("rvam_ip_Change", "&Change...").remove(u'&'), QString(), filter);
+        this, GetLocalizedText("rvam_ip_Change", "&Change...").remove(u'&'), QString(), filter);
     if (!fileName.isEmpty()) {
         ChangePicture(fileName);
     }
@@ -464,7 +463,7 @@ void TfrmImgProp::btnSaveImageClick()
     }
     const QString ext = PictureExtension(PictureWriteFormat(picture.Format));
     const QString fileName = QFileDialog::getSaveFileName(
-        this, Text("rvam_ip_ImgSave", "&Save...").remove(u'&'), QString(),
+        this, GetLocalizedText("rvam_ip_ImgSave", "&Save...").remove(u'&'), QString(),
         QStringLiteral("%1 (*.%2)").arg(ext.toUpper(), ext));
     if (fileName.isEmpty()) {
         return;
@@ -476,7 +475,7 @@ void TfrmImgProp::btnSaveImageClick()
     }
     QSaveFile file(QFileInfo(fileName).suffix().isEmpty() ? fileName + u'.' + ext : fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        QMessageBox::warning(this, Text("rvam_err_Title", "Error"), file.errorString());
+        QMessageBox::warning(this, GetLocalizedText("rvam_err_Title", "Error"), file.errorString());
     }
 }
 

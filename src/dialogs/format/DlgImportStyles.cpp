@@ -21,8 +21,6 @@
 namespace {
 
 enum : int {
-    kMsgOK = 323,
-    kMsgCancel = 324,
     kMsgDescr = 1180,
     kMsgTitle = 1199,
     kMsgGB = 1200,

@@ -18,13 +18,6 @@
 
 namespace {
 
-constexpr int kMsgClose = 325;
-
-QString Text(const char *key, const char *english)
-{
-    return GetLocalizedText(QLatin1String(key), QString::fromUtf8(english));
-}
-
 QPushButton *Button(QWidget *parent, const char *name)
 {
     auto *button = MakeNamed<QPushButton>(parent, name);
@@ -70,16 +63,16 @@ TfrmInsBookmark::TfrmInsBookmark(QWidget *parent)
     grid->addWidget(grpSortBy, 4, 0);
     grid->addLayout(side, 1, 1, 4, 1);
 
-    setWindowTitle(Text("rvam_bm_Title", "Bookmarks"));
-    lblBookmarkName->setText(Text("rvam_bm_Name", "&Bookmark name:"));
-    lblBookmarks->setText(Text("rvam_bm_Bookmarks", "B&ookmarks:"));
-    btnAdd->setText(Text("rvam_bm_Add", "&Add"));
-    btnRename->setText(Text("rvam_bm_Rename", "&Rename"));
-    btnDelete->setText(Text("rvam_bm_Delete", "&Delete"));
-    btnGoTo->setText(Text("rvam_bm_GoTo", "&Go To"));
-    grpSortBy->setTitle(Text("rvam_bm_SortBy", "Sort by"));
-    radName->setText(Text("rvam_bm_SBName", "&Name"));
-    radLocation->setText(Text("rvam_bm_SBLocation", "&Location"));
+    setWindowTitle(GetLocalizedText("rvam_bm_Title", "Bookmarks"));
+    lblBookmarkName->setText(GetLocalizedText("rvam_bm_Name", "&Bookmark name:"));
+    lblBookmarks->setText(GetLocalizedText("rvam_bm_Bookmarks", "B&ookmarks:"));
+    btnAdd->setText(GetLocalizedText("rvam_bm_Add", "&Add"));
+    btnRename->setText(GetLocalizedText("rvam_bm_Rename", "&Rename"));
+    btnDelete->setText(GetLocalizedText("rvam_bm_Delete", "&Delete"));
+    btnGoTo->setText(GetLocalizedText("rvam_bm_GoTo", "&Go To"));
+    grpSortBy->setTitle(GetLocalizedText("rvam_bm_SortBy", "Sort by"));
+    radName->setText(GetLocalizedText("rvam_bm_SBName", "&Name"));
+    radLocation->setText(GetLocalizedText("rvam_bm_SBLocation", "&Location"));
     btnClose->setText(Msg(kMsgClose));
     BindLabel(lblBookmarkName, edtBookmarkName);
     BindLabel(lblBookmarks, lstBookmarks);

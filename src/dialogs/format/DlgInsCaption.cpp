@@ -16,13 +16,7 @@
 
 namespace {
 
-constexpr int kMsgCancel = 324;
 constexpr int kTypeRole = Qt::UserRole;
-
-QString Text(const char *key, const char *english)
-{
-    return GetLocalizedText(QLatin1String(key), QString::fromUtf8(english));
-}
 
 } // namespace
 
@@ -78,16 +72,17 @@ TfrmInsertCaption::TfrmInsertCaption(QWidget *parent)
     layout->addWidget(grpPosition);
     layout->addLayout(buttons);
 
-    setWindowTitle(Text("rvam_ic_Title", "Caption"));
-    grpProperties->setTitle(Text("rvam_in_PropGB", "Properties"));
-    lblName->setText(Text("rvam_in_Label", "&Label:"));
-    lblNumType->setText(Text("rvam_in_NumType", "&Numbering:"));
-    lblCaption->setText(Text("rvam_in_CaptionText", "&Caption:"));
-    chkExcludeLabel->setText(Text("rvam_in_ExcludeLabel", "&Exclude label from caption"));
-    grpPosition->setTitle(Text("rvam_in_Position", "Position"));
-    radAbove->setText(Text("rvam_in_Above", "&Above the selected object"));
-    radBelow->setText(Text("rvam_in_Below", "&Below the selected object"));
-    btnOk->setText(Text("rvam_btn_Insert", "Insert"));
+    setWindowTitle(GetLocalizedText("rvam_ic_Title", "Caption"));
+    grpProperties->setTitle(GetLocalizedText("rvam_in_PropGB", "Properties"));
+    lblName->setText(GetLocalizedText("rvam_in_Label", "&Label:"));
+    lblNumType->setText(GetLocalizedText("rvam_in_NumType", "&Numbering:"));
+    lblCaption->setText(GetLocalizedText("rvam_in_CaptionText", "&Caption:"));
+    chkExcludeLabel->setText(
+        GetLocalizedText("rvam_in_ExcludeLabel", "&Exclude label from caption"));
+    grpPosition->setTitle(GetLocalizedText("rvam_in_Position", "Position"));
+    radAbove->setText(GetLocalizedText("rvam_in_Above", "&Above the selected object"));
+    radBelow->setText(GetLocalizedText("rvam_in_Below", "&Below the selected object"));
+    btnOk->setText(GetLocalizedText("rvam_btn_Insert", "Insert"));
     btnCancel->setText(Msg(kMsgCancel));
     BindLabel(lblName, cboName);
     BindLabel(lblNumType, cboNumType);

@@ -14,17 +14,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-namespace {
-
-constexpr int kMsgOK = 323;
-constexpr int kMsgCancel = 324;
-
-QString Text(const char *key, const char *english)
-{
-    return GetLocalizedText(QLatin1String(key), QString::fromUtf8(english));
-}
-
-} // namespace
+namespace {} // namespace
 
 void TInsHyperlinkState::Fill(TRVDocument &document)
 {
@@ -81,10 +71,10 @@ TfrmInsHyperlink::TfrmInsHyperlink(QWidget *parent)
 
 void TfrmInsHyperlink::ShowState()
 {
-    setWindowTitle(Text("rvam_hl_Title", "Hyperlink"));
-    lblText->setText(Text("rvam_hl_Text", "&Text:"));
-    lblTarget->setText(Text("rvam_hl_Target", "T&arget:"));
-    lblStyle->setText(Text("rvam_hl_HypStyle", "&Style:"));
+    setWindowTitle(GetLocalizedText("rvam_hl_Title", "Hyperlink"));
+    lblText->setText(GetLocalizedText("rvam_hl_Text", "&Text:"));
+    lblTarget->setText(GetLocalizedText("rvam_hl_Target", "T&arget:"));
+    lblStyle->setText(GetLocalizedText("rvam_hl_HypStyle", "&Style:"));
     btnOk->setText(Msg(kMsgOK));
     btnCancel->setText(Msg(kMsgCancel));
     BindLabel(lblText, txtText);

@@ -20,18 +20,8 @@
 
 namespace {
 
-enum : int {
-    kMsgOK = 323,
-    kMsgCancel = 324,
-};
-
 constexpr int PreviewSide = 96;
 constexpr int TrackWidth = 296;
-
-QString Text(const char *key, const char *english)
-{
-    return GetLocalizedText(QString::fromLatin1(key), QString::fromUtf8(english));
-}
 
 // The middle of the picture at its own size, as much as fits the preview square.
 QPixmap Middle(const QImage &image)
@@ -128,7 +118,7 @@ void TfrmInsertPicture::SetPicture(const QImage &picture)
 {
     fState.Before = picture;
     imgBefore->setPixmap(Middle(picture));
-    imgBefore->setAccessibleName(Text("tvam_insertpic_Picture", "Picture"));
+    imgBefore->setAccessibleName(GetLocalizedText("tvam_insertpic_Picture", "Picture"));
 }
 
 void TfrmInsertPicture::showEvent(QShowEvent *event)
@@ -142,17 +132,18 @@ void TfrmInsertPicture::showEvent(QShowEvent *event)
 
 void TfrmInsertPicture::FormShow()
 {
-    setWindowTitle(Text("tvam_insertpic_Title", "Insert picture"));
+    setWindowTitle(GetLocalizedText("tvam_insertpic_Title", "Insert picture"));
     btnOK->setText(Msg(kMsgOK));
     btnCancel->setText(Msg(kMsgCancel));
     ApplyLanguageDirection(this);
     bmpW = fState.Before.width();
     bmpH = fState.Before.height();
     lblWidth->setText(
-        QStringLiteral("%1: %2").arg(Text("tvam_insertpic_Width", "Width")).arg(bmpW));
-    lblHeight->setText(
-        QStringLiteral("%1: %2").arg(Text("tvam_insertpic_Height", "Height")).arg(bmpH));
-    imgAfter->setAccessibleName(Text("tvam_insertpic_AfterPicture", "Tactile picture"));
+        QStringLiteral("%1: %2").arg(GetLocalizedText("tvam_insertpic_Width", "Width")).arg(bmpW));
+    lblHeight->setText(QStringLiteral("%1: %2")
+                           .arg(GetLocalizedText("tvam_insertpic_Height", "Height"))
+                           .arg(bmpH));
+    imgAfter->setAccessibleName(GetLocalizedText("tvam_insertpic_AfterPicture", "Tactile picture"));
     trkBrightnessChange();
 }
 
@@ -163,10 +154,10 @@ void TfrmInsertPicture::trkBrightnessChange()
     fAfter = fState.After();
     imgAfter->setPixmap(Middle(fAfter));
     const QString caption = QStringLiteral("%1 %2")
-                                .arg(Text("tvam_insertpic_Brightness", "Brightness"))
+                                .arg(GetLocalizedText("tvam_insertpic_Brightness", "Brightness"))
                                 .arg(fState.Position);
     lblBrightness->setText(caption);
-    trkBrightness->setAccessibleName(Text("tvam_insertpic_Brightness", "Brightness"));
+    trkBrightness->setAccessibleName(GetLocalizedText("tvam_insertpic_Brightness", "Brightness"));
     QApplication::restoreOverrideCursor();
 }
 

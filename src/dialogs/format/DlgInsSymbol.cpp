@@ -27,11 +27,6 @@ constexpr int CellWidth = 32;
 constexpr int CellHeight = 20;
 constexpr int MagnifierMargin = 10;
 
-QString Text(const char *key, const char *english)
-{
-    return GetLocalizedText(QString::fromLatin1(key), QString::fromUtf8(english));
-}
-
 QString CharacterText(char32_t code)
 {
     return QString::fromUcs4(&code, 1);
@@ -126,7 +121,7 @@ TfrmInsSymbol::TfrmInsSymbol(QWidget *parent)
     cboBlock->setMaxVisibleItems(20);
     for (int c = 0; c < kBlockCategoryCount; ++c) {
         const TBlockCategory &category = BlockCategory(c);
-        const QString name = Text(category.Key, category.English);
+        const QString name = GetLocalizedText(category.Key, category.English);
         cboCategory->addItem(category.SubHeading ? QStringLiteral("  ") + name : name);
     }
 
@@ -180,14 +175,14 @@ TfrmInsSymbol::TfrmInsSymbol(QWidget *parent)
     layout->addWidget(grdSymbols, 1);
     layout->addLayout(codeRow);
 
-    setWindowTitle(Text("rvam_is_Title", "Symbol"));
-    lblFont->setText(Text("rvam_is_Font", "&Font:"));
-    lblCategory->setText(Text("rvam_is_Category", "C&ategory:"));
-    lblBlock->setText(Text("rvam_is_Block", "&Block:"));
-    btnGoToSymbol->setText(Text("rvam_is_GoToChar", "&Go to"));
-    btnNextFont->setText(Text("rvam_is_NextFont", "&Next font"));
-    btnInsert->setText(Text("rvam_btn_Insert", "Insert"));
-    btnClose->setText(Text("rvam_btn_Cancel", "Cancel"));
+    setWindowTitle(GetLocalizedText("rvam_is_Title", "Symbol"));
+    lblFont->setText(GetLocalizedText("rvam_is_Font", "&Font:"));
+    lblCategory->setText(GetLocalizedText("rvam_is_Category", "C&ategory:"));
+    lblBlock->setText(GetLocalizedText("rvam_is_Block", "&Block:"));
+    btnGoToSymbol->setText(GetLocalizedText("rvam_is_GoToChar", "&Go to"));
+    btnNextFont->setText(GetLocalizedText("rvam_is_NextFont", "&Next font"));
+    btnInsert->setText(GetLocalizedText("rvam_btn_Insert", "Insert"));
+    btnClose->setText(GetLocalizedText("rvam_btn_Cancel", "Cancel"));
     BindLabel(lblFont, cboFont);
     BindLabel(lblCategory, cboCategory);
     BindLabel(lblBlock, cboBlock);
@@ -295,8 +290,8 @@ void TfrmInsSymbol::ShowGrid()
 void TfrmInsSymbol::RefreshSelection()
 {
     const bool inRange = fState.CanInsert();
-    lblSymbol->setText(inRange ? Text("rvam_is_CharCode", "&Character code:")
-                               : Text("rvam_is_NoChar", "No character"));
+    lblSymbol->setText(inRange ? GetLocalizedText("rvam_is_CharCode", "&Character code:")
+                               : GetLocalizedText("rvam_is_NoChar", "No character"));
     BindLabel(lblSymbol, edtSymbolCode);
     btnInsert->setEnabled(inRange);
     btnNextFont->setEnabled(inRange);
@@ -367,8 +362,9 @@ void TfrmInsSymbol::NextFontClick()
         [this](const QString &family, char32_t c) { return fGlyphs.HasGlyph(family, c); });
     QApplication::restoreOverrideCursor();
     if (next < 0) {
-        QMessageBox::critical(this, Text("rvam_is_FontNotFoundTitle", "Font not found"),
-                              Text("rvam_is_FontNotFound", "No other font has this character."));
+        QMessageBox::critical(
+            this, GetLocalizedText("rvam_is_FontNotFoundTitle", "Font not found"),
+            GetLocalizedText("rvam_is_FontNotFound", "No other font has this character."));
         return;
     }
     fKeepBlock = true;

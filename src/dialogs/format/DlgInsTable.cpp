@@ -15,19 +15,6 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-namespace {
-
-enum : int {
-    kMsgCancel = 324,
-};
-
-QString Text(const char *key, const char *english)
-{
-    return GetLocalizedText(QLatin1String(key), QString::fromUtf8(english));
-}
-
-} // namespace
-
 double ConvertLength(double value, TRVUnits from, TRVUnits to)
 {
     return from == to ? value : value * UnitsPerInch(to) / UnitsPerInch(from);
@@ -123,22 +110,23 @@ TfrmInsertTable::TfrmInsertTable(QWidget *parent, TRVUnits displayUnits, TRVUnit
     main->addWidget(grpLayout);
     main->addLayout(buttons);
 
-    setWindowTitle(Text("rvam_it_Title", "Insert Table"));
-    grpSize->setTitle(Text("rvam_it_TableSize", "Table size"));
-    lblCols->setText(Text("rvam_it_nCols", "Number of &columns:"));
-    lblRows->setText(Text("rvam_it_nRows", "Number of &rows:"));
-    grpLayout->setTitle(Text("rvam_it_TableLayout", "Table layout"));
-    radAutoSize->setText(Text("rvam_it_Autosize", "&Autosize"));
-    radFitWindow->setText(Text("rvam_it_Fit", "Fit to &window"));
-    radCustomSize->setText(Text("rvam_it_Manual", "&Manual size"));
-    chkRemember->setText(Text("rvam_it_Remember", "R&emember dimensions for new tables"));
-    btnOk->setText(Text("rvam_btn_Insert", "Insert"));
+    setWindowTitle(GetLocalizedText("rvam_it_Title", "Insert Table"));
+    grpSize->setTitle(GetLocalizedText("rvam_it_TableSize", "Table size"));
+    lblCols->setText(GetLocalizedText("rvam_it_nCols", "Number of &columns:"));
+    lblRows->setText(GetLocalizedText("rvam_it_nRows", "Number of &rows:"));
+    grpLayout->setTitle(GetLocalizedText("rvam_it_TableLayout", "Table layout"));
+    radAutoSize->setText(GetLocalizedText("rvam_it_Autosize", "&Autosize"));
+    radFitWindow->setText(GetLocalizedText("rvam_it_Fit", "Fit to &window"));
+    radCustomSize->setText(GetLocalizedText("rvam_it_Manual", "&Manual size"));
+    chkRemember->setText(
+        GetLocalizedText("rvam_it_Remember", "R&emember dimensions for new tables"));
+    btnOk->setText(GetLocalizedText("rvam_btn_Insert", "Insert"));
     btnCancel->setText(Msg(kMsgCancel));
-    cboUnit->addItem(Text("rvam_Percents", "%"));
+    cboUnit->addItem(GetLocalizedText("rvam_Percents", "%"));
     cboUnit->addItem(UnitsCaption(int(displayUnits), true));
     BindLabel(lblCols, spnCols);
     BindLabel(lblRows, spnRows);
-    lblUnit->setText(Text("tvam_instable_Unit", "&Unit:"));
+    lblUnit->setText(GetLocalizedText("tvam_instable_Unit", "&Unit:"));
     spnWidth->setAccessibleName(StripAccelerator(radCustomSize->text()));
     // On Linux a combo box is announced by its label, not by an accessible name of its own:
     // without one the unit box would be read as its value alone ("%").

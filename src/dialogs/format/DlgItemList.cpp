@@ -1,21 +1,13 @@
 #include "dialogs/format/DlgItemList.h"
 
 #include "dialogs/format/FormatControls.h"
+#include "settings/RVALocalize.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-enum : int {
-    kMsgOK = 323,
-    kMsgCancel = 324,
-};
-
-} // namespace
 
 int TItemListState::InitialIndex() const
 {

@@ -12,11 +12,6 @@
 
 namespace {
 
-enum : int {
-    kMsgOK = 323,
-    kMsgCancel = 324,
-};
-
 struct TAlignRadio
 {
     const char *Name;
@@ -35,11 +30,6 @@ constexpr TAlignRadio kRadios[] = {
     {"radToRightSide", rvvaRight, "rvam_op_VAlign7", "Align to &right side"},
 };
 
-QString Text(const char *key, const char *english)
-{
-    return GetLocalizedText(QLatin1String(key), QString::fromUtf8(english));
-}
-
 } // namespace
 
 TfrmObjPosition::TfrmObjPosition(QWidget *parent)
@@ -51,7 +41,7 @@ TfrmObjPosition::TfrmObjPosition(QWidget *parent)
     auto *radios = new QVBoxLayout(grpAlign);
     for (const TAlignRadio &radio : kRadios) {
         auto *button = MakeNamed<QRadioButton>(grpAlign, radio.Name);
-        button->setText(Text(radio.Key, radio.English));
+        button->setText(GetLocalizedText(radio.Key, radio.English));
         grpAlignButtons->addButton(button, int(radio.Align));
         radios->addWidget(button);
     }
@@ -66,8 +56,8 @@ TfrmObjPosition::TfrmObjPosition(QWidget *parent)
     main->addWidget(grpAlign);
     main->addLayout(buttons);
 
-    setWindowTitle(Text("rvam_va_Title", "Object Position"));
-    grpAlign->setTitle(Text("rvam_op_VAlign", "Vertical alignment"));
+    setWindowTitle(GetLocalizedText("rvam_va_Title", "Object Position"));
+    grpAlign->setTitle(GetLocalizedText("rvam_op_VAlign", "Vertical alignment"));
     btnOk->setText(Msg(kMsgOK));
     btnCancel->setText(Msg(kMsgCancel));
     ApplyLanguageDirection(this);

@@ -19,8 +19,6 @@
 namespace {
 
 enum : int {
-    kMsgOK = 323,
-    kMsgCancel = 324,
     kMsgDefTitle = 475,
     kMsgTop = 476,
     kMsgLeft = 477,
@@ -45,19 +43,6 @@ enum : int {
 
 const char *const kStyleNames[]
     = {"radNone", "radSingle", "radDouble", "radTriple", "radThickInside", "radThickOutside"};
-
-QHBoxLayout *Row(QWidget *label, QWidget *control)
-{
-    auto *row = new QHBoxLayout;
-    row->addWidget(label);
-    row->addWidget(control, 1);
-    return row;
-}
-
-QString Text(const char *key, const char *english)
-{
-    return GetLocalizedText(QLatin1String(key), QLatin1String(english));
-}
 
 } // namespace
 
@@ -153,9 +138,9 @@ void TfrmParaBorderBkg::FormCreate()
     lblInternalW = MakeNamed<QLabel>(grpSettings, "lblInternalW");
     spnInternalW = MakeNamed<TRVSpinEdit>(grpSettings, "spnInternalW");
     auto *settingsBox = new QVBoxLayout(grpSettings);
-    settingsBox->addLayout(Row(lblColor, cboColor));
-    settingsBox->addLayout(Row(lblWidth, cboWidth));
-    settingsBox->addLayout(Row(lblInternalW, spnInternalW));
+    settingsBox->addLayout(LabelledRow(lblColor, cboColor));
+    settingsBox->addLayout(LabelledRow(lblWidth, cboWidth));
+    settingsBox->addLayout(LabelledRow(lblInternalW, spnInternalW));
     grpSides = MakeNamed<QGroupBox>(tabBorder, "grpSides");
     chkTop = MakeNamed<QCheckBox>(grpSides, "chkTop");
     chkBottom = MakeNamed<QCheckBox>(grpSides, "chkBottom");
@@ -178,8 +163,8 @@ void TfrmParaBorderBkg::FormCreate()
     spnOpacity->SetDigits(1);
     spnOpacity->SetRange(0, 100);
     auto *fillBox = new QVBoxLayout(grpFillColor);
-    fillBox->addLayout(Row(lblFillColor, cboFillColor));
-    fillBox->addLayout(Row(lblOpacity, spnOpacity));
+    fillBox->addLayout(LabelledRow(lblFillColor, cboFillColor));
+    fillBox->addLayout(LabelledRow(lblOpacity, spnOpacity));
     auto *backgroundPage = new QVBoxLayout(tabBackground);
     backgroundPage->addWidget(grpFillColor);
     backgroundPage->addStretch(1);
@@ -200,10 +185,10 @@ void TfrmParaBorderBkg::FormCreate()
     chkEqual = MakeNamed<QCheckBox>(grpTextMargin, "chkEqual");
     btnApply = MakeNamed<QPushButton>(grpTextMargin, "btnApply");
     auto *marginGrid = new QGridLayout(grpTextMargin);
-    marginGrid->addLayout(Row(lblLeft, spnLeft), 0, 0);
-    marginGrid->addLayout(Row(lblTop, spnTop), 0, 1);
-    marginGrid->addLayout(Row(lblRight, spnRight), 1, 0);
-    marginGrid->addLayout(Row(lblBottom, spnBottom), 1, 1);
+    marginGrid->addLayout(LabelledRow(lblLeft, spnLeft), 0, 0);
+    marginGrid->addLayout(LabelledRow(lblTop, spnTop), 0, 1);
+    marginGrid->addLayout(LabelledRow(lblRight, spnRight), 1, 0);
+    marginGrid->addLayout(LabelledRow(lblBottom, spnBottom), 1, 1);
     marginGrid->addWidget(chkEqual, 2, 0);
     marginGrid->addWidget(btnApply, 2, 1);
 
@@ -313,11 +298,11 @@ void TfrmParaBorderBkg::Localize()
     for (int i = rvbNone; i <= rvbThickOutside; ++i) {
         grpBorderTypeButtons->button(i)->setText(Msg(kMsgFirstStyle + i));
     }
-    grpSides->setTitle(Text("tvam_pbb_Sides", "Sides"));
-    chkTop->setText(Text("tvam_pbb_TopBorder", "Top border"));
-    chkBottom->setText(Text("tvam_pbb_BottomBorder", "Bottom border"));
-    chkLeft->setText(Text("tvam_pbb_LeftBorder", "Left border"));
-    chkRight->setText(Text("tvam_pbb_RightBorder", "Right border"));
+    grpSides->setTitle(GetLocalizedText("tvam_pbb_Sides", "Sides"));
+    chkTop->setText(GetLocalizedText("tvam_pbb_TopBorder", "Top border"));
+    chkBottom->setText(GetLocalizedText("tvam_pbb_BottomBorder", "Bottom border"));
+    chkLeft->setText(GetLocalizedText("tvam_pbb_LeftBorder", "Left border"));
+    chkRight->setText(GetLocalizedText("tvam_pbb_RightBorder", "Right border"));
     grpFillColor->setTitle(Msg(kMsgFillColor));
     lblFillColor->setText(Msg(kMsgFillColor));
     grpSample->setTitle(Msg(kMsgSample));
@@ -330,7 +315,7 @@ void TfrmParaBorderBkg::Localize()
     lblRight->setText(Msg(kMsgRight));
     lblBottom->setText(Msg(kMsgBottom));
     chkEqual->setText(Msg(kMsgEqualValues));
-    btnApply->setText(Text("tvam_pbb_Apply", "Apply"));
+    btnApply->setText(GetLocalizedText("tvam_pbb_Apply", "Apply"));
     for (int i = 0; i < TParaBorderDialogState::kWidthEntries; ++i) {
         cboWidth->setItemText(i, fState.EntryCaption(i));
     }

@@ -24,8 +24,6 @@
 namespace {
 
 enum : int {
-    kMsgOK = 323,
-    kMsgCancel = 324,
     kMsgTitle = 806,
     kMsgAlignment = 807,
     kMsgFirstAlign = 808, // Left, Right, Center, Justify, Distribute
@@ -75,14 +73,6 @@ const char *const kLeaderKeys[]
        "tvam_para_Line", "tvam_para_DoubleLine", "tvam_para_MiddleDots"};
 const char *const kLeaderEnglish[]
     = {nullptr, "Dots", "Dashes", "Line", "Double line", "Middle dots"};
-
-QHBoxLayout *Row(QWidget *label, QWidget *control)
-{
-    auto *row = new QHBoxLayout;
-    row->addWidget(label);
-    row->addWidget(control, 1);
-    return row;
-}
 
 QString GroupWithUnits(int message, TRVUnits units)
 {
@@ -171,10 +161,10 @@ void TfrmParagraph::FormCreate()
     lblAt = MakeNamed<QLabel>(grpSpacing, "lblAt");
     spnAt = MakeNamed<TRVSpinEdit>(grpSpacing, "spnAt");
     auto *spacingGrid = new QGridLayout(grpSpacing);
-    spacingGrid->addLayout(Row(lblBefore, spnBefore), 0, 0);
-    spacingGrid->addLayout(Row(lblAfter, spnAfter), 1, 0);
-    spacingGrid->addLayout(Row(lblSpacing, cboSpacing), 0, 1);
-    spacingGrid->addLayout(Row(lblAt, spnAt), 1, 1);
+    spacingGrid->addLayout(LabelledRow(lblBefore, spnBefore), 0, 0);
+    spacingGrid->addLayout(LabelledRow(lblAfter, spnAfter), 1, 0);
+    spacingGrid->addLayout(LabelledRow(lblSpacing, cboSpacing), 0, 1);
+    spacingGrid->addLayout(LabelledRow(lblAt, spnAt), 1, 1);
     grpIndents = MakeNamed<QGroupBox>(tabIndents, "grpIndents");
     lblLeft = MakeNamed<QLabel>(grpIndents, "lblLeft");
     spnLeftIndent = MakeNamed<TRVSpinEdit>(grpIndents, "spnLeftIndent");
@@ -188,16 +178,16 @@ void TfrmParagraph::FormCreate()
     grpFirstLine->addButton(radIndented, int(TFirstLineKind::Indented));
     grpFirstLine->addButton(radHanging, int(TFirstLineKind::Hanging));
     auto *indentGrid = new QGridLayout(grpIndents);
-    indentGrid->addLayout(Row(lblLeft, spnLeftIndent), 0, 0);
-    indentGrid->addLayout(Row(lblRight, spnRightIndent), 1, 0);
-    indentGrid->addLayout(Row(lblFirstLine, spnFirstLineIndent), 0, 1);
+    indentGrid->addLayout(LabelledRow(lblLeft, spnLeftIndent), 0, 0);
+    indentGrid->addLayout(LabelledRow(lblRight, spnRightIndent), 1, 0);
+    indentGrid->addLayout(LabelledRow(lblFirstLine, spnFirstLineIndent), 0, 1);
     auto *kinds = new QHBoxLayout;
     kinds->addWidget(radIndented);
     kinds->addWidget(radHanging);
     indentGrid->addLayout(kinds, 1, 1);
     auto *indentsPage = new QVBoxLayout(tabIndents);
     indentsPage->addWidget(grpAlign);
-    indentsPage->addLayout(Row(lblLastLine, cboLastLine));
+    indentsPage->addLayout(LabelledRow(lblLastLine, cboLastLine));
     indentsPage->addWidget(grpSpacing);
     indentsPage->addWidget(grpIndents);
 
@@ -262,7 +252,7 @@ void TfrmParagraph::FormCreate()
     paginationBox->addWidget(chkKeepWithNext);
     paginationBox->addWidget(chkWidowOrphan);
     auto *flowPage = new QVBoxLayout(tabTextFlow);
-    flowPage->addLayout(Row(lblOutlineLevel, cboOutline));
+    flowPage->addLayout(LabelledRow(lblOutlineLevel, cboOutline));
     flowPage->addWidget(grpPagination);
     flowPage->addStretch(1);
 

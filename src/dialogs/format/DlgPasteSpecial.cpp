@@ -12,15 +12,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QString Text(const char *key, const char *english)
-{
-    return GetLocalizedText(QString::fromLatin1(key), QString::fromUtf8(english));
-}
-
-} // namespace
-
 void TPasteSpecialState::Init(const QList<int> &kinds)
 {
     fKinds = kinds;
@@ -87,15 +78,15 @@ TfrmPasteSpecial::TfrmPasteSpecial(QWidget *parent)
     layout->addWidget(grpOptions);
     layout->addLayout(buttons);
 
-    setWindowTitle(Text("rvam_ps_Title", "Paste Special"));
-    lblPasteAs->setText(Text("rvam_ps_Label", "&Paste as:"));
-    grpOptions->setTitle(Text("rvam_ps_Options", "Options"));
-    lblStyles->setText(Text("rvam_ps_Styles", "&Styles:"));
-    cboStyles->addItem(Text("rvam_ps_Styles1", "Apply the styles of this document"));
-    cboStyles->addItem(Text("rvam_ps_Styles2", "Keep styles and appearance"));
-    cboStyles->addItem(Text("rvam_ps_Styles3", "Keep appearance, ignore styles"));
-    btnOK->setText(Text("rvam_btn_OK", "OK"));
-    btnCancel->setText(Text("rvam_btn_Cancel", "Cancel"));
+    setWindowTitle(GetLocalizedText("rvam_ps_Title", "Paste Special"));
+    lblPasteAs->setText(GetLocalizedText("rvam_ps_Label", "&Paste as:"));
+    grpOptions->setTitle(GetLocalizedText("rvam_ps_Options", "Options"));
+    lblStyles->setText(GetLocalizedText("rvam_ps_Styles", "&Styles:"));
+    cboStyles->addItem(GetLocalizedText("rvam_ps_Styles1", "Apply the styles of this document"));
+    cboStyles->addItem(GetLocalizedText("rvam_ps_Styles2", "Keep styles and appearance"));
+    cboStyles->addItem(GetLocalizedText("rvam_ps_Styles3", "Keep appearance, ignore styles"));
+    btnOK->setText(GetLocalizedText("rvam_btn_OK", "OK"));
+    btnCancel->setText(GetLocalizedText("rvam_btn_Cancel", "Cancel"));
     BindLabel(lblPasteAs, lstPasteAs);
     BindLabel(lblStyles, cboStyles);
     ApplyLanguageDirection(this);
@@ -117,21 +108,21 @@ QString TfrmPasteSpecial::KindText(int kind, const QString &documentCaption)
     case rvpkDocument:
         return documentCaption;
     case rvpkRTF:
-        return Text("rvam_ps_RTF", "RTF");
+        return GetLocalizedText("rvam_ps_RTF", "RTF");
     case rvpkHTML:
-        return Text("rvam_ps_HTML", "HTML");
+        return GetLocalizedText("rvam_ps_HTML", "HTML");
     case rvpkText:
-        return Text("rvam_ps_Text", "Text");
+        return GetLocalizedText("rvam_ps_Text", "Text");
     case rvpkUnicodeText:
-        return Text("rvam_ps_UnicodeText", "Unicode text");
+        return GetLocalizedText("rvam_ps_UnicodeText", "Unicode text");
     case rvpkBitmap:
-        return Text("rvam_ps_BMP", "Picture");
+        return GetLocalizedText("rvam_ps_BMP", "Picture");
     case rvpkMetafile:
-        return Text("rvam_ps_WMF", "Metafile");
+        return GetLocalizedText("rvam_ps_WMF", "Metafile");
     case rvpkGraphicFiles:
-        return Text("rvam_ps_GraphicFiles", "Picture files");
+        return GetLocalizedText("rvam_ps_GraphicFiles", "Picture files");
     case rvpkURL:
-        return Text("rvam_ps_URL", "Web address");
+        return GetLocalizedText("rvam_ps_URL", "Web address");
     case rvpkEquation:
         // The name of the format, the same in every language.
         return QStringLiteral("Math");

@@ -15,20 +15,6 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
-namespace {
-
-enum : int {
-    kMsgOK = 323,
-    kMsgCancel = 324,
-};
-
-QString Text(const char *key, const char *english)
-{
-    return GetLocalizedText(QLatin1String(key), QString::fromUtf8(english));
-}
-
-} // namespace
-
 bool TSplitCellsState::SetItem(const TRVTable &table, const TRVCellRect &rect)
 {
     CanUnmergeRows = table.SelectionHasRowSpan(rect);
@@ -118,14 +104,16 @@ TfrmSplitCells::TfrmSplitCells(QWidget *parent)
     main->addWidget(pagSplit);
     main->addLayout(buttons);
 
-    setWindowTitle(Text("rvam_spl_Title", "Split Cells"));
-    radSplit->setText(Text("rvam_spl_Specified", "&Split to specified number of rows and columns"));
-    radUnmerge->setText(Text("rvam_spl_Original", "Split to &original cells"));
-    lblCols->setText(Text("rvam_spl_nCols", "Number of &columns:"));
-    lblRows->setText(Text("rvam_spl_nRows", "Number of &rows:"));
-    chkMerge->setText(Text("rvam_spl_Merge", "&Merge before splitting"));
-    chkUnmergeRows->setText(Text("rvam_spl_OriginalRows", "Split to original ro&ws"));
-    chkUnmergeCols->setText(Text("rvam_spl_OriginalCols", "Split to original co&lumns"));
+    setWindowTitle(GetLocalizedText("rvam_spl_Title", "Split Cells"));
+    radSplit->setText(
+        GetLocalizedText("rvam_spl_Specified", "&Split to specified number of rows and columns"));
+    radUnmerge->setText(GetLocalizedText("rvam_spl_Original", "Split to &original cells"));
+    lblCols->setText(GetLocalizedText("rvam_spl_nCols", "Number of &columns:"));
+    lblRows->setText(GetLocalizedText("rvam_spl_nRows", "Number of &rows:"));
+    chkMerge->setText(GetLocalizedText("rvam_spl_Merge", "&Merge before splitting"));
+    chkUnmergeRows->setText(GetLocalizedText("rvam_spl_OriginalRows", "Split to original ro&ws"));
+    chkUnmergeCols->setText(
+        GetLocalizedText("rvam_spl_OriginalCols", "Split to original co&lumns"));
     btnOk->setText(Msg(kMsgOK));
     btnCancel->setText(Msg(kMsgCancel));
     BindLabel(lblCols, spnCols);

@@ -32,8 +32,6 @@
 namespace {
 
 enum : int {
-    kMsgOK = 323,
-    kMsgCancel = 324,
     kMsgErrorTitle = 341,
     kMsgTitle = 1171,
     kMsgGBStyle = 1172,
@@ -59,14 +57,6 @@ enum : int {
 constexpr int kIdRole = Qt::UserRole;
 constexpr int kClientWidth = 641;
 constexpr int kClientHeight = 536;
-
-QHBoxLayout *Row(QWidget *label, QWidget *control)
-{
-    auto *row = new QHBoxLayout;
-    row->addWidget(label);
-    row->addWidget(control, 1);
-    return row;
-}
 
 QTreeWidgetItem *AddNode(const TStyleTreeNode &node, QTreeWidgetItem *parent)
 {
@@ -162,10 +152,10 @@ TfrmStyles::TfrmStyles(QWidget *parent, TRVAControlPanel *panel)
     btnCancel = MakeNamed<QPushButton>(this, "btnCancel");
 
     auto *fields = new QVBoxLayout(grpStyle);
-    fields->addLayout(Row(lblName, edtName));
-    fields->addLayout(Row(lblApplicable, cboApplicable));
-    fields->addLayout(Row(lblBasedOn, cboBasedOn));
-    fields->addLayout(Row(lblFollowing, cboFollowing));
+    fields->addLayout(LabelledRow(lblName, edtName));
+    fields->addLayout(LabelledRow(lblApplicable, cboApplicable));
+    fields->addLayout(LabelledRow(lblBasedOn, cboBasedOn));
+    fields->addLayout(LabelledRow(lblFollowing, cboFollowing));
     fields->addWidget(chkQuickAccess);
     fields->addWidget(lblDesc);
     fields->addWidget(rvSample, 1);

@@ -25,17 +25,10 @@
 namespace {
 
 enum : int {
-    kMsgOK = 323,
-    kMsgCancel = 324,
     kMsgErrorTitle = 341,
 };
 
 constexpr int kPreviewSize = 75;
-
-QString Text(const char *key, const char *english)
-{
-    return GetLocalizedText(QLatin1String(key), QString::fromUtf8(english));
-}
 
 // A label and its field in a row of a grid.
 template <typename T>
@@ -60,7 +53,7 @@ TRVColorBox *ColorField(QWidget *parent, QGridLayout *grid, int row, const char 
     auto *box = Field<TRVColorBox>(parent, grid, row, name, labelName, caption);
     box->Setup(caption, autoColor.value_or(TAutoColor::None));
     if (!autoColor) {
-        box->SetAutoEntry(Text("rvam_cl_Transparent", "Transparent"), QColor());
+        box->SetAutoEntry(GetLocalizedText("rvam_cl_Transparent", "Transparent"), QColor());
     }
     return box;
 }
@@ -80,7 +73,7 @@ QButtonGroup *Radios(QGroupBox *box, std::initializer_list<TRadio> radios, int c
     int k = 0;
     for (const TRadio &radio : radios) {
         auto *button = MakeNamed<QRadioButton>(box, radio.Name);
-        button->setText(Text(radio.Key, radio.English));
+        button->setText(GetLocalizedText(radio.Key, radio.English));
         group->addButton(button, radio.Id);
         grid->addWidget(button, k / columns, k % columns);
         ++k;
@@ -159,60 +152,63 @@ TfrmTableProperties::TfrmTableProperties(QWidget *parent, TRVUnits displayUnits)
     tabRows = MakeNamed<QWidget>(pagTableProps, "tabRows");
     tabColumns = MakeNamed<QWidget>(pagTableProps, "tabColumns");
     tabCells = MakeNamed<QWidget>(pagTableProps, "tabCells");
-    pagTableProps->addTab(tabTable, Text("rvam_ip_TableTab", "Table"));
-    pagTableProps->addTab(tabRows, Text("rvam_ip_RowsTab", "Rows"));
-    pagTableProps->addTab(tabColumns, Text("rvam_ip_ColsTab", "Columns"));
-    pagTableProps->addTab(tabCells, Text("rvam_ip_CellsTab", "Cells"));
-    const QStringList measures{Text("rvam_ip_TableAutoSize", "Auto"), Text("rvam_Percents", "%"),
+    pagTableProps->addTab(tabTable, GetLocalizedText("rvam_ip_TableTab", "Table"));
+    pagTableProps->addTab(tabRows, GetLocalizedText("rvam_ip_RowsTab", "Rows"));
+    pagTableProps->addTab(tabColumns, GetLocalizedText("rvam_ip_ColsTab", "Columns"));
+    pagTableProps->addTab(tabCells, GetLocalizedText("rvam_ip_CellsTab", "Cells"));
+    const QStringList measures{GetLocalizedText("rvam_ip_TableAutoSize", "Auto"),
+                               GetLocalizedText("rvam_Percents", "%"),
                                UnitsCaption(int(displayUnits), true)};
-    const QString measureIn = Text("tvam_tableprops_MeasureIn", "&Measure in:");
+    const QString measureIn = GetLocalizedText("tvam_tableprops_MeasureIn", "&Measure in:");
 
     // ----- page Table
     auto *table = new QVBoxLayout(tabTable);
     auto *dimensions = MakeNamed<QGroupBox>(tabTable, "grpTableDimensions");
-    dimensions->setTitle(Text("tvam_tableprops_Dimensions", "Size"));
+    dimensions->setTitle(GetLocalizedText("tvam_tableprops_Dimensions", "Size"));
     auto *dimensionGrid = new QGridLayout(dimensions);
     cboTableMeasureIn = Field<QComboBox>(dimensions, dimensionGrid, 0, "cboTableMeasureIn",
                                          "lblTableMeasureIn", measureIn);
     cboTableMeasureIn->addItems(measures);
-    spnTableWidth = Field<TRVSpinEdit>(dimensions, dimensionGrid, 1, "spnTableWidth",
-                                       "lblTableWidth", Text("rvam_ip_TableWidth", "&Width:"));
+    spnTableWidth
+        = Field<TRVSpinEdit>(dimensions, dimensionGrid, 1, "spnTableWidth", "lblTableWidth",
+                             GetLocalizedText("rvam_ip_TableWidth", "&Width:"));
     spnHorz = Field<TRVSpinEdit>(
         dimensions, dimensionGrid, 2, "spnHorz", "lblHorz",
-        CaptionWithShortUnit(Text("rvam_ip_CellHPadding", "&Horizontal padding"), fine));
+        CaptionWithShortUnit(GetLocalizedText("rvam_ip_CellHPadding", "&Horizontal padding"),
+                             fine));
     spnVert = Field<TRVSpinEdit>(
         dimensions, dimensionGrid, 3, "spnVert", "lblVert",
-        CaptionWithShortUnit(Text("rvam_ip_CellVPadding", "&Vertical padding"), fine));
+        CaptionWithShortUnit(GetLocalizedText("rvam_ip_CellVPadding", "&Vertical padding"), fine));
     auto *between = MakeNamed<QGroupBox>(tabTable, "grpTableBetween");
-    between->setTitle(
-        CaptionWithShortUnit(Text("tvam_tableprops_TableBetween", "Border to cells"), fine));
+    between->setTitle(CaptionWithShortUnit(
+        GetLocalizedText("tvam_tableprops_TableBetween", "Border to cells"), fine));
     auto *betweenGrid = new QGridLayout(between);
     spnTableHSpacing
         = Field<TRVSpinEdit>(between, betweenGrid, 0, "spnTableHSpacing", "lblTableHSpacing",
-                             Text("tvam_tableprops_HSpacing", "Hori&zontal:"));
+                             GetLocalizedText("tvam_tableprops_HSpacing", "Hori&zontal:"));
     spnTableVSpacing
         = Field<TRVSpinEdit>(between, betweenGrid, 1, "spnTableVSpacing", "lblTableVSpacing",
-                             Text("tvam_tableprops_VSpacing", "Verti&cal:"));
+                             GetLocalizedText("tvam_tableprops_VSpacing", "Verti&cal:"));
     auto *background = MakeNamed<QGroupBox>(tabTable, "grpTableBackground");
-    background->setTitle(Text("tvam_tableprops_Background", "Background"));
+    background->setTitle(GetLocalizedText("tvam_tableprops_Background", "Background"));
     auto *backgroundGrid = new QGridLayout(background);
     cboTableBkColor
         = ColorField(background, backgroundGrid, 0, "cboTableBkColor", "lblTableBkColor",
-                     Text("rvam_ip_CellFillColor", "&Fill color:"), std::nullopt);
+                     GetLocalizedText("rvam_ip_CellFillColor", "&Fill color:"), std::nullopt);
     spnTableOpacity
         = Field<TRVSpinEdit>(background, backgroundGrid, 1, "spnTableOpacity", "lblTableOpacity",
-                             Text("rvam_cl_Opacity", "O&pacity (%):"));
+                             GetLocalizedText("rvam_cl_Opacity", "O&pacity (%):"));
     btnTableOpenPic = MakeNamed<QPushButton>(background, "btnTableOpenPic");
-    btnTableOpenPic->setText(Text("tvam_tableprops_OpenPic", "Open &picture..."));
+    btnTableOpenPic->setText(GetLocalizedText("tvam_tableprops_OpenPic", "Open &picture..."));
     btnTableClearPic = MakeNamed<QPushButton>(background, "btnTableClearPic");
-    btnTableClearPic->setText(Text("tvam_tableprops_ClearPic", "C&lear picture"));
+    btnTableClearPic->setText(GetLocalizedText("tvam_tableprops_ClearPic", "C&lear picture"));
     imgTablePic = MakeNamed<QLabel>(background, "imgTablePic");
     imgTablePic->setFixedSize(kPreviewSize, kPreviewSize);
     backgroundGrid->addWidget(btnTableOpenPic, 2, 0);
     backgroundGrid->addWidget(btnTableClearPic, 2, 1);
     backgroundGrid->addWidget(imgTablePic, 0, 2, 3, 1);
     auto *tablePosition = MakeNamed<QGroupBox>(background, "grpTablePicPosition");
-    tablePosition->setTitle(Text("tvam_tableprops_Position", "Position"));
+    tablePosition->setTitle(GetLocalizedText("tvam_tableprops_Position", "Position"));
     grpTablePicPosition
         = Radios(tablePosition,
                  {{"radTableNone", TRVTable::rvbsColor, "tvam_tableprops_PicNone", "None"},
@@ -223,19 +219,21 @@ TfrmTableProperties::TfrmTableProperties(QWidget *parent, TRVUnits displayUnits)
                  2);
     backgroundGrid->addWidget(tablePosition, 3, 0, 1, 3);
     auto *borders = MakeNamed<QGroupBox>(tabTable, "grpTableBorders");
-    borders->setTitle(Text("tvam_tableprops_Border", "Border"));
+    borders->setTitle(GetLocalizedText("tvam_tableprops_Border", "Border"));
     auto *borderGrid = new QGridLayout(borders);
     spnTableBorderWidth = Field<TRVSpinEdit>(
         borders, borderGrid, 0, "spnTableBorderWidth", "lblTableBorderWidth",
-        CaptionWithShortUnit(Text("tvam_tableprops_BorderWidth", "Wi&dth"), fine));
-    cboTableBorderDarkColor = ColorField(
-        borders, borderGrid, 1, "cboTableBorderDarkColor", "lblTableBorderDarkColor",
-        Text("tvam_tableprops_BorderDarkColor", "Dar&k color:"), TAutoColor::WindowText);
-    cboTableBorderLightColor = ColorField(
-        borders, borderGrid, 2, "cboTableBorderLightColor", "lblTableBorderLightColor",
-        Text("tvam_tableprops_BorderLightColor", "Li&ght color:"), TAutoColor::ButtonHighlight);
+        CaptionWithShortUnit(GetLocalizedText("tvam_tableprops_BorderWidth", "Wi&dth"), fine));
+    cboTableBorderDarkColor
+        = ColorField(borders, borderGrid, 1, "cboTableBorderDarkColor", "lblTableBorderDarkColor",
+                     GetLocalizedText("tvam_tableprops_BorderDarkColor", "Dar&k color:"),
+                     TAutoColor::WindowText);
+    cboTableBorderLightColor
+        = ColorField(borders, borderGrid, 2, "cboTableBorderLightColor", "lblTableBorderLightColor",
+                     GetLocalizedText("tvam_tableprops_BorderLightColor", "Li&ght color:"),
+                     TAutoColor::ButtonHighlight);
     auto *tableType = MakeNamed<QGroupBox>(borders, "grpTableBorderType");
-    tableType->setTitle(Text("tvam_tableprops_BorderType", "Type"));
+    tableType->setTitle(GetLocalizedText("tvam_tableprops_BorderType", "Type"));
     const std::initializer_list<TRadio> borderTypes{
         {"radNone", TTablePropertiesState::btNone, "tvam_tableprops_BorderNone", "None"},
         {"radSunken", TTablePropertiesState::btSunken, "tvam_tableprops_BorderSunken", "Sunken"},
@@ -246,10 +244,10 @@ TfrmTableProperties::TfrmTableProperties(QWidget *parent, TRVUnits displayUnits)
     static const char *const kSideNames[2][4]
         = {{"chkTableLeft", "chkTableTop", "chkTableRight", "chkTableBottom"},
            {"chkCellLeft", "chkCellTop", "chkCellRight", "chkCellBottom"}};
-    const QString sideTexts[4]
-        = {Text("tvam_tableprops_BorderLeft", "Left"), Text("tvam_tableprops_BorderTop", "Top"),
-           Text("tvam_tableprops_BorderRight", "Right"),
-           Text("tvam_tableprops_BorderBottom", "Bottom")};
+    const QString sideTexts[4] = {GetLocalizedText("tvam_tableprops_BorderLeft", "Left"),
+                                  GetLocalizedText("tvam_tableprops_BorderTop", "Top"),
+                                  GetLocalizedText("tvam_tableprops_BorderRight", "Right"),
+                                  GetLocalizedText("tvam_tableprops_BorderBottom", "Bottom")};
     auto *tableSides = new QHBoxLayout;
     for (int k = 0; k < 4; ++k) {
         chkTableSides[k] = MakeNamed<QCheckBox>(borders, kSideNames[0][k]);
@@ -258,47 +256,49 @@ TfrmTableProperties::TfrmTableProperties(QWidget *parent, TRVUnits displayUnits)
     }
     borderGrid->addLayout(tableSides, 4, 0, 1, 2);
     auto *printing = MakeNamed<QGroupBox>(tabTable, "grpTablePrinting");
-    printing->setTitle(Text("rvam_ip_TablePrinting", "Printing"));
+    printing->setTitle(GetLocalizedText("rvam_ip_TablePrinting", "Printing"));
     auto *printingGrid = new QGridLayout(printing);
     spnHeadingRows
         = Field<TRVSpinEdit>(printing, printingGrid, 0, "spnHeadingRows", "lblHeadingRows",
-                             Text("rvam_ip_HeadingRows", "&Heading rows:"));
+                             GetLocalizedText("rvam_ip_HeadingRows", "&Heading rows:"));
     chkDontAllow = MakeNamed<QCheckBox>(printing, "chkDontAllow");
-    chkDontAllow->setText(Text("rvam_ip_KeepOnPage", "Do not allow rows to &break across pages"));
+    chkDontAllow->setText(
+        GetLocalizedText("rvam_ip_KeepOnPage", "Do not allow rows to &break across pages"));
     printingGrid->addWidget(chkDontAllow, 1, 0, 1, 2);
     AddTwoColumns(table, {dimensions, between, printing}, {background, borders});
 
     // ----- pages Rows and Columns
     auto *rows = new QVBoxLayout(tabRows);
     auto *rowColors = MakeNamed<QGroupBox>(tabRows, "grpDefRowColors");
-    rowColors->setTitle(Text("rvam_ip_DefCellColor", "Default cell colors"));
+    rowColors->setTitle(GetLocalizedText("rvam_ip_DefCellColor", "Default cell colors"));
     auto *rowGrid = new QGridLayout(rowColors);
     static const char *const kRowNames[4][2] = {{"cboFirstRowColor", "lblFirstRowColor"},
                                                 {"cboLastRowColor", "lblLastRowColor"},
                                                 {"cboOddRowsColor", "lblOddRowsColor"},
                                                 {"cboEvenRowsColor", "lblEvenRowsColor"}};
-    const QString rowTexts[4]
-        = {Text("rvam_ip_HeadingRowColor", "&Heading row:"),
-           Text("rvam_ip_LastRowColor", "&Last row:"), Text("rvam_ip_OddRowsColor", "&Odd rows:"),
-           Text("rvam_ip_EvenRowsColor", "&Even rows:")};
+    const QString rowTexts[4] = {GetLocalizedText("rvam_ip_HeadingRowColor", "&Heading row:"),
+                                 GetLocalizedText("rvam_ip_LastRowColor", "&Last row:"),
+                                 GetLocalizedText("rvam_ip_OddRowsColor", "&Odd rows:"),
+                                 GetLocalizedText("rvam_ip_EvenRowsColor", "&Even rows:")};
     for (int k = 0; k < 4; ++k) {
         cboRowColors[k] = ColorField(rowColors, rowGrid, k, kRowNames[k][0], kRowNames[k][1],
                                      rowTexts[k], std::nullopt);
     }
     spnRowsInBand = Field<TRVSpinEdit>(rowColors, rowGrid, 4, "spnRowsInBand", "lblRowsInBand",
-                                       Text("rvam_ip_RowBandSize", "Rows in &band:"));
+                                       GetLocalizedText("rvam_ip_RowBandSize", "Rows in &band:"));
     auto *rowAlign = MakeNamed<QGroupBox>(tabRows, "grpRowVertAlign");
-    rowAlign->setTitle(Text("rvam_ip_VAlign", "Vertical alignment"));
+    rowAlign->setTitle(GetLocalizedText("rvam_ip_VAlign", "Vertical alignment"));
     grpRowVertAlign = Radios(rowAlign,
                              {{"radRowTop", 0, "rvam_ip_VATop", "Top"},
                               {"radRowCenter", 1, "rvam_ip_VACenter", "Center"},
                               {"radRowBottom", 2, "rvam_ip_VABottom", "Bottom"}},
                              3);
     auto *rowPrinting = MakeNamed<QGroupBox>(tabRows, "grpRowPrinting");
-    rowPrinting->setTitle(Text("tvam_tableprops_RowPrinting", "Printing"));
+    rowPrinting->setTitle(GetLocalizedText("tvam_tableprops_RowPrinting", "Printing"));
     auto *rowPrintingLayout = new QVBoxLayout(rowPrinting);
     chkKeepTogether = MakeNamed<QCheckBox>(rowPrinting, "chkKeepTogether");
-    chkKeepTogether->setText(Text("rvam_ip_RowKeepTogether", "&Keep row content together"));
+    chkKeepTogether->setText(
+        GetLocalizedText("rvam_ip_RowKeepTogether", "&Keep row content together"));
     rowPrintingLayout->addWidget(chkKeepTogether);
     rows->addWidget(rowColors);
     rows->addWidget(rowAlign);
@@ -307,72 +307,76 @@ TfrmTableProperties::TfrmTableProperties(QWidget *parent, TRVUnits displayUnits)
 
     auto *columns = new QVBoxLayout(tabColumns);
     auto *colColors = MakeNamed<QGroupBox>(tabColumns, "grpDefColColors");
-    colColors->setTitle(Text("rvam_ip_DefCellColor", "Default cell colors"));
+    colColors->setTitle(GetLocalizedText("rvam_ip_DefCellColor", "Default cell colors"));
     auto *colGrid = new QGridLayout(colColors);
     static const char *const kColNames[4][2] = {{"cboFirstColColor", "lblFirstColColor"},
                                                 {"cboLastColColor", "lblLastColColor"},
                                                 {"cboOddColsColor", "lblOddColsColor"},
                                                 {"cboEvenColsColor", "lblEvenColsColor"}};
-    const QString colTexts[4] = {Text("rvam_ip_FirstColColor", "&First column:"),
-                                 Text("rvam_ip_LastColColor", "&Last column:"),
-                                 Text("rvam_ip_OddColsColor", "&Odd columns:"),
-                                 Text("rvam_ip_EvenColsColor", "&Even columns:")};
+    const QString colTexts[4] = {GetLocalizedText("rvam_ip_FirstColColor", "&First column:"),
+                                 GetLocalizedText("rvam_ip_LastColColor", "&Last column:"),
+                                 GetLocalizedText("rvam_ip_OddColsColor", "&Odd columns:"),
+                                 GetLocalizedText("rvam_ip_EvenColsColor", "&Even columns:")};
     for (int k = 0; k < 4; ++k) {
         cboColColors[k] = ColorField(colColors, colGrid, k, kColNames[k][0], kColNames[k][1],
                                      colTexts[k], std::nullopt);
     }
-    spnColsInBand = Field<TRVSpinEdit>(colColors, colGrid, 4, "spnColsInBand", "lblColsInBand",
-                                       Text("rvam_ip_ColBandSize", "Columns in &band:"));
+    spnColsInBand
+        = Field<TRVSpinEdit>(colColors, colGrid, 4, "spnColsInBand", "lblColsInBand",
+                             GetLocalizedText("rvam_ip_ColBandSize", "Columns in &band:"));
     columns->addWidget(colColors);
     columns->addStretch(1);
 
     // ----- page Cells
     auto *cells = new QVBoxLayout(tabCells);
     auto *cellSize = MakeNamed<QGroupBox>(tabCells, "grpCellDimensions");
-    cellSize->setTitle(Text("tvam_tableprops_Dimensions", "Size"));
+    cellSize->setTitle(GetLocalizedText("tvam_tableprops_Dimensions", "Size"));
     auto *cellSizeGrid = new QGridLayout(cellSize);
     cboCellMeasureIn = Field<QComboBox>(cellSize, cellSizeGrid, 0, "cboCellMeasureIn",
                                         "lblCellMeasureIn", measureIn);
     cboCellMeasureIn->addItems(measures);
-    spnCellWidth = Field<TRVSpinEdit>(cellSize, cellSizeGrid, 1, "spnCellWidth", "lblCellWidth",
-                                      Text("rvam_ip_CellBestWidth", "Preferred &width:"));
+    spnCellWidth
+        = Field<TRVSpinEdit>(cellSize, cellSizeGrid, 1, "spnCellWidth", "lblCellWidth",
+                             GetLocalizedText("rvam_ip_CellBestWidth", "Preferred &width:"));
     spnCellHeight = Field<TRVSpinEdit>(
         cellSize, cellSizeGrid, 2, "spnCellHeight", "lblCellHeight",
-        CaptionWithShortUnit(Text("tvam_tableprops_CellHeight", "&Height"), displayUnits));
+        CaptionWithShortUnit(GetLocalizedText("tvam_tableprops_CellHeight", "&Height"),
+                             displayUnits));
     cboCellHeightIs
         = Field<QComboBox>(cellSize, cellSizeGrid, 3, "cboCellHeightIs", "lblCellHeightIs",
-                           Text("tvam_tableprops_CellHeightIs", "Height &is:"));
-    cboCellHeightIs->addItems(
-        {Text("rvam_par_AtLeast", "At least"), Text("rvam_par_Exactly", "Exactly")});
+                           GetLocalizedText("tvam_tableprops_CellHeightIs", "Height &is:"));
+    cboCellHeightIs->addItems({GetLocalizedText("rvam_par_AtLeast", "At least"),
+                               GetLocalizedText("rvam_par_Exactly", "Exactly")});
     auto *cellBetween = MakeNamed<QGroupBox>(tabCells, "grpCellBetween");
-    cellBetween->setTitle(
-        CaptionWithShortUnit(Text("tvam_tableprops_CellBetween", "Between cells"), fine));
+    cellBetween->setTitle(CaptionWithShortUnit(
+        GetLocalizedText("tvam_tableprops_CellBetween", "Between cells"), fine));
     auto *cellBetweenGrid = new QGridLayout(cellBetween);
     spnCellHSpacing
         = Field<TRVSpinEdit>(cellBetween, cellBetweenGrid, 0, "spnCellHSpacing", "lblCellHSpacing",
-                             Text("tvam_tableprops_HSpacing", "Hori&zontal:"));
+                             GetLocalizedText("tvam_tableprops_HSpacing", "Hori&zontal:"));
     spnCellVSpacing
         = Field<TRVSpinEdit>(cellBetween, cellBetweenGrid, 1, "spnCellVSpacing", "lblCellVSpacing",
-                             Text("tvam_tableprops_VSpacing", "Verti&cal:"));
+                             GetLocalizedText("tvam_tableprops_VSpacing", "Verti&cal:"));
     auto *cellBackground = MakeNamed<QGroupBox>(tabCells, "grpCellBackground");
-    cellBackground->setTitle(Text("tvam_tableprops_Background", "Background"));
+    cellBackground->setTitle(GetLocalizedText("tvam_tableprops_Background", "Background"));
     auto *cellBackgroundGrid = new QGridLayout(cellBackground);
     cboCellBkColor
         = ColorField(cellBackground, cellBackgroundGrid, 0, "cboCellBkColor", "lblCellBkColor",
-                     Text("rvam_ip_CellFillColor", "&Fill color:"), std::nullopt);
+                     GetLocalizedText("rvam_ip_CellFillColor", "&Fill color:"), std::nullopt);
     spnCellOpacity = Field<TRVSpinEdit>(cellBackground, cellBackgroundGrid, 1, "spnCellOpacity",
-                                        "lblCellOpacity", Text("rvam_cl_Opacity", "O&pacity (%):"));
+                                        "lblCellOpacity",
+                                        GetLocalizedText("rvam_cl_Opacity", "O&pacity (%):"));
     btnCellOpenPic = MakeNamed<QPushButton>(cellBackground, "btnCellOpenPic");
-    btnCellOpenPic->setText(Text("tvam_tableprops_OpenPic", "Open &picture..."));
+    btnCellOpenPic->setText(GetLocalizedText("tvam_tableprops_OpenPic", "Open &picture..."));
     btnCellClearPic = MakeNamed<QPushButton>(cellBackground, "btnCellClearPic");
-    btnCellClearPic->setText(Text("tvam_tableprops_ClearPic", "C&lear picture"));
+    btnCellClearPic->setText(GetLocalizedText("tvam_tableprops_ClearPic", "C&lear picture"));
     imgCellPic = MakeNamed<QLabel>(cellBackground, "imgCellPic");
     imgCellPic->setFixedSize(kPreviewSize, kPreviewSize);
     cellBackgroundGrid->addWidget(btnCellOpenPic, 2, 0);
     cellBackgroundGrid->addWidget(btnCellClearPic, 2, 1);
     cellBackgroundGrid->addWidget(imgCellPic, 0, 2, 3, 1);
     auto *cellPosition = MakeNamed<QGroupBox>(cellBackground, "grpCellPicPosition");
-    cellPosition->setTitle(Text("tvam_tableprops_Position", "Position"));
+    cellPosition->setTitle(GetLocalizedText("tvam_tableprops_Position", "Position"));
     grpCellPicPosition
         = Radios(cellPosition,
                  {{"radCellNone", TRVTable::rvbsColor, "tvam_tableprops_PicNone", "None"},
@@ -383,19 +387,21 @@ TfrmTableProperties::TfrmTableProperties(QWidget *parent, TRVUnits displayUnits)
                  2);
     cellBackgroundGrid->addWidget(cellPosition, 3, 0, 1, 3);
     auto *cellBorders = MakeNamed<QGroupBox>(tabCells, "grpCellBorders");
-    cellBorders->setTitle(Text("rvam_ip_TableBorderGB", "Cell borders"));
+    cellBorders->setTitle(GetLocalizedText("rvam_ip_TableBorderGB", "Cell borders"));
     auto *cellBorderGrid = new QGridLayout(cellBorders);
     spnCellBorderWidth = Field<TRVSpinEdit>(
         cellBorders, cellBorderGrid, 0, "spnCellBorderWidth", "lblCellBorderWidth",
-        CaptionWithShortUnit(Text("tvam_tableprops_BorderWidth", "Wi&dth"), fine));
+        CaptionWithShortUnit(GetLocalizedText("tvam_tableprops_BorderWidth", "Wi&dth"), fine));
     cboCellBorderDarkColor = ColorField(
         cellBorders, cellBorderGrid, 1, "cboCellBorderDarkColor", "lblCellBorderDarkColor",
-        Text("tvam_tableprops_BorderDarkColor", "Dar&k color:"), TAutoColor::WindowText);
+        GetLocalizedText("tvam_tableprops_BorderDarkColor", "Dar&k color:"),
+        TAutoColor::WindowText);
     cboCellBorderLightColor = ColorField(
         cellBorders, cellBorderGrid, 2, "cboCellBorderLightColor", "lblCellBorderLightColor",
-        Text("tvam_tableprops_BorderLightColor", "Li&ght color:"), TAutoColor::ButtonHighlight);
+        GetLocalizedText("tvam_tableprops_BorderLightColor", "Li&ght color:"),
+        TAutoColor::ButtonHighlight);
     auto *cellType = MakeNamed<QGroupBox>(cellBorders, "grpCellBorderType");
-    cellType->setTitle(Text("tvam_tableprops_BorderType", "Type"));
+    cellType->setTitle(GetLocalizedText("tvam_tableprops_BorderType", "Type"));
     grpCellBorderType = Radios(
         cellType,
         {{"radCellBorderNone", TTablePropertiesState::btNone, "tvam_tableprops_BorderNone", "None"},
@@ -416,7 +422,7 @@ TfrmTableProperties::TfrmTableProperties(QWidget *parent, TRVUnits displayUnits)
     }
     cellBorderGrid->addLayout(cellSides, 4, 0, 1, 2);
     auto *cellAlign = MakeNamed<QGroupBox>(tabCells, "grpCellVertAlign");
-    cellAlign->setTitle(Text("rvam_ip_VAlign", "Vertical alignment"));
+    cellAlign->setTitle(GetLocalizedText("rvam_ip_VAlign", "Vertical alignment"));
     grpCellVertAlign
         = Radios(cellAlign,
                  {{"radCellTop", TRVTable::rvcTop, "rvam_ip_VATop", "Top"},
@@ -425,7 +431,7 @@ TfrmTableProperties::TfrmTableProperties(QWidget *parent, TRVUnits displayUnits)
                   {"radCellDefault", TRVTable::rvcVDefault, "rvam_ip_VADefault", "Default"}},
                  2);
     auto *rotation = MakeNamed<QGroupBox>(tabCells, "grpRotation");
-    rotation->setTitle(Text("rvam_ip_CellRotationGB", "Rotation"));
+    rotation->setTitle(GetLocalizedText("rvam_ip_CellRotationGB", "Rotation"));
     grpRotation = Radios(rotation,
                          {{"radRotation0", 0, "rvam_ip_CellRotation0", "None"},
                           {"radRotation90", 1, "rvam_ip_CellRotation90", "90 degrees"},
@@ -436,7 +442,7 @@ TfrmTableProperties::TfrmTableProperties(QWidget *parent, TRVUnits displayUnits)
                   {cellBackground, cellBorders});
 
     chkDefault = MakeNamed<QCheckBox>(this, "chkDefault");
-    chkDefault->setText(Text("rvam_ip_Default", "&Use these settings for new tables"));
+    chkDefault->setText(GetLocalizedText("rvam_ip_Default", "&Use these settings for new tables"));
     btnOk = MakeNamed<QPushButton>(this, "btnOk");
     btnOk->setDefault(true);
     btnCancel = MakeNamed<QPushButton>(this, "btnCancel");
@@ -450,7 +456,7 @@ TfrmTableProperties::TfrmTableProperties(QWidget *parent, TRVUnits displayUnits)
     auto *main = new QVBoxLayout(this);
     main->addWidget(pagTableProps);
     main->addLayout(buttons);
-    setWindowTitle(Text("rvam_ip_Title", "Properties"));
+    setWindowTitle(GetLocalizedText("rvam_ip_Title", "Properties"));
 
     // Limits: paddings, spacings and border widths in the fine unit, heights in the
     // display unit; the width fields follow their mode.
@@ -661,14 +667,15 @@ void TfrmTableProperties::OpenPicture(bool forTable)
         patterns.append(QStringLiteral("*.") + QString::fromLatin1(format));
     }
     const QString fileName = QFileDialog::getOpenFileName(
-        this, Text("tvam_tableprops_OpenPic", "Open picture"), QString(),
+        this, GetLocalizedText("tvam_tableprops_OpenPic", "Open picture"), QString(),
         QStringLiteral("(%1)").arg(patterns.join(QLatin1Char(' '))));
     if (fileName.isEmpty()) {
         return;
     }
     if (!LoadPicture(fileName, forTable) && TRVAControlPanel::MainControlPanel()) {
         TRVAControlPanel::MainControlPanel()->UI().MessageBox(
-            this, Text("rvam_err_ErrorLoadingImageFile", "The picture could not be loaded."),
+            this,
+            GetLocalizedText("rvam_err_ErrorLoadingImageFile", "The picture could not be loaded."),
             Msg(kMsgErrorTitle), rvmbOK | rvmbIconError);
     }
 }

@@ -14,23 +14,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace {
-
-enum : int {
-    kMsgOK = 323,
-    kMsgCancel = 324,
-};
-
-QString Text(const char *key, const char *english)
-{
-    return GetLocalizedText(QLatin1String(key), QString::fromUtf8(english));
-}
-
-} // namespace
-
 QString TTableSortState::RowsLabel() const
 {
-    return FillText(Text("rvam_ts_Rows", "Rows from %d to %d will be sorted"),
+    return FillText(GetLocalizedText("rvam_ts_Rows", "Rows from %d to %d will be sorted"),
                     {QString::number(SortFrom() + 1), QString::number(LastRow + 1)});
 }
 
@@ -82,17 +68,18 @@ TfrmTableSort::TfrmTableSort(QWidget *parent)
     main->addLayout(groups);
     main->addLayout(buttons);
 
-    setWindowTitle(Text("rvam_ts_Title", "Sort Table"));
-    grpSortBy->setTitle(Text("rvam_ts_MainOptionsGB", "Options"));
-    lblSortByCol->setText(Text("rvam_ts_SortByCol", "Sort by &column:"));
-    chkCaseSensitive->setText(Text("rvam_ts_CaseSensitive", "Case &sensitive"));
-    chkExcludeHeading->setText(Text("rvam_ts_ExcludeHeadingRow", "Exclude &heading row"));
-    grpOrder->setTitle(Text("rvam_ts_OrderRG", "Order"));
-    radAscending->setText(Text("rvam_ts_Ascending", "&Ascending"));
-    radDescending->setText(Text("rvam_ts_Descending", "&Descending"));
-    grpType->setTitle(Text("rvam_ts_DataType", "Type"));
-    radText->setText(Text("rvam_ts_Text", "&Text"));
-    radNumber->setText(Text("rvam_ts_Number", "&Number"));
+    setWindowTitle(GetLocalizedText("rvam_ts_Title", "Sort Table"));
+    grpSortBy->setTitle(GetLocalizedText("rvam_ts_MainOptionsGB", "Options"));
+    lblSortByCol->setText(GetLocalizedText("rvam_ts_SortByCol", "Sort by &column:"));
+    chkCaseSensitive->setText(GetLocalizedText("rvam_ts_CaseSensitive", "Case &sensitive"));
+    chkExcludeHeading->setText(
+        GetLocalizedText("rvam_ts_ExcludeHeadingRow", "Exclude &heading row"));
+    grpOrder->setTitle(GetLocalizedText("rvam_ts_OrderRG", "Order"));
+    radAscending->setText(GetLocalizedText("rvam_ts_Ascending", "&Ascending"));
+    radDescending->setText(GetLocalizedText("rvam_ts_Descending", "&Descending"));
+    grpType->setTitle(GetLocalizedText("rvam_ts_DataType", "Type"));
+    radText->setText(GetLocalizedText("rvam_ts_Text", "&Text"));
+    radNumber->setText(GetLocalizedText("rvam_ts_Number", "&Number"));
     btnOk->setText(Msg(kMsgOK));
     btnCancel->setText(Msg(kMsgCancel));
     BindLabel(lblSortByCol, cboSortByCol);

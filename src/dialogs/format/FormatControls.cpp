@@ -6,6 +6,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -295,4 +296,12 @@ void ApplyLanguageDirection(QWidget *dialog)
 QString Msg(int messageNumber)
 {
     return GetLocalizedMessage(messageNumber);
+}
+
+QHBoxLayout *LabelledRow(QWidget *label, QWidget *control)
+{
+    auto *row = new QHBoxLayout;
+    row->addWidget(label);
+    row->addWidget(control, 1);
+    return row;
 }

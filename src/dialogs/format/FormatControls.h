@@ -12,6 +12,7 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QHBoxLayout;
 class QLabel;
 class QWidget;
 
@@ -136,3 +137,6 @@ QString Msg(int messageNumber);
 
 // Lays the dialog out right to left for a Hebrew or Arabic user-interface language.
 void ApplyLanguageDirection(QWidget *dialog);
+
+// A label and its control side by side, the control taking the spare width.
+QHBoxLayout *LabelledRow(QWidget *label, QWidget *control);

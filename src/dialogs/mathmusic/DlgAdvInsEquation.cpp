@@ -27,11 +27,6 @@
 
 namespace {
 
-QString Text(const char *key, const char *english)
-{
-    return GetLocalizedText(QLatin1String(key), QString::fromUtf8(english));
-}
-
 constexpr qreal kZoomStep = 0.25;
 
 } // namespace
@@ -46,7 +41,7 @@ TfrmAdvInsEquation::TfrmAdvInsEquation(const TMathOptions &math, QWidget *parent
 void TfrmAdvInsEquation::FormCreate(const TMathOptions &math)
 {
     setObjectName(QStringLiteral("frmAdvInsEquation"));
-    setWindowTitle(Text("tvam_matheditor_Caption", "Math Editor"));
+    setWindowTitle(GetLocalizedText("tvam_matheditor_Caption", "Math Editor"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     auto *layout = new QVBoxLayout(this);
     mnuMain = new QMenuBar(this);
@@ -54,12 +49,13 @@ void TfrmAdvInsEquation::FormCreate(const TMathOptions &math)
     layout->setMenuBar(mnuMain);
     mecEdit = new TMathEditControl(this);
     mecEdit->setObjectName(QStringLiteral("mecEdit"));
-    mecEdit->SetCaption(Text("tvam_matheditor_Expressions", "Equation"));
+    mecEdit->SetCaption(GetLocalizedText("tvam_matheditor_Expressions", "Equation"));
     mecEdit->SetDisplay(true);
     pagMain = new QTabWidget(this);
     pagMain->setObjectName(QStringLiteral("pagMain"));
-    pagMain->addTab(CreateGridPage(true), Text("tvam_matheditor_Symbols", "S&ymbols"));
-    pagMain->addTab(CreateGridPage(false), Text("tvam_matheditor_Structures", "S&tructures"));
+    pagMain->addTab(CreateGridPage(true), GetLocalizedText("tvam_matheditor_Symbols", "S&ymbols"));
+    pagMain->addTab(CreateGridPage(false),
+                    GetLocalizedText("tvam_matheditor_Structures", "S&tructures"));
     auto *splHorz = new QSplitter(Qt::Vertical, this);
     splHorz->setObjectName(QStringLiteral("splHorz"));
     splHorz->addWidget(pagMain);
@@ -113,64 +109,66 @@ void TfrmAdvInsEquation::CreateMenus()
     };
     TMathEditControl *e = mecEdit;
 
-    QMenu *file = mnuMain->addMenu(Text("tvam_matheditor_menuFile", "&File"));
-    add(file, "actMathNew", Text("tvam_matheditor_New", "&New"), QKeySequence(),
+    QMenu *file = mnuMain->addMenu(GetLocalizedText("tvam_matheditor_menuFile", "&File"));
+    add(file, "actMathNew", GetLocalizedText("tvam_matheditor_New", "&New"), QKeySequence(),
         [e] { e->LoadLatex(QString()); });
-    add(file, "actMathOpen", Text("tvam_matheditor_Open", "&Open..."), QKeySequence(),
+    add(file, "actMathOpen", GetLocalizedText("tvam_matheditor_Open", "&Open..."), QKeySequence(),
         [this] { OpenFile(); });
-    add(file, "actMathSave", Text("tvam_matheditor_Save", "&Save"), QKeySequence(),
+    add(file, "actMathSave", GetLocalizedText("tvam_matheditor_Save", "&Save"), QKeySequence(),
         [this] { SaveToFile(false); });
-    add(file, "actMathSaveAs", Text("tvam_matheditor_SaveAs", "Save &as..."), QKeySequence(),
-        [this] { SaveToFile(true); });
+    add(file, "actMathSaveAs", GetLocalizedText("tvam_matheditor_SaveAs", "Save &as..."),
+        QKeySequence(), [this] { SaveToFile(true); });
     file->addSeparator();
-    actExitAndInsert
-        = add(file, "actExitAndInsert", Text("tvam_matheditor_ExitAndInsert", "Exit and &Insert"),
-              QKeySequence(Qt::CTRL | Qt::Key_Q), [this] {
-                  if (actExitAndInsert->isEnabled()) {
-                      done(QDialog::Accepted);
-                  }
-              });
-    add(file, "mnuExit", Text("tvam_matheditor_Exit", "E&xit"), QKeySequence(),
+    actExitAndInsert = add(file, "actExitAndInsert",
+                           GetLocalizedText("tvam_matheditor_ExitAndInsert", "Exit and &Insert"),
+                           QKeySequence(Qt::CTRL | Qt::Key_Q), [this] {
+                               if (actExitAndInsert->isEnabled()) {
+                                   done(QDialog::Accepted);
+                               }
+                           });
+    add(file, "mnuExit", GetLocalizedText("tvam_matheditor_Exit", "E&xit"), QKeySequence(),
         [this] { reject(); });
 
-    QMenu *edit = mnuMain->addMenu(Text("tvam_matheditor_menuEdit", "&Edit"));
-    add(edit, "actUndo", Text("tvam_matheditor_Undo", "&Undo"), QKeySequence::Undo,
+    QMenu *edit = mnuMain->addMenu(GetLocalizedText("tvam_matheditor_menuEdit", "&Edit"));
+    add(edit, "actUndo", GetLocalizedText("tvam_matheditor_Undo", "&Undo"), QKeySequence::Undo,
         [e] { e->Undo(); });
-    add(edit, "actRedo", Text("tvam_matheditor_Redo", "&Redo"), QKeySequence::Redo,
+    add(edit, "actRedo", GetLocalizedText("tvam_matheditor_Redo", "&Redo"), QKeySequence::Redo,
         [e] { e->Redo(); });
-    add(edit, "actCut", Text("tvam_matheditor_Cut", "Cu&t"), QKeySequence(), [e] { e->Cut(); });
-    add(edit, "actCopy", Text("tvam_matheditor_Copy", "&Copy"), QKeySequence(), [e] { e->Copy(); });
-    add(edit, "actPaste", Text("tvam_matheditor_Paste", "&Paste"), QKeySequence(),
+    add(edit, "actCut", GetLocalizedText("tvam_matheditor_Cut", "Cu&t"), QKeySequence(),
+        [e] { e->Cut(); });
+    add(edit, "actCopy", GetLocalizedText("tvam_matheditor_Copy", "&Copy"), QKeySequence(),
+        [e] { e->Copy(); });
+    add(edit, "actPaste", GetLocalizedText("tvam_matheditor_Paste", "&Paste"), QKeySequence(),
         [e] { e->Paste(); });
-    QMenu *copyAs = edit->addMenu(Text("tvam_matheditor_CopyAs", "Copy &as"));
-    add(copyAs, "actCopyText", Text("tvam_matheditor_CopyText", "&Text"), QKeySequence(),
-        [e] { e->CopyAs(TMathEditControl::cfText); });
-    add(copyAs, "actCopyLatex", Text("tvam_matheditor_CopyLatex", "&LaTeX"), QKeySequence(),
-        [e] { e->CopyAs(TMathEditControl::cfLatex); });
-    add(copyAs, "actCopyMathML", Text("tvam_matheditor_CopyMathML", "&MathML"), QKeySequence(),
-        [e] { e->CopyAs(TMathEditControl::cfMathML); });
-    add(copyAs, "actCopySvg", Text("tvam_matheditor_CopySvg", "&SVG"), QKeySequence(),
+    QMenu *copyAs = edit->addMenu(GetLocalizedText("tvam_matheditor_CopyAs", "Copy &as"));
+    add(copyAs, "actCopyText", GetLocalizedText("tvam_matheditor_CopyText", "&Text"),
+        QKeySequence(), [e] { e->CopyAs(TMathEditControl::cfText); });
+    add(copyAs, "actCopyLatex", GetLocalizedText("tvam_matheditor_CopyLatex", "&LaTeX"),
+        QKeySequence(), [e] { e->CopyAs(TMathEditControl::cfLatex); });
+    add(copyAs, "actCopyMathML", GetLocalizedText("tvam_matheditor_CopyMathML", "&MathML"),
+        QKeySequence(), [e] { e->CopyAs(TMathEditControl::cfMathML); });
+    add(copyAs, "actCopySvg", GetLocalizedText("tvam_matheditor_CopySvg", "&SVG"), QKeySequence(),
         [e] { e->CopyAs(TMathEditControl::cfSvg); });
-    add(copyAs, "actCopyBitmap", Text("tvam_matheditor_CopyBitmap", "&Picture"), QKeySequence(),
-        [e] { e->CopyAs(TMathEditControl::cfBitmap); });
-    add(edit, "actGroup", Text("tvam_matheditor_Group", "&Group"), QKeySequence(),
+    add(copyAs, "actCopyBitmap", GetLocalizedText("tvam_matheditor_CopyBitmap", "&Picture"),
+        QKeySequence(), [e] { e->CopyAs(TMathEditControl::cfBitmap); });
+    add(edit, "actGroup", GetLocalizedText("tvam_matheditor_Group", "&Group"), QKeySequence(),
         [e] { e->Group(); });
-    add(edit, "actUngroup", Text("tvam_matheditor_Ungroup", "U&ngroup"), QKeySequence(),
+    add(edit, "actUngroup", GetLocalizedText("tvam_matheditor_Ungroup", "U&ngroup"), QKeySequence(),
         [e] { e->Ungroup(); });
-    add(edit, "actSelectAll", Text("tvam_matheditor_SelectAll", "Select a&ll"), QKeySequence(),
-        [e] { e->SelectAll(); });
+    add(edit, "actSelectAll", GetLocalizedText("tvam_matheditor_SelectAll", "Select a&ll"),
+        QKeySequence(), [e] { e->SelectAll(); });
 
-    QMenu *view = mnuMain->addMenu(Text("tvam_matheditor_menuView", "&View"));
-    mnuZoomIn = add(view, "mnuZoomIn", Text("tvam_matheditor_ZoomIn", "Zoom &in"),
+    QMenu *view = mnuMain->addMenu(GetLocalizedText("tvam_matheditor_menuView", "&View"));
+    mnuZoomIn = add(view, "mnuZoomIn", GetLocalizedText("tvam_matheditor_ZoomIn", "Zoom &in"),
                     QKeySequence(Qt::ALT | Qt::Key_Up), [this] { ZoomIn(); });
-    mnuZoomOut = add(view, "mnuZoomOut", Text("tvam_matheditor_ZoomOut", "Zoom &out"),
+    mnuZoomOut = add(view, "mnuZoomOut", GetLocalizedText("tvam_matheditor_ZoomOut", "Zoom &out"),
                      QKeySequence(Qt::ALT | Qt::Key_Down), [this] { ZoomOut(); });
-    mnuDisplayStyle
-        = add(view, "mnuDisplayStyle", Text("tvam_matheditor_DisplayStyle", "&Display style"),
-              QKeySequence(), [e] { e->SetDisplay(true); });
-    mnuInlineStyle
-        = add(view, "mnuInlineStyle", Text("tvam_matheditor_InlineStyle", "In&line style"),
-              QKeySequence(), [e] { e->SetDisplay(false); });
+    mnuDisplayStyle = add(view, "mnuDisplayStyle",
+                          GetLocalizedText("tvam_matheditor_DisplayStyle", "&Display style"),
+                          QKeySequence(), [e] { e->SetDisplay(true); });
+    mnuInlineStyle = add(view, "mnuInlineStyle",
+                         GetLocalizedText("tvam_matheditor_InlineStyle", "In&line style"),
+                         QKeySequence(), [e] { e->SetDisplay(false); });
     for (QAction *style : {mnuDisplayStyle, mnuInlineStyle}) {
         style->setCheckable(true);
     }
@@ -179,25 +177,27 @@ void TfrmAdvInsEquation::CreateMenus()
     styles->addAction(mnuInlineStyle);
     mnuDisplayStyle->setChecked(true);
 
-    QMenu *insert = mnuMain->addMenu(Text("tvam_matheditor_menuInsert", "&Insert"));
-    add(insert, "actSpace", Text("tvam_matheditor_Space", "&Space"), QKeySequence(),
+    QMenu *insert = mnuMain->addMenu(GetLocalizedText("tvam_matheditor_menuInsert", "&Insert"));
+    add(insert, "actSpace", GetLocalizedText("tvam_matheditor_Space", "&Space"), QKeySequence(),
         [e] { e->InsertLatex(QStringLiteral("\\;")); });
-    add(insert, "actWideSpace", Text("tvam_matheditor_WideSpace", "&Wide space"), QKeySequence(),
-        [e] { e->InsertLatex(QStringLiteral("\\quad ")); });
-    add(insert, "actAlignPoint", Text("tvam_matheditor_AlignPoint", "&Alignment point"),
+    add(insert, "actWideSpace", GetLocalizedText("tvam_matheditor_WideSpace", "&Wide space"),
+        QKeySequence(), [e] { e->InsertLatex(QStringLiteral("\\quad ")); });
+    add(insert, "actAlignPoint", GetLocalizedText("tvam_matheditor_AlignPoint", "&Alignment point"),
         QKeySequence(), [e] { e->InsertLatex(QStringLiteral("&")); });
-    add(insert, "actBreak", Text("tvam_matheditor_Break", "Line &break"), QKeySequence(),
-        [e] { e->InsertLatex(QStringLiteral("\\\\ ")); });
-    add(insert, "actFraction", Text("tvam_matheditor_Fraction", "&Fraction"), QKeySequence(),
+    add(insert, "actBreak", GetLocalizedText("tvam_matheditor_Break", "Line &break"),
+        QKeySequence(), [e] { e->InsertLatex(QStringLiteral("\\\\ ")); });
+    add(insert, "actFraction", GetLocalizedText("tvam_matheditor_Fraction", "&Fraction"),
+        QKeySequence(),
         [e] { e->InsertLatex(QStringLiteral("\\frac{\\placeholder{}}{\\placeholder{}}")); });
-    add(insert, "actRoot", Text("tvam_matheditor_Root", "Square &root"), QKeySequence(),
+    add(insert, "actRoot", GetLocalizedText("tvam_matheditor_Root", "Square &root"), QKeySequence(),
         [e] { e->InsertLatex(QStringLiteral("\\sqrt{\\placeholder{}}")); });
-    add(insert, "actMatrix", Text("tvam_matheditor_Matrix", "&Matrix..."), QKeySequence(),
-        [this, e] {
+    add(insert, "actMatrix", GetLocalizedText("tvam_matheditor_Matrix", "&Matrix..."),
+        QKeySequence(), [this, e] {
             bool ok = false;
             const QString size = QInputDialog::getText(
-                this, Text("tvam_matheditor_Matrix", "&Matrix..."),
-                Text("tvam_matheditor_MatrixSize", "Rows and columns (for example 2x3):"),
+                this, GetLocalizedText("tvam_matheditor_Matrix", "&Matrix..."),
+                GetLocalizedText("tvam_matheditor_MatrixSize",
+                                 "Rows and columns (for example 2x3):"),
                 QLineEdit::Normal, QStringLiteral("2x2"), &ok);
             const QStringList parts = size.split(QLatin1Char('x'));
             if (ok && parts.size() == 2) {
@@ -205,17 +205,18 @@ void TfrmAdvInsEquation::CreateMenus()
             }
         });
 
-    QMenu *format = mnuMain->addMenu(Text("tvam_matheditor_menuFormat", "F&ormat"));
-    add(format, "actBold", Text("tvam_matheditor_Bold", "&Bold"), QKeySequence(),
+    QMenu *format = mnuMain->addMenu(GetLocalizedText("tvam_matheditor_menuFormat", "F&ormat"));
+    add(format, "actBold", GetLocalizedText("tvam_matheditor_Bold", "&Bold"), QKeySequence(),
         [e] { e->Wrap(QStringLiteral("\\mathbf{"), QStringLiteral("}")); });
-    add(format, "actItalic", Text("tvam_matheditor_Italic", "&Italic"), QKeySequence(),
+    add(format, "actItalic", GetLocalizedText("tvam_matheditor_Italic", "&Italic"), QKeySequence(),
         [e] { e->Wrap(QStringLiteral("\\mathit{"), QStringLiteral("}")); });
-    add(format, "actRoman", Text("tvam_matheditor_Roman", "&Upright"), QKeySequence(),
+    add(format, "actRoman", GetLocalizedText("tvam_matheditor_Roman", "&Upright"), QKeySequence(),
         [e] { e->Wrap(QStringLiteral("\\mathrm{"), QStringLiteral("}")); });
-    add(format, "actScript", Text("tvam_matheditor_ScriptVariant", "&Script letters"),
+    add(format, "actScript", GetLocalizedText("tvam_matheditor_ScriptVariant", "&Script letters"),
         QKeySequence(), [e] { e->Wrap(QStringLiteral("\\mathcal{"), QStringLiteral("}")); });
-    add(format, "actDoubleStruck", Text("tvam_matheditor_DoubleStruck", "&Double-struck"),
-        QKeySequence(), [e] { e->Wrap(QStringLiteral("\\mathbb{"), QStringLiteral("}")); });
+    add(format, "actDoubleStruck",
+        GetLocalizedText("tvam_matheditor_DoubleStruck", "&Double-struck"), QKeySequence(),
+        [e] { e->Wrap(QStringLiteral("\\mathbb{"), QStringLiteral("}")); });
 }
 
 QWidget *TfrmAdvInsEquation::CreateGridPage(bool symbols)
@@ -225,9 +226,9 @@ QWidget *TfrmAdvInsEquation::CreateGridPage(bool symbols)
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(4, 4, 4, 4);
     auto *lists = new QHBoxLayout;
-    auto *lblSection = new QLabel(Text("tvam_matheditor_Section", "Se&ction:"), page);
+    auto *lblSection = new QLabel(GetLocalizedText("tvam_matheditor_Section", "Se&ction:"), page);
     auto *section = new QComboBox(page);
-    auto *lblGroup = new QLabel(Text("tvam_matheditor_Group", "&Group:"), page);
+    auto *lblGroup = new QLabel(GetLocalizedText("tvam_matheditor_Group", "&Group:"), page);
     auto *group = new QComboBox(page);
     lblSection->setBuddy(section);
     lblGroup->setBuddy(group);
@@ -243,8 +244,9 @@ QWidget *TfrmAdvInsEquation::CreateGridPage(bool symbols)
     grid->SetMathFont(font);
     grid->SetFocusPartner(section);
     layout->addWidget(grid, 1);
-    const QString gridLabel = symbols ? Text("tvam_matheditor_SymbolGrid", "Symbols")
-                                      : Text("tvam_matheditor_StructureGrid", "Structures");
+    const QString gridLabel = symbols
+                                  ? GetLocalizedText("tvam_matheditor_SymbolGrid", "Symbols")
+                                  : GetLocalizedText("tvam_matheditor_StructureGrid", "Structures");
     grid->SetCaption(gridLabel);
     grid->setProperty("gridLabel", gridLabel);
     if (symbols) {
@@ -502,7 +504,7 @@ void TfrmAdvInsEquation::mecEditEnter()
 {
     const QString whole
         = mecEdit->Latex(true).trimmed().isEmpty() ? QString() : mathReader.SpeechText();
-    const QString caption = Text("tvam_matheditor_Expressions", "Equation");
+    const QString caption = GetLocalizedText("tvam_matheditor_Expressions", "Equation");
     mecEdit->Source()->setAccessibleName(
         whole.isEmpty() ? caption : QStringLiteral("%1, %2").arg(caption, whole));
 }
@@ -544,11 +546,12 @@ void TfrmAdvInsEquation::done(int result)
 {
     if (result != QDialog::Accepted && mecEdit->Modified()) {
         const QMessageBox::StandardButton answer
-            = fAskSave ? fAskSave()
-                       : QMessageBox::question(
-                           this, windowTitle(),
-                           Text("tvam_matheditor_SaveQuestion", "Save the changed equation?"),
-                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            = fAskSave
+                  ? fAskSave()
+                  : QMessageBox::question(this, windowTitle(),
+                                          GetLocalizedText("tvam_matheditor_SaveQuestion",
+                                                           "Save the changed equation?"),
+                                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (answer == QMessageBox::Cancel || (answer == QMessageBox::Yes && !SaveToFile(false))) {
             return;
         }
@@ -561,8 +564,8 @@ bool TfrmAdvInsEquation::SaveToFile(bool askName)
     QString name = fFileName;
     if (askName || name.isEmpty()) {
         name = QFileDialog::getSaveFileName(
-            this, Text("tvam_matheditor_SaveAsTitle", "Save equation"), QString(),
-            Text("tvam_matheditor_FileFilter", "LaTeX files (*.latex)"));
+            this, GetLocalizedText("tvam_matheditor_SaveAsTitle", "Save equation"), QString(),
+            GetLocalizedText("tvam_matheditor_FileFilter", "LaTeX files (*.latex)"));
         if (name.isEmpty()) {
             return false;
         }
@@ -582,8 +585,8 @@ bool TfrmAdvInsEquation::SaveToFile(bool askName)
 void TfrmAdvInsEquation::OpenFile()
 {
     const QString name = QFileDialog::getOpenFileName(
-        this, Text("tvam_matheditor_OpenTitle", "Open equation"), QString(),
-        Text("tvam_matheditor_FileFilter", "LaTeX files (*.latex)"));
+        this, GetLocalizedText("tvam_matheditor_OpenTitle", "Open equation"), QString(),
+        GetLocalizedText("tvam_matheditor_FileFilter", "LaTeX files (*.latex)"));
     if (name.isEmpty()) {
         return;
     }

@@ -35,15 +35,10 @@ namespace {
 
 const QString kDefaultMathFont = QStringLiteral("Cambria Math");
 
-QString Text(const char *key, const char *english)
-{
-    return GetLocalizedText(QLatin1String(key), QString::fromUtf8(english));
-}
-
 QString FileFilter()
 {
-    return Text("tvam_matheditordlg_FileFilter",
-                "LaTeX files (*.latex *.tex);;MathML files (*.mathml *.xml)");
+    return GetLocalizedText("tvam_matheditordlg_FileFilter",
+                            "LaTeX files (*.latex *.tex);;MathML files (*.mathml *.xml)");
 }
 
 QComboBox *SizeList(QWidget *parent, const char *name)
@@ -89,14 +84,15 @@ TfrmInsEquation::TfrmInsEquation(QWidget *parent)
 void TfrmInsEquation::FormCreate()
 {
     setObjectName(QStringLiteral("frmInsEquation"));
-    setWindowTitle(Text("tvam_inseq_Title", "Insert equation"));
+    setWindowTitle(GetLocalizedText("tvam_inseq_Title", "Insert equation"));
     auto *layout = new QVBoxLayout(this);
     pagExpression = new QTabWidget(this);
     pagExpression->setObjectName(QStringLiteral("pagExpression"));
     tabExpression = CreateExpressionPage();
     tabFont = CreateFontPage();
-    pagExpression->addTab(tabExpression, Text("tvam_inseq_ExpressionPage", "&Expression"));
-    pagExpression->addTab(tabFont, Text("tvam_inseq_FontPage", "&Text and border"));
+    pagExpression->addTab(tabExpression,
+                          GetLocalizedText("tvam_inseq_ExpressionPage", "&Expression"));
+    pagExpression->addTab(tabFont, GetLocalizedText("tvam_inseq_FontPage", "&Text and border"));
     layout->addWidget(pagExpression, 1);
 
     auto *buttons = new QHBoxLayout;
@@ -107,13 +103,13 @@ void TfrmInsEquation::FormCreate()
         buttons->addWidget(b);
         return b;
     };
-    btnImport = button("btnImport", Text("tvam_matheditordlg_Import", "&Import..."));
-    btnExport = button("btnExport", Text("tvam_matheditordlg_Export", "Ex&port..."));
-    btnOpenEditor
-        = button("btnOpenEditor", Text("tvam_matheditordlg_OpenEditor", "Open &math editor"));
+    btnImport = button("btnImport", GetLocalizedText("tvam_matheditordlg_Import", "&Import..."));
+    btnExport = button("btnExport", GetLocalizedText("tvam_matheditordlg_Export", "Ex&port..."));
+    btnOpenEditor = button("btnOpenEditor",
+                           GetLocalizedText("tvam_matheditordlg_OpenEditor", "Open &math editor"));
     buttons->addStretch(1);
-    btnOk = button("btnOk", Text("tvam_inseq_OK", "OK"));
-    btnCancel = button("btnCancel", Text("tvam_inseq_Cancel", "Cancel"));
+    btnOk = button("btnOk", GetLocalizedText("tvam_inseq_OK", "OK"));
+    btnCancel = button("btnCancel", GetLocalizedText("tvam_inseq_Cancel", "Cancel"));
     btnOk->setDefault(true);
     layout->addLayout(buttons);
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
@@ -160,29 +156,31 @@ QWidget *TfrmInsEquation::CreateExpressionPage()
     auto *page = new QWidget(this);
     page->setObjectName(QStringLiteral("tabExpression"));
     auto *layout = new QVBoxLayout(page);
-    auto *lblPreview = new QLabel(Text("tvam_inseq_Preview", "Preview"), page);
+    auto *lblPreview = new QLabel(GetLocalizedText("tvam_inseq_Preview", "Preview"), page);
     layout->addWidget(lblPreview);
     trvPreview = new TMathControl(page);
     trvPreview->setObjectName(QStringLiteral("trvPreview"));
     trvPreview->setFocusPolicy(Qt::NoFocus);
-    trvPreview->SetCaption(Text("tvam_inseq_Preview", "Preview"));
+    trvPreview->SetCaption(GetLocalizedText("tvam_inseq_Preview", "Preview"));
     trvPreview->setMinimumHeight(70);
     layout->addWidget(trvPreview, 1);
-    auto *lblExpression = new QLabel(Text("tvam_inseq_Expression", "E&xpression (LaTeX):"), page);
+    auto *lblExpression
+        = new QLabel(GetLocalizedText("tvam_inseq_Expression", "E&xpression (LaTeX):"), page);
     layout->addWidget(lblExpression);
     txtExpression = new QPlainTextEdit(page);
     txtExpression->setObjectName(QStringLiteral("txtExpression"));
     txtExpression->setTabChangesFocus(true);
     txtExpression->setLayoutDirection(Qt::LeftToRight);
-    txtExpression->setAccessibleName(Text("tvam_inseq_ExpressionName", "Expression (LaTeX)"));
+    txtExpression->setAccessibleName(
+        GetLocalizedText("tvam_inseq_ExpressionName", "Expression (LaTeX)"));
     txtExpression->installEventFilter(this);
     txtExpression->setMaximumHeight(90);
     lblExpression->setBuddy(txtExpression);
     layout->addWidget(txtExpression);
     auto *row = new QHBoxLayout;
-    btnClear = new QPushButton(Text("tvam_inseq_Clear", "C&lear"), page);
+    btnClear = new QPushButton(GetLocalizedText("tvam_inseq_Clear", "C&lear"), page);
     btnClear->setObjectName(QStringLiteral("btnClear"));
-    btnCheck = new QPushButton(Text("tvam_inseq_Check", "C&heck"), page);
+    btnCheck = new QPushButton(GetLocalizedText("tvam_inseq_Check", "C&heck"), page);
     btnCheck->setObjectName(QStringLiteral("btnCheck"));
     for (QPushButton *b : {btnClear, btnCheck}) {
         b->setAutoDefault(false);
@@ -193,12 +191,12 @@ QWidget *TfrmInsEquation::CreateExpressionPage()
 
     auto *favRow = new QHBoxLayout;
     auto *lblFormularName
-        = new QLabel(Text("tvam_matheditordlg_FormularName", "Favorite &name:"), page);
+        = new QLabel(GetLocalizedText("tvam_matheditordlg_FormularName", "Favorite &name:"), page);
     edtFormularName = new QLineEdit(page);
     edtFormularName->setObjectName(QStringLiteral("edtFormularName"));
     lblFormularName->setBuddy(edtFormularName);
-    btnSaveToFav
-        = new QPushButton(Text("tvam_matheditordlg_SaveToFav", "Save to fa&vorites"), page);
+    btnSaveToFav = new QPushButton(
+        GetLocalizedText("tvam_matheditordlg_SaveToFav", "Save to fa&vorites"), page);
     btnSaveToFav->setObjectName(QStringLiteral("btnSaveToFav"));
     btnSaveToFav->setAutoDefault(false);
     btnSaveToFav->setEnabled(false);
@@ -216,15 +214,15 @@ QWidget *TfrmInsEquation::CreateExpressionPage()
     srchPanel->setObjectName(QStringLiteral("srchPanel"));
     srchPanel->SetAutoSearch(true);
     srchPanel->SetCaption(QStringLiteral("%1|%2").arg(
-        Text("tvam_matheditordlg_EquationSearch", "&Search equations by name:"),
-        Text("tvam_matheditordlg_SearchResults", "Search res&ults:")));
+        GetLocalizedText("tvam_matheditordlg_EquationSearch", "&Search equations by name:"),
+        GetLocalizedText("tvam_matheditordlg_SearchResults", "Search res&ults:")));
     srchPanel->SetOnSelectedItem([this](QObject *) { SearchPanelSelected(); });
     byName->addWidget(srchPanel);
     // Alt+S and Alt+D are the dialog's own keys for these pages (see eventFilter).
     pagSearch->addTab(tabSearchByCategory,
-                      Text("tvam_matheditordlg_SearchByCat", "&Samples by category"));
-    pagSearch->addTab(tabSearchByName,
-                      Text("tvam_matheditordlg_DirectSearch", "&Direct search by name"));
+                      GetLocalizedText("tvam_matheditordlg_SearchByCat", "&Samples by category"));
+    pagSearch->addTab(tabSearchByName, GetLocalizedText("tvam_matheditordlg_DirectSearch",
+                                                        "&Direct search by name"));
     connect(pagSearch, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == 0) {
             cboSection->setFocus();
@@ -268,52 +266,59 @@ QWidget *TfrmInsEquation::CreateFontPage()
     auto withUnit
         = [&pixels](const QString &text) { return QStringLiteral("%1 (%2)").arg(text, pixels); };
 
-    QFormLayout *font = group("grpFont", Text("tvam_inseq_Font", "This equation"));
+    QFormLayout *font = group("grpFont", GetLocalizedText("tvam_inseq_Font", "This equation"));
     cboFont = FontList(page, "cboFont");
     cboFontSize = SizeList(page, "cboFontSize");
-    cboTextColor = color("cboTextColor", Text("tvam_inseq_TextColor", "Text color"));
-    chkInline = new QCheckBox(Text("tvam_inseq_Inline", "&Inline style"), page);
+    cboTextColor = color("cboTextColor", GetLocalizedText("tvam_inseq_TextColor", "Text color"));
+    chkInline = new QCheckBox(GetLocalizedText("tvam_inseq_Inline", "&Inline style"), page);
     chkInline->setObjectName(QStringLiteral("chkInline"));
-    font->addRow(Text("tvam_inseq_FontName", "&Font:"), cboFont);
-    font->addRow(Text("tvam_inseq_FontSize", "&Size:"), cboFontSize);
-    font->addRow(Text("tvam_inseq_TextColorLabel", "&Color:"), cboTextColor);
+    font->addRow(GetLocalizedText("tvam_inseq_FontName", "&Font:"), cboFont);
+    font->addRow(GetLocalizedText("tvam_inseq_FontSize", "&Size:"), cboFontSize);
+    font->addRow(GetLocalizedText("tvam_inseq_TextColorLabel", "&Color:"), cboTextColor);
     font->addRow(chkInline);
 
-    QFormLayout *defaults = group("grpDefFont", Text("tvam_inseq_DefFont", "New equations"));
+    QFormLayout *defaults
+        = group("grpDefFont", GetLocalizedText("tvam_inseq_DefFont", "New equations"));
     cboDefFont = FontList(page, "cboDefFont");
     cboDefFontSize = SizeList(page, "cboDefFontSize");
-    cboDefTextColor
-        = color("cboDefTextColor", Text("tvam_inseq_DefTextColor", "Default text color"));
-    defaults->addRow(Text("tvam_inseq_DefFontName", "Default f&ont:"), cboDefFont);
-    defaults->addRow(Text("tvam_inseq_DefFontSize", "Default si&ze:"), cboDefFontSize);
-    defaults->addRow(Text("tvam_inseq_DefTextColorLabel", "Default colo&r:"), cboDefTextColor);
+    cboDefTextColor = color("cboDefTextColor",
+                            GetLocalizedText("tvam_inseq_DefTextColor", "Default text color"));
+    defaults->addRow(GetLocalizedText("tvam_inseq_DefFontName", "Default f&ont:"), cboDefFont);
+    defaults->addRow(GetLocalizedText("tvam_inseq_DefFontSize", "Default si&ze:"), cboDefFontSize);
+    defaults->addRow(GetLocalizedText("tvam_inseq_DefTextColorLabel", "Default colo&r:"),
+                     cboDefTextColor);
 
-    QFormLayout *border = group("grpBorder", Text("tvam_inseq_Border", "Border"));
-    cboBorderColor = color("cboBorderColor", Text("tvam_inseq_BorderColor", "Border color"));
+    QFormLayout *border = group("grpBorder", GetLocalizedText("tvam_inseq_Border", "Border"));
+    cboBorderColor
+        = color("cboBorderColor", GetLocalizedText("tvam_inseq_BorderColor", "Border color"));
     cboBorderWidth = new QComboBox(page);
     cboBorderWidth->setObjectName(QStringLiteral("cboBorderWidth"));
     cboBorderWidth->addItems(BorderWidthTexts(pixels));
-    border->addRow(Text("tvam_inseq_BorderColorLabel", "Border colo&r:"), cboBorderColor);
-    border->addRow(Text("tvam_inseq_BorderWidth", "Border &width:"), cboBorderWidth);
+    border->addRow(GetLocalizedText("tvam_inseq_BorderColorLabel", "Border colo&r:"),
+                   cboBorderColor);
+    border->addRow(GetLocalizedText("tvam_inseq_BorderWidth", "Border &width:"), cboBorderWidth);
 
-    QFormLayout *inside = group("grpInsideBorder", Text("tvam_inseq_Inside", "Inside the border"));
-    cboFillColor = color("cboFillColor", Text("tvam_inseq_FillColor", "Fill color"));
+    QFormLayout *inside
+        = group("grpInsideBorder", GetLocalizedText("tvam_inseq_Inside", "Inside the border"));
+    cboFillColor = color("cboFillColor", GetLocalizedText("tvam_inseq_FillColor", "Fill color"));
     spnPadding = spin("spnPadding");
-    inside->addRow(Text("tvam_inseq_FillColorLabel", "F&ill color:"), cboFillColor);
-    inside->addRow(withUnit(Text("tvam_inseq_Padding", "&Padding")), spnPadding);
+    inside->addRow(GetLocalizedText("tvam_inseq_FillColorLabel", "F&ill color:"), cboFillColor);
+    inside->addRow(withUnit(GetLocalizedText("tvam_inseq_Padding", "&Padding")), spnPadding);
 
     QFormLayout *outside
-        = group("grpOutsideBorder", Text("tvam_inseq_Outside", "Outside the border"));
+        = group("grpOutsideBorder", GetLocalizedText("tvam_inseq_Outside", "Outside the border"));
     spnHSpacing = spin("spnHSpacing");
     spnVSpacing = spin("spnVSpacing");
-    outside->addRow(withUnit(Text("tvam_inseq_HSpacing", "&Horizontal spacing")), spnHSpacing);
-    outside->addRow(withUnit(Text("tvam_inseq_VSpacing", "&Vertical spacing")), spnVSpacing);
+    outside->addRow(withUnit(GetLocalizedText("tvam_inseq_HSpacing", "&Horizontal spacing")),
+                    spnHSpacing);
+    outside->addRow(withUnit(GetLocalizedText("tvam_inseq_VSpacing", "&Vertical spacing")),
+                    spnVSpacing);
     layout->addStretch(1);
 
-    cboTextColor->SetAutoEntry(Text("tvam_inseq_Auto", "Automatic"), QColor());
-    cboDefTextColor->SetAutoEntry(Text("tvam_inseq_Auto", "Automatic"), QColor());
-    cboBorderColor->SetAutoEntry(Text("tvam_inseq_Auto", "Automatic"), QColor());
-    cboFillColor->SetAutoEntry(Text("tvam_inseq_Auto", "Automatic"), QColor());
+    cboTextColor->SetAutoEntry(GetLocalizedText("tvam_inseq_Auto", "Automatic"), QColor());
+    cboDefTextColor->SetAutoEntry(GetLocalizedText("tvam_inseq_Auto", "Automatic"), QColor());
+    cboBorderColor->SetAutoEntry(GetLocalizedText("tvam_inseq_Auto", "Automatic"), QColor());
+    cboFillColor->SetAutoEntry(GetLocalizedText("tvam_inseq_Auto", "Automatic"), QColor());
 
     for (QComboBox *combo : {cboFont, cboFontSize, cboDefFont, cboDefFontSize}) {
         connect(combo, &QComboBox::currentTextChanged, this, [this] { ApplyFontToPreview(); });
@@ -495,11 +500,12 @@ void TfrmInsEquation::UpdateFavouriteButton()
 void TfrmInsEquation::OpenFavourites(const QString &fileName)
 {
     if (!fFavourites.Load(fileName)) {
-        ShowMessage(QMessageBox::Information, windowTitle(),
-                    Text("tvam_inseq_FavouritesNotRead",
-                         "The favorites could not be read (%s); the dialog opens without them "
-                         "and does not change the file.")
-                        .replace(QStringLiteral("%s"), fFavourites.Error()));
+        ShowMessage(
+            QMessageBox::Information, windowTitle(),
+            GetLocalizedText("tvam_inseq_FavouritesNotRead",
+                             "The favorites could not be read (%s); the dialog opens without them "
+                             "and does not change the file.")
+                .replace(QStringLiteral("%s"), fFavourites.Error()));
     }
     FillFavourites();
 }
@@ -510,11 +516,11 @@ QWidget *TfrmInsEquation::CreateCategoryPage()
     page->setObjectName(QStringLiteral("tabSearchByCategory"));
     auto *layout = new QVBoxLayout(page);
     auto *lists = new QHBoxLayout;
-    auto *lblSection = new QLabel(Text("tvam_inseq_Section", "Secti&on:"), page);
+    auto *lblSection = new QLabel(GetLocalizedText("tvam_inseq_Section", "Secti&on:"), page);
     cboSection = new QComboBox(page);
     cboSection->setObjectName(QStringLiteral("cboSection"));
     lblSection->setBuddy(cboSection);
-    auto *lblGroup = new QLabel(Text("tvam_inseq_Group", "&Group:"), page);
+    auto *lblGroup = new QLabel(GetLocalizedText("tvam_inseq_Group", "&Group:"), page);
     cboGroup = new QComboBox(page);
     cboGroup->setObjectName(QStringLiteral("cboGroup"));
     lblGroup->setBuddy(cboGroup);
@@ -523,7 +529,7 @@ QWidget *TfrmInsEquation::CreateCategoryPage()
     lists->addWidget(lblGroup);
     lists->addWidget(cboGroup, 1);
     layout->addLayout(lists);
-    lblGrid = new QLabel(Text("tvam_inseq_Samples", "Sample g&rid:"), page);
+    lblGrid = new QLabel(GetLocalizedText("tvam_inseq_Samples", "Sample g&rid:"), page);
     layout->addWidget(lblGrid);
     grdSample = new TAdExpressionGrid(page);
     grdSample->setObjectName(QStringLiteral("grdSample"));
@@ -554,7 +560,7 @@ void TfrmInsEquation::FillFavourites()
     cboSection->clear();
     if (fFavourites.Loaded() && !fFavourites.Entries().isEmpty()) {
         // The favourites come first, marked so the section change knows them.
-        cboSection->addItem(Text("tvam_matheditordlg_Favorites", "Favorites"), 1);
+        cboSection->addItem(GetLocalizedText("tvam_matheditordlg_Favorites", "Favorites"), 1);
     }
     for (const TMathSampleSection &section : fCatalogue.Sections()) {
         cboSection->addItem(GetLocalizedText(section.NameKey(), section.Id), 0);
@@ -764,9 +770,9 @@ void TfrmInsEquation::btnSaveToFavClick()
     const QString name = edtFormularName->text();
     const TMathFavourites::TSaveResult result
         = fFavourites.SaveEntry(name, latex, [this](const QString &stored) {
-              return Confirm(
-                  Text("tvam_msg_KeyExists", "A favorite named %s exists already. Replace it?")
-                      .replace(QStringLiteral("%s"), stored));
+              return Confirm(GetLocalizedText("tvam_msg_KeyExists",
+                                              "A favorite named %s exists already. Replace it?")
+                                 .replace(QStringLiteral("%s"), stored));
           });
     if (result == TMathFavourites::srSaved) {
         FillFavourites();
@@ -778,7 +784,7 @@ bool TfrmInsEquation::Confirm(const QString &text)
     if (fConfirm) {
         return fConfirm(text);
     }
-    return QMessageBox::question(this, Text("tvam_msg_Confirm", "Confirm"), text,
+    return QMessageBox::question(this, GetLocalizedText("tvam_msg_Confirm", "Confirm"), text,
                                  QMessageBox::Yes | QMessageBox::No)
            == QMessageBox::Yes;
 }
@@ -796,8 +802,8 @@ void TfrmInsEquation::btnCheckClick()
     QString error;
     int position = 0;
     if (!text.trimmed().isEmpty() && fEquation.FromLatex(text, code, error, position)) {
-        ShowMessage(QMessageBox::Information, Text("tvam_inseq_CheckTitle", "Check"),
-                    Text("tvam_inseq_CheckPassed", "The expression is correct."));
+        ShowMessage(QMessageBox::Information, GetLocalizedText("tvam_inseq_CheckTitle", "Check"),
+                    GetLocalizedText("tvam_inseq_CheckPassed", "The expression is correct."));
         return;
     }
     QTextCursor cursor = txtExpression->textCursor();
@@ -805,7 +811,8 @@ void TfrmInsEquation::btnCheckClick()
     txtExpression->setTextCursor(cursor);
     txtExpression->setFocus();
     if (!error.isEmpty()) {
-        ShowMessage(QMessageBox::Warning, Text("tvam_inseq_WarningTitle", "Warning"), error);
+        ShowMessage(QMessageBox::Warning, GetLocalizedText("tvam_inseq_WarningTitle", "Warning"),
+                    error);
     }
 }
 
@@ -822,7 +829,7 @@ void TfrmInsEquation::btnExportClick()
     QFile file(name);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
         || file.write(EquationExportBytes(equation, EquationSingleLine(Expression()), kind)) < 0) {
-        ShowMessage(QMessageBox::Critical, Text("tvam_inseq_ErrorTitle", "Error"),
+        ShowMessage(QMessageBox::Critical, GetLocalizedText("tvam_inseq_ErrorTitle", "Error"),
                     file.errorString());
     }
 }
@@ -836,7 +843,7 @@ void TfrmInsEquation::btnImportClick()
     }
     QFile file(chosen);
     if (!file.open(QIODevice::ReadOnly)) {
-        ShowMessage(QMessageBox::Critical, Text("tvam_inseq_ErrorTitle", "Error"),
+        ShowMessage(QMessageBox::Critical, GetLocalizedText("tvam_inseq_ErrorTitle", "Error"),
                     file.errorString());
         return;
     }
@@ -910,8 +917,9 @@ QString TfrmInsEquation::ChooseFile(bool save, int &filterIndex)
     if (fFile) {
         return fFile(save, filterIndex);
     }
-    QFileDialog dialog(this, save ? Text("tvam_matheditordlg_ExportTitle", "Export equation")
-                                  : Text("tvam_matheditordlg_ImportTitle", "Import equation"));
+    QFileDialog dialog(
+        this, save ? GetLocalizedText("tvam_matheditordlg_ExportTitle", "Export equation")
+                   : GetLocalizedText("tvam_matheditordlg_ImportTitle", "Import equation"));
     dialog.setNameFilters(FileFilter().split(QStringLiteral(";;")));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

@@ -1,5 +1,6 @@
 #include "dialogs/mathmusic/DlgMusicNav.h"
 
+#include "dialogs/controls/MakeControl.h"
 #include "dialogs/mathmusic/MusicNavLibrary.h"
 #include "platform/os/TextFill.h"
 #include "settings/AppConfig.h"
@@ -24,21 +25,9 @@
 
 namespace {
 
-QString Text(const char *key, const char *english)
-{
-    return GetLocalizedText(QString::fromLatin1(key), QString::fromUtf8(english));
-}
-
-template <typename T> T *Named(QWidget *parent, const char *name)
-{
-    auto *control = new T(parent);
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}
-
 QLabel *Caption(QWidget *parent, const char *name, const QString &text, QWidget *control)
 {
-    auto *label = Named<QLabel>(parent, name);
+    auto *label = MakeControl<QLabel>(parent, name);
     label->setText(text);
     label->setBuddy(control);
     control->setAccessibleName(QString(text).remove(QLatin1Char('&')).remove(QLatin1Char(':')));
@@ -68,83 +57,89 @@ TfrmMusicNav::TfrmMusicNav(IMusicNavLibrary &library, QWidget *parent)
 void TfrmMusicNav::FormCreate()
 {
     setObjectName(QStringLiteral("frmMusicNav"));
-    setWindowTitle(Text("tvam_musicnavdlg_MusicNav", "Music navigation"));
+    setWindowTitle(GetLocalizedText("tvam_musicnavdlg_MusicNav", "Music navigation"));
     auto *layout = new QVBoxLayout(this);
 
-    txtBraille = Named<QPlainTextEdit>(this, "txtBraille");
+    txtBraille = MakeControl<QPlainTextEdit>(this, "txtBraille");
     txtBraille->setReadOnly(true);
     txtBraille->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
     QFont brailleFont(QStringLiteral("FreeMono"));
     brailleFont.setPixelSize(16);
     txtBraille->setFont(brailleFont);
-    txtText = Named<QPlainTextEdit>(this, "txtText");
+    txtText = MakeControl<QPlainTextEdit>(this, "txtText");
     txtText->setReadOnly(true);
     txtText->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
-    layout->addWidget(
-        Caption(this, "lblBraille", Text("tvam_musicnavdlg_Braille", "&Braille:"), txtBraille));
+    layout->addWidget(Caption(
+        this, "lblBraille", GetLocalizedText("tvam_musicnavdlg_Braille", "&Braille:"), txtBraille));
     layout->addWidget(txtBraille);
-    layout->addWidget(Caption(this, "lblText", Text("tvam_musicnavdlg_Text", "&Text:"), txtText));
+    layout->addWidget(
+        Caption(this, "lblText", GetLocalizedText("tvam_musicnavdlg_Text", "&Text:"), txtText));
     layout->addWidget(txtText);
 
     auto *go = new QHBoxLayout;
-    cboGoto = Named<QComboBox>(this, "cboGoto");
-    cboGoto->addItems(
-        {Text("tvam_musicnavdlg_GoMeasure", "Measure"), Text("tvam_musicnavdlg_GoLine", "Line"),
-         Text("tvam_musicnavdlg_GoPage", "Page"), Text("tvam_musicnavdlg_GoParallel", "Parallel")});
+    cboGoto = MakeControl<QComboBox>(this, "cboGoto");
+    cboGoto->addItems({GetLocalizedText("tvam_musicnavdlg_GoMeasure", "Measure"),
+                       GetLocalizedText("tvam_musicnavdlg_GoLine", "Line"),
+                       GetLocalizedText("tvam_musicnavdlg_GoPage", "Page"),
+                       GetLocalizedText("tvam_musicnavdlg_GoParallel", "Parallel")});
     cboGoto->setCurrentIndex(0);
-    edtNumber = Named<QLineEdit>(this, "edtNumber");
+    edtNumber = MakeControl<QLineEdit>(this, "edtNumber");
     edtNumber->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
     edtNumber->setText(QStringLiteral("1"));
-    btnGo = Named<QPushButton>(this, "btnGo");
-    btnGo->setText(Text("tvam_musicnavdlg_Go", "&Go"));
+    btnGo = MakeControl<QPushButton>(this, "btnGo");
+    btnGo->setText(GetLocalizedText("tvam_musicnavdlg_Go", "&Go"));
     btnGo->setDefault(true);
-    go->addWidget(Caption(this, "lblGoto", Text("tvam_musicnavdlg_Goto", "Go t&o:"), cboGoto));
-    go->addWidget(cboGoto);
     go->addWidget(
-        Caption(this, "lblNumber", Text("tvam_musicnavdlg_Number", "&Number:"), edtNumber));
+        Caption(this, "lblGoto", GetLocalizedText("tvam_musicnavdlg_Goto", "Go t&o:"), cboGoto));
+    go->addWidget(cboGoto);
+    go->addWidget(Caption(this, "lblNumber",
+                          GetLocalizedText("tvam_musicnavdlg_Number", "&Number:"), edtNumber));
     go->addWidget(edtNumber);
     go->addWidget(btnGo);
     layout->addLayout(go);
 
     auto *play = new QGridLayout;
-    chkSpeakText = Named<QCheckBox>(this, "chkSpeakText");
-    chkSpeakText->setText(Text("tvam_musicnavdlg_SpeakText", "&Speak text"));
+    chkSpeakText = MakeControl<QCheckBox>(this, "chkSpeakText");
+    chkSpeakText->setText(GetLocalizedText("tvam_musicnavdlg_SpeakText", "&Speak text"));
     chkSpeakText->setChecked(true);
-    chkPlaySound = Named<QCheckBox>(this, "chkPlaySound");
-    chkPlaySound->setText(Text("tvam_musicnavdlg_PlaySound", "&Play sound"));
+    chkPlaySound = MakeControl<QCheckBox>(this, "chkPlaySound");
+    chkPlaySound->setText(GetLocalizedText("tvam_musicnavdlg_PlaySound", "&Play sound"));
     chkPlaySound->setChecked(true);
-    cboPlayRange = Named<QComboBox>(this, "cboPlayRange");
-    cboPlayRange->addItems({Text("tvam_musicnavdlg_CurrentStaff", "Current staff"),
-                            Text("tvam_musicnavdlg_CurrentPart", "Current part"),
-                            Text("tvam_musicnavdlg_AllPart", "All parts")});
-    chkMetronome = Named<QCheckBox>(this, "chkMetronome");
-    chkMetronome->setText(Text("tvam_musicnavdlg_Metronome", "&Metronome"));
-    chkDefTempo = Named<QCheckBox>(this, "chkDefTempo");
-    chkDefTempo->setText(Text("tvam_musicnavdlg_DefTempo", "&Default tempo"));
-    spnTempo = Named<QSpinBox>(this, "spnTempo");
+    cboPlayRange = MakeControl<QComboBox>(this, "cboPlayRange");
+    cboPlayRange->addItems({GetLocalizedText("tvam_musicnavdlg_CurrentStaff", "Current staff"),
+                            GetLocalizedText("tvam_musicnavdlg_CurrentPart", "Current part"),
+                            GetLocalizedText("tvam_musicnavdlg_AllPart", "All parts")});
+    chkMetronome = MakeControl<QCheckBox>(this, "chkMetronome");
+    chkMetronome->setText(GetLocalizedText("tvam_musicnavdlg_Metronome", "&Metronome"));
+    chkDefTempo = MakeControl<QCheckBox>(this, "chkDefTempo");
+    chkDefTempo->setText(GetLocalizedText("tvam_musicnavdlg_DefTempo", "&Default tempo"));
+    spnTempo = MakeControl<QSpinBox>(this, "spnTempo");
     spnTempo->setRange(10, 300);
     spnTempo->setValue(120);
-    spnVolume = Named<QSpinBox>(this, "spnVolume");
+    spnVolume = MakeControl<QSpinBox>(this, "spnVolume");
     spnVolume->setRange(0, 20);
     spnVolume->setValue(10);
     play->addWidget(chkSpeakText, 0, 0);
     play->addWidget(chkPlaySound, 0, 1);
     play->addWidget(Caption(this, "lblPlayRange",
-                            Text("tvam_musicnavdlg_PlayRange", "Play &range:"), cboPlayRange),
+                            GetLocalizedText("tvam_musicnavdlg_PlayRange", "Play &range:"),
+                            cboPlayRange),
                     1, 0);
     play->addWidget(cboPlayRange, 1, 1);
     play->addWidget(chkMetronome, 2, 0);
     play->addWidget(chkDefTempo, 2, 1);
-    play->addWidget(Caption(this, "lblTempo", Text("tvam_musicnavdlg_Tempo", "T&empo:"), spnTempo),
-                    3, 0);
-    play->addWidget(spnTempo, 3, 1);
     play->addWidget(
-        Caption(this, "lblVolume", Text("tvam_musicnavdlg_Volume", "&Volume:"), spnVolume), 4, 0);
+        Caption(this, "lblTempo", GetLocalizedText("tvam_musicnavdlg_Tempo", "T&empo:"), spnTempo),
+        3, 0);
+    play->addWidget(spnTempo, 3, 1);
+    play->addWidget(Caption(this, "lblVolume",
+                            GetLocalizedText("tvam_musicnavdlg_Volume", "&Volume:"), spnVolume),
+                    4, 0);
     play->addWidget(spnVolume, 4, 1);
     layout->addLayout(play);
 
-    btnOK = Named<QPushButton>(this, "btnOK");
+    btnOK = MakeControl<QPushButton>(this, "btnOK");
     btnOK->setText(GetLocalizedText(QStringLiteral("rvam_btn_OK"), QStringLiteral("OK")));
     btnOK->setAutoDefault(false);
     layout->addWidget(btnOK, 0, Qt::AlignRight);

@@ -1,5 +1,6 @@
 #include "dialogs/mathmusic/DlgScoreInfo.h"
 
+#include "dialogs/controls/MakeControl.h"
 #include "dialogs/mathmusic/BrailleEdit.h"
 #include "platform/os/PathHelper.h"
 #include "platform/os/TextFill.h"
@@ -26,18 +27,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString Text(const char *key, const char *english)
-{
-    return GetLocalizedText(QString::fromLatin1(key), QString::fromUtf8(english));
-}
-
-template <typename T> T *Named(QWidget *parent, const char *name)
-{
-    auto *control = new T(parent);
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}
 
 // A form row whose label names the control for screen readers too.
 void AddRow(QFormLayout *form, const QString &label, QWidget *control)
@@ -92,133 +81,147 @@ void TfrmScoreInfo::FormCreate()
     auto *layout = new QVBoxLayout(this);
 
     auto *top = new QFormLayout;
-    cboMusicProfile = Named<QComboBox>(this, "cboMusicProfile");
-    AddRow(top, Text("tvam_scoreinfo_MusicProfile", "Music pro&file:"), cboMusicProfile);
-    const auto edit = [this](const char *name) { return Named<QLineEdit>(this, name); };
+    cboMusicProfile = MakeControl<QComboBox>(this, "cboMusicProfile");
+    AddRow(top, GetLocalizedText("tvam_scoreinfo_MusicProfile", "Music pro&file:"),
+           cboMusicProfile);
+    const auto edit = [this](const char *name) { return MakeControl<QLineEdit>(this, name); };
     edtTitle = edit("edtTitle");
     edtSubtitle = edit("edtSubtitle");
     edtComposer = edit("edtComposer");
     edtArranger = edit("edtArranger");
     edtLyricist = edit("edtLyricist");
     edtCopyright = edit("edtCopyright");
-    AddRow(top, Text("tvam_scoreinfo_Title", "&Title:"), edtTitle);
-    AddRow(top, Text("tvam_scoreinfo_SubTitle", "S&ubtitle:"), edtSubtitle);
-    AddRow(top, Text("tvam_scoreinfo_Composer", "C&omposer:"), edtComposer);
-    AddRow(top, Text("tvam_scoreinfo_Arranger", "A&rranger:"), edtArranger);
-    AddRow(top, Text("tvam_scoreinfo_Lyricist", "L&yricist:"), edtLyricist);
-    AddRow(top, Text("tvam_scoreinfo_Copyright", "Copyri&ght:"), edtCopyright);
+    AddRow(top, GetLocalizedText("tvam_scoreinfo_Title", "&Title:"), edtTitle);
+    AddRow(top, GetLocalizedText("tvam_scoreinfo_SubTitle", "S&ubtitle:"), edtSubtitle);
+    AddRow(top, GetLocalizedText("tvam_scoreinfo_Composer", "C&omposer:"), edtComposer);
+    AddRow(top, GetLocalizedText("tvam_scoreinfo_Arranger", "A&rranger:"), edtArranger);
+    AddRow(top, GetLocalizedText("tvam_scoreinfo_Lyricist", "L&yricist:"), edtLyricist);
+    AddRow(top, GetLocalizedText("tvam_scoreinfo_Copyright", "Copyri&ght:"), edtCopyright);
     layout->addLayout(top);
 
     auto *parts = new QHBoxLayout;
     auto *partColumn = new QFormLayout;
-    lstParts = Named<QListWidget>(this, "lstParts");
-    AddRow(partColumn, Text("tvam_scoreinfo_Parts", "P&arts:"), lstParts);
+    lstParts = MakeControl<QListWidget>(this, "lstParts");
+    AddRow(partColumn, GetLocalizedText("tvam_scoreinfo_Parts", "P&arts:"), lstParts);
     edtSelectParts = edit("edtSelectParts");
-    AddRow(partColumn, Text("tvam_scoreinfo_SelectParts", "Selected parts:"), edtSelectParts);
-    btnCheckAll = Named<QPushButton>(this, "btnCheckAll");
-    btnCheckAll->setText(Text("tvam_scoreinfo_CheckAll", "Check all"));
-    btnUncheckAll = Named<QPushButton>(this, "btnUncheckAll");
-    btnUncheckAll->setText(Text("tvam_scoreinfo_UncheckAll", "Uncheck all"));
+    AddRow(partColumn, GetLocalizedText("tvam_scoreinfo_SelectParts", "Selected parts:"),
+           edtSelectParts);
+    btnCheckAll = MakeControl<QPushButton>(this, "btnCheckAll");
+    btnCheckAll->setText(GetLocalizedText("tvam_scoreinfo_CheckAll", "Check all"));
+    btnUncheckAll = MakeControl<QPushButton>(this, "btnUncheckAll");
+    btnUncheckAll->setText(GetLocalizedText("tvam_scoreinfo_UncheckAll", "Uncheck all"));
     auto *checkButtons = new QHBoxLayout;
     checkButtons->addWidget(btnCheckAll);
     checkButtons->addWidget(btnUncheckAll);
     partColumn->addRow(checkButtons);
     parts->addLayout(partColumn);
 
-    pgePartProperties = Named<QTabWidget>(this, "pgePartProperties");
-    auto *tabPart = Named<QWidget>(pgePartProperties, "tabPart");
+    pgePartProperties = MakeControl<QTabWidget>(this, "pgePartProperties");
+    auto *tabPart = MakeControl<QWidget>(pgePartProperties, "tabPart");
     auto *partForm = new QFormLayout(tabPart);
-    cboInstrumentType = Named<QComboBox>(tabPart, "cboInstrumentType");
+    cboInstrumentType = MakeControl<QComboBox>(tabPart, "cboInstrumentType");
     cboInstrumentType->addItems(InstrumentTypes());
-    edtPartName = Named<QLineEdit>(tabPart, "edtPartName");
-    edtPartAbbr = Named<QLineEdit>(tabPart, "edtPartAbbr");
-    edtBrPartName = Named<TBrailleEdit>(tabPart, "edtBrPartName");
+    edtPartName = MakeControl<QLineEdit>(tabPart, "edtPartName");
+    edtPartAbbr = MakeControl<QLineEdit>(tabPart, "edtPartAbbr");
+    edtBrPartName = MakeControl<TBrailleEdit>(tabPart, "edtBrPartName");
     edtBrPartName->setMaxLength(30);
-    edtBrPartAbbr = Named<TBrailleEdit>(tabPart, "edtBrPartAbbr");
+    edtBrPartAbbr = MakeControl<TBrailleEdit>(tabPart, "edtBrPartAbbr");
     edtBrPartAbbr->setMaxLength(20);
-    cboMeasures = Named<QComboBox>(tabPart, "cboMeasures");
-    spnStartPageNumbering = Named<QSpinBox>(tabPart, "spnStartPageNumbering");
+    cboMeasures = MakeControl<QComboBox>(tabPart, "cboMeasures");
+    spnStartPageNumbering = MakeControl<QSpinBox>(tabPart, "spnStartPageNumbering");
     spnStartPageNumbering->setRange(0, 9999);
-    AddRow(partForm, Text("tvam_scoreinfo_InstrumentType", "&Instrument type:"), cboInstrumentType);
-    AddRow(partForm, Text("tvam_scoreinfo_PartName", "Part na&me:"), edtPartName);
-    AddRow(partForm, Text("tvam_scoreinfo_PartAbbr", "Part abbr&eviation:"), edtPartAbbr);
-    AddRow(partForm, Text("tvam_scoreinfo_BrPartName", "&Braille part name:"), edtBrPartName);
-    AddRow(partForm, Text("tvam_scoreinfo_BrPartAbbr", "Braille part abbre&viation:"),
+    AddRow(partForm, GetLocalizedText("tvam_scoreinfo_InstrumentType", "&Instrument type:"),
+           cboInstrumentType);
+    AddRow(partForm, GetLocalizedText("tvam_scoreinfo_PartName", "Part na&me:"), edtPartName);
+    AddRow(partForm, GetLocalizedText("tvam_scoreinfo_PartAbbr", "Part abbr&eviation:"),
+           edtPartAbbr);
+    AddRow(partForm, GetLocalizedText("tvam_scoreinfo_BrPartName", "&Braille part name:"),
+           edtBrPartName);
+    AddRow(partForm, GetLocalizedText("tvam_scoreinfo_BrPartAbbr", "Braille part abbre&viation:"),
            edtBrPartAbbr);
-    AddRow(partForm, Text("tvam_scoreinfo_NewPrintPageAt", "New print page at:"), cboMeasures);
-    AddRow(partForm, Text("tvam_scoreinfo_StartPageNumbering", "Start page numbering at:"),
+    AddRow(partForm, GetLocalizedText("tvam_scoreinfo_NewPrintPageAt", "New print page at:"),
+           cboMeasures);
+    AddRow(partForm,
+           GetLocalizedText("tvam_scoreinfo_StartPageNumbering", "Start page numbering at:"),
            spnStartPageNumbering);
-    pgePartProperties->addTab(tabPart, Text("tvam_scoreinfo_TabPart", "Part"));
+    pgePartProperties->addTab(tabPart, GetLocalizedText("tvam_scoreinfo_TabPart", "Part"));
 
-    auto *tabStaff = Named<QWidget>(pgePartProperties, "tabStaff");
+    auto *tabStaff = MakeControl<QWidget>(pgePartProperties, "tabStaff");
     auto *staffForm = new QFormLayout(tabStaff);
-    lstStaffName = Named<QListWidget>(tabStaff, "lstStaffName");
-    edtBrStaffName = Named<TBrailleEdit>(tabStaff, "edtBrStaffName");
+    lstStaffName = MakeControl<QListWidget>(tabStaff, "lstStaffName");
+    edtBrStaffName = MakeControl<TBrailleEdit>(tabStaff, "edtBrStaffName");
     edtBrStaffName->setMaxLength(20);
-    cboIntervalDirection = Named<QComboBox>(tabStaff, "cboIntervalDirection");
-    cboIntervalDirection->addItems({Text("tvam_scoreinfo_IntervalDirectionAuto", "Auto"),
-                                    Text("tvam_scoreinfo_IntervalDirectionUp", "Up"),
-                                    Text("tvam_scoreinfo_IntervalDirectionDown", "Down")});
-    cboMultiStaffNaming = Named<QComboBox>(tabStaff, "cboMultiStaffNaming");
-    cboMultiStaffNaming->addItems({Text("tvam_scoreinfo_MultiStaffNamingAuto", "Auto"),
-                                   Text("tvam_scoreinfo_MultiStaffNamingOff", "Off")});
-    AddRow(staffForm, Text("tvam_scoreinfo_StaffList", "Sta&ves:"), lstStaffName);
-    AddRow(staffForm, Text("tvam_scoreinfo_BrStaffName", "Braille staff na&me:"), edtBrStaffName);
-    AddRow(staffForm, Text("tvam_scoreinfo_IntervalDirection", "Interval &direction:"),
+    cboIntervalDirection = MakeControl<QComboBox>(tabStaff, "cboIntervalDirection");
+    cboIntervalDirection->addItems(
+        {GetLocalizedText("tvam_scoreinfo_IntervalDirectionAuto", "Auto"),
+         GetLocalizedText("tvam_scoreinfo_IntervalDirectionUp", "Up"),
+         GetLocalizedText("tvam_scoreinfo_IntervalDirectionDown", "Down")});
+    cboMultiStaffNaming = MakeControl<QComboBox>(tabStaff, "cboMultiStaffNaming");
+    cboMultiStaffNaming->addItems({GetLocalizedText("tvam_scoreinfo_MultiStaffNamingAuto", "Auto"),
+                                   GetLocalizedText("tvam_scoreinfo_MultiStaffNamingOff", "Off")});
+    AddRow(staffForm, GetLocalizedText("tvam_scoreinfo_StaffList", "Sta&ves:"), lstStaffName);
+    AddRow(staffForm, GetLocalizedText("tvam_scoreinfo_BrStaffName", "Braille staff na&me:"),
+           edtBrStaffName);
+    AddRow(staffForm, GetLocalizedText("tvam_scoreinfo_IntervalDirection", "Interval &direction:"),
            cboIntervalDirection);
-    AddRow(staffForm, Text("tvam_scoreinfo_MultiStaffNaming", "Mu&lti-staff naming:"),
+    AddRow(staffForm, GetLocalizedText("tvam_scoreinfo_MultiStaffNaming", "Mu&lti-staff naming:"),
            cboMultiStaffNaming);
-    pgePartProperties->addTab(tabStaff, Text("tvam_scoreinfo_TabStaff", "Staff"));
+    pgePartProperties->addTab(tabStaff, GetLocalizedText("tvam_scoreinfo_TabStaff", "Staff"));
 
-    auto *tabInstrument = Named<QWidget>(pgePartProperties, "tabInstrument");
+    auto *tabInstrument = MakeControl<QWidget>(pgePartProperties, "tabInstrument");
     auto *instrumentForm = new QFormLayout(tabInstrument);
-    lstInstrumentChange = Named<QListWidget>(tabInstrument, "lstInstrumentChange");
-    edtInstrumentInfo = Named<QLineEdit>(tabInstrument, "edtInstrumentInfo");
+    lstInstrumentChange = MakeControl<QListWidget>(tabInstrument, "lstInstrumentChange");
+    edtInstrumentInfo = MakeControl<QLineEdit>(tabInstrument, "edtInstrumentInfo");
     edtInstrumentInfo->setReadOnly(true);
-    edtBrInstrumentName = Named<TBrailleEdit>(tabInstrument, "edtBrInstrumentName");
+    edtBrInstrumentName = MakeControl<TBrailleEdit>(tabInstrument, "edtBrInstrumentName");
     edtBrInstrumentName->setMaxLength(30);
-    edtBrInstrumentAbbr = Named<TBrailleEdit>(tabInstrument, "edtBrInstrumentAbbr");
+    edtBrInstrumentAbbr = MakeControl<TBrailleEdit>(tabInstrument, "edtBrInstrumentAbbr");
     edtBrInstrumentAbbr->setMaxLength(20);
-    AddRow(instrumentForm, Text("tvam_scoreinfo_InstrumentChange", "Instrument &changes:"),
+    AddRow(instrumentForm,
+           GetLocalizedText("tvam_scoreinfo_InstrumentChange", "Instrument &changes:"),
            lstInstrumentChange);
-    AddRow(instrumentForm, Text("tvam_scoreinfo_InstrumentInfo", "Instrument:"), edtInstrumentInfo);
-    AddRow(instrumentForm, Text("tvam_scoreinfo_BrInstrumentName", "Braille instrument na&me:"),
+    AddRow(instrumentForm, GetLocalizedText("tvam_scoreinfo_InstrumentInfo", "Instrument:"),
+           edtInstrumentInfo);
+    AddRow(instrumentForm,
+           GetLocalizedText("tvam_scoreinfo_BrInstrumentName", "Braille instrument na&me:"),
            edtBrInstrumentName);
     AddRow(instrumentForm,
-           Text("tvam_scoreinfo_BrInstrumentAbbr", "Braille instrument abbre&viation:"),
+           GetLocalizedText("tvam_scoreinfo_BrInstrumentAbbr", "Braille instrument abbre&viation:"),
            edtBrInstrumentAbbr);
-    pgePartProperties->addTab(tabInstrument, Text("tvam_scoreinfo_TabInstrument", "Instrument"));
+    pgePartProperties->addTab(tabInstrument,
+                              GetLocalizedText("tvam_scoreinfo_TabInstrument", "Instrument"));
 
-    auto *tabLyrics = Named<QWidget>(pgePartProperties, "tabLyrics");
+    auto *tabLyrics = MakeControl<QWidget>(pgePartProperties, "tabLyrics");
     auto *lyricForm = new QFormLayout(tabLyrics);
-    lstLyrics = Named<QListWidget>(tabLyrics, "lstLyrics");
-    cboBrailleTable = Named<QComboBox>(tabLyrics, "cboBrailleTable");
-    lblFileName = Named<QLabel>(tabLyrics, "lblFileName");
+    lstLyrics = MakeControl<QListWidget>(tabLyrics, "lstLyrics");
+    cboBrailleTable = MakeControl<QComboBox>(tabLyrics, "cboBrailleTable");
+    lblFileName = MakeControl<QLabel>(tabLyrics, "lblFileName");
     lblFileName->setFocusPolicy(Qt::StrongFocus);
     lblFileName->setTextInteractionFlags(Qt::TextSelectableByKeyboard);
-    AddRow(lyricForm, Text("tvam_scoreinfo_Lyrics", "&Lyrics:"), lstLyrics);
-    AddRow(lyricForm, Text("tvam_scoreinfo_BrailleTable", "&Braille table:"), cboBrailleTable);
+    AddRow(lyricForm, GetLocalizedText("tvam_scoreinfo_Lyrics", "&Lyrics:"), lstLyrics);
+    AddRow(lyricForm, GetLocalizedText("tvam_scoreinfo_BrailleTable", "&Braille table:"),
+           cboBrailleTable);
     lyricForm->addRow(lblFileName);
-    pgePartProperties->addTab(tabLyrics, Text("tvam_scoreinfo_TabLyric", "Lyric"));
+    pgePartProperties->addTab(tabLyrics, GetLocalizedText("tvam_scoreinfo_TabLyric", "Lyric"));
     parts->addWidget(pgePartProperties, 1);
     layout->addLayout(parts);
 
     auto *buttons = new QHBoxLayout;
-    btnSave = Named<QPushButton>(this, "btnSave");
-    btnSave->setText(Text("tvam_scoreinfo_Save", "&Save"));
+    btnSave = MakeControl<QPushButton>(this, "btnSave");
+    btnSave->setText(GetLocalizedText("tvam_scoreinfo_Save", "&Save"));
     btnSave->setEnabled(false);
-    btnPrev = Named<QPushButton>(this, "btnPrev");
-    btnPrev->setText(Text("tvam_scoreinfo_Prev", "&Previous"));
-    btnNext = Named<QPushButton>(this, "btnNext");
-    btnNext->setText(Text("tvam_scoreinfo_Next", "&Next"));
-    btnClose = Named<QPushButton>(this, "btnClose");
-    btnClose->setText(Text("tvam_scoreinfo_Close", "Close"));
+    btnPrev = MakeControl<QPushButton>(this, "btnPrev");
+    btnPrev->setText(GetLocalizedText("tvam_scoreinfo_Prev", "&Previous"));
+    btnNext = MakeControl<QPushButton>(this, "btnNext");
+    btnNext->setText(GetLocalizedText("tvam_scoreinfo_Next", "&Next"));
+    btnClose = MakeControl<QPushButton>(this, "btnClose");
+    btnClose->setText(GetLocalizedText("tvam_scoreinfo_Close", "Close"));
     for (QPushButton *button : {btnSave, btnPrev, btnNext, btnClose}) {
         button->setAutoDefault(false);
         buttons->addWidget(button);
     }
     layout->addLayout(buttons);
-    lblHelp = Named<QLabel>(this, "lblHelp");
+    lblHelp = MakeControl<QLabel>(this, "lblHelp");
     lblHelp->setWordWrap(true);
     layout->addWidget(lblHelp);
 
@@ -353,7 +356,7 @@ void TfrmScoreInfo::Localize()
 QString TfrmScoreInfo::Caption() const
 {
     const std::unique_ptr<TTVBMusicItemInfo> item = Item();
-    return QStringLiteral("%1 - %2").arg(Text("tvam_scoreinfo_Caption", "Score Info"),
+    return QStringLiteral("%1 - %2").arg(GetLocalizedText("tvam_scoreinfo_Caption", "Score Info"),
                                          item ? item->Text : QString());
 }
 
@@ -422,7 +425,7 @@ void TfrmScoreInfo::FillProfileList()
     ++fLoading;
     cboMusicProfile->clear();
     fProfileDescs.clear();
-    cboMusicProfile->addItem(Text("tvam_options_Default", "Default"));
+    cboMusicProfile->addItem(GetLocalizedText("tvam_options_Default", "Default"));
     fProfileDescs.append(QString());
     const QFileInfoList files = QDir(fProfileFolder)
                                     .entryInfoList({QStringLiteral("*.profile")}, QDir::Files,
@@ -558,18 +561,19 @@ void TfrmScoreInfo::LoadPart(int row)
     lstInstrumentChange->clear();
     for (const TInstrumentInfo &change : fPartInfo.Instruments) {
         lstInstrumentChange->addItem(
-            FillText(Text("tvam_scoreinfo_ChangedAtMeasure", "Changed at measure %s"),
+            FillText(GetLocalizedText("tvam_scoreinfo_ChangedAtMeasure", "Changed at measure %s"),
                      {change.MeasureNumber}));
     }
     const bool hasChanges = fPartInfo.Instruments.Count() > 0;
     if (entry) {
         entry->setText(
-            hasChanges ? FillText(
-                Text("tvam_scoreinfo_PartCaptionChanges", "%s: %s, %d staves, %d instrument"),
-                {fPartInfo.PartID, fPartInfo.PartName, QString::number(staves),
-                 QString::number(fPartInfo.Instruments.Count())})
-                       : FillText(Text("tvam_scoreinfo_PartCaption", "%s: %s, %d staves"),
-                                  {fPartInfo.PartID, fPartInfo.PartName, QString::number(staves)}));
+            hasChanges
+                ? FillText(GetLocalizedText("tvam_scoreinfo_PartCaptionChanges",
+                                            "%s: %s, %d staves, %d instrument"),
+                           {fPartInfo.PartID, fPartInfo.PartName, QString::number(staves),
+                            QString::number(fPartInfo.Instruments.Count())})
+                : FillText(GetLocalizedText("tvam_scoreinfo_PartCaption", "%s: %s, %d staves"),
+                           {fPartInfo.PartID, fPartInfo.PartName, QString::number(staves)}));
     }
     for (QWidget *control : {static_cast<QWidget *>(edtBrInstrumentName),
                              static_cast<QWidget *>(edtBrInstrumentAbbr)}) {
@@ -581,7 +585,7 @@ void TfrmScoreInfo::LoadPart(int row)
     lstLyrics->clear();
     for (TLyricInfo &line : fPartInfo.Lyrics) {
         lstLyrics->addItem(
-            FillText(Text("tvam_scoreinfo_LyricLine", "Lyric %s"), {line.LyricNumber}));
+            FillText(GetLocalizedText("tvam_scoreinfo_LyricLine", "Lyric %s"), {line.LyricNumber}));
         if (line.BrailleTable.isEmpty() && !fListFileName.isEmpty()) {
             line.BrailleTable = fListFileName.first();
         }
@@ -816,12 +820,12 @@ void TfrmScoreInfo::btnSaveClick()
 
 bool TfrmScoreInfo::AskSave()
 {
-    const QString text = Text("tvam_msg_SaveScoreInfo",
-                              "The score information has changed. Do you want to save it?");
+    const QString text = GetLocalizedText(
+        "tvam_msg_SaveScoreInfo", "The score information has changed. Do you want to save it?");
     if (fConfirm) {
         return fConfirm(text);
     }
-    return QMessageBox::question(this, Text("tvam_msg_Confirm", "Confirm"), text,
+    return QMessageBox::question(this, GetLocalizedText("tvam_msg_Confirm", "Confirm"), text,
                                  QMessageBox::Yes | QMessageBox::No)
            == QMessageBox::Yes;
 }

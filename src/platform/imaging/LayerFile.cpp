@@ -97,7 +97,7 @@ bool ReadEntry(zip_t *archive, const QString &name, QByteArray &data)
 
 // A PNG of at most MaxSide pixels a side; its size is read from the header before the
 // pixels are decoded.
-bool DecodePicture(const QByteArray &bytes, QImage &image)
+bool DecodeLayerPng(const QByteArray &bytes, QImage &image)
 {
     QBuffer buffer;
     buffer.setData(bytes);
@@ -419,7 +419,7 @@ bool TLayerFile::ReadArchive(zip_t *archive, std::vector<TImageLayer> &result, i
         if (layer.Kind == TLayerKind::Image) {
             QByteArray png;
             if (!ReadEntry(archive, a.value("picture").toString(), png)
-                || !DecodePicture(png, layer.Bitmap)) {
+                || !DecodeLayerPng(png, layer.Bitmap)) {
                 return Fail(damaged);
             }
             layer.Bitmap = layer.Bitmap.convertToFormat(QImage::Format_ARGB32);

@@ -1,20 +1,14 @@
 #include "platform/musiclib/MusicBrailleWriter.h"
 
+#include "LiteraryText.h"
 #include "common/QtPrinters.h"
 #include "platform/musiclib/MusicTestScores.h"
-#include "platform/musiclib/internal/LiteraryBraille.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 const QString Div = QStringLiteral("<attributes><divisions>1</divisions></attributes>");
-
-QString Literary(const QString &text)
-{
-    return LiteraryBraille(text, FindLiteraryTable(QStringLiteral("en-ueb-g1.ctb"),
-                                                   {QStringLiteral(TVB_LOUIS_TABLES_DIR)}));
-}
 
 QStringList Lines(const QString &braille)
 {

@@ -1,12 +1,12 @@
 #include "platform/musiclib/MusicNavigator.h"
 
+#include "LiteraryText.h"
 #include "common/QtPrinters.h"
 #include "common/TestPaths.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/musiclib/MusicLibrary.h"
 #include "platform/musiclib/MusicMidi.h"
 #include "platform/musiclib/MusicTestScores.h"
-#include "platform/musiclib/internal/LiteraryBraille.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -14,12 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString Literary(const QString &text)
-{
-    return LiteraryBraille(text, FindLiteraryTable(QStringLiteral("en-ueb-g1.ctb"),
-                                                   {QStringLiteral(TVB_LOUIS_TABLES_DIR)}));
-}
 
 // Part 1: a keyboard part of four measures, two voices on the upper staff in measure 2.
 // Part 2: two measures of one staff.

@@ -22,6 +22,11 @@ QString RVActionText(const QString &key, const QString &defaultText)
     return lookup ? lookup(key, defaultText) : defaultText;
 }
 
+QString RVActionText(const char *key, const char *defaultText)
+{
+    return RVActionText(QString::fromLatin1(key), QString::fromUtf8(defaultText));
+}
+
 QString RVShortHint(const QString &hint)
 {
     const qsizetype bar = hint.indexOf(QLatin1Char('|'));

@@ -16,6 +16,8 @@ void SetRVActionTextLookup(TRVActionTextLookup lookup);
 
 // The text of `key` through the installed lookup.
 QString RVActionText(const QString &key, const QString &defaultText);
+// The same for a key and an English text written in the code (UTF-8).
+QString RVActionText(const char *key, const char *defaultText);
 
 // The two halves of a hint written "short|long": the short part is the tool tip, the long
 // part the status-bar text. Without "|" both are the whole hint.

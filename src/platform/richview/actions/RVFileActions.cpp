@@ -22,11 +22,6 @@ constexpr TrvFileFilterSet kLossyFormats
       | RVFilterBit(ffeMarkdown) | RVFilterBit(ffeHTMLCSS) | RVFilterBit(ffeHTML)
       | RVFilterBit(ffeOfficeConverters);
 
-QString Text(const char *key, const char *defaultText)
-{
-    return RVActionText(QString::fromLatin1(key), QString::fromUtf8(defaultText));
-}
-
 // The message names the file and, when there is one, the reason the reader or writer gave.
 void ShowFileError(TRVAControlPanel *panel, QTextEdit *editor, const char *key,
                    const char *defaultText, const QString &fileName,
@@ -35,12 +30,12 @@ void ShowFileError(TRVAControlPanel *panel, QTextEdit *editor, const char *key,
     if (!panel) {
         return;
     }
-    QString text = FillText(Text(key, defaultText), {fileName});
+    QString text = FillText(RVActionText(key, defaultText), {fileName});
     if (!reason.isEmpty()) {
         text += QStringLiteral("\n\n") + reason;
     }
-    panel->UI().MessageBox(TrvAction::DialogOwner(editor), text, Text("rvam_err_Title", "Error"),
-                           rvmbOK | rvmbIconError);
+    panel->UI().MessageBox(TrvAction::DialogOwner(editor), text,
+                           RVActionText("rvam_err_Title", "Error"), rvmbOK | rvmbIconError);
 }
 
 void ClearUndo(TRVDocument &document)
@@ -209,11 +204,11 @@ bool TrvActionSave::AskLostFormat(QTextEdit *rve, TrvaDocumentInfo &doc, bool su
     }
     const int answer = ControlPanel()->UI().MessageBox(
         DialogOwner(rve),
-        FillText(Text("rvam_LostFormat",
-                      "%s may hold formatting that the chosen format cannot keep. Save the "
-                      "document in this format?"),
+        FillText(RVActionText("rvam_LostFormat",
+                              "%s may hold formatting that the chosen format cannot keep. Save the "
+                              "document in this format?"),
                  {FileNameWithoutFolder(doc.FileName)}),
-        Text("rvam_Confirm", "Confirm"), rvmbYesNo | rvmbIconQuestion);
+        RVActionText("rvam_Confirm", "Confirm"), rvmbYesNo | rvmbIconQuestion);
     if (answer != rvmrYes) {
         return false;
     }
@@ -265,8 +260,8 @@ bool TrvActionSave::CanCloseDoc(QTextEdit *rve)
     const QString name
         = doc ? FileNameWithoutFolder(doc->FileName) : ControlPanel()->DefaultFileName();
     const int answer = ControlPanel()->UI().MessageBox(
-        DialogOwner(rve), FillText(Text("rvam_SaveChanges", "Save changes to %s?"), {name}),
-        Text("rvam_Confirm", "Confirm"), rvmbYesNoCancel | rvmbIconQuestion);
+        DialogOwner(rve), FillText(RVActionText("rvam_SaveChanges", "Save changes to %s?"), {name}),
+        RVActionText("rvam_Confirm", "Confirm"), rvmbYesNoCancel | rvmbIconQuestion);
     if (answer == rvmrNo) {
         return true;
     }
@@ -373,11 +368,11 @@ bool TrvActionSaveAs::SaveDocAs(QTextEdit *editor)
     if (format <= 15 && RVFilterHas(save->LostFormatWarning(), format)) {
         const int answer = panel->UI().MessageBox(
             request.Owner,
-            FillText(Text("rvam_LostFormat",
-                          "%s may hold formatting that the chosen format cannot keep. Save "
-                          "the document in this format?"),
+            FillText(RVActionText("rvam_LostFormat",
+                                  "%s may hold formatting that the chosen format cannot keep. Save "
+                                  "the document in this format?"),
                      {FileNameWithoutFolder(fileName)}),
-            Text("rvam_Confirm", "Confirm"), rvmbYesNo | rvmbIconQuestion);
+            RVActionText("rvam_Confirm", "Confirm"), rvmbYesNo | rvmbIconQuestion);
         if (answer != rvmrYes) {
             return false;
         }

@@ -28,11 +28,6 @@
 
 namespace {
 
-QString Text(const char *key, const char *defaultText)
-{
-    return RVActionText(QString::fromLatin1(key), QString::fromUtf8(defaultText));
-}
-
 // Reads a file in a standard format into a scratch document.
 bool LoadStandard(TRVAControlPanel *panel, TRVDocument &scratch, const QString &fileName,
                   TrvFileImportFilter format)
@@ -147,9 +142,9 @@ bool TrvActionInsertFile::InsertFile(QTextEdit *editor, const QString &fileName,
     if (!success) {
         panel->UI().MessageBox(
             DialogOwner(editor),
-            FillText(Text("rvam_err_ErrorLoadingFile", "The file %s could not be read."),
+            FillText(RVActionText("rvam_err_ErrorLoadingFile", "The file %s could not be read."),
                      {fileName}),
-            Text("rvam_err_Title", "Error"), rvmbOK | rvmbIconError);
+            RVActionText("rvam_err_Title", "Error"), rvmbOK | rvmbIconError);
         return false;
     }
     InsertDocumentAtCaret(editor, scratch);
@@ -194,12 +189,12 @@ bool TrvActionInsertPicture::ChooseFile(QTextEdit *editor, QString &fileName)
     TRVFileDialogRequest request;
     request.Owner = DialogOwner(editor);
     request.Title = fDialogTitle.isEmpty()
-                        ? StripMenuCaption(Text("rvam_act_InsertPicture", "&Picture..."))
+                        ? StripMenuCaption(RVActionText("rvam_act_InsertPicture", "&Picture..."))
                         : fDialogTitle;
-    request.Filters = ParseCustomFilter(
-        fFilter.isEmpty() ? PictureFileFilter(Text("tvam_flt_PictureFiles", "Picture files"))
-                          : fFilter,
-        0);
+    request.Filters = ParseCustomFilter(fFilter.isEmpty() ? PictureFileFilter(
+                                            RVActionText("tvam_flt_PictureFiles", "Picture files"))
+                                                          : fFilter,
+                                        0);
     request.DefaultExt = fDefaultExt;
     request.FileName = fFileName;
     request.InitialDir = fFileName.isEmpty() ? fInitialDir : FolderOfFile(fFileName);
@@ -219,14 +214,15 @@ bool TrvActionInsertPicture::LoadPicture(QTextEdit *editor, const QString &fileN
         return true;
     }
     const QString text
-        = status == TPictureStatus::TooLarge
-              ? FillText(Text("tvam_msg_PictureTooLarge",
-                              "The picture is too large: a picture may have at most %d pixels a "
-                              "side and %d MB of pixels."),
-                         {QString::number(MaxPictureSide),
-                          QString::number(MaxPictureBytes / (1024 * 1024))})
-              : Text("rvam_err_ErrorLoadingImageFile", "The picture file could not be read.");
-    ControlPanel()->UI().MessageBox(DialogOwner(editor), text, Text("rvam_err_Title", "Error"),
+        = status == TPictureStatus::TooLarge ? FillText(
+              RVActionText("tvam_msg_PictureTooLarge",
+                           "The picture is too large: a picture may have at most %d pixels a "
+                           "side and %d MB of pixels."),
+              {QString::number(MaxPictureSide), QString::number(MaxPictureBytes / (1024 * 1024))})
+                                             : RVActionText("rvam_err_ErrorLoadingImageFile",
+                                                            "The picture file could not be read.");
+    ControlPanel()->UI().MessageBox(DialogOwner(editor), text,
+                                    RVActionText("rvam_err_Title", "Error"),
                                     rvmbOK | rvmbIconWarning);
     return false;
 }
@@ -877,11 +873,12 @@ bool TrvActionPasteSpecial::PasteAs(QTextEdit *editor, int kind)
             if (reader.ErrorCode() == rvfeTooDeep) {
                 ControlPanel()->UI().MessageBox(
                     DialogOwner(editor),
-                    FillText(Text("rvam_err_HtmlNestedTooDeep",
-                                  "The pasted or dropped HTML nests its elements more than %d "
-                                  "levels deep and is not inserted."),
-                             {QString::number(kHtmlNestingLimit)}),
-                    Text("rvam_err_Title", "Error"), rvmbOK | rvmbIconError);
+                    FillText(
+                        RVActionText("rvam_err_HtmlNestedTooDeep",
+                                     "The pasted or dropped HTML nests its elements more than %d "
+                                     "levels deep and is not inserted."),
+                        {QString::number(kHtmlNestingLimit)}),
+                    RVActionText("rvam_err_Title", "Error"), rvmbOK | rvmbIconError);
             }
             return false;
         }

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/musiclib/internal/LiteraryBraille.h"
+
+#include <QString>
+
+// Words in the music library's text Braille (titles, lyrics, expressions), for expectations.
+inline QString Literary(const QString &text)
+{
+    return LiteraryBraille(text, FindLiteraryTable(QStringLiteral("en-ueb-g1.ctb"),
+                                                   {QStringLiteral(TVB_LOUIS_TABLES_DIR)}));
+}
