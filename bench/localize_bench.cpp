@@ -1,3 +1,4 @@
+#include "BuildPaths.h"
 #include "settings/RVALocalize.h"
 
 #include <QDir>
@@ -11,7 +12,7 @@ namespace {
 // cannot lead there from wherever the benchmark is run.
 QString DataFolderOfSources()
 {
-    return QStringLiteral(TVB_SOURCE_DIR "/data/");
+    return SourcePath(QStringLiteral("data/"));
 }
 
 // A program folder with the shipped message lists and an English file of 6000 keys, about

@@ -4,6 +4,7 @@
 // the direct calls. The UEB run (our own translator instead of the engine's Nemeth) is
 // reported beside them.
 
+#include "BuildPaths.h"
 #include "platform/mathcat/MathService.h"
 #include "translation/MathCat.h"
 
@@ -16,7 +17,7 @@
 
 namespace {
 
-const QString kData = QStringLiteral(TVB_SOURCE_DIR "/data");
+const QString kData = SourcePath(QStringLiteral("data"));
 
 const QStringList &Equations()
 {
@@ -123,7 +124,7 @@ void BM_NodeDirect(benchmark::State &state)
     for (auto _ : state) {
         QProcess node;
         node.start(QStringLiteral("node"),
-                   {QStringLiteral(TVB_SOURCE_DIR "/bench/math_direct.js"),
+                   {SourcePath(QStringLiteral("bench/math_direct.js")),
                     kData + QStringLiteral("/mathservice/node_modules"), file});
         if (!node.waitForFinished(600000) || node.exitCode() != 0) {
             state.SkipWithError("the direct Node script failed");

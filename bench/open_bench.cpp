@@ -5,6 +5,7 @@
 // The document (about 500 laid-out pages: headings, lists, a table every ten) is made once by
 // the converter from generated Markdown in a temporary folder.
 
+#include "BuildPaths.h"
 #include "app/MainEditor.h"
 #include "app/ProgramStart.h"
 #include "editor/MultiTabEditor.h"
@@ -109,9 +110,8 @@ void BM_OpenDocx(benchmark::State &state)
         return;
     }
     QTemporaryDir home;
-    const TProgramEnvironment environment{QStringLiteral(TVB_PROGRAM_DIR "/tvb"),
-                                          QStringLiteral(TVB_PROGRAM_DIR), home.path(),
-                                          QStringLiteral("bench")};
+    const TProgramEnvironment environment{ProgramDirPath(QStringLiteral("tvb")), ProgramDirPath(),
+                                          home.path(), QStringLiteral("bench")};
     TProgramStart start(environment, nullptr, [](const TUserMessage &) {});
     start.StartUnits();
     {

@@ -2,6 +2,7 @@
 // not know inserted at its root (left there by another version or by hand). Goal: time
 // linear in the file's elements, O(N) in the report.
 
+#include "BuildPaths.h"
 #include "settings/AppConfig.h"
 
 #include <QFile>
@@ -14,7 +15,7 @@ namespace {
 // cannot lead there from wherever the benchmark is run.
 QString DataFolderOfSources()
 {
-    return QStringLiteral(TVB_SOURCE_DIR "/data/");
+    return SourcePath(QStringLiteral("data/"));
 }
 
 // The shipped settings with `unknown` elements ahead of the known ones at the root.

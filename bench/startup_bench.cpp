@@ -6,6 +6,7 @@
 // settings that a second start in one process would skip, and without the ending.
 
 #include "BenchRatio.h"
+#include "BuildPaths.h"
 #include "app/CommandLine.h"
 #include "app/MainEditor.h"
 #include "app/ProgramStart.h"
@@ -43,9 +44,8 @@ void ReportShown()
 
 int StartProgram(const QString &home)
 {
-    const TProgramEnvironment environment{QStringLiteral(TVB_PROGRAM_DIR "/tvb"),
-                                          QStringLiteral(TVB_PROGRAM_DIR), home,
-                                          QStringLiteral("bench")};
+    const TProgramEnvironment environment{ProgramDirPath(QStringLiteral("tvb")), ProgramDirPath(),
+                                          home, QStringLiteral("bench")};
     TProgramStart start(environment, nullptr, [](const TUserMessage &) {});
     start.StartUnits();
     {

@@ -10,6 +10,7 @@
 // tones end at once, so that the ratio compares the work. The book is translated once before either
 // benchmark runs.
 #include "BenchRatio.h"
+#include "BuildPaths.h"
 #include "app/MainEditor.h"
 #include "app/ProgramStart.h"
 #include "editor/MultiTabEditor.h"
@@ -102,8 +103,8 @@ private:
 struct TBenchProgram
 {
     TBenchProgram()
-        : environment{QStringLiteral(TVB_PROGRAM_DIR "/tvb"), QStringLiteral(TVB_PROGRAM_DIR),
-                      home.path(), QStringLiteral("bench")}
+        : environment{ProgramDirPath(QStringLiteral("tvb")), ProgramDirPath(), home.path(),
+                      QStringLiteral("bench")}
         , start(environment, nullptr, [](const TUserMessage &) {})
     {
         start.StartUnits();

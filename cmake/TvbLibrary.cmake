@@ -5,6 +5,7 @@
 function(tvb_add_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC;PRIVATE" ${ARGN})
     add_library(${name} STATIC ${ARG_SOURCES})
+    tvb_compile_in_batches(${name})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
     set(links ${ARG_PUBLIC} ${ARG_PRIVATE})
@@ -50,4 +51,61 @@ function(tvb_use_precompiled_headers name)
     else()
         target_precompile_headers(${name} PRIVATE ${TVB_PCH_CORE_HEADERS})
     endif()
+endfunction()
+
+# tvb_compile_alone(<files...>): these sources of the current folder's target keep out of its
+# batches, since they define file-local helpers or types under names another file of the target
+# uses too.
+function(tvb_compile_alone)
+    set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
+# tvb_compile_in_batches(<target>): at the end of the folder (after any tvb_compile_alone), the
+# target's C++ sources are compiled through batch files of 8 that include them, each source
+# kept in the target as a header so that moc still scans it. CMake's own unity build would do
+# the same, but includes each source by its absolute path, so no clone at another path could
+# take a batch from the compiler cache; these batch files include by relative paths.
+set(TVB_BATCH_SIZE 8)
+function(tvb_compile_in_batches name)
+    if(TVB_UNITY_BUILD)
+        # A deferred call reads its arguments when it runs: EVAL puts the name in now.
+        cmake_language(EVAL CODE "cmake_language(DEFER CALL tvb_write_batches [[${name}]])")
+    endif()
+endfunction()
+
+function(tvb_write_batches name)
+    get_target_property(sources ${name} SOURCES)
+    set(folder ${CMAKE_CURRENT_BINARY_DIR}/${name}_batches)
+    set(batches "")
+    set(content "")
+    set(count 0)
+    foreach(source IN LISTS sources)
+        get_source_file_property(alone ${source} SKIP_UNITY_BUILD_INCLUSION)
+        get_source_file_property(generated ${source} GENERATED)
+        # A source compiled with settings of its own cannot share them with a batch.
+        get_source_file_property(definitions ${source} COMPILE_DEFINITIONS)
+        get_source_file_property(options ${source} COMPILE_OPTIONS)
+        if(NOT source MATCHES "\\.cpp$" OR alone OR generated OR definitions OR options)
+            continue()
+        endif()
+        cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+                   OUTPUT_VARIABLE absolute)
+        file(RELATIVE_PATH relative ${folder} ${absolute})
+        string(APPEND content "#include \"${relative}\"\n")
+        set_source_files_properties(${source} PROPERTIES HEADER_FILE_ONLY ON)
+        math(EXPR count "${count} + 1")
+        if(count EQUAL TVB_BATCH_SIZE)
+            list(LENGTH batches index)
+            file(CONFIGURE OUTPUT ${folder}/batch_${index}.cpp CONTENT "${content}")
+            list(APPEND batches ${folder}/batch_${index}.cpp)
+            set(content "")
+            set(count 0)
+        endif()
+    endforeach()
+    if(count GREATER 0)
+        list(LENGTH batches index)
+        file(CONFIGURE OUTPUT ${folder}/batch_${index}.cpp CONTENT "${content}")
+        list(APPEND batches ${folder}/batch_${index}.cpp)
+    endif()
+    target_sources(${name} PRIVATE ${batches})
 endfunction()

@@ -3,6 +3,7 @@
 #include "app/MusicActions.h"
 #include "app/TVBActions.h"
 #include "common/QtPrinters.h"
+#include "common/TestPaths.h"
 #include "dialogs/mathmusic/DlgScoreInfo.h"
 #include "platform/richview/actions/RVActionUI.h"
 #include "platform/richview/actions/RVControlPanel.h"
@@ -56,10 +57,7 @@ protected:
         fUI.FileName = fileName;
         fWindow->Actions().tvbInsMusicXML->ExecuteTarget(editor);
     }
-    static QString Scale()
-    {
-        return QDir::cleanPath(QStringLiteral(FIXTURES_DIR "/../music/scale.musicxml"));
-    }
+    static QString Scale() { return FixturePath(QStringLiteral("../music/scale.musicxml")); }
 
     ScoreUI fUI;
 };

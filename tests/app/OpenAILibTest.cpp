@@ -1,5 +1,6 @@
 #include "app/OpenAILib.h"
 
+#include "common/TestPaths.h"
 #include "settings/AppConfig.h"
 
 #include <QFile>
@@ -344,7 +345,7 @@ TEST_F(OpenAILibTest, TheKeyStaysOutOfTheSettingsFileAndTheLog)
 
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("TVB.config"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(DATA_DIR "/TVB.config"), file));
+    ASSERT_TRUE(QFile::copy(ShippedDataPath(QStringLiteral("TVB.config")), file));
     QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
     TAppConfig config;
     config.GeneralOptions().AIServiceAddress = QStringLiteral("https://ai.example");

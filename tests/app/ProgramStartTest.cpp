@@ -2,6 +2,7 @@
 
 #include "ProgramFolderFixture.h"
 #include "common/QtPrinters.h"
+#include "common/TestPaths.h"
 #include "editor/EmbosserProfile.h"
 #include "settings/AppConfig.h"
 #include "settings/RVALocalize.h"
@@ -237,7 +238,7 @@ QList<qint64> LivingChildren()
 // ended, nothing it started is left running.
 TEST(ProgramStart, StartedWithoutASessionBusLeavesNoProcessBehind)
 {
-    const QString program = QStringLiteral(PROGRAM_DIR "/tvb");
+    const QString program = ProgramDirPath(QStringLiteral("tvb"));
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     const QString xwininfo = QStandardPaths::findExecutable(QStringLiteral("xwininfo"));
     if (xvfb.isEmpty() || xwininfo.isEmpty() || !QFileInfo::exists(program)) {

@@ -1,14 +1,15 @@
 #pragma once
 
-#include <QString>
+#include "BuildPaths.h"
 
-// Folders handed to every test program by the build (see cmake/TvbTesting.cmake).
+// The fixture folder of this test program (TVB_FIXTURES_FOLDER, below the source tree) and the
+// shipped data, as cmake/TvbTesting.cmake hands them.
 inline QString FixturePath(const QString &relative)
 {
-    return QStringLiteral(FIXTURES_DIR "/") + relative;
+    return SourcePath(QStringLiteral(TVB_FIXTURES_FOLDER "/") + relative);
 }
 
-inline QString ShippedDataPath(const QString &relative)
+inline QString ShippedDataPath(const QString &relative = {})
 {
-    return QStringLiteral(DATA_DIR "/") + relative;
+    return SourcePath(QStringLiteral("data/") + relative);
 }

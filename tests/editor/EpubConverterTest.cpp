@@ -1,6 +1,7 @@
 #include "editor/EpubConverter.h"
 
 #include "common/QtPrinters.h"
+#include "common/TestPaths.h"
 #include "editor/TabEditor.h"
 #include "platform/richview/formats/DocxReader.h"
 #include "platform/richview/formats/DocxWriter.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-const QString kPictureFilter = QStringLiteral(DATA_DIR "/pandoc/LocalPictures.lua");
+const QString kPictureFilter = ShippedDataPath(QStringLiteral("pandoc/LocalPictures.lua"));
 
 using TEntries = QList<std::pair<QString, QByteArray>>;
 

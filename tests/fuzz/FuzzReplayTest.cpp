@@ -1,5 +1,6 @@
 #include "FuzzEntries.h"
 #include "common/QtPrinters.h"
+#include "common/TestPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,7 +35,7 @@ std::string TestName(const QString &text)
 std::vector<ReplayCase> ReplayCases()
 {
     std::vector<ReplayCase> cases;
-    const QDir root(QStringLiteral(FUZZ_DIR));
+    const QDir root(SourcePath(QStringLiteral("fuzz")));
     for (const QString &target : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
         for (const QString &folder : {QStringLiteral("seeds"), QStringLiteral("regressions")}) {
             const QDir inputs(root.filePath(target + u'/' + folder));
@@ -69,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(Inputs, FuzzReplay, testing::ValuesIn(ReplayCases()),
 TEST(FuzzTargets, EveryTargetHasSeeds)
 {
     for (const TFuzzTarget &target : FuzzTargets()) {
-        const QDir seeds(QStringLiteral(FUZZ_DIR "/%1/seeds").arg(QLatin1String(target.Name)));
+        const QDir seeds(
+            SourcePath(QStringLiteral("fuzz/%1/seeds").arg(QLatin1String(target.Name))));
         EXPECT_FALSE(seeds.entryList(QDir::Files).isEmpty()) << target.Name;
     }
 }

@@ -194,7 +194,7 @@ TEST(MusicTextLanguages, FilesWithTheNamesOfTheirCodes)
 
 TEST(MusicTextLanguages, TheShippedFilesAllHaveLanguageNames)
 {
-    const QStringList languages = ListMusicTextLanguages(QStringLiteral(DATA_DIR));
+    const QStringList languages = ListMusicTextLanguages(ShippedDataPath());
     ASSERT_FALSE(languages.isEmpty());
     for (const QString &language : languages) {
         EXPECT_FALSE(language.endsWith(QLatin1Char(':'))) << language.toStdString();

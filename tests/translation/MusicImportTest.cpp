@@ -18,7 +18,7 @@ namespace {
 
 QString MusicFixture(const char *name)
 {
-    return QStringLiteral(FIXTURES_DIR "/../music/") + QLatin1String(name);
+    return FixturePath(QStringLiteral("../music/") + QLatin1String(name));
 }
 
 QByteArray ReadAll(const QString &path)

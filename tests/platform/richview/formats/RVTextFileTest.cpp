@@ -2,6 +2,7 @@
 
 #include "ItemDump.h"
 #include "common/QtPrinters.h"
+#include "common/TestPaths.h"
 #include "platform/richview/formats/RVHtmlFile.h"
 #include "platform/richview/model/RVDocument.h"
 
@@ -114,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RVTextFile, CyrillicUtf16FileIsSavedBackUnchanged)
 {
-    QFile fixture(QStringLiteral(FIXTURES_DIR "/cyrillic-utf16.txt"));
+    QFile fixture(FixturePath(QStringLiteral("cyrillic-utf16.txt")));
     ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
     const QByteArray original = fixture.readAll();
     QTemporaryDir dir;
