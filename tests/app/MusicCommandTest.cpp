@@ -98,8 +98,9 @@ TEST_F(MusicCommand, AScoreInAPrintDocumentTranslatesBetweenTheMusicCheckpoints)
     ASSERT_GT(end, start);
     EXPECT_EQ(braille.GetItemStyle(start - 1), rvsMusic);
     EXPECT_TRUE(braille.IsItemHidden(start - 1));
-    // The title, the signatures and the two measures, ended by the final bar.
-    EXPECT_TRUE(lines.last().endsWith(QStringLiteral("⠐⠹⠱⠫⠻⠀⠳⠪⠺⠹⠣⠅")))
+    // The title, the signatures and the two measures, ended by the final bar; by the profile's
+    // defaults each measure starts with its octave mark.
+    EXPECT_TRUE(lines.last().endsWith(QStringLiteral("⠐⠹⠱⠫⠻⠀⠐⠳⠪⠺⠹⠣⠅")))
         << lines.join(QLatin1Char('\n')).toStdString();
 }
 

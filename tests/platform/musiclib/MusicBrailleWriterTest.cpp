@@ -33,7 +33,9 @@ QString Centred(const QString &cells, int width = 40)
 QString Translate(const QByteArray &xml, const QString &options)
 {
     TMusicOptionSet set;
-    set.Set(QStringLiteral("opt_measure_numbering=0;opt_braille_line_width=40;") + options);
+    set.Set(
+        QStringLiteral("opt_measure_numbering=0;opt_measure_octave=0;opt_braille_line_width=40;")
+        + options);
     TMusicBrailleWriter writer(set, Literary);
     TMusicScore score;
     QString error;
@@ -131,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                    + QStringLiteral("<barline location=\"right\"><bar-style>light-light"
                                     "</bar-style></barline>"))
                      + M(Note("D", 4, "whole"), QStringLiteral("2")),
-                 {Dots("5-13456-126-13-3 1356")}},
+                 {Dots("5-13456-126-13-3 5-1356")}},
         RuleCase{"repeats",
                  M(QStringLiteral("<barline location=\"left\"><repeat direction=\"forward\"/>"
                                   "</barline>")
@@ -152,7 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
                                         "type=\"start\"/></barline>")
                              + Note("D", 4, "whole"),
                          QStringLiteral("2")),
-                 {Dots("3456-2-5-13456-126-23 3456-23-5-1356")}},
+                 {Dots("3456-2-5-13456-126-23 3456-23-5-1356")},
+                 "opt_new_parallel_repetition=0"},
         RuleCase{"trebleClef",
                  M(QStringLiteral("<attributes><clef><sign>G</sign><line>2</line></clef>"
                                   "</attributes>")
@@ -172,7 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
                  M(Note("C", 4, "quarter", Slur1Start) + Note("D", 4, "quarter")
                    + Note("E", 4, "quarter") + Note("F", 4, "quarter")
                    + Note("G", 4, "quarter", Slur1Stop)),
-                 {Dots("5-1456-14-14-156-1246-12456-14-1256")}},
+                 {Dots("5-1456-14-14-156-1246-12456-14-1256")},
+                 "opt_use_long_slur_bracket=0"},
         // Chords: in the treble, the top note and intervals downwards.
         RuleCase{"chordDownwardsInTheTreble",
                  M(Note("C", 4, "quarter") + Note("E", 4, "quarter", QStringLiteral("<chord/>"))
@@ -241,11 +245,11 @@ INSTANTIATE_TEST_SUITE_P(
                  M(Note("C", 4, "whole"), QStringLiteral("12a"))
                      + M(Note("D", 4, "whole"), QStringLiteral("13")),
                  {Dots("3456-1-12 5-13456 1356")},
-                 "opt_measure_numbering=1"},
+                 "opt_measure_numbering=4"},
         RuleCase{"measureNumberThatIsNoNumber",
                  M(Note("C", 4, "whole"), QStringLiteral("X1")),
                  {Dots("5-13456")},
-                 "opt_measure_numbering=1"},
+                 "opt_measure_numbering=4"},
         // Lyrics go on a line of their own after the word prefix, syllables as given.
         RuleCase{"lyricsWithoutANumber",
                  M(Note("C", 4, "half",
@@ -365,10 +369,12 @@ TEST(MusicBrailleWriter, TitlesAreCentredLiteraryBraille)
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines.at(0), Centred(Literary(QStringLiteral("Air"))));
     EXPECT_EQ(lines.at(1), QStringLiteral("[EOP]"));
-    // Left aligned with an indentation of two cells.
-    const QStringList left = Lines(
-        Translate(xml, QStringLiteral("opt_format_title_style=1;opt_format_title_first=2")));
-    EXPECT_EQ(left.at(0), QString(2, QChar(0x2800)) + Literary(QStringLiteral("Air")));
+    // Left aligned, and from a cell position of its own.
+    const QStringList left = Lines(Translate(xml, QStringLiteral("opt_format_title_style=1")));
+    EXPECT_EQ(left.at(0), Literary(QStringLiteral("Air")));
+    const QStringList custom = Lines(
+        Translate(xml, QStringLiteral("opt_format_title_style=3;opt_format_title_first=3")));
+    EXPECT_EQ(custom.at(0), QString(2, QChar(0x2800)) + Literary(QStringLiteral("Air")));
 }
 
 TEST(MusicBrailleWriter, TimewiseScoresReadAsPartwise)
@@ -388,6 +394,75 @@ TEST(MusicBrailleWriter, TimewiseScoresReadAsPartwise)
     EXPECT_EQ(Lines(Translate(xml, QString())),
               (QStringList{Dots("46-13456"), QStringLiteral("[EOP]"), QStringLiteral("[NP]"),
                            Dots("5-12356"), QStringLiteral("[EOP]")}));
+}
+
+// What the score information dialog writes into the score: parts left out, Braille names of
+// parts, staves and instrument changes, a lyric line's own table and new print pages.
+TEST(MusicBrailleWriter, FollowsTheScoreInformation)
+{
+    const QString staves
+        = QStringLiteral(
+              "<attributes><divisions>1</divisions><staves>2</staves>"
+              "<braille-staff-name number=\"2\" interval-direction=\"down\">%1</braille-staff-name>"
+              "</attributes>")
+              .arg(Dots("1-2"));
+    const QString backup = QStringLiteral("<backup><duration>4</duration></backup>");
+    const QString flute
+        = Part(QStringLiteral("P1"),
+               M(Note("C", 5, "whole",
+                      QStringLiteral("<lyric number=\"1\"><syllabic>single</syllabic>"
+                                     "<text>la</text></lyric>")))
+                   + Measure(QStringLiteral("2"),
+                             QStringLiteral("<print new-page=\"yes\" page-number=\"7\">"
+                                            "<braille-instrument-name>%1</braille-instrument-name>"
+                                            "</print>")
+                                     .arg(Dots("1236"))
+                                 + Note("D", 5, "whole")));
+    const QString organ
+        = Part(QStringLiteral("P2"),
+               Measure(QStringLiteral("1"),
+                       staves + Note("C", 5, "whole", QStringLiteral("<staff>1</staff>")) + backup
+                           + Note("C", 3, "whole", QStringLiteral("<staff>2</staff>"))
+                           + Note("E", 3, "whole", QStringLiteral("<chord/><staff>2</staff>"))));
+    const QString hidden = Part(QStringLiteral("P3"), M(Note("G", 4, "whole")));
+    const QByteArray xml
+        = QStringLiteral(
+              "<score-partwise version=\"3.1\"><part-list>"
+              "<score-part id=\"P1\"><part-name>Flute</part-name>"
+              "<braille-part-name>%1</braille-part-name>"
+              "<lyric-braille-table number=\"1\">de-g0.utb</lyric-braille-table></score-part>"
+              "<score-part id=\"P2\"><part-name>Organ</part-name></score-part>"
+              "<score-part id=\"P3\" print-part=\"no\"><part-name>Hidden</part-name></score-part>"
+              "</part-list>%2%3%4</score-partwise>")
+              .arg(Dots("124-123"), flute, organ, hidden)
+              .toUtf8();
+    TMusicOptionSet set;
+    set.Set(QStringLiteral("opt_measure_numbering=0;opt_measure_octave=0;opt_show_page_number=4"));
+    TMusicBrailleWriter writer(set, Literary);
+    QStringList tables;
+    writer.SetTableLiterary([&tables](const QString &text, const QString &table) {
+        tables.append(table);
+        return Literary(text.toUpper());
+    });
+    TMusicScore score;
+    QString error;
+    ASSERT_TRUE(ReadMusicXml(xml, score, error));
+    QString braille;
+    ASSERT_TRUE(writer.Write(score, QStringLiteral("all"), braille));
+    const QStringList lines = Lines(braille);
+    // The part left out is not written; the others are, under their Braille names.
+    EXPECT_FALSE(braille.contains(Dots("5-12356")));
+    EXPECT_EQ(lines.at(0), Centred(Dots("124-123")));
+    // The lyric line went through its own table; the print page and the instrument change
+    // stand before the measure they mark.
+    EXPECT_EQ(tables, QStringList{QStringLiteral("de-g0.utb")});
+    EXPECT_EQ(lines.at(1), Dots("46-13456 5-25-3456-1245 1236 46-1356"));
+    EXPECT_EQ(lines.at(2), Dots("56-345") + Literary(QStringLiteral("LA")));
+    // The second staff is named as given and its intervals read downwards from the top note.
+    EXPECT_TRUE(lines.contains(Dots("1-2-456-12346-346"))) << braille.toStdString();
+    // Chosen by its id, a part left out is still written.
+    ASSERT_TRUE(writer.Write(score, QStringLiteral("P3"), braille));
+    EXPECT_TRUE(braille.contains(Dots("5-12356")));
 }
 
 TEST(MusicBrailleWriter, RefusesTextThatIsNoScore)
