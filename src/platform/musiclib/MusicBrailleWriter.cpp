@@ -363,11 +363,11 @@ struct TMusicBrailleWriter::TImpl
     QHash<QPair<int, int>, QString> SlurSigns; // (measure, element) -> signs after the note
     QHash<QPair<int, int>, QString> SlurOpen;  // bracket signs before the note
     QHash<QPair<int, int>, QString> SlurClose; // bracket signs after it
-    QHash<QPair<int, int>, QHash<QString, int>> ArticulationRuns;
-    QHash<QPair<int, int>, QString> WedgeOpen; // per staff and voice: last wedge started
-    QList<int> ParallelStarts;                 // first measure of each parallel (or line) written
-    QHash<int, int> RestRuns;                  // first measure of a run of rests -> its length
-    QSet<int> InsideRestRun;                   // the other measures of those runs
+    QHash<QPair<int, int>, QHash<QString, int>> SignRuns; // doubling, see PrepareDoubling
+    QHash<QPair<int, int>, QString> WedgeOpen;            // per staff and voice: last wedge started
+    QList<int> ParallelStarts; // first measure of each parallel (or line) written
+    QHash<int, int> RestRuns;  // first measure of a run of rests -> its length
+    QSet<int> InsideRestRun;   // the other measures of those runs
 
     bool Show(const char *name) const { return Options.Number(QString::fromLatin1(name), 1) != 0; }
 
@@ -425,7 +425,7 @@ struct TMusicBrailleWriter::TImpl
         SlurSigns.clear();
         SlurOpen.clear();
         SlurClose.clear();
-        ArticulationRuns.clear();
+        SignRuns.clear();
         QHash<QPair<int, int>, QList<QPair<int, int>>> sequences; // (staff, voice) -> notes
         for (int m = 0; m < part.Measures.size(); ++m) {
             const QList<TMusicElement> &elements = part.Measures.at(m).Elements;
@@ -436,10 +436,8 @@ struct TMusicBrailleWriter::TImpl
                 }
             }
         }
-        if (Show("opt_doubling_articulation")) {
-            for (const QList<QPair<int, int>> &sequence : std::as_const(sequences)) {
-                PrepareArticulationRuns(sequence);
-            }
+        for (const QList<QPair<int, int>> &sequence : std::as_const(sequences)) {
+            PrepareDoubling(sequence);
         }
         if (!Show("opt_show_slur")) {
             return;
@@ -504,9 +502,107 @@ struct TMusicBrailleWriter::TImpl
         }
     }
 
-    // Runs of four or more notes with the same articulation: 1 marks the first, 2 the ones
-    // inside, 3 the last.
-    void PrepareArticulationRuns(const QList<QPair<int, int>> &sequence)
+    // The notes of the chord at `e` (the note itself when it has none), written note first:
+    // the highest when intervals read downwards, the lowest when upwards.
+    QList<const TMusicElement *> ChordNotes(int m, int e) const
+    {
+        const QList<TMusicElement> &elements = Part->Measures.at(m).Elements;
+        const TMusicElement &note = elements.at(e);
+        QList<const TMusicElement *> chord{&note};
+        for (int c = e + 1; c < elements.size(); ++c) {
+            const TMusicElement &next = elements.at(c);
+            if (next.Kind != mekNote || !next.Chord) {
+                break;
+            }
+            chord.append(&next);
+        }
+        const bool downward = Downward(m, note.Staff);
+        std::stable_sort(chord.begin(), chord.end(),
+                         [downward](const TMusicElement *a, const TMusicElement *b) {
+                             const int da = Diatonic(a->Step, a->Octave);
+                             const int db = Diatonic(b->Step, b->Octave);
+                             return downward ? da > db : da < db;
+                         });
+        return chord;
+    }
+
+    // The intervals of a chord as the pattern doubling compares: empty when the chord has
+    // none or needs an octave mark inside, which breaks doubling.
+    QString IntervalPattern(int m, int e, bool firstOnly) const
+    {
+        const QList<const TMusicElement *> chord = ChordNotes(m, e);
+        QStringList pattern;
+        for (int i = 1; i < chord.size(); ++i) {
+            const int distance = qAbs(Diatonic(chord.at(i)->Step, chord.at(i)->Octave)
+                                      - Diatonic(chord.first()->Step, chord.first()->Octave));
+            const int step = qAbs(Diatonic(chord.at(i)->Step, chord.at(i)->Octave)
+                                  - Diatonic(chord.at(i - 1)->Step, chord.at(i - 1)->Octave));
+            if (distance == 0 || distance > 7 || (i > 1 && step >= 7)) {
+                return QString();
+            }
+            pattern.append(QString::number(distance));
+            if (firstOnly) {
+                break;
+            }
+        }
+        return pattern.join(QLatin1Char(','));
+    }
+
+    // Doubling: in a run of four or more notes (or groups) with the same sign, the sign is
+    // written twice at the first, left out inside and written once at the last. Runs are
+    // found for articulations, trills, tuplets and intervals as the options allow; 1 marks
+    // the first of a run, 2 the ones inside, 3 the last.
+    void PrepareDoubling(const QList<QPair<int, int>> &sequence)
+    {
+        const bool articulations = Show("opt_doubling_articulation");
+        const bool trills = Show("opt_doubling_trill_mark");
+        const bool intervals = Show("opt_doubling_interval");
+        const bool samePattern = Show("opt_doubling_chord_same_intervals");
+        const QPair<int, int> none(-1, -1);
+        PrepareRuns(sequence, [&](const QPair<int, int> &at) {
+            QStringList keys;
+            const TMusicElement &note = ElementAt(at);
+            if (articulations) {
+                for (const QString &name : note.Articulations) {
+                    if (!ArticulationCells(name).isEmpty()) {
+                        keys.append(name);
+                    }
+                }
+            }
+            if (trills && note.Ornaments.contains(QLatin1String("trill-mark"))) {
+                keys.append(QStringLiteral("trill-mark"));
+            }
+            if (intervals) {
+                const QString pattern = IntervalPattern(at.first, at.second, !samePattern);
+                if (!pattern.isEmpty()) {
+                    keys.append(QStringLiteral("intervals:") + pattern);
+                }
+            }
+            return keys;
+        });
+        if (!Show("opt_doubling_tuplet")) {
+            return;
+        }
+        // Tuplet signs are doubled over consecutive groups of the same kind: the group starts,
+        // with a break wherever a note outside a group comes between.
+        QList<QPair<int, int>> groups;
+        for (const QPair<int, int> &at : sequence) {
+            const TMusicElement &note = ElementAt(at);
+            if (note.TupletActual <= 0) {
+                groups.append(none);
+            } else if (note.TupletStart) {
+                groups.append(at);
+            }
+        }
+        PrepareRuns(groups, [&](const QPair<int, int> &at) {
+            return at == none
+                       ? QStringList()
+                       : QStringList{QStringLiteral("tuplet:%1").arg(ElementAt(at).TupletActual)};
+        });
+    }
+
+    void PrepareRuns(const QList<QPair<int, int>> &sequence,
+                     const std::function<QStringList(const QPair<int, int> &)> &keysOf)
     {
         QHash<QString, int> runStart;
         auto close = [&](const QString &name, int end) {
@@ -515,24 +611,35 @@ struct TMusicBrailleWriter::TImpl
                 return;
             }
             for (int i = first; i < end; ++i) {
-                ArticulationRuns[sequence.at(i)][name] = i == first ? 1 : i + 1 == end ? 3 : 2;
+                SignRuns[sequence.at(i)][name] = i == first ? 1 : i + 1 == end ? 3 : 2;
             }
         };
         for (int index = 0; index <= sequence.size(); ++index) {
-            const QStringList names = index < sequence.size()
-                                          ? ElementAt(sequence.at(index)).Articulations
-                                          : QStringList();
+            const QStringList names
+                = index < sequence.size() ? keysOf(sequence.at(index)) : QStringList();
             for (const QString &name : runStart.keys()) {
                 if (!names.contains(name)) {
                     close(name, index);
                 }
             }
             for (const QString &name : names) {
-                if (!runStart.contains(name) && !ArticulationCells(name).isEmpty()) {
+                if (!runStart.contains(name)) {
                     runStart.insert(name, index);
                 }
             }
         }
+    }
+
+    // A sign as doubling places it: twice at the first of its run, not inside, once at the
+    // last; as it is outside runs.
+    QString Doubled(int m, int e, const QString &key, const QString &sign) const
+    {
+        const auto run = SignRuns.constFind({m, e});
+        if (run == SignRuns.constEnd() || !run->contains(key)) {
+            return sign;
+        }
+        const int place = run->value(key);
+        return place == 1 ? sign + sign : place == 2 ? QString() : sign;
     }
 
     TMusicClef ClefOf(int measure, int staff) const
@@ -638,6 +745,15 @@ struct TMusicBrailleWriter::TImpl
             }
             return Cells("126-14");
         }
+        if (!direction.Rehearsal.isEmpty()) {
+            if (!Show("opt_show_rehearsal")) {
+                return QString();
+            }
+            // A rehearsal letter or number as a word, apart from the music.
+            *forcesOctave = true;
+            return Cells("345") + LiteraryText(direction.Rehearsal.simplified()) + Cells("3")
+                   + Blank;
+        }
         if (direction.Segno) {
             return Cells("346");
         }
@@ -656,11 +772,12 @@ struct TMusicBrailleWriter::TImpl
         const int divisions = Divisions.at(m);
         TToken token;
         if (note.TupletStart && note.TupletActual > 0) {
-            token.Prefix += note.TupletActual == 3
-                                ? Cells("23")
-                                : Cells("456")
-                                      + Digits(QString::number(note.TupletActual), LowerDigitDots)
-                                      + Cells("3");
+            token.Prefix += Doubled(
+                m, e, QStringLiteral("tuplet:%1").arg(note.TupletActual),
+                note.TupletActual == 3
+                    ? Cells("23")
+                    : Cells("456") + Digits(QString::number(note.TupletActual), LowerDigitDots)
+                          + Cells("3"));
         }
         if (note.Grace) {
             // The short appoggiatura (printed with a stroke) and the long one.
@@ -677,22 +794,13 @@ struct TMusicBrailleWriter::TImpl
         }
         // A chord is written as one note and intervals from it: downwards from the highest
         // note, or upwards from the lowest, as the clef or the option says.
-        QList<const TMusicElement *> chord{&note};
-        for (int c = e + 1; c < elements.size(); ++c) {
-            const TMusicElement &next = elements.at(c);
-            if (next.Kind != mekNote || !next.Chord) {
-                break;
-            }
-            chord.append(&next);
-        }
-        const bool downward = Downward(m, staff);
-        std::stable_sort(chord.begin(), chord.end(),
-                         [downward](const TMusicElement *a, const TMusicElement *b) {
-                             const int da = Diatonic(a->Step, a->Octave);
-                             const int db = Diatonic(b->Step, b->Octave);
-                             return downward ? da > db : da < db;
-                         });
+        Q_UNUSED(staff)
+        const QList<const TMusicElement *> chord = ChordNotes(m, e);
         const TMusicElement &written = *chord.first();
+        // The key of the chord's interval run, when doubling found one.
+        const bool samePattern = Show("opt_doubling_chord_same_intervals");
+        const QString intervalKey
+            = QStringLiteral("intervals:") + IntervalPattern(m, e, !samePattern);
         QStringList articulations;
         QStringList ornaments;
         QStringList fingerings;
@@ -721,12 +829,12 @@ struct TMusicBrailleWriter::TImpl
         }
         if (Show("opt_show_articulations")) {
             for (const QString &name : articulations) {
-                token.Prefix += ArticulationPrefix(m, e, name);
+                token.Prefix += Doubled(m, e, name, ArticulationCells(name));
             }
         }
         if (Show("opt_show_ornaments")) {
             for (const QString &name : ornaments) {
-                token.Prefix += OrnamentCells(name);
+                token.Prefix += Doubled(m, e, name, OrnamentCells(name));
             }
         }
         if (!written.Bow.isEmpty() && Show("opt_show_bow")) {
@@ -749,6 +857,9 @@ struct TMusicBrailleWriter::TImpl
                                              [](const TMusicElement *n) { return n->TieStart; });
         if (showTie && written.TieStart && !chordTie) {
             token.Body += Cells("4-14");
+        } else if (written.LetRing && Show("opt_use_tieletring")) {
+            // A let-ring tie is a tie that ends on no note.
+            token.Body += Cells("4-14");
         }
         const QString slurs = SlurSigns.value({m, e});
         const bool slurAfterNote = Options.Number(QStringLiteral("opt_slur_in_chord"), 0) == 1;
@@ -769,7 +880,8 @@ struct TMusicBrailleWriter::TImpl
             if (distance == 0 || (i == 1 && distance > 7) || (i > 1 && step >= 7)) {
                 token.Body += OctaveCells(other.Octave);
             }
-            token.Body += Cells(IntervalDots[distance % 7]);
+            const QString sign = Cells(IntervalDots[distance % 7]);
+            token.Body += samePattern || i == 1 ? Doubled(m, e, intervalKey, sign) : sign;
             if (showFingers) {
                 for (const QString &finger : other.Fingerings) {
                     token.Body += FingeringCells(finger);
@@ -811,19 +923,6 @@ struct TMusicBrailleWriter::TImpl
             return QString();
         }
         return AccidentalCells(note.Accidental);
-    }
-
-    // An articulation before a note: in a run of four or more notes with the same sign, the
-    // sign may be doubled at the first and written once more at the last.
-    QString ArticulationPrefix(int m, int e, const QString &name) const
-    {
-        const QString sign = ArticulationCells(name);
-        const auto run = ArticulationRuns.constFind({m, e});
-        if (run == ArticulationRuns.constEnd() || !run->contains(name)) {
-            return sign;
-        }
-        const int place = run->value(name);
-        return place == 1 ? sign + sign : place == 2 ? QString() : sign;
     }
 
     static QString CountedSign(int count, const char *dots)

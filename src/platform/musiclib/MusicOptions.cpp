@@ -274,14 +274,13 @@ const QHash<QString, QString> &TMusicOptionSet::Unhonoured()
              "opt_write_pluck_inline"},
             "instrument techniques beyond fingering and bowing are not read from the score");
         add({"opt_show_noteheads", "opt_show_fan_beam", "opt_show_value_ranges", "opt_show_dashes",
-             "opt_show_special_music_parentheses", "opt_show_rehearsal",
-             "opt_show_slur_tie_line_type", "opt_show_note_size", "opt_doubling_notehead",
-             "opt_doubling_grace_cue"},
+             "opt_show_special_music_parentheses", "opt_show_slur_tie_line_type",
+             "opt_show_note_size", "opt_doubling_notehead", "opt_doubling_grace_cue"},
             "the sign is not read from the score");
         add({"opt_show_music_line_indicator", "opt_show_solo_melody_indicator"},
             "music lines are written without a line indicator");
         add({"opt_show_TVB_credit"}, "no credit line is written");
-        add({"opt_use_tienostart", "opt_use_tieletring", "opt_restate_slur_tie"},
+        add({"opt_use_tienostart", "opt_restate_slur_tie"},
             "ties are written where they start, within the score");
         add({"opt_measure_in_accord_mode", "opt_partial_in_accord_whole_beats",
              "opt_apply_partial_whole_tuplet", "opt_combine_voices_to_chords",
@@ -291,10 +290,9 @@ const QHash<QString, QString> &TMusicOptionSet::Unhonoured()
         add({"opt_offset_stem_sign_depth", "opt_apply_direction_stem_sign",
              "opt_apply_pedal_stem_sign"},
             "stem signs are not written");
-        add({"opt_doubling_arpeggiate", "opt_doubling_interval", "opt_doubling_tremolo",
-             "opt_doubling_trill_mark", "opt_doubling_tuplet", "opt_doubling_chord_same_intervals",
-             "opt_stop_doubling_end_parallel"},
-            "only slurs and articulations are doubled");
+        add({"opt_doubling_arpeggiate", "opt_doubling_tremolo"},
+            "arpeggios and tremolos are written at every note");
+        add({"opt_stop_doubling_end_parallel"}, "doubling runs on across parallels");
         add({"opt_note_grouping", "opt_treat_none_time_signature"},
             "notes are written in their own values, never grouped");
         add({"opt_full_measure_repeat", "opt_measure_partial_repeat",

@@ -29,7 +29,9 @@ void ReadNotations(const pugi::xml_node &notations, TMusicElement &note)
         const QString name = QString::fromUtf8(child.name());
         const QString type = Attr(child, "type");
         if (name == QLatin1String("tied")) {
-            if (type == QLatin1String("start")) {
+            if (type == QLatin1String("let-ring")) {
+                note.LetRing = true;
+            } else if (type == QLatin1String("start")) {
                 note.TieStart = true;
             } else if (type == QLatin1String("stop")) {
                 note.TieStop = true;

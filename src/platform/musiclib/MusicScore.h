@@ -42,6 +42,7 @@ struct TMusicElement
     QString Accidental; // sharp, flat, natural, double-sharp, flat-flat; empty when not printed
     bool TieStart = false;
     bool TieStop = false;
+    bool LetRing = false;  // a tie left open: the sound rings on
     QList<int> SlurStarts; // slur numbers
     QList<int> SlurStops;
     bool TupletStart = false;

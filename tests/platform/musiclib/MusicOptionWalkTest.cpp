@@ -81,10 +81,39 @@ const char Melody[] = R"(
  <barline location="right"><bar-style>light-light</bar-style></barline>
 </measure>
 <measure number="4">
- <note><pitch><step>G</step><octave>4</octave></pitch><duration>8</duration><type>whole</type></note>
+ <attributes><divisions>3</divisions></attributes>
+<note><pitch><step>C</step><octave>5</octave></pitch><duration>1</duration><type>eighth</type><time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes></time-modification><notations><tuplet type="start"/><ornaments><trill-mark/></ornaments></notations></note>
+<note><chord/><pitch><step>A</step><octave>4</octave></pitch><duration>1</duration><type>eighth</type><time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes></time-modification></note>
+<note><pitch><step>D</step><octave>5</octave></pitch><duration>1</duration><type>eighth</type><time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes></time-modification><notations><ornaments><trill-mark/></ornaments></notations></note>
+<note><chord/><pitch><step>B</step><octave>4</octave></pitch><duration>1</duration><type>eighth</type><time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes></time-modification></note>
+<note><chord/><pitch><step>G</step><octave>4</octave></pitch><duration>1</duration><type>eighth</type><time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes></time-modification></note>
+<note><pitch><step>E</step><octave>5</octave></pitch><duration>1</duration><type>eighth</type><time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes></time-modification><notations><ornaments><trill-mark/></ornaments></notations></note>
+<note><chord/><pitch><step>C</step><octave>5</octave></pitch><duration>1</duration><type>eighth</type><time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes></time-modification></note>
+<note><pitch><step>C</step><octave>5</octave></pitch><duration>1</duration><type>eighth</type><time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes></time-modification><notations><tuplet type="start"/><ornaments><trill-mark/></ornaments></notations></note>
+<note><chord/><pitch><step>A</step><octave>4</octave></pitch><duration>1</duration><type>eighth</type><time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes></time-modification></note>
+<note><pitch><step>D</step><octave>5</octave></pitch><duration>1</duration><type>eighth</type><time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes></time-modification><notations><ornaments><trill-mark/></ornaments></notations></note>
+<note><chord/><pitch><step>B</step><octave>4</octave></pitch><duration>1</duration><type>eighth</type><time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes></time-modification></note>
+<note><chord/><pitch><step>G</step><octave>4</octave></pitch><duration>1</duration><type>eighth</type><time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes></time-modification></note>
+<note><pitch><step>E</step><octave>5</octave></pitch><duration>1</duration><type>eighth</type><time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes></time-modification><notations><ornaments><trill-mark/></ornaments></notations></note>
+<note><chord/><pitch><step>C</step><octave>5</octave></pitch><duration>1</duration><type>eighth</type><time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes></time-modification></note>
+<note><pitch><step>C</step><octave>5</octave></pitch><duration>1</duration><type>eighth</type><time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes></time-modification><notations><tuplet type="start"/><ornaments><trill-mark/></ornaments></notations></note>
+<note><chord/><pitch><step>A</step><octave>4</octave></pitch><duration>1</duration><type>eighth</type><time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes></time-modification></note>
+<note><pitch><step>D</step><octave>5</octave></pitch><duration>1</duration><type>eighth</type><time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes></time-modification><notations><ornaments><trill-mark/></ornaments></notations></note>
+<note><chord/><pitch><step>B</step><octave>4</octave></pitch><duration>1</duration><type>eighth</type><time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes></time-modification></note>
+<note><chord/><pitch><step>G</step><octave>4</octave></pitch><duration>1</duration><type>eighth</type><time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes></time-modification></note>
+<note><pitch><step>E</step><octave>5</octave></pitch><duration>1</duration><type>eighth</type><time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes></time-modification><notations><ornaments><trill-mark/></ornaments></notations></note>
+<note><chord/><pitch><step>C</step><octave>5</octave></pitch><duration>1</duration><type>eighth</type><time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes></time-modification></note>
+<note><pitch><step>C</step><octave>5</octave></pitch><duration>1</duration><type>eighth</type><time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes></time-modification><notations><tuplet type="start"/><ornaments><trill-mark/></ornaments></notations></note>
+<note><chord/><pitch><step>A</step><octave>4</octave></pitch><duration>1</duration><type>eighth</type><time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes></time-modification></note>
+<note><pitch><step>D</step><octave>5</octave></pitch><duration>1</duration><type>eighth</type><time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes></time-modification><notations><ornaments><trill-mark/></ornaments></notations></note>
+<note><chord/><pitch><step>B</step><octave>4</octave></pitch><duration>1</duration><type>eighth</type><time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes></time-modification></note>
+<note><chord/><pitch><step>G</step><octave>4</octave></pitch><duration>1</duration><type>eighth</type><time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes></time-modification></note>
+<note><pitch><step>E</step><octave>5</octave></pitch><duration>1</duration><type>eighth</type><time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes></time-modification><notations><ornaments><trill-mark/></ornaments></notations></note>
+<note><chord/><pitch><step>C</step><octave>5</octave></pitch><duration>1</duration><type>eighth</type><time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes></time-modification></note>
+ <note><pitch><step>G</step><octave>4</octave></pitch><duration>0</duration><type>quarter</type>
+  <notations><tied type="let-ring"/></notations></note>
 </measure>
 <measure number="5">
- <print new-system="yes"/>
  <note><pitch><step>A</step><octave>4</octave></pitch><duration>8</duration><type>whole</type></note>
  <barline location="right"><repeat direction="backward"/></barline>
 </measure>
@@ -96,6 +125,7 @@ const char Melody[] = R"(
  <note><pitch><step>C</step><octave>5</octave></pitch><duration>8</duration><type>whole</type></note>
 </measure>
 <measure number="8">
+ <print new-system="yes"/>
  <attributes><key><fifths>1</fifths></key></attributes>
  <note><pitch><step>D</step><octave>5</octave></pitch><duration>8</duration><type>whole</type></note>
 </measure>
@@ -193,6 +223,7 @@ const QHash<QString, TTrial> &Trials()
         {QStringLiteral("opt_ignore_keytime_sign_change"), {"0", "opt_format_type=2"}},
         {QStringLiteral("opt_runover_line_indent"), {"2", "opt_braille_line_width=14"}},
         {QStringLiteral("opt_doubling_slur"), {"0", "opt_use_long_slur_bracket=0"}},
+        {QStringLiteral("opt_doubling_interval"), {"0", "opt_doubling_chord_same_intervals=0"}},
         {QStringLiteral("opt_interval_direction"), {"2"}},
         {QStringLiteral("opt_line_orders"), {"5210"}},
         {QStringLiteral("opt_symbol_order"), {"coda,segno"}},

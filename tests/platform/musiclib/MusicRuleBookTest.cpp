@@ -313,6 +313,57 @@ INSTANTIATE_TEST_SUITE_P(
                  {Dots("5-26-5-15-26-124-1456")}}),
     [](const auto &info) { return std::string(info.param.name); });
 
+QString Triplet(const char *step, bool start)
+{
+    return Note(step, 4, "eighth",
+                QStringLiteral("<time-modification><actual-notes>3</actual-notes><normal-notes>2"
+                               "</normal-notes></time-modification>")
+                    + (start ? Notations(QStringLiteral("<tuplet type=\"start\"/>")) : QString()));
+}
+
+QString Trill(const char *step)
+{
+    return Note(step, 4, "quarter",
+                Notations(QStringLiteral("<ornaments><trill-mark/></ornaments>")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Doubling, MusicRuleBook,
+    testing::Values(BookCase{"trillsDoubled",
+                             "BMC 1997 15.3",
+                             M(Trill("C") + Trill("D") + Trill("E") + Trill("F")),
+                             {Dots("235-235-5-1456-156-1246-235-12456")}},
+                    BookCase{"thirdsDoubled",
+                             "NIM V.A (doubling of intervals)",
+                             M(Note("C", 5, "quarter") + Note("A", 4, "quarter", Chord)
+                               + Note("D", 5, "quarter") + Note("B", 4, "quarter", Chord)
+                               + Note("E", 5, "quarter") + Note("C", 5, "quarter", Chord)
+                               + Note("F", 5, "quarter") + Note("D", 5, "quarter", Chord)),
+                             {Dots("46-1456-346-346-156-1246-12456-346")}},
+                    BookCase{"tripletsDoubled",
+                             "NIM IV (doubled triplet sign)",
+                             M(Triplet("C", true) + Triplet("D", false) + Triplet("E", false)
+                               + Triplet("C", true) + Triplet("D", false) + Triplet("E", false)
+                               + Triplet("C", true) + Triplet("D", false) + Triplet("E", false)
+                               + Triplet("C", true) + Triplet("D", false) + Triplet("E", false)),
+                             {Dots("23-23-5-145-15-124-145-15-124-145-15-124-23-145-15-124")}},
+                    // Braille repeats are not written yet: every measure is written out.
+                    BookCase{"partMeasureRepeat",
+                             "NIM IX.C.1 (part-measure repeats)",
+                             M(Note("C", 4, "quarter") + Note("D", 4, "quarter")
+                               + Note("C", 4, "quarter") + Note("D", 4, "quarter")),
+                             {Dots("5-1456-156-2356")},
+                             "",
+                             true},
+                    BookCase{"fullMeasureRepeat",
+                             "NIM IX.C.2 (full-measure repeats)",
+                             M(Note("C", 4, "whole"))
+                                 + M(Note("C", 4, "whole"), QStringLiteral("2")),
+                             {Dots("5-13456 2356")},
+                             "",
+                             true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(
     SlursAndTies, MusicRuleBook,
     testing::Values(
