@@ -1,6 +1,7 @@
 #include "platform/musiclib/MusicBrailleWriter.h"
 
 #include <QHash>
+#include <QMap>
 #include <QPair>
 #include <QSet>
 #include <QStringList>
@@ -285,6 +286,7 @@ struct TMeasureTokens
 {
     QList<TToken> Tokens;
     QString Lyrics;
+    QMap<int, QString> MoreLyrics; // the other verses, by number
 };
 
 struct TPitchState
@@ -1147,8 +1149,8 @@ struct TMusicBrailleWriter::TImpl
         QHash<int, QList<TToken>> voiceTokens;
         QString pending;
         bool pendingForces = false;
-        QList<QString> lyricWords;
-        QString lyricNumber = QStringLiteral("1");
+        QMap<int, QStringList> verses; // lyric words by verse number
+        QHash<int, QString> verseNames;
         bool lyricsShown = Show("opt_show_lyric");
         TToken *last = nullptr;
         // Bar lines and clefs printed inside the measure stand where they are printed.
@@ -1216,18 +1218,17 @@ struct TMusicBrailleWriter::TImpl
             QList<TToken> &list = voiceTokens[element.Voice];
             list.append(token);
             last = &list.last();
-            if (lyricsShown && !element.Lyrics.isEmpty() && voices.first() == element.Voice) {
-                const TMusicLyric *chosen = &element.Lyrics.first();
+            if (lyricsShown && voices.first() == element.Voice) {
                 for (const TMusicLyric &lyric : element.Lyrics) {
-                    if (lyric.Number.isEmpty() || lyric.Number == QLatin1String("1")) {
-                        chosen = &lyric;
-                        break;
-                    }
+                    bool numbered = false;
+                    const int verse = qMax(1, lyric.Number.toInt(&numbered));
+                    const int key = numbered ? verse : 1;
+                    const bool joined = lyric.Syllabic == QLatin1String("begin")
+                                        || lyric.Syllabic == QLatin1String("middle");
+                    verses[key].append(lyric.Text + (joined ? QStringLiteral("-") : QString()));
+                    verseNames.insert(key,
+                                      lyric.Number.isEmpty() ? QStringLiteral("1") : lyric.Number);
                 }
-                const bool joined = chosen->Syllabic == QLatin1String("begin")
-                                    || chosen->Syllabic == QLatin1String("middle");
-                lyricWords.append(chosen->Text + (joined ? QStringLiteral("-") : QString()));
-                lyricNumber = chosen->Number.isEmpty() ? QStringLiteral("1") : chosen->Number;
             }
         }
         midMeasureSigns(int(measure.Elements.size()));
@@ -1290,17 +1291,26 @@ struct TMusicBrailleWriter::TImpl
             // After a measure in accord the next note is marked with its octave.
             result.Tokens.last().ResetsOctave = true;
         }
-        QString words;
-        for (const QString &word : lyricWords) {
-            words += word.endsWith(QLatin1Char('-')) ? word : word + QLatin1Char(' ');
-        }
-        words = words.trimmed();
-        if (!words.isEmpty()) {
-            const QString table = Part->LyricTables.value(lyricNumber);
-            result.Lyrics
+        // Each verse in its own lyric table when the score information gives one.
+        for (auto verse = verses.constBegin(); verse != verses.constEnd(); ++verse) {
+            QString words;
+            for (const QString &word : verse.value()) {
+                words += word.endsWith(QLatin1Char('-')) ? word : word + QLatin1Char(' ');
+            }
+            words = words.trimmed();
+            if (words.isEmpty()) {
+                continue;
+            }
+            const QString table = Part->LyricTables.value(verseNames.value(verse.key()));
+            const QString cells
                 = table.isEmpty() || !TableLiterary
                       ? LiteraryText(words)
                       : QString(TableLiterary(words, table)).replace(QLatin1Char(' '), Blank);
+            if (verse.key() == verses.firstKey()) {
+                result.Lyrics = cells;
+            } else {
+                result.MoreLyrics.insert(verse.key(), cells);
+            }
         }
         return result;
     }
@@ -1561,9 +1571,14 @@ struct TMusicBrailleWriter::TImpl
         {
             QString Text;
             QString Lyrics;
+            QMap<int, QString> MoreLyrics;
             TPitchState State;
             bool Empty = true;
         };
+        // Further verses go under the first one in each parallel, or after the part's music.
+        const bool versesInSection
+            = Options.Number(QStringLiteral("opt_write_additional_lyrics"), 1) != 0;
+        QMap<int, QString> versesAfter;
         QList<TStaffLine> lines(staves);
         int measuresInParallel = 0;
         QStringList single; // single-staff music gathers its lines in one block
@@ -1617,10 +1632,13 @@ struct TMusicBrailleWriter::TImpl
                 if (!lyricsFirst) {
                     AppendLine(block, line.Text);
                 }
+                const QString indicator
+                    = Show("opt_show_lyric_line_indicator") ? Cells("56-345") : QString();
                 if (!line.Lyrics.isEmpty()) {
-                    AppendLine(block,
-                               (Show("opt_show_lyric_line_indicator") ? Cells("56-345") : QString())
-                                   + line.Lyrics);
+                    AppendLine(block, indicator + line.Lyrics);
+                }
+                for (const QString &verse : line.MoreLyrics) {
+                    AppendLine(block, indicator + verse);
                 }
                 if (lyricsFirst) {
                     AppendLine(block, line.Text);
@@ -1719,6 +1737,12 @@ struct TMusicBrailleWriter::TImpl
                         line.Lyrics += (line.Lyrics.isEmpty() ? QString() : QString(Blank))
                                        + measure.at(s).Lyrics;
                     }
+                    for (auto verse = measure.at(s).MoreLyrics.constBegin();
+                         verse != measure.at(s).MoreLyrics.constEnd(); ++verse) {
+                        QString &text = versesInSection ? line.MoreLyrics[verse.key()]
+                                                        : versesAfter[verse.key()];
+                        text += (text.isEmpty() ? QString() : QString(Blank)) + verse.value();
+                    }
                 }
                 ++measuresInParallel;
                 break;
@@ -1740,6 +1764,12 @@ struct TMusicBrailleWriter::TImpl
         flushParallel();
         if (!single.isEmpty()) {
             blocks.append(single);
+        }
+        // The further verses after the music, each as a paragraph of its number and words.
+        for (auto verse = versesAfter.constBegin(); verse != versesAfter.constEnd(); ++verse) {
+            QStringList block;
+            AppendLine(block, NumericUpper(verse.key()) + Blank + verse.value());
+            blocks.append(block);
         }
         return blocks;
     }

@@ -465,6 +465,28 @@ TEST(MusicBrailleWriter, FollowsTheScoreInformation)
     EXPECT_TRUE(braille.contains(Dots("5-12356")));
 }
 
+// Every verse is written: under the first in the parallel, or after the part's music.
+TEST(MusicBrailleWriter, FurtherVersesFollowTheFirst)
+{
+    const auto sung = [](const char *one, const char *two) {
+        return QStringLiteral("<lyric number=\"1\"><syllabic>single</syllabic><text>%1</text>"
+                              "</lyric><lyric number=\"2\"><syllabic>single</syllabic>"
+                              "<text>%2</text></lyric>")
+            .arg(QLatin1String(one), QLatin1String(two));
+    };
+    const QByteArray xml = OnePart(
+        M(Note("C", 4, "half", sung("la", "lo")) + Note("D", 4, "half", sung("mi", "mu"))));
+    const QString prefix = Dots("56-345");
+    EXPECT_EQ(Lines(Translate(xml, QString())),
+              (QStringList{Dots("5-1345-135"), prefix + Literary(QStringLiteral("la mi")),
+                           prefix + Literary(QStringLiteral("lo mu")), QStringLiteral("[EOP]")}));
+    EXPECT_EQ(
+        Lines(Translate(xml, QStringLiteral("opt_write_additional_lyrics=0"))),
+        (QStringList{Dots("5-1345-135"), prefix + Literary(QStringLiteral("la mi")),
+                     QStringLiteral("[EOP]"), Dots("3456-12 ") + Literary(QStringLiteral("lo mu")),
+                     QStringLiteral("[EOP]")}));
+}
+
 TEST(MusicBrailleWriter, RefusesTextThatIsNoScore)
 {
     TMusicScore score;

@@ -39,7 +39,8 @@ const char Melody[] = R"(
  <direction><direction-type><pedal type="start"/></direction-type></direction>
  <note><pitch><step>C</step><octave>5</octave></pitch><duration>1</duration><type>eighth</type>
   <notations><slur number="1" type="start"/><articulations><staccato/></articulations><technical><fingering>1</fingering><up-bow/></technical></notations>
-  <lyric number="1"><syllabic>begin</syllabic><text>Sing</text></lyric></note>
+  <lyric number="1"><syllabic>begin</syllabic><text>Sing</text></lyric>
+  <lyric number="2"><syllabic>single</syllabic><text>Two</text></lyric></note>
  <note><pitch><step>D</step><octave>5</octave></pitch><duration>1</duration><type>eighth</type>
   <notations><articulations><staccato/></articulations><ornaments><trill-mark/></ornaments></notations>
   <lyric number="1"><syllabic>end</syllabic><text>ing</text></lyric></note>
