@@ -1468,12 +1468,30 @@ struct TMusicBrailleWriter::TImpl
             Cell("4"), Cell("45"),  Cell("456"), Cell("5"),  Cell("46"),  Cell("56"),
             Cell("6"), Cell("146"), Cell("126"), Cell("16"), Cell("345"), Cell("26"),
         };
+        static const QSet<QChar> intervals = {
+            Cell("34"), Cell("346"), Cell("3456"), Cell("35"), Cell("356"), Cell("25"), Cell("36"),
+        };
         QString rest = line;
+        while (rest.endsWith(Blank)) {
+            rest.chop(1);
+        }
         while (rest.size() > Width) {
+            // A space between measures or words is the best place: no hyphen is needed there.
+            const qsizetype space = rest.lastIndexOf(Blank, Width);
+            if (space > Width / 2) {
+                lines.append(rest.left(space));
+                rest = QString(RunoverIndent(), Blank) + rest.mid(space + 1);
+                continue;
+            }
+            // An accidental or octave mark before an interval, and an opening slur bracket,
+            // belong to the signs around them too.
+            const auto joined = [&](int cut) {
+                return after.contains(rest.at(cut)) || before.contains(rest.at(cut - 1))
+                       || (cut + 1 < rest.size() && intervals.contains(rest.at(cut + 1)))
+                       || (cut >= 2 && rest.mid(cut - 2, 2) == Cells("56-12"));
+            };
             int cut = Width - 1;
-            while (cut > Width / 2
-                   && (after.contains(rest.at(cut)) || before.contains(rest.at(cut - 1))
-                       || rest.at(cut - 1) == Cell("4"))) {
+            while (cut > Width / 2 && joined(cut)) {
                 --cut;
             }
             if (cut <= Width / 2) {
