@@ -1611,10 +1611,13 @@ struct TMusicBrailleWriter::TImpl
             = order.indexOf(QLatin1Char('5')) >= 0
               && (order.indexOf(QLatin1Char('2')) < 0
                   || order.indexOf(QLatin1Char('5')) < order.indexOf(QLatin1Char('2')));
+        // A line of one staff's music that only runs on from the line before carries no
+        // measure number: the number stands at the start of each parallel.
+        bool runningOn = false;
         auto startParallel = [&](int m) {
             measuresInParallel = 0;
             ParallelStarts.append(m);
-            QString number = numbers ? MeasureNumberCells(m) : QString();
+            QString number = numbers && !runningOn ? MeasureNumberCells(m) : QString();
             numberLine.clear();
             if (numberPlace == 2) {
                 numberLine = number;
@@ -1635,6 +1638,9 @@ struct TMusicBrailleWriter::TImpl
                     line.Text = number + Blank + line.Text;
                 } else if (!number.isEmpty() && format == 0) {
                     line.Text = QString(number.size() + 1, Blank) + line.Text;
+                }
+                if (runningOn) {
+                    line.Text = QString(RunoverIndent(), Blank) + line.Text;
                 }
             }
         };
@@ -1738,7 +1744,9 @@ struct TMusicBrailleWriter::TImpl
                 }
                 if (!fits && measuresInParallel > 0 && attempt == 0) {
                     flushParallel();
+                    runningOn = staves == 1;
                     startParallel(m);
+                    runningOn = false;
                     continue;
                 }
                 for (int s = 0; s < staves; ++s) {

@@ -487,6 +487,30 @@ TEST(MusicBrailleWriter, FurtherVersesFollowTheFirst)
                      QStringLiteral("[EOP]")}));
 }
 
+// One staff's music runs on from line to line; the measure number stands at the start of the
+// parallel only, and a run-over line is indented as the profile asks.
+TEST(MusicBrailleWriter, MeasureNumbersStartParallelsNotRunOverLines)
+{
+    const QString measures = M(Note("C", 4, "quarter") + Note("D", 4, "quarter")
+                               + Note("E", 4, "quarter") + Note("F", 4, "quarter"))
+                             + M(Note("G", 4, "quarter") + Note("A", 4, "quarter")
+                                     + Note("B", 4, "quarter") + Note("C", 5, "quarter"),
+                                 QStringLiteral("2"))
+                             + M(Note("D", 5, "quarter") + Note("E", 5, "quarter")
+                                     + Note("F", 5, "quarter") + Note("G", 5, "quarter"),
+                                 QStringLiteral("3"));
+    EXPECT_EQ(
+        Lines(Translate(OnePart(measures),
+                        QStringLiteral("opt_measure_numbering=4;opt_braille_line_width=12"))),
+        (QStringList{Dots("3456-1 5-1456-156-1246-12456"),
+                     Dots("5-1256-246-2456-1456 156-1246-12456-1256"), QStringLiteral("[EOP]")}));
+    EXPECT_EQ(Lines(Translate(OnePart(measures), QStringLiteral("opt_measure_numbering=4;"
+                                                                "opt_braille_line_width=12;"
+                                                                "opt_runover_line_indent=2")))
+                  .at(1),
+              QString(2, QChar(0x2800)) + Dots("5-1256-246-2456-1456 156-1246-12456-1256"));
+}
+
 TEST(MusicBrailleWriter, RefusesTextThatIsNoScore)
 {
     TMusicScore score;
