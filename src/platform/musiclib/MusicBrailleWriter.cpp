@@ -1596,6 +1596,8 @@ struct TMusicBrailleWriter::TImpl
         // Further verses go under the first one in each parallel, or after the part's music.
         const bool versesInSection
             = Options.Number(QStringLiteral("opt_write_additional_lyrics"), 1) != 0;
+        const bool alignLyrics = Show("opt_align_lyric");
+        const int lyricIndicator = Show("opt_show_lyric_line_indicator") ? 2 : 0;
         QMap<int, QString> versesAfter;
         QList<TStaffLine> lines(staves);
         int measuresInParallel = 0;
@@ -1756,12 +1758,19 @@ struct TMusicBrailleWriter::TImpl
                     } else if (!line.Text.isEmpty() && !line.Text.endsWith(Blank) && !handSigns) {
                         line.Text += Blank;
                     }
+                    const int musicColumn = int(line.Text.size());
                     line.Text += format == 0 ? Pad(texts.at(s), width) : texts.at(s);
                     line.State = states.at(s);
                     line.Empty = false;
                     if (!measure.at(s).Lyrics.isEmpty()) {
-                        line.Lyrics += (line.Lyrics.isEmpty() ? QString() : QString(Blank))
-                                       + measure.at(s).Lyrics;
+                        line.Lyrics += (line.Lyrics.isEmpty() ? QString() : QString(Blank));
+                        // Aligned, a measure's words start under its music (the lyric line's
+                        // indicator counted), and never before.
+                        const int column = musicColumn - lyricIndicator;
+                        if (alignLyrics && line.Lyrics.size() < column) {
+                            line.Lyrics += QString(column - line.Lyrics.size(), Blank);
+                        }
+                        line.Lyrics += measure.at(s).Lyrics;
                     }
                     for (auto verse = measure.at(s).MoreLyrics.constBegin();
                          verse != measure.at(s).MoreLyrics.constEnd(); ++verse) {

@@ -239,8 +239,8 @@ const QHash<QString, QString> &TMusicOptionSet::Unhonoured()
         };
         add({"opt_sbs_style", "opt_parallel_first_measure_alignment"},
             "one layout of sections and parallels is written");
-        add({"opt_align_lyric", "opt_lyric_repeat", "opt_vocal_score_style",
-             "opt_apply_syllable_hyphenation", "opt_rewrite_tied_syllables"},
+        add({"opt_lyric_repeat", "opt_vocal_score_style", "opt_apply_syllable_hyphenation",
+             "opt_rewrite_tied_syllables"},
             "lyrics are written syllable by syllable as printed, one line per verse");
         add({"opt_chord_symbol_placement", "opt_show_harmony", "opt_show_harmony_line_indicator",
              "opt_apply_harmony_stem_sign"},

@@ -511,6 +511,26 @@ TEST(MusicBrailleWriter, MeasureNumbersStartParallelsNotRunOverLines)
               QString(2, QChar(0x2800)) + Dots("5-1256-246-2456-1456 156-1246-12456-1256"));
 }
 
+// Aligned, each measure's words start under the measure's music.
+TEST(MusicBrailleWriter, LyricsAlignWithTheirMeasures)
+{
+    const auto sung = [](const char *text) {
+        return QStringLiteral("<lyric><syllabic>single</syllabic><text>%1</text></lyric>")
+            .arg(QLatin1String(text));
+    };
+    const QByteArray xml = OnePart(M(Note("C", 4, "quarter", sung("a")) + Note("D", 4, "quarter")
+                                     + Note("E", 4, "quarter") + Note("F", 4, "quarter"))
+                                   + M(Note("D", 4, "whole", sung("b")), QStringLiteral("2")));
+    const QString blank(QChar(0x2800));
+    const QString a = Literary(QStringLiteral("a"));
+    const QString b = Literary(QStringLiteral("b"));
+    // The second measure's music starts in the seventh cell; its word under it.
+    EXPECT_EQ(Lines(Translate(xml, QString())).at(1),
+              Dots("56-345") + a + blank.repeated(6 - 2 - int(a.size())) + b);
+    EXPECT_EQ(Lines(Translate(xml, QStringLiteral("opt_align_lyric=0"))).at(1),
+              Dots("56-345") + a + blank + b);
+}
+
 TEST(MusicBrailleWriter, RefusesTextThatIsNoScore)
 {
     TMusicScore score;

@@ -61,7 +61,8 @@ const char Melody[] = R"(
   <notations><slur number="2" type="start"/></notations></note>
  <note><pitch><step>C</step><alter>1</alter><octave>5</octave></pitch><duration>4</duration><type>half</type>
   <accidental>sharp</accidental><tie type="start"/>
-  <notations><slur number="2" type="stop"/><slur number="3" type="start"/><tied type="start"/></notations></note>
+  <notations><slur number="2" type="stop"/><slur number="3" type="start"/><tied type="start"/></notations>
+  <lyric number="1"><syllabic>single</syllabic><text>on</text></lyric></note>
  <note><pitch><step>C</step><alter>1</alter><octave>5</octave></pitch><duration>2</duration><type>quarter</type>
   <accidental>sharp</accidental><tie type="stop"/>
   <notations><slur number="3" type="stop"/><tied type="stop"/></notations></note>
@@ -140,10 +141,10 @@ const char Melody[] = R"(
 </measure>
 <measure number="11">
  <attributes><time><beats>3</beats><beat-type>4</beat-type></time></attributes>
- <note><pitch><step>A</step><octave>4</octave></pitch><duration>6</duration><type>half</type><dot/></note>
+ <note><pitch><step>A</step><octave>4</octave></pitch><duration>6</duration><type>half</type><dot/><lyric><syllabic>single</syllabic><text>la</text></lyric></note>
 </measure>
 <measure number="12">
- <note><pitch><step>C</step><octave>5</octave></pitch><duration>2</duration><type>quarter</type></note>
+ <note><pitch><step>C</step><octave>5</octave></pitch><duration>2</duration><type>quarter</type><lyric><syllabic>single</syllabic><text>lo</text></lyric></note>
  <note><pitch><step>D</step><octave>5</octave></pitch><duration>2</duration><type>quarter</type></note>
  <note><pitch><step>E</step><octave>5</octave></pitch><duration>1</duration><type>eighth</type></note>
  <note><pitch><step>F</step><octave>5</octave></pitch><duration>1</duration><type>eighth</type></note>
