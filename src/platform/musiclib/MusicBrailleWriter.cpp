@@ -1149,6 +1149,7 @@ struct TMusicBrailleWriter::TImpl
         QHash<int, QList<TToken>> voiceTokens;
         QString pending;
         bool pendingForces = false;
+        bool pendingLetters = false;
         QMap<int, QStringList> verses; // lyric words by verse number
         QHash<int, QString> verseNames;
         bool lyricsShown = Show("opt_show_lyric");
@@ -1191,7 +1192,11 @@ struct TMusicBrailleWriter::TImpl
             }
             if (element.Kind == mekDirection) {
                 QString stop;
-                pending += DirectionSign(element, staff, &stop, &pendingForces);
+                const QString sign = DirectionSign(element, staff, &stop, &pendingForces);
+                pending += sign;
+                // Dynamics end in letters: a sign after them with dots 1, 2 or 3 could be read
+                // as a further letter.
+                pendingLetters = !sign.isEmpty() && !element.Dynamics.isEmpty();
                 if (!stop.isEmpty()) {
                     if (last) {
                         last->Body += stop;
@@ -1211,6 +1216,10 @@ struct TMusicBrailleWriter::TImpl
             if (restRun >= 2 && element.Rest) {
                 token.Body = CountedSign(restRun, "134");
             }
+            if (pendingLetters && !token.Prefix.isEmpty() && (token.Prefix.at(0).unicode() & 0x7)) {
+                pending += Cell("3");
+            }
+            pendingLetters = false;
             token.Prefix = pending + token.Prefix;
             token.ForceOctave = token.ForceOctave || pendingForces;
             pending.clear();

@@ -131,15 +131,21 @@ INSTANTIATE_TEST_SUITE_P(
                    + Note("D", 5, "quarter") + Note("F", 4, "quarter", Chord)),
                  {Dots("46-1456-356-156-356")}},
         BookCase{"afterADynamic",
-                 "NIM X (nuances: the note after a word sign)",
+                 "NIM 10-3",
                  M(Note("C", 4, "quarter") + Direction(QStringLiteral("<dynamics><p/></dynamics>"))
                    + Note("D", 4, "quarter")),
                  {Dots("5-1456-345-1234-5-156")}},
         BookCase{"afterAWordExpression",
-                 "NIM X (nuances: the note after a word sign)",
+                 "NIM 10-3",
                  M(Note("C", 4, "quarter") + Direction(QStringLiteral("<words>dolce</words>"))
                    + Note("D", 4, "quarter")),
                  {Dots("5-1456-345-145-135-123-14-15-3-5-156")}},
+        // Dot 3 parts a dynamic from a sign after it that could be read as a letter.
+        BookCase{"dynamicBeforeAnAccidental",
+                 "NIM 10-4",
+                 M(Direction(QStringLiteral("<dynamics><f/></dynamics>"))
+                   + Note("F", 4, "quarter", QStringLiteral("<accidental>sharp</accidental>"), 1)),
+                 {Dots("345-124-3-146-5-12456")}},
         BookCase{"afterAMeasureInAccord",
                  "NIM V.B (in-accords)",
                  M(Note("C", 5, "whole", QStringLiteral("<voice>1</voice>"))
@@ -437,11 +443,11 @@ INSTANTIATE_TEST_SUITE_P(
                  {Dots("1456-2356-3456-1-12-245 5-1456")}},
         // Abbreviation points are dot 3, not the literary period.
         BookCase{"abbreviatedWord",
-                 "NIM 10-2 (abbreviations)",
+                 "NIM 10-4",
                  M(Direction(QStringLiteral("<words>cresc.</words>")) + Note("C", 4, "quarter")),
                  {Dots("345") + Literary(QStringLiteral("cresc")) + Dots("3-5-1456")}},
         BookCase{"abbreviationInSeveralWords",
-                 "NIM 10-2 (abbreviations)",
+                 "NIM 10-4",
                  M(Direction(QStringLiteral("<words>poco rit.</words>")) + Note("C", 4, "quarter")),
                  {Dots("345") + Literary(QStringLiteral("poco")) + QChar(0x2800)
                   + Literary(QStringLiteral("rit")) + Dots("3-345-5-1456")}}),
