@@ -676,11 +676,16 @@ struct TMusicBrailleWriter::TImpl
 
     // The sign of a direction. `forcesOctave` is set for signs made of letters (dynamics,
     // words, metronome marks): the note after them is marked with its octave again.
+    // `letters` is set when the sign ends in letters (a sign with dots 1, 2 or 3 after it then
+    // needs dot 3 first); `longText` for a text of three words or more, which stands apart.
     QString DirectionSign(const TMusicElement &direction, int staff, QString *wedgeStop,
-                          bool *forcesOctave)
+                          bool *forcesOctave, bool *letters, bool *longText)
     {
+        *letters = false;
+        *longText = false;
         if (!direction.Dynamics.isEmpty() && Show("opt_show_dynamics")) {
             *forcesOctave = true;
+            *letters = true;
             return Cells("345") + LetterCells(direction.Dynamics);
         }
         if (!direction.Words.isEmpty()) {
@@ -690,22 +695,25 @@ struct TMusicBrailleWriter::TImpl
             }
             *forcesOctave = true;
             const auto literary = [this](const QString &text) { return LiteraryText(text); };
-            const QString words = direction.Words.simplified().toLower();
-            if (words.contains(QLatin1Char(' '))) {
+            const QStringList words
+                = direction.Words.simplified().toLower().split(QLatin1Char(' '));
+            if (words.size() > 2) {
+                // A longer text stands between two word signs and apart from the music.
                 QString cells;
-                for (const QString &word : words.split(QLatin1Char(' '))) {
+                for (const QString &word : words) {
                     cells += (cells.isEmpty() ? QString() : QString(Blank))
                              + WordCells(word, literary);
                 }
-                return Cells("345") + cells + Cells("345");
+                *longText = true;
+                return Cells("345") + cells + Cells("345") + Blank;
             }
-            // A single word or abbreviation ends with dot 3 so that a note after it is not
-            // read as a letter of it.
-            QString cells = WordCells(words, literary);
-            if (!cells.endsWith(Cell("3"))) {
-                cells += Cell("3");
+            // One or two words: each after a word sign, joined to the music.
+            QString cells;
+            for (const QString &word : words) {
+                cells += Cells("345") + WordCells(word, literary);
             }
-            return Cells("345") + cells;
+            *letters = true;
+            return cells;
         }
         if (!direction.MetronomeUnit.isEmpty() && !direction.PerMinute.isEmpty()) {
             if (!Show("opt_show_metronome")) {
@@ -1150,6 +1158,8 @@ struct TMusicBrailleWriter::TImpl
         QString pending;
         bool pendingForces = false;
         bool pendingLetters = false;
+        QString lastStop;              // the hairpin end just written
+        TToken *stopOwner = nullptr;   // the note it follows, or none when it waits in `pending`
         QMap<int, QStringList> verses; // lyric words by verse number
         QHash<int, QString> verseNames;
         bool lyricsShown = Show("opt_show_lyric");
@@ -1192,17 +1202,34 @@ struct TMusicBrailleWriter::TImpl
             }
             if (element.Kind == mekDirection) {
                 QString stop;
-                const QString sign = DirectionSign(element, staff, &stop, &pendingForces);
+                bool letters = false;
+                bool longText = false;
+                const QString sign
+                    = DirectionSign(element, staff, &stop, &pendingForces, &letters, &longText);
+                // A hairpin's end is left out where a dynamic follows at once.
+                if (!sign.isEmpty() && !element.Dynamics.isEmpty() && !lastStop.isEmpty()) {
+                    if (stopOwner && stopOwner->Body.endsWith(lastStop)) {
+                        stopOwner->Body.chop(lastStop.size());
+                    } else if (!stopOwner && pending.endsWith(lastStop)) {
+                        pending.chop(lastStop.size());
+                    }
+                }
+                lastStop.clear();
+                if (longText && last && pending.isEmpty()) {
+                    // A longer text inside a measure parts it with the music hyphen.
+                    last->Body += Cells("5") + Blank;
+                }
                 pending += sign;
-                // Dynamics end in letters: a sign after them with dots 1, 2 or 3 could be read
-                // as a further letter.
-                pendingLetters = !sign.isEmpty() && !element.Dynamics.isEmpty();
+                // A sign after letters with dots 1, 2 or 3 could be read as a further letter.
+                pendingLetters = letters;
                 if (!stop.isEmpty()) {
                     if (last) {
                         last->Body += stop;
                     } else {
                         pending += stop;
                     }
+                    lastStop = stop;
+                    stopOwner = last;
                 }
                 continue;
             }
@@ -1220,6 +1247,7 @@ struct TMusicBrailleWriter::TImpl
                 pending += Cell("3");
             }
             pendingLetters = false;
+            lastStop.clear();
             token.Prefix = pending + token.Prefix;
             token.ForceOctave = token.ForceOctave || pendingForces;
             pending.clear();

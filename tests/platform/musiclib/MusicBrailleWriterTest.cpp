@@ -223,12 +223,12 @@ INSTANTIATE_TEST_SUITE_P(
                                   "</direction-type></direction>")
                    + Note("C", 4, "quarter")),
                  {Dots("345-134-124-5-1456")}},
-        // A word expression ends with dot 3.
+        // A word expression after its word sign; the octave mark follows it at once.
         RuleCase{"wordExpression",
                  M(QStringLiteral("<direction><direction-type><words>dolce</words>"
                                   "</direction-type></direction>")
                    + Note("C", 4, "quarter")),
-                 {Dots("345-145-135-123-14-15-3-5-1456")}},
+                 {Dots("345-145-135-123-14-15-5-1456")}},
         RuleCase{"hairpin",
                  M(QStringLiteral("<direction><direction-type><wedge type=\"crescendo\"/>"
                                   "</direction-type></direction>")

@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "NIM 10-3",
                  M(Note("C", 4, "quarter") + Direction(QStringLiteral("<words>dolce</words>"))
                    + Note("D", 4, "quarter")),
-                 {Dots("5-1456-345-145-135-123-14-15-3-5-156")}},
+                 {Dots("5-1456-345-145-135-123-14-15-5-156")}},
         // Dot 3 parts a dynamic from a sign after it that could be read as a letter.
         BookCase{"dynamicBeforeAnAccidental",
                  "NIM 10-4",
@@ -446,11 +446,24 @@ INSTANTIATE_TEST_SUITE_P(
                  "NIM 10-4",
                  M(Direction(QStringLiteral("<words>cresc.</words>")) + Note("C", 4, "quarter")),
                  {Dots("345") + Literary(QStringLiteral("cresc")) + Dots("3-5-1456")}},
-        BookCase{"abbreviationInSeveralWords",
-                 "NIM 10-4",
+        BookCase{"twoWordsEachWithItsWordSign",
+                 "NIM 10-7, 10-4",
                  M(Direction(QStringLiteral("<words>poco rit.</words>")) + Note("C", 4, "quarter")),
-                 {Dots("345") + Literary(QStringLiteral("poco")) + QChar(0x2800)
-                  + Literary(QStringLiteral("rit")) + Dots("3-345-5-1456")}}),
+                 {Dots("345") + Literary(QStringLiteral("poco")) + Dots("345")
+                  + Literary(QStringLiteral("rit")) + Dots("3-5-1456")}},
+        BookCase{"longerTextStandsApart",
+                 "NIM 10-8, 10-9",
+                 M(Note("C", 4, "half") + Direction(QStringLiteral("<words>poco a poco</words>"))
+                   + Note("D", 4, "half")),
+                 {Dots("5-1345-5 345") + Literary(QStringLiteral("poco")) + QChar(0x2800)
+                  + Literary(QStringLiteral("a")) + QChar(0x2800) + Literary(QStringLiteral("poco"))
+                  + Dots("345 5-135")}},
+        BookCase{"hairpinEndLeftBeforeADynamic",
+                 "NIM 10-6",
+                 M(Direction(QStringLiteral("<wedge type=\"crescendo\"/>")) + Note("C", 4, "half")
+                   + Direction(QStringLiteral("<wedge type=\"stop\"/>"))
+                   + Direction(QStringLiteral("<dynamics><f/></dynamics>")) + Note("D", 4, "half")),
+                 {Dots("345-14-5-1345-345-124-5-135")}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // A music line that must be broken keeps each note with the signs that follow it: cut at the
