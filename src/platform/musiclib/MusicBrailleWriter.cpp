@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QStringList>
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -368,8 +369,10 @@ struct TMusicBrailleWriter::TImpl
     QHash<QPair<int, int>, QHash<QString, int>> SignRuns; // doubling, see PrepareDoubling
     QHash<QPair<int, int>, QString> WedgeOpen;            // per staff and voice: last wedge started
     QList<int> ParallelStarts; // first measure of each parallel (or line) written
-    QHash<int, int> RestRuns;  // first measure of a run of rests -> its length
-    QSet<int> InsideRestRun;   // the other measures of those runs
+    QHash<QPair<int, int>, QList<int>> MergedInto; // note -> notes of other voices with it
+    QSet<QPair<int, int>> Absorbed;                // notes written inside another voice's chord
+    QHash<int, int> RestRuns;                      // first measure of a run of rests -> its length
+    QSet<int> InsideRestRun;                       // the other measures of those runs
 
     bool Show(const char *name) const { return Options.Number(QString::fromLatin1(name), 1) != 0; }
 
@@ -409,8 +412,61 @@ struct TMusicBrailleWriter::TImpl
             Attributes.append(current);
             Divisions.append(measure.Divisions);
         }
+        PrepareVoiceMerge(part);
         PrepareSlurs(part);
         PrepareRestRuns();
+    }
+
+    // Voices of one staff in the same rhythm, without rests, are written as chords when the
+    // options ask for it: the notes of the later voices join those of the first.
+    void PrepareVoiceMerge(const TMusicPart &part)
+    {
+        MergedInto.clear();
+        Absorbed.clear();
+        if (!Options.Flag(QStringLiteral("opt_combine_voices_to_chords"))) {
+            return;
+        }
+        for (int m = 0; m < part.Measures.size(); ++m) {
+            const QList<TMusicElement> &elements = part.Measures.at(m).Elements;
+            QMap<QPair<int, int>, QList<int>> voices; // (staff, voice) -> notes
+            for (int e = 0; e < elements.size(); ++e) {
+                const TMusicElement &note = elements.at(e);
+                if (note.Kind == mekNote && !note.Chord && !note.Grace) {
+                    voices[{note.Staff, note.Voice}].append(e);
+                }
+            }
+            QMap<int, QList<QList<int>>> byStaff;
+            for (auto it = voices.constBegin(); it != voices.constEnd(); ++it) {
+                byStaff[it.key().first].append(it.value());
+            }
+            for (const QList<QList<int>> &staffVoices : std::as_const(byStaff)) {
+                if (staffVoices.size() < 2) {
+                    continue;
+                }
+                const QList<int> &first = staffVoices.first();
+                const auto rhythm = [&elements](int e) {
+                    const TMusicElement &n = elements.at(e);
+                    return std::make_tuple(n.Rest, n.Duration, n.Type, n.Dots, n.TupletActual);
+                };
+                bool same = true;
+                for (const QList<int> &other : staffVoices) {
+                    same = same && other.size() == first.size();
+                    for (int i = 0; same && i < other.size(); ++i) {
+                        same = !elements.at(other.at(i)).Rest
+                               && rhythm(other.at(i)) == rhythm(first.at(i));
+                    }
+                }
+                if (!same) {
+                    continue;
+                }
+                for (int v = 1; v < staffVoices.size(); ++v) {
+                    for (int i = 0; i < first.size(); ++i) {
+                        MergedInto[{m, first.at(i)}].append(staffVoices.at(v).at(i));
+                        Absorbed.insert({m, staffVoices.at(v).at(i)});
+                    }
+                }
+            }
+        }
     }
 
     const TMusicElement &ElementAt(const QPair<int, int> &at) const
@@ -511,12 +567,20 @@ struct TMusicBrailleWriter::TImpl
         const QList<TMusicElement> &elements = Part->Measures.at(m).Elements;
         const TMusicElement &note = elements.at(e);
         QList<const TMusicElement *> chord{&note};
-        for (int c = e + 1; c < elements.size(); ++c) {
-            const TMusicElement &next = elements.at(c);
-            if (next.Kind != mekNote || !next.Chord) {
-                break;
+        const auto gather = [&](int from) {
+            for (int c = from + 1; c < elements.size(); ++c) {
+                const TMusicElement &next = elements.at(c);
+                if (next.Kind != mekNote || !next.Chord) {
+                    break;
+                }
+                chord.append(&next);
             }
-            chord.append(&next);
+        };
+        gather(e);
+        // Notes of other voices sounding with this one, when voices are combined.
+        for (const int other : MergedInto.value({m, e})) {
+            chord.append(&elements.at(other));
+            gather(other);
         }
         const bool downward = Downward(m, note.Staff);
         std::stable_sort(chord.begin(), chord.end(),
@@ -1233,7 +1297,7 @@ struct TMusicBrailleWriter::TImpl
                 }
                 continue;
             }
-            if (element.Kind != mekNote || element.Chord) {
+            if (element.Kind != mekNote || element.Chord || Absorbed.contains({m, e})) {
                 continue;
             }
             if (!voices.contains(element.Voice)) {

@@ -531,6 +531,23 @@ TEST(MusicBrailleWriter, LyricsAlignWithTheirMeasures)
               Dots("56-345") + a + blank + b);
 }
 
+// Two voices in the same rhythm can be written as chords instead of in accord.
+TEST(MusicBrailleWriter, VoicesInOneRhythmCombineIntoChords)
+{
+    const QString backup = QStringLiteral("<backup><duration>4</duration></backup>");
+    const QString two = QStringLiteral("<voice>2</voice>");
+    const QByteArray xml = OnePart(M(Note("E", 5, "half") + Note("D", 5, "half") + backup
+                                     + Note("C", 5, "half", two) + Note("B", 4, "half", two)));
+    EXPECT_EQ(Lines(Translate(xml, QStringLiteral("opt_combine_voices_to_chords=1"))).at(0),
+              Dots("46-1234-346-135-346"));
+    // Without it, or where the rhythms differ, the voices stay in accord.
+    EXPECT_EQ(Lines(Translate(xml, QString())).at(0), Dots("46-1234-135-126-345-46-1345-2345"));
+    const QByteArray uneven = OnePart(
+        M(Note("E", 5, "half") + Note("D", 5, "half") + backup + Note("C", 5, "whole", two)));
+    EXPECT_EQ(Lines(Translate(uneven, QStringLiteral("opt_combine_voices_to_chords=1"))).at(0),
+              Dots("46-1234-135-126-345-46-13456"));
+}
+
 TEST(MusicBrailleWriter, RefusesTextThatIsNoScore)
 {
     TMusicScore score;

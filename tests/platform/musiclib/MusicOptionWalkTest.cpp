@@ -121,6 +121,8 @@ const char Melody[] = R"(
 </measure>
 <measure number="6">
  <note><pitch><step>B</step><octave>4</octave></pitch><duration>8</duration><type>whole</type></note>
+ <backup><duration>8</duration></backup>
+ <note><pitch><step>G</step><octave>4</octave></pitch><duration>8</duration><type>whole</type><voice>2</voice></note>
 </measure>
 <measure number="7">
  <direction><direction-type><rehearsal>A</rehearsal></direction-type></direction>
