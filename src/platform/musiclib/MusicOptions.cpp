@@ -282,8 +282,8 @@ const QHash<QString, QString> &TMusicOptionSet::Unhonoured()
         add({"opt_use_tienostart", "opt_restate_slur_tie"},
             "ties are written where they start, within the score");
         add({"opt_measure_in_accord_mode", "opt_partial_in_accord_whole_beats",
-             "opt_apply_partial_whole_tuplet",
-             "opt_remark_accidental", "opt_join_silent_voice_with_notations"},
+             "opt_apply_partial_whole_tuplet", "opt_remark_accidental",
+             "opt_join_silent_voice_with_notations"},
             "voices are written as full-measure in-accords");
         add({"opt_rearrange_fingerings"}, "fingerings stay with the notes they are printed on");
         add({"opt_offset_stem_sign_depth", "opt_apply_direction_stem_sign",
