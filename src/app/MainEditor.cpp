@@ -42,6 +42,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFontComboBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -241,7 +242,23 @@ void TfrmMain::FormCreate()
         [this](QObject *sender, const QString &msg, int completed, int total) {
             ShowProgress(sender, msg, completed, total);
         });
-    fMusicBraille->LoadOptions(ResolvePath(AppConfig->MusicOptions().Profile, ProgramFolder()));
+    fMusicBraille->SetOnProfileError([this](QObject *sender, const QString &profile) {
+        Q_UNUSED(sender)
+        fMessages({TUserMessage::umWarning,
+                   FillText(GetLocalizedText(QStringLiteral("tvam_msg_MusicProfileNotRead"),
+                                             QStringLiteral("The music transcription profile %s "
+                                                            "cannot be read. The music is "
+                                                            "transcribed with the options "
+                                                            "loaded before.")),
+                            {QDir::toNativeSeparators(profile)}),
+                   WarningCaption()});
+    });
+    fMusicBraille->SetProgramFolder(fStart.Environment().ProgramFolder);
+    const QString profile = ResolveMusicProfile(AppConfig->MusicOptions().Profile,
+                                                fStart.Environment().ProgramFolder, DataFolder());
+    if (!profile.isEmpty() && !fMusicBraille->LoadOptions(profile)) {
+        fMusicBraille->ReportProfileError(profile);
+    }
     SetMusicBraille(fMusicBraille.get());
     SetUpMathReader();
 

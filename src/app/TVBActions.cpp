@@ -573,8 +573,9 @@ void TTVBActionInsertMusicXML::ExecuteTarget(QTextEdit *target)
         GetLocalizedText(QStringLiteral("tvam_act_InsertMusicXML"), QStringLiteral("&Music...")));
     request.Filters = ParseCustomFilter(
         GetLocalizedText(QStringLiteral("tvam_flt_MusicXML"),
-                         QStringLiteral("Scores (*.musicxml;*.xml;*.mxl;*.mscz;*.mid;*.midi;"
-                                        "*.mei)|*.musicxml;*.xml;*.mxl;*.mscz;*.mid;*.midi;*.mei")),
+                         QStringLiteral("Scores (*.musicxml;*.xml;*.mxl;*.mscz;*.mscx;*.mid;"
+                                        "*.midi;*.mei)|*.musicxml;*.xml;*.mxl;*.mscz;*.mscx;"
+                                        "*.mid;*.midi;*.mei")),
         0);
     request.InitialDir = InitialDir();
     QString fileName;

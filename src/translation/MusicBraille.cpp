@@ -2,6 +2,7 @@
 
 #include "platform/musiclib/MusicLibrary.h"
 #include "platform/musiclib/MusicOptions.h"
+#include "platform/os/PathHelper.h"
 #include "platform/richview/model/TVBItemInfo.h"
 #include "settings/AppConfig.h"
 #include "settings/RVALocalize.h"
@@ -164,6 +165,14 @@ QString TMusicBraille::ProfileOptions(const QString &optionFile, bool *ok)
     return pairs.join(QLatin1Char(';'));
 }
 
+void TMusicBraille::ReportProfileError(const QString &optionFile)
+{
+    fProfileError = optionFile;
+    if (fOnProfileError) {
+        fOnProfileError(this, optionFile);
+    }
+}
+
 bool TMusicBraille::LoadOptions(const QString &optionFile)
 {
     bool ok = false;
@@ -171,6 +180,7 @@ bool TMusicBraille::LoadOptions(const QString &optionFile)
     if (!ok) {
         return false;
     }
+    fProfileError.clear();
     SetOptions(options);
     return true;
 }
@@ -279,6 +289,25 @@ void SetMusicBraille(TMusicBraille *musicBraille)
     GlobalMusicBraille() = musicBraille;
 }
 
+QString ResolveMusicProfile(const QString &stored, const QString &programFolder,
+                            const QString &dataFolder)
+{
+    if (stored.trimmed().isEmpty()) {
+        return QString();
+    }
+    const QString fromProgram = ResolvePath(stored, programFolder);
+    if (QFileInfo(fromProgram).isFile()) {
+        return fromProgram;
+    }
+    if (!dataFolder.isEmpty()) {
+        const QString fromData = ResolvePath(stored, dataFolder);
+        if (QFileInfo(fromData).isFile()) {
+            return fromData;
+        }
+    }
+    return fromProgram;
+}
+
 QString MusicItemToBraille(const TTVBMusicItemInfo &item, const QString &table, int brailleOutput)
 {
     Q_UNUSED(brailleOutput)
@@ -286,11 +315,15 @@ QString MusicItemToBraille(const TTVBMusicItemInfo &item, const QString &table, 
     if (!music) {
         return QString();
     }
-    const QString profile = !item.Profile.isEmpty()
-                                ? item.Profile
-                                : (AppConfig ? AppConfig->MusicOptions().Profile : QString());
-    if (!profile.isEmpty()) {
-        music->LoadOptions(profile);
+    const QString stored = !item.Profile.isEmpty()
+                               ? item.Profile
+                               : (AppConfig ? AppConfig->MusicOptions().Profile : QString());
+    const QString programFolder
+        = music->ProgramFolder().isEmpty() ? ProgramFolder() : music->ProgramFolder();
+    const QString profile = ResolveMusicProfile(stored, programFolder, DataFolder());
+    if (!profile.isEmpty() && !music->LoadOptions(profile)) {
+        // The library keeps the options it had; the user is told which profile was not used.
+        music->ReportProfileError(profile);
     }
     const int cells = AppConfig ? AppConfig->BrailleOptions().CPL : 0;
     music->SetOptions(QStringLiteral("table_dir=Tables;braille_table_for_literature_text=%1;"

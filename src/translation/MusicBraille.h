@@ -24,6 +24,15 @@ public:
     // Reads a transcription profile and passes its 181 options to the library. False, with
     // the library's options unchanged, when the profile cannot be read.
     bool LoadOptions(const QString &optionFile);
+    // Tells the profile error handler that `optionFile` could not be read; ProfileError()
+    // keeps its path until a profile is loaded.
+    void ReportProfileError(const QString &optionFile);
+    const QString &ProfileError() const { return fProfileError; }
+    // The folder of the shipped data, where relative profile paths are looked up first; the
+    // executable's data folder unless the program runs from another one.
+    const QString &ProgramFolder() const { return fProgramFolder; }
+    void SetProgramFolder(const QString &folder) { fProgramFolder = folder; }
+    void SetOnProfileError(TSpeakTextEvent handler) { fOnProfileError = std::move(handler); }
     // Passes "name=value;..." to the library; ignored while a translation runs.
     void SetOptions(const QString &options);
     const QByteArray &Options() const { return fOptions; }
@@ -59,11 +68,20 @@ private:
     QByteArray fOptions;
     TProgressEvent fOnTranslating;
     std::function<void()> fOnPoll;
+    QString fProfileError;
+    QString fProgramFolder;
+    TSpeakTextEvent fOnProfileError; // (sender, path of the profile that could not be read)
 };
 
 // The global music object; null when none is made.
 TMusicBraille *MusicBraille();
 void SetMusicBraille(TMusicBraille *musicBraille);
+
+// The file of a music profile as stored in the settings or an item: a relative path is looked
+// up in the program folder, then in the data folder; an absolute one is taken as it is. The
+// path that does not exist is returned as taken from the program folder, for the error.
+QString ResolveMusicProfile(const QString &stored, const QString &programFolder,
+                            const QString &dataFolder);
 
 // The music Braille of a music item for the document translator: lines end with CR alone.
 // `table` is the item's liblouis table (only its file name reaches the library); empty

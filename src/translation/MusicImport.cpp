@@ -98,7 +98,12 @@ QString NotationProgram(const QString &configured)
     if (!configured.trimmed().isEmpty()) {
         return configured.trimmed();
     }
-    return QStandardPaths::findExecutable(QStringLiteral("mscore3"));
+    // The notation program as Debian installs it, under either of its names.
+    QString program = QStandardPaths::findExecutable(QStringLiteral("mscore3"));
+    if (program.isEmpty()) {
+        program = QStandardPaths::findExecutable(QStringLiteral("musescore3"));
+    }
+    return program;
 }
 
 QByteArray ConvertWithNotationProgram(const QString &fileName, const QString &museScore,
@@ -190,8 +195,9 @@ int LoadMusicFromFile(TTVBMusicItemInfo &item, const QString &fileName, const QS
     QByteArray bytes;
     if (extension == QLatin1String(".mxl")) {
         bytes = ExtractMusicXmlFromMxl(fileName, limits);
-    } else if (extension == QLatin1String(".mscz") || extension == QLatin1String(".mid")
-               || extension == QLatin1String(".midi") || extension == QLatin1String(".mei")) {
+    } else if (extension == QLatin1String(".mscz") || extension == QLatin1String(".mscx")
+               || extension == QLatin1String(".mid") || extension == QLatin1String(".midi")
+               || extension == QLatin1String(".mei")) {
         const QString program = NotationProgram(museScore);
         if (program.isEmpty()) {
             return mirNoConverter;

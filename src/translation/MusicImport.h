@@ -6,8 +6,8 @@
 class TTVBMusicItemInfo;
 
 // Score files into music items: MusicXML read directly, compressed MusicXML (".mxl") unpacked
-// in memory, and the notation program's formats (".mscz", ".mid", ".midi", ".mei") converted
-// by that program into a private temporary folder that is removed afterwards. Nothing is
+// in memory, and the notation program's formats (".mscz", ".mscx", ".mid", ".midi", ".mei")
+// converted by that program into a private temporary folder that is removed afterwards. Nothing is
 // written beside the score, and nothing of an archive reaches the disk.
 
 enum TMusicImportResult {
@@ -26,8 +26,8 @@ struct TMusicImportLimits
 };
 
 // Fills the item's text from a score file (TTVBMusicItemInfo::LoadFromFile). `museScore` is
-// the notation program's path; when empty, "mscore3" on the PATH is used. Lets events run
-// while the program converts. The item is unchanged unless the result is mirLoaded.
+// the notation program's path; when empty, "mscore3" (or "musescore3") on the PATH is used. Lets
+// events run while the program converts. The item is unchanged unless the result is mirLoaded.
 int LoadMusicFromFile(TTVBMusicItemInfo &item, const QString &fileName, const QString &museScore,
                       const TMusicImportLimits &limits = {});
 
@@ -47,6 +47,6 @@ QByteArray ConvertWithNotationProgram(const QString &fileName, const QString &mu
 // the UTF-8 XML declaration, and lines end with CR LF.
 QString MusicXmlItemText(const QByteArray &bytes);
 
-// The notation program to run: `configured` when set, else "mscore3" found on the PATH;
-// empty when there is none.
+// The notation program to run: `configured` when set, else "mscore3" or "musescore3" found on the
+// PATH; empty when there is none.
 QString NotationProgram(const QString &configured);

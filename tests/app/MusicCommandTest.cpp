@@ -96,9 +96,42 @@ TEST_F(MusicCommand, AScoreInAPrintDocumentTranslatesBetweenTheMusicCheckpoints)
     ASSERT_GT(end, start);
     EXPECT_EQ(braille.GetItemStyle(start - 1), rvsMusic);
     EXPECT_TRUE(braille.IsItemHidden(start - 1));
-    // The title, the signatures and the two measures, ended by the final bar.
-    EXPECT_TRUE(lines.last().endsWith(QStringLiteral("⠐⠹⠱⠫⠻⠀⠳⠪⠺⠹⠣⠅")))
+    // The title, the signatures and the two measures, ended by the final bar; by the profile's
+    // defaults each measure starts with its octave mark.
+    EXPECT_TRUE(lines.last().endsWith(QStringLiteral("⠐⠹⠱⠫⠻⠀⠐⠳⠪⠺⠹⠣⠅")))
         << lines.join(QLatin1Char('\n')).toStdString();
+}
+
+// An imported score keeps its fingering, dynamics, endings and tied chords in the Braille.
+TEST_F(MusicCommand, TheSignsOfAnImportedScoreReachTheBraille)
+{
+    AppConfig->BrailleOptions().OutputCode = 1;
+    TSRichViewEditor *source = Source(dtPrintRich, {"Song"});
+    source->RichViewEdit()->SetCaret(0, 5);
+    InsertScore(source, QDir::cleanPath(QStringLiteral(FIXTURES_DIR "/../music/signs.musicxml")));
+    ASSERT_TRUE(fUI.Messages.isEmpty()) << fUI.Messages.value(0).toStdString();
+    fWindow->MenuItem("mnuTranslateRichText")->trigger();
+    ASSERT_TRUE(fMessages.isEmpty()) << fMessages.value(0).Text.toStdString();
+    const TRVData braille = Active()->Document()->Body();
+    QString text;
+    for (int i = 0; i < braille.ItemCount(); ++i) {
+        text += braille.GetItemText(i) + QLatin1Char('\n');
+    }
+    const struct
+    {
+        const char *what;
+        QString cells;
+    } signs[] = {
+        // p, then C with finger 1 and E with finger 3.
+        {"dynamic and fingering", QStringLiteral("⠜⠏⠐⠹⠁⠫⠇")},
+        // G and E tied as a chord.
+        {"tied chord", QStringLiteral("⠗⠬⠨⠉")},
+        {"first ending", QStringLiteral("⠼⠂⠐⠷⠬")},
+        {"second ending", QStringLiteral("⠼⠆⠨⠽⠣⠅")},
+    };
+    for (const auto &sign : signs) {
+        EXPECT_TRUE(text.contains(sign.cells)) << sign.what << "\n" << text.toStdString();
+    }
 }
 
 TEST_F(MusicCommand, FilesThatCannotBeLoadedAreReportedAndNothingIsInserted)

@@ -9,6 +9,7 @@
 #include "translation/DocMarkers.h"
 #include "translation/TranslationTestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstring>
@@ -252,6 +253,67 @@ TEST_F(MusicItemTest, TranslatesWithTheItemsProfileOrTheSettingsOne)
 
     SetMusicBraille(nullptr);
     EXPECT_TRUE(MusicItemToBraille(item, QString(), 1).isEmpty());
+}
+
+// A profile that cannot be read is reported with its path; the library keeps the options it
+// had, so only the per-translation options reach it.
+TEST_F(MusicItemTest, AnUnreadableProfileIsReportedAndTheOptionsKept)
+{
+    const QString broken = fFolder.filePath(QStringLiteral("broken.profile"));
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<MusicProfile><Format>");
+    file.close();
+    fSettings.Config().MusicOptions().Profile = broken;
+    QStringList reported;
+    fMusic.SetOnProfileError(
+        [&reported](QObject *, const QString &profile) { reported.append(profile); });
+    fLibrary.Finish(QStringLiteral("a\r\n"));
+    TTVBMusicItemInfo item;
+    item.ItemText = QStringLiteral("<score-partwise/>");
+    EXPECT_EQ(MusicItemToBraille(item, QStringLiteral("en-us-g2.ctb"), 1), QStringLiteral("a\r"));
+    EXPECT_EQ(reported, QStringList{broken});
+    EXPECT_EQ(fMusic.ProfileError(), broken);
+    ASSERT_EQ(fLibrary.Options.size(), 1);
+    EXPECT_TRUE(fLibrary.Options.first().startsWith(QStringLiteral("table_dir=")));
+
+    // A readable profile clears the report.
+    fSettings.Config().MusicOptions().Profile = WriteProfile(QStringLiteral("good.profile"), "1");
+    MusicItemToBraille(item, QStringLiteral("en-us-g2.ctb"), 1);
+    EXPECT_TRUE(fMusic.ProfileError().isEmpty());
+    EXPECT_EQ(reported.size(), 1);
+}
+
+TEST(MusicProfilePath, RelativePathsResolveFromTheProgramFolderThenTheDataFolder)
+{
+    QTemporaryDir program;
+    QTemporaryDir data;
+    ASSERT_TRUE(QDir(data.path()).mkpath(QStringLiteral("MusicProfiles")));
+    for (const QString &path : {program.filePath(QStringLiteral("Music.profile")),
+                                data.filePath(QStringLiteral("Music.profile")),
+                                data.filePath(QStringLiteral("MusicProfiles/Mine.profile"))}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const QString mine = data.filePath(QStringLiteral("MusicProfiles/Mine.profile"));
+    const struct
+    {
+        QString stored;
+        QString expected;
+    } cases[] = {
+        // The shipped profile beside the program wins over a copy in the data folder.
+        {QStringLiteral(".\\Music.profile"), program.filePath(QStringLiteral("Music.profile"))},
+        // A profile that only the data folder holds, in the stored backslash form.
+        {QStringLiteral("MusicProfiles\\Mine.profile"), mine},
+        {mine, mine},
+        // Nowhere: the program folder's path, so that the failure names it.
+        {QStringLiteral("Gone.profile"), program.filePath(QStringLiteral("Gone.profile"))},
+        {QString(), QString()},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(ResolveMusicProfile(c.stored, program.path(), data.path()), c.expected)
+            << c.stored.toStdString();
+    }
 }
 
 // The document translator adds a score's Braille after the hidden score item.

@@ -195,6 +195,10 @@ TEST_F(MusicImportTest, ConverterResultsAndItsPrivateFolder)
     EXPECT_EQ(Load(Path("song.mscz"), copying), mirLoaded);
     EXPECT_EQ(fItem.ItemText, MusicXmlItemText(ReadAll(fixture)));
     EXPECT_EQ(ReadAll(Path("song.xml")), QByteArray("the user's own file"));
+    // The uncompressed form of the notation program's scores goes the same way.
+    WriteAll(Path("song.mscx"), "<museScore version=\"3.02\"/>");
+    EXPECT_EQ(Load(Path("song.mscx"), copying), mirLoaded);
+    EXPECT_EQ(fItem.ItemText, MusicXmlItemText(ReadAll(fixture)));
 
     // A stale conversion beside the input is never taken for the program's output.
     WriteAll(Path("tune.mid"), "MThd");
@@ -237,7 +241,8 @@ TEST_F(MusicImportTest, MusicXmlCompressedAndConvertedScoresTranslateAlike)
         brailles.append(music.TextTranslate(item.ItemText.toUtf8(), true, QStringLiteral("all")));
         EXPECT_EQ(music.ErrorCode(), 0);
     }
-    EXPECT_TRUE(brailles.first().contains(QStringLiteral("⠐⠹⠱⠫⠻⠀⠳⠪⠺⠹⠣⠅")))
+    // The library's own defaults mark the octave at the first note of every measure.
+    EXPECT_TRUE(brailles.first().contains(QStringLiteral("⠐⠹⠱⠫⠻⠀⠐⠳⠪⠺⠹⠣⠅")))
         << brailles.first().toStdString();
     EXPECT_EQ(brailles.at(1), brailles.first());
     EXPECT_EQ(brailles.at(2), brailles.first());

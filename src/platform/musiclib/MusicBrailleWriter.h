@@ -10,14 +10,20 @@
 // code for what the score model holds, in the format the options choose. Lines end with CR LF;
 // a block (a paragraph of the document: the titles, a part's music, or a parallel of a
 // keyboard part) ends with "[EOP]" and a line end; each part after the first starts with a
-// line "[NP]". Pure: no files, no threads; literary text goes through the function given.
+// line "[NP]". Parts the score information marks as not printed are left out of "all".
+// Pure: no files, no threads; literary text goes through the function given.
 class TMusicBrailleWriter
 {
 public:
     using TLiteraryEvent = std::function<QString(const QString &text)>;
     using TProgressEvent = std::function<void(int percent)>;
 
+    // Literary text in a table other than the options' one (a lyric line's own table):
+    // the text and the table's file name.
+    using TTableLiteraryEvent = std::function<QString(const QString &text, const QString &table)>;
+
     TMusicBrailleWriter(const TMusicOptionSet &options, TLiteraryEvent literary);
+    void SetTableLiterary(TTableLiteraryEvent event) { fTableLiterary = std::move(event); }
 
     // The Braille of the parts that `part` selects: "all", or a part id or 1-based number.
     // False when no part matches.
@@ -34,4 +40,5 @@ private:
     struct TImpl;
     const TMusicOptionSet &fOptions;
     TLiteraryEvent fLiterary;
+    TTableLiteraryEvent fTableLiterary;
 };

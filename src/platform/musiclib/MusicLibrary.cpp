@@ -77,6 +77,13 @@ struct TMusicLibrary::TState
         } else {
             TMusicBrailleWriter writer(
                 options, [&table](const QString &text) { return LiteraryBraille(text, table); });
+            // A lyric line given a table of its own in the score information; a table that
+            // cannot be found leaves the line in the options' table.
+            const QStringList folders = Folders;
+            writer.SetTableLiterary([&table, folders](const QString &text, const QString &name) {
+                const QString own = FindLiteraryTable(name, folders);
+                return LiteraryBraille(text, own.isEmpty() ? table : own);
+            });
             QString braille;
             if (!writer.Write(*score, part, braille,
                               [this](int percent) { Progress = 10 + percent * 9 / 10; })) {

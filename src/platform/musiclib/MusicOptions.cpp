@@ -227,32 +227,93 @@ int TMusicOptionSet::Number(const QString &name, int def) const
     return ok ? value : def;
 }
 
+const QHash<QString, QString> &TMusicOptionSet::Unhonoured()
+{
+    // What each option would need that the score model or the writer does not have yet.
+    static const QHash<QString, QString> reasons = [] {
+        QHash<QString, QString> table;
+        const auto add = [&table](std::initializer_list<const char *> names, const char *why) {
+            for (const char *name : names) {
+                table.insert(QString::fromLatin1(name), QString::fromLatin1(why));
+            }
+        };
+        add({"opt_sbs_style", "opt_parallel_first_measure_alignment"},
+            "one layout of sections and parallels is written");
+        add({"opt_lyric_repeat", "opt_vocal_score_style", "opt_apply_syllable_hyphenation",
+             "opt_rewrite_tied_syllables"},
+            "lyrics are written syllable by syllable as printed, one line per verse");
+        add({"opt_chord_symbol_placement", "opt_show_harmony", "opt_show_harmony_line_indicator",
+             "opt_apply_harmony_stem_sign"},
+            "chord symbols are not read from the score");
+        add({"opt_write_figured_bass_separated_line", "opt_show_figured_bass",
+             "opt_show_figured_line_indicator", "opt_apply_stem_figured_bass"},
+            "figured bass is not read from the score");
+        add({"opt_full_score_restate_keysign"}, "every part is headed by its signatures");
+        add({"opt_show_line_number"}, "Braille line numbers belong to the document's pages");
+        add({"opt_show_plucked",
+             "opt_show_string_number",
+             "opt_show_harmonic_artificial",
+             "opt_show_harmonic_natural",
+             "opt_show_thumb_position",
+             "opt_show_fret",
+             "opt_show_accordion_diagram",
+             "opt_doubling_finger",
+             "opt_doubling_stopped",
+             "opt_doubling_string",
+             "opt_doubling_harmonic_artificial",
+             "opt_doubling_harmonic_natural",
+             "opt_doubling_bow",
+             "opt_octave_shift_handling",
+             "opt_harp_pedals",
+             "opt_wind_brass_plus_as_stopped",
+             "opt_string_plus_as_lefthandpizzicato",
+             "opt_string_stopped_as_lefthandpizzicato",
+             "opt_pluck_PIMA_text",
+             "opt_pluck_clef_octave_change",
+             "opt_write_pluck_inline"},
+            "instrument techniques beyond fingering and bowing are not read from the score");
+        add({"opt_show_noteheads", "opt_show_fan_beam", "opt_show_value_ranges", "opt_show_dashes",
+             "opt_show_special_music_parentheses", "opt_show_slur_tie_line_type",
+             "opt_show_note_size", "opt_doubling_notehead", "opt_doubling_grace_cue"},
+            "the sign is not read from the score");
+        add({"opt_show_music_line_indicator", "opt_show_solo_melody_indicator"},
+            "music lines are written without a line indicator");
+        add({"opt_show_TVB_credit"}, "no credit line is written");
+        add({"opt_use_tienostart", "opt_restate_slur_tie"},
+            "ties are written where they start, within the score");
+        add({"opt_measure_in_accord_mode", "opt_partial_in_accord_whole_beats",
+             "opt_apply_partial_whole_tuplet", "opt_remark_accidental",
+             "opt_join_silent_voice_with_notations"},
+            "voices are written as full-measure in-accords");
+        add({"opt_rearrange_fingerings"}, "fingerings stay with the notes they are printed on");
+        add({"opt_offset_stem_sign_depth", "opt_apply_direction_stem_sign",
+             "opt_apply_pedal_stem_sign"},
+            "stem signs are not written");
+        add({"opt_doubling_arpeggiate", "opt_doubling_tremolo"},
+            "arpeggios and tremolos are written at every note");
+        add({"opt_stop_doubling_end_parallel"}, "doubling runs on across parallels");
+        add({"opt_note_grouping", "opt_treat_none_time_signature"},
+            "notes are written in their own values, never grouped");
+        add({"opt_full_measure_repeat", "opt_measure_partial_repeat",
+             "opt_partial_repeat_irregular_time", "opt_level_of_origin_passage_check",
+             "opt_partial_beat_not_in_whole", "opt_apply_tuplet_repeat",
+             "opt_measure_countback_repetition", "opt_measure_numbering_repetition",
+             "opt_measure_repeat_other_parallel", "opt_measure_repetition",
+             "opt_measure_repetition_num", "opt_dont_repeat_without_oneshot_dynamic",
+             "opt_match_pitch_accidental"},
+            "Braille repeats are not written: every measure is written out");
+        add({"opt_process_word_dic", "words_dictionary", "instruments"},
+            "texts are written as printed, without dictionaries");
+        add({"opt_format_systemtext_style", "opt_format_systemtext_first",
+             "opt_format_systemtext_others"},
+            "system texts are written in the music as words");
+        add({"opt_symbol_order"}, "signs are written in the rule books' order");
+        return table;
+    }();
+    return reasons;
+}
+
 bool TMusicOptionSet::Honoured(const QString &name)
 {
-    static const QSet<QString> honoured = {
-        QStringLiteral("opt_format_type"),
-        QStringLiteral("opt_braille_line_width"),
-        QStringLiteral("opt_measure_numbering"),
-        QStringLiteral("opt_show_instrument_list"),
-        QStringLiteral("opt_title_page_placement"),
-        QStringLiteral("opt_page_indicator"),
-        QStringLiteral("opt_interval_direction"),
-        QStringLiteral("opt_full_score_mode"),
-        QStringLiteral("opt_measure_octave"),
-        QStringLiteral("opt_blank_line_between_paralells"),
-        QStringLiteral("opt_num_of_measures"),
-        QStringLiteral("opt_show_hand_sign_when_changing_staff"),
-        QStringLiteral("opt_doubling_slur"),
-        QStringLiteral("opt_show_slur"),
-        QStringLiteral("opt_show_tie"),
-        QStringLiteral("opt_show_lyric"),
-        QStringLiteral("opt_show_clef"),
-        QStringLiteral("opt_show_words"),
-        QStringLiteral("opt_show_dynamics"),
-        QStringLiteral("opt_show_wedge"),
-        QStringLiteral("opt_show_lyric_line_indicator"),
-        QStringLiteral("braille_table_for_literature_text"),
-        QStringLiteral("table_dir"),
-    };
-    return honoured.contains(name) || name.startsWith(QLatin1String("opt_format_"));
+    return !Unhonoured().contains(name);
 }

@@ -34,9 +34,10 @@ public:
     bool Flag(const QString &name) const { return Number(name, 0) != 0; }
     int Count() const { return int(fValues.size()); }
 
-    // The options that change the Braille this library writes; every other option of the
-    // table is accepted and kept without effect.
+    // Whether an option changes the Braille this library writes when the score holds what it
+    // names. The others are accepted and kept without effect; Unhonoured() says why, by name.
     static bool Honoured(const QString &name);
+    static const QHash<QString, QString> &Unhonoured();
 
 private:
     QHash<QString, QString> fValues;

@@ -29,7 +29,9 @@ void ReadNotations(const pugi::xml_node &notations, TMusicElement &note)
         const QString name = QString::fromUtf8(child.name());
         const QString type = Attr(child, "type");
         if (name == QLatin1String("tied")) {
-            if (type == QLatin1String("start")) {
+            if (type == QLatin1String("let-ring")) {
+                note.LetRing = true;
+            } else if (type == QLatin1String("start")) {
                 note.TieStart = true;
             } else if (type == QLatin1String("stop")) {
                 note.TieStop = true;
@@ -43,6 +45,46 @@ void ReadNotations(const pugi::xml_node &notations, TMusicElement &note)
             }
         } else if (name == QLatin1String("tuplet") && type == QLatin1String("start")) {
             note.TupletStart = true;
+        } else if (name == QLatin1String("articulations")) {
+            for (const pugi::xml_node &mark : child.children()) {
+                const QString markName = QString::fromUtf8(mark.name());
+                if (markName == QLatin1String("breath-mark")) {
+                    note.Breath = true;
+                } else {
+                    note.Articulations.append(markName);
+                }
+            }
+        } else if (name == QLatin1String("ornaments")) {
+            for (const pugi::xml_node &mark : child.children()) {
+                const QString markName = QString::fromUtf8(mark.name());
+                if (markName == QLatin1String("tremolo")) {
+                    if (Attr(mark, "type").isEmpty() || Attr(mark, "type") == "single") {
+                        note.Tremolo = qBound(1, mark.text().as_int(3), 4);
+                    }
+                } else if (markName != QLatin1String("accidental-mark")) {
+                    note.Ornaments.append(markName);
+                }
+            }
+        } else if (name == QLatin1String("technical")) {
+            for (const pugi::xml_node &finger : child.children("fingering")) {
+                const QString text = Text(finger);
+                if (!text.isEmpty()) {
+                    note.Fingerings.append(text);
+                }
+            }
+            if (child.child("up-bow")) {
+                note.Bow = QStringLiteral("up");
+            } else if (child.child("down-bow")) {
+                note.Bow = QStringLiteral("down");
+            }
+        } else if (name == QLatin1String("fermata")) {
+            note.Fermata = true;
+        } else if (name == QLatin1String("arpeggiate")) {
+            note.Arpeggio = true;
+        } else if (name == QLatin1String("glissando") && type == QLatin1String("start")) {
+            note.Glissando = true;
+        } else if (name == QLatin1String("slide") && type == QLatin1String("start")) {
+            note.Slide = true;
         }
     }
 }
@@ -83,6 +125,8 @@ TMusicElement ReadNote(const pugi::xml_node &node)
     for (pugi::xml_node tie = node.child("tie"); tie; tie = tie.next_sibling("tie")) {
         if (Attr(tie, "type") == QLatin1String("start")) {
             note.TieStart = true;
+        } else if (Attr(tie, "type") == QLatin1String("stop")) {
+            note.TieStop = true;
         }
     }
     if (const pugi::xml_node modification = node.child("time-modification")) {
@@ -130,8 +174,18 @@ void ReadDirection(const pugi::xml_node &node, QList<TMusicElement> &elements)
                 direction.Segno = true;
             } else if (name == QLatin1String("coda")) {
                 direction.Coda = true;
+            } else if (name == QLatin1String("rehearsal")) {
+                direction.Rehearsal = Text(child);
+            } else if (name == QLatin1String("pedal")) {
+                direction.Pedal = Attr(child, "type");
             } else if (name == QLatin1String("metronome")) {
                 direction.Tempo = child.child("per-minute").text().as_int(0);
+                direction.MetronomeUnit = Text(child.child("beat-unit"));
+                for (pugi::xml_node dot = child.child("beat-unit-dot"); dot;
+                     dot = dot.next_sibling("beat-unit-dot")) {
+                    ++direction.MetronomeDots;
+                }
+                direction.PerMinute = Text(child.child("per-minute"));
             } else {
                 continue;
             }
@@ -140,15 +194,22 @@ void ReadDirection(const pugi::xml_node &node, QList<TMusicElement> &elements)
             }
             if (!direction.Dynamics.isEmpty() || !direction.Words.isEmpty()
                 || !direction.Wedge.isEmpty() || direction.Segno || direction.Coda
-                || direction.Tempo > 0) {
+                || !direction.Rehearsal.isEmpty() || !direction.Pedal.isEmpty()
+                || direction.Tempo > 0 || !direction.MetronomeUnit.isEmpty()) {
                 elements.append(direction);
             }
         }
     }
 }
 
-void ReadAttributes(const pugi::xml_node &node, TMusicMeasure &measure, int &staves)
+void ReadAttributes(const pugi::xml_node &node, TMusicMeasure &measure, int &staves,
+                    TMusicPart &part)
 {
+    for (const pugi::xml_node &name : node.children("braille-staff-name")) {
+        TMusicStaffBraille &staff = part.StaffBraille[name.attribute("number").as_int(1)];
+        staff.Name = Text(name);
+        staff.IntervalDirection = Attr(name, "interval-direction");
+    }
     if (const pugi::xml_node divisions = node.child("divisions")) {
         measure.Divisions = qMax(1, divisions.text().as_int(1));
     }
@@ -165,17 +226,24 @@ void ReadAttributes(const pugi::xml_node &node, TMusicMeasure &measure, int &sta
         measure.Attributes.BeatType = time.child("beat-type").text().as_int(4);
         measure.Attributes.TimeSymbol = Attr(time, "symbol");
     }
+    for (const pugi::xml_node &style : node.children("measure-style")) {
+        if (const pugi::xml_node rest = style.child("multiple-rest")) {
+            measure.MultipleRest = qMax(0, rest.text().as_int(0));
+        }
+    }
     for (const pugi::xml_node &clef : node.children("clef")) {
         TMusicClef value;
         value.Sign = Text(clef.child("sign"));
         value.Line = clef.child("line").text().as_int(0);
+        value.Position = int(measure.Elements.size());
         measure.Attributes.Clefs.append({clef.attribute("number").as_int(1), value});
     }
 }
 
 TMusicMeasure ReadMeasure(const pugi::xml_node &content, const QString &number, int &divisions,
-                          int &staves)
+                          TMusicPart &part)
 {
+    int &staves = part.Staves;
     TMusicMeasure measure;
     measure.Number = number;
     measure.Divisions = divisions;
@@ -191,7 +259,7 @@ TMusicMeasure ReadMeasure(const pugi::xml_node &content, const QString &number, 
         } else if (name == QLatin1String("direction")) {
             ReadDirection(child, measure.Elements);
         } else if (name == QLatin1String("attributes")) {
-            ReadAttributes(child, measure, staves);
+            ReadAttributes(child, measure, staves, part);
         } else if (name == QLatin1String("barline")) {
             TMusicBarline barline;
             barline.Location = Attr(child, "location");
@@ -202,9 +270,13 @@ TMusicMeasure ReadMeasure(const pugi::xml_node &content, const QString &number, 
             barline.Repeat = Attr(child.child("repeat"), "direction");
             barline.Ending = Attr(child.child("ending"), "number");
             barline.EndingType = Attr(child.child("ending"), "type");
+            barline.Position = int(measure.Elements.size());
             measure.Barlines.append(barline);
         } else if (name == QLatin1String("print")) {
             measure.NewSystem = Attr(child, "new-system") == QLatin1String("yes");
+            measure.NewPage = Attr(child, "new-page") == QLatin1String("yes");
+            measure.PageNumber = child.attribute("page-number").as_int(0);
+            measure.BrailleInstrumentName = Text(child.child("braille-instrument-name"));
         } else if (name == QLatin1String("sound")) {
             const int tempo = qRound(child.attribute("tempo").as_double(0));
             if (tempo > 0) {
@@ -240,12 +312,28 @@ void ReadHeader(const pugi::xml_node &root, TMusicScore &score)
         const QString type = Text(credit.child("credit-type"));
         if (type == QLatin1String("subtitle")) {
             score.Subtitle = Text(credit.child("credit-words"));
+        } else if (!type.isEmpty()) {
+            static const QStringList known = {
+                QStringLiteral("title"),     QStringLiteral("composer"),
+                QStringLiteral("arranger"),  QStringLiteral("lyricist"),
+                QStringLiteral("rights"),    QStringLiteral("page number"),
+                QStringLiteral("part name"),
+            };
+            const QString words = Text(credit.child("credit-words"));
+            if (!known.contains(type) && !words.isEmpty()) {
+                score.Credits.append(words);
+            }
         }
     }
     for (const pugi::xml_node &scorePart : root.child("part-list").children("score-part")) {
         TMusicPart part;
         part.Id = Attr(scorePart, "id");
         part.Name = Text(scorePart.child("part-name"));
+        part.Print = Attr(scorePart, "print-part") != QLatin1String("no");
+        part.BrailleName = Text(scorePart.child("braille-part-name"));
+        for (const pugi::xml_node &table : scorePart.children("lyric-braille-table")) {
+            part.LyricTables.insert(Attr(table, "number"), Text(table));
+        }
         score.Parts.append(part);
     }
 }
@@ -291,8 +379,8 @@ bool ReadMusicXml(const QByteArray &utf8, TMusicScore &score, QString &error)
             int &partDivisions = divisions[part.Id];
             partDivisions = qMax(1, partDivisions);
             for (const pugi::xml_node &measureNode : partNode.children("measure")) {
-                part.Measures.append(ReadMeasure(measureNode, Attr(measureNode, "number"),
-                                                 partDivisions, part.Staves));
+                part.Measures.append(
+                    ReadMeasure(measureNode, Attr(measureNode, "number"), partDivisions, part));
             }
         }
     } else {
@@ -303,7 +391,7 @@ bool ReadMusicXml(const QByteArray &utf8, TMusicScore &score, QString &error)
                 TMusicPart &part = partOf(Attr(partNode, "id"));
                 int &partDivisions = divisions[part.Id];
                 partDivisions = qMax(1, partDivisions);
-                part.Measures.append(ReadMeasure(partNode, number, partDivisions, part.Staves));
+                part.Measures.append(ReadMeasure(partNode, number, partDivisions, part));
             }
         }
     }

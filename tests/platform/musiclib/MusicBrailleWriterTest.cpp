@@ -27,7 +27,9 @@ QString Centred(const QString &cells, int width = 40)
 QString Translate(const QByteArray &xml, const QString &options)
 {
     TMusicOptionSet set;
-    set.Set(QStringLiteral("opt_measure_numbering=0;opt_braille_line_width=40;") + options);
+    set.Set(
+        QStringLiteral("opt_measure_numbering=0;opt_measure_octave=0;opt_braille_line_width=40;")
+        + options);
     TMusicBrailleWriter writer(set, Literary);
     TMusicScore score;
     QString error;
@@ -125,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                    + QStringLiteral("<barline location=\"right\"><bar-style>light-light"
                                     "</bar-style></barline>"))
                      + M(Note("D", 4, "whole"), QStringLiteral("2")),
-                 {Dots("5-13456-126-13-3 1356")}},
+                 {Dots("5-13456-126-13-3 5-1356")}},
         RuleCase{"repeats",
                  M(QStringLiteral("<barline location=\"left\"><repeat direction=\"forward\"/>"
                                   "</barline>")
@@ -146,7 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
                                         "type=\"start\"/></barline>")
                              + Note("D", 4, "whole"),
                          QStringLiteral("2")),
-                 {Dots("3456-2-5-13456-126-23 3456-23-5-1356")}},
+                 {Dots("3456-2-5-13456-126-23 3456-23-5-1356")},
+                 "opt_new_parallel_repetition=0"},
         RuleCase{"trebleClef",
                  M(QStringLiteral("<attributes><clef><sign>G</sign><line>2</line></clef>"
                                   "</attributes>")
@@ -166,7 +169,8 @@ INSTANTIATE_TEST_SUITE_P(
                  M(Note("C", 4, "quarter", Slur1Start) + Note("D", 4, "quarter")
                    + Note("E", 4, "quarter") + Note("F", 4, "quarter")
                    + Note("G", 4, "quarter", Slur1Stop)),
-                 {Dots("5-1456-14-14-156-1246-12456-14-1256")}},
+                 {Dots("5-1456-14-14-156-1246-12456-14-1256")},
+                 "opt_use_long_slur_bracket=0"},
         // Chords: in the treble, the top note and intervals downwards.
         RuleCase{"chordDownwardsInTheTreble",
                  M(Note("C", 4, "quarter") + Note("E", 4, "quarter", QStringLiteral("<chord/>"))
@@ -213,12 +217,12 @@ INSTANTIATE_TEST_SUITE_P(
                                   "</direction-type></direction>")
                    + Note("C", 4, "quarter")),
                  {Dots("345-134-124-5-1456")}},
-        // A word expression ends with dot 3.
+        // A word expression after its word sign; the octave mark follows it at once.
         RuleCase{"wordExpression",
                  M(QStringLiteral("<direction><direction-type><words>dolce</words>"
                                   "</direction-type></direction>")
                    + Note("C", 4, "quarter")),
-                 {Dots("345-145-135-123-14-15-3-5-1456")}},
+                 {Dots("345-145-135-123-14-15-5-1456")}},
         RuleCase{"hairpin",
                  M(QStringLiteral("<direction><direction-type><wedge type=\"crescendo\"/>"
                                   "</direction-type></direction>")
@@ -235,11 +239,11 @@ INSTANTIATE_TEST_SUITE_P(
                  M(Note("C", 4, "whole"), QStringLiteral("12a"))
                      + M(Note("D", 4, "whole"), QStringLiteral("13")),
                  {Dots("3456-1-12 5-13456 1356")},
-                 "opt_measure_numbering=1"},
+                 "opt_measure_numbering=4"},
         RuleCase{"measureNumberThatIsNoNumber",
                  M(Note("C", 4, "whole"), QStringLiteral("X1")),
                  {Dots("5-13456")},
-                 "opt_measure_numbering=1"},
+                 "opt_measure_numbering=4"},
         // Lyrics go on a line of their own after the word prefix, syllables as given.
         RuleCase{"lyricsWithoutANumber",
                  M(Note("C", 4, "half",
@@ -359,10 +363,12 @@ TEST(MusicBrailleWriter, TitlesAreCentredLiteraryBraille)
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines.at(0), Centred(Literary(QStringLiteral("Air"))));
     EXPECT_EQ(lines.at(1), QStringLiteral("[EOP]"));
-    // Left aligned with an indentation of two cells.
-    const QStringList left = Lines(
-        Translate(xml, QStringLiteral("opt_format_title_style=1;opt_format_title_first=2")));
-    EXPECT_EQ(left.at(0), QString(2, QChar(0x2800)) + Literary(QStringLiteral("Air")));
+    // Left aligned, and from a cell position of its own.
+    const QStringList left = Lines(Translate(xml, QStringLiteral("opt_format_title_style=1")));
+    EXPECT_EQ(left.at(0), Literary(QStringLiteral("Air")));
+    const QStringList custom = Lines(
+        Translate(xml, QStringLiteral("opt_format_title_style=3;opt_format_title_first=3")));
+    EXPECT_EQ(custom.at(0), QString(2, QChar(0x2800)) + Literary(QStringLiteral("Air")));
 }
 
 TEST(MusicBrailleWriter, TimewiseScoresReadAsPartwise)
@@ -382,6 +388,158 @@ TEST(MusicBrailleWriter, TimewiseScoresReadAsPartwise)
     EXPECT_EQ(Lines(Translate(xml, QString())),
               (QStringList{Dots("46-13456"), QStringLiteral("[EOP]"), QStringLiteral("[NP]"),
                            Dots("5-12356"), QStringLiteral("[EOP]")}));
+}
+
+// What the score information dialog writes into the score: parts left out, Braille names of
+// parts, staves and instrument changes, a lyric line's own table and new print pages.
+TEST(MusicBrailleWriter, FollowsTheScoreInformation)
+{
+    const QString staves
+        = QStringLiteral(
+              "<attributes><divisions>1</divisions><staves>2</staves>"
+              "<braille-staff-name number=\"2\" interval-direction=\"down\">%1</braille-staff-name>"
+              "</attributes>")
+              .arg(Dots("1-2"));
+    const QString backup = QStringLiteral("<backup><duration>4</duration></backup>");
+    const QString flute
+        = Part(QStringLiteral("P1"),
+               M(Note("C", 5, "whole",
+                      QStringLiteral("<lyric number=\"1\"><syllabic>single</syllabic>"
+                                     "<text>la</text></lyric>")))
+                   + Measure(QStringLiteral("2"),
+                             QStringLiteral("<print new-page=\"yes\" page-number=\"7\">"
+                                            "<braille-instrument-name>%1</braille-instrument-name>"
+                                            "</print>")
+                                     .arg(Dots("1236"))
+                                 + Note("D", 5, "whole")));
+    const QString organ
+        = Part(QStringLiteral("P2"),
+               Measure(QStringLiteral("1"),
+                       staves + Note("C", 5, "whole", QStringLiteral("<staff>1</staff>")) + backup
+                           + Note("C", 3, "whole", QStringLiteral("<staff>2</staff>"))
+                           + Note("E", 3, "whole", QStringLiteral("<chord/><staff>2</staff>"))));
+    const QString hidden = Part(QStringLiteral("P3"), M(Note("G", 4, "whole")));
+    const QByteArray xml
+        = QStringLiteral(
+              "<score-partwise version=\"3.1\"><part-list>"
+              "<score-part id=\"P1\"><part-name>Flute</part-name>"
+              "<braille-part-name>%1</braille-part-name>"
+              "<lyric-braille-table number=\"1\">de-g0.utb</lyric-braille-table></score-part>"
+              "<score-part id=\"P2\"><part-name>Organ</part-name></score-part>"
+              "<score-part id=\"P3\" print-part=\"no\"><part-name>Hidden</part-name></score-part>"
+              "</part-list>%2%3%4</score-partwise>")
+              .arg(Dots("124-123"), flute, organ, hidden)
+              .toUtf8();
+    TMusicOptionSet set;
+    set.Set(QStringLiteral("opt_measure_numbering=0;opt_measure_octave=0;opt_show_page_number=4"));
+    TMusicBrailleWriter writer(set, Literary);
+    QStringList tables;
+    writer.SetTableLiterary([&tables](const QString &text, const QString &table) {
+        tables.append(table);
+        return Literary(text.toUpper());
+    });
+    TMusicScore score;
+    QString error;
+    ASSERT_TRUE(ReadMusicXml(xml, score, error));
+    QString braille;
+    ASSERT_TRUE(writer.Write(score, QStringLiteral("all"), braille));
+    const QStringList lines = Lines(braille);
+    // The part left out is not written; the others are, under their Braille names.
+    EXPECT_FALSE(braille.contains(Dots("5-12356")));
+    EXPECT_EQ(lines.at(0), Centred(Dots("124-123")));
+    // The lyric line went through its own table; the print page and the instrument change
+    // stand before the measure they mark.
+    EXPECT_EQ(tables, QStringList{QStringLiteral("de-g0.utb")});
+    EXPECT_EQ(lines.at(1), Dots("46-13456 5-25-3456-1245 1236 46-1356"));
+    EXPECT_EQ(lines.at(2), Dots("56-345") + Literary(QStringLiteral("LA")));
+    // The second staff is named as given and its intervals read downwards from the top note.
+    EXPECT_TRUE(lines.contains(Dots("1-2-456-12346-346"))) << braille.toStdString();
+    // Chosen by its id, a part left out is still written.
+    ASSERT_TRUE(writer.Write(score, QStringLiteral("P3"), braille));
+    EXPECT_TRUE(braille.contains(Dots("5-12356")));
+}
+
+// Every verse is written: under the first in the parallel, or after the part's music.
+TEST(MusicBrailleWriter, FurtherVersesFollowTheFirst)
+{
+    const auto sung = [](const char *one, const char *two) {
+        return QStringLiteral("<lyric number=\"1\"><syllabic>single</syllabic><text>%1</text>"
+                              "</lyric><lyric number=\"2\"><syllabic>single</syllabic>"
+                              "<text>%2</text></lyric>")
+            .arg(QLatin1String(one), QLatin1String(two));
+    };
+    const QByteArray xml = OnePart(
+        M(Note("C", 4, "half", sung("la", "lo")) + Note("D", 4, "half", sung("mi", "mu"))));
+    const QString prefix = Dots("56-345");
+    EXPECT_EQ(Lines(Translate(xml, QString())),
+              (QStringList{Dots("5-1345-135"), prefix + Literary(QStringLiteral("la mi")),
+                           prefix + Literary(QStringLiteral("lo mu")), QStringLiteral("[EOP]")}));
+    EXPECT_EQ(
+        Lines(Translate(xml, QStringLiteral("opt_write_additional_lyrics=0"))),
+        (QStringList{Dots("5-1345-135"), prefix + Literary(QStringLiteral("la mi")),
+                     QStringLiteral("[EOP]"), Dots("3456-12 ") + Literary(QStringLiteral("lo mu")),
+                     QStringLiteral("[EOP]")}));
+}
+
+// One staff's music runs on from line to line; the measure number stands at the start of the
+// parallel only, and a run-over line is indented as the profile asks.
+TEST(MusicBrailleWriter, MeasureNumbersStartParallelsNotRunOverLines)
+{
+    const QString measures = M(Note("C", 4, "quarter") + Note("D", 4, "quarter")
+                               + Note("E", 4, "quarter") + Note("F", 4, "quarter"))
+                             + M(Note("G", 4, "quarter") + Note("A", 4, "quarter")
+                                     + Note("B", 4, "quarter") + Note("C", 5, "quarter"),
+                                 QStringLiteral("2"))
+                             + M(Note("D", 5, "quarter") + Note("E", 5, "quarter")
+                                     + Note("F", 5, "quarter") + Note("G", 5, "quarter"),
+                                 QStringLiteral("3"));
+    EXPECT_EQ(
+        Lines(Translate(OnePart(measures),
+                        QStringLiteral("opt_measure_numbering=4;opt_braille_line_width=12"))),
+        (QStringList{Dots("3456-1 5-1456-156-1246-12456"),
+                     Dots("5-1256-246-2456-1456 156-1246-12456-1256"), QStringLiteral("[EOP]")}));
+    EXPECT_EQ(Lines(Translate(OnePart(measures), QStringLiteral("opt_measure_numbering=4;"
+                                                                "opt_braille_line_width=12;"
+                                                                "opt_runover_line_indent=2")))
+                  .at(1),
+              QString(2, QChar(0x2800)) + Dots("5-1256-246-2456-1456 156-1246-12456-1256"));
+}
+
+// Aligned, each measure's words start under the measure's music.
+TEST(MusicBrailleWriter, LyricsAlignWithTheirMeasures)
+{
+    const auto sung = [](const char *text) {
+        return QStringLiteral("<lyric><syllabic>single</syllabic><text>%1</text></lyric>")
+            .arg(QLatin1String(text));
+    };
+    const QByteArray xml = OnePart(M(Note("C", 4, "quarter", sung("a")) + Note("D", 4, "quarter")
+                                     + Note("E", 4, "quarter") + Note("F", 4, "quarter"))
+                                   + M(Note("D", 4, "whole", sung("b")), QStringLiteral("2")));
+    const QString blank(QChar(0x2800));
+    const QString a = Literary(QStringLiteral("a"));
+    const QString b = Literary(QStringLiteral("b"));
+    // The second measure's music starts in the seventh cell; its word under it.
+    EXPECT_EQ(Lines(Translate(xml, QString())).at(1),
+              Dots("56-345") + a + blank.repeated(6 - 2 - int(a.size())) + b);
+    EXPECT_EQ(Lines(Translate(xml, QStringLiteral("opt_align_lyric=0"))).at(1),
+              Dots("56-345") + a + blank + b);
+}
+
+// Two voices in the same rhythm can be written as chords instead of in accord.
+TEST(MusicBrailleWriter, VoicesInOneRhythmCombineIntoChords)
+{
+    const QString backup = QStringLiteral("<backup><duration>4</duration></backup>");
+    const QString two = QStringLiteral("<voice>2</voice>");
+    const QByteArray xml = OnePart(M(Note("E", 5, "half") + Note("D", 5, "half") + backup
+                                     + Note("C", 5, "half", two) + Note("B", 4, "half", two)));
+    EXPECT_EQ(Lines(Translate(xml, QStringLiteral("opt_combine_voices_to_chords=1"))).at(0),
+              Dots("46-1234-346-135-346"));
+    // Without it, or where the rhythms differ, the voices stay in accord.
+    EXPECT_EQ(Lines(Translate(xml, QString())).at(0), Dots("46-1234-135-126-345-46-1345-2345"));
+    const QByteArray uneven = OnePart(
+        M(Note("E", 5, "half") + Note("D", 5, "half") + backup + Note("C", 5, "whole", two)));
+    EXPECT_EQ(Lines(Translate(uneven, QStringLiteral("opt_combine_voices_to_chords=1"))).at(0),
+              Dots("46-1234-135-126-345-46-13456"));
 }
 
 TEST(MusicBrailleWriter, RefusesTextThatIsNoScore)

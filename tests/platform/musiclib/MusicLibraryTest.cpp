@@ -36,13 +36,14 @@ QString Result(TMusicLibrary &library, int length)
     return copied < 0 ? QString() : QString::fromUtf8(buffer.left(copied));
 }
 
+// With the library's own defaults measures are counted and numbered in lower digits.
 TEST(MusicLibrary, TranslatesOnAWorkerAndReportsTheResultLength)
 {
     TMusicLibrary library(Folders());
     const int status = TranslateAndWait(library, Simple);
     ASSERT_GT(status, 0);
     EXPECT_EQ(library.tv_mxl_translate_progress(), 100);
-    EXPECT_EQ(Result(library, status), Dots("3456-1 5-13456") + QStringLiteral("\r\n[EOP]\r\n"));
+    EXPECT_EQ(Result(library, status), Dots("2 5-13456") + QStringLiteral("\r\n[EOP]\r\n"));
 }
 
 TEST(MusicLibrary, NeverCopiesPastTheLengthGiven)
@@ -123,7 +124,7 @@ TEST(MusicLibrary, FileVariantsReadAndWriteFiles)
     QFile written(out);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(written.readAll()),
-              Dots("3456-1 5-13456") + QStringLiteral("\r\n[EOP]\r\n"));
+              Dots("2 5-13456") + QStringLiteral("\r\n[EOP]\r\n"));
     const QString missing = folder.filePath(QStringLiteral("none.xml"));
     EXPECT_EQ(
         library.tv_mxl_translate_wfile(reinterpret_cast<const char16_t *>(missing.utf16()), "all"),
