@@ -4,7 +4,7 @@
 // or {"id": n, "error": "text", ...}. Requests are answered one at a time, in order.
 //
 // Commands:
-//   version                                  -> {service, mathjax, sre, mml2tex}
+//   version                                  -> {service, mathjax, sre}
 //   tex2mml {latex, display}                 -> MathML, or an error with the reader's error id
 //                                               (texId) and the position it stopped at
 //   mml2tex {mathml}                         -> LaTeX
@@ -23,13 +23,13 @@ const SERVICE_VERSION = '1.0';
 
 let mj = null;
 let sre = null;
-let mml2tex = null;
+let mmlToTex = null;
 let loadError = '';
 
 try {
     mj = loadMathJax();
     sre = require('speech-rule-engine');
-    mml2tex = require('mathml-to-latex').MathMLToLaTeX;
+    ({ mmlToTex } = require('./mml2tex.js'));
 } catch (e) {
     loadError = 'The math service cannot load its packages (' + String(e.message).split('\n')[0]
         + '). Run scripts/install-deps, or "npm ci" in data/mathservice.';
@@ -107,6 +107,7 @@ function loadMathJax() {
         },
     };
     const texDoc = mathjax.document('', { InputJax: new TeX(texOptions) });
+    const mmlDoc = mathjax.document('', { InputJax: new MathML() });
     const texSvgDoc = mathjax.document('', {
         InputJax: new TeX(texOptions),
         OutputJax: new SVG({ fontCache: 'none' }),
@@ -116,7 +117,7 @@ function loadMathJax() {
         OutputJax: new SVG({ fontCache: 'none' }),
     });
     const visitor = new SerializedMmlVisitor();
-    return { adaptor, texDoc, texSvgDoc, mmlSvgDoc, visitor, STATE };
+    return { adaptor, texDoc, mmlDoc, texSvgDoc, mmlSvgDoc, visitor, STATE };
 }
 
 // Rewrites the dialect's forms that are not plain macros: "\matrix[rows,cols]{a & b \\ c & d}"
@@ -186,10 +187,16 @@ const handlers = {
         service: SERVICE_VERSION,
         mathjax: require('mathjax-full/package.json').version,
         sre: require('speech-rule-engine/package.json').version,
-        mml2tex: require('mathml-to-latex/package.json').version,
     }),
     tex2mml: async (req) => texToMml(String(req.latex || ''), req.display),
-    mml2tex: async (req) => mml2tex.convert(String(req.mathml || '')),
+    mml2tex: async (req) => {
+        const latex = mmlToTex(String(req.mathml || ''),
+            (mml) => mj.mmlDoc.convert(mml, { end: mj.STATE.CONVERT }));
+        if (!latex.trim()) {
+            throw new Error('The MathML gives no LaTeX: it holds nothing to show.');
+        }
+        return latex;
+    },
     tex2svg: async (req) => svgResult(mj.texSvgDoc.convert(rewriteDialect(String(req.latex || '')),
         { display: !!req.display, em: 16, ex: 8, containerWidth: 80 * 16 })),
     mml2svg: async (req) => svgResult(mj.mmlSvgDoc.convert(String(req.mathml || ''),

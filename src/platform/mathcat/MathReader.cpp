@@ -1,6 +1,7 @@
 #include "platform/mathcat/MathReader.h"
 
 #include "platform/mathcat/MathService.h"
+#include "platform/mathcat/NemethRules.h"
 #include "platform/mathcat/UebMath.h"
 #include "platform/mathcat/internal/MathNavigator.h"
 #include "platform/os/PathHelper.h"
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSet>
 #include <pugixml.hpp>
 #include <sstream>
@@ -88,6 +90,37 @@ QString Serialize(const pugi::xml_node &node)
     std::ostringstream out;
     node.print(out, "", pugi::format_raw);
     return QString::fromStdString(out.str());
+}
+
+// Drops the namespace prefix of every element ("m:mi" becomes "mi") and the declarations of
+// prefixes, so that the expression is plain MathML in the default namespace.
+void UnprefixMathML(pugi::xml_node node)
+{
+    const QByteArray name(node.name());
+    const qsizetype colon = name.indexOf(':');
+    if (colon >= 0) {
+        node.set_name(name.mid(colon + 1).constData());
+    }
+    for (pugi::xml_attribute attr = node.first_attribute(); attr;) {
+        const pugi::xml_attribute next = attr.next_attribute();
+        if (QByteArray(attr.name()).startsWith("xmlns:")) {
+            node.remove_attribute(attr);
+        }
+        attr = next;
+    }
+    // A reader trims the spaces at the ends of a token, but the spaces around the words of a
+    // text are print spaces: they are kept as no-break spaces, which are not trimmed.
+    const bool text = QByteArray(node.name()) == "mtext";
+    for (pugi::xml_node child : node.children()) {
+        if (child.type() == pugi::node_element) {
+            UnprefixMathML(child);
+        } else if (text && child.type() == pugi::node_pcdata) {
+            QString value = QString::fromUtf8(child.value());
+            static const QRegularExpression edges(QStringLiteral("^[ \\t\\r\\n]+|[ \\t\\r\\n]+$"));
+            value.replace(edges, QStringLiteral("\u00A0"));
+            child.set_value(value.toUtf8().constData());
+        }
+    }
 }
 
 } // namespace
@@ -258,8 +291,11 @@ QString TMathReader::SetMathML(const QString &mathml)
     if (rootName != QLatin1String("math") && !rootName.endsWith(QLatin1String(":math"))) {
         return Fail(QStringLiteral("The MathML has no <math> root element."));
     }
+    // The speech engine refuses comments and prefixed names, common in MathML from the web:
+    // the expression goes over without them (the parser has already dropped the comments).
+    UnprefixMathML(input.document_element());
     QJsonObject request{{QStringLiteral("cmd"), QStringLiteral("enrich")},
-                        {QStringLiteral("mathml"), mathml}};
+                        {QStringLiteral("mathml"), Serialize(input.document_element())}};
     const QString enriched = Call(request).toString();
     if (enriched.isEmpty()) {
         return Fail(Service().Error());
@@ -376,6 +412,9 @@ QString TMathReader::BrailleOf(const QString &id, int *first, int *last)
             fWholeBraille = Call({{QStringLiteral("cmd"), QStringLiteral("braille")},
                                   {QStringLiteral("mathml"), fCanonical}})
                                 .toString();
+            if (!fWholeBraille.isEmpty()) {
+                fWholeBraille = AdjustNemeth(fWholeBraille, fDocument->document_element());
+            }
         } else {
             fWholeBraille = Call({{QStringLiteral("cmd"), QStringLiteral("mml2tex")},
                                   {QStringLiteral("mathml"), fCanonical}})
@@ -409,9 +448,11 @@ QString TMathReader::BrailleOf(const QString &id, int *first, int *last)
     }
     const QString cmd
         = code == QLatin1String("Nemeth") ? QStringLiteral("braille") : QStringLiteral("mml2tex");
-    const QString own
-        = Call({{QStringLiteral("cmd"), cmd}, {QStringLiteral("mathml"), NodeMathML(id)}})
-              .toString();
+    QString own = Call({{QStringLiteral("cmd"), cmd}, {QStringLiteral("mathml"), NodeMathML(id)}})
+                      .toString();
+    if (code == QLatin1String("Nemeth") && !own.isEmpty()) {
+        own = AdjustNemeth(own, fNavigator->Node(id), false);
+    }
     if (own.isEmpty()) {
         fError = Service().Error();
         return QString();
@@ -642,9 +683,8 @@ QString TMathReader::GetMathCATVersion()
     if (versions.isEmpty()) {
         return Fail(Service().Error());
     }
-    return QStringLiteral("%1 (MathJax %2, speech-rule-engine %3, mathml-to-latex %4)")
+    return QStringLiteral("%1 (MathJax %2, speech-rule-engine %3)")
         .arg(versions.value(QStringLiteral("service")).toString(),
              versions.value(QStringLiteral("mathjax")).toString(),
-             versions.value(QStringLiteral("sre")).toString(),
-             versions.value(QStringLiteral("mml2tex")).toString());
+             versions.value(QStringLiteral("sre")).toString());
 }
