@@ -11,9 +11,10 @@
 //   tex2svg {latex, display} / mml2svg {mathml, display}
 //                                            -> {svg, width, height, depth} (sizes in ex)
 //   enrich {mathml}                          -> the speech engine's enriched MathML
-//   speech {mathml, domain, style, locale, markup, rate, summary}
+//   speech {mathml, domain, style, locale, markup, rate, pause, summary}
 //                                            -> spoken text (markup "ssml" or "none"), or
-//                                               the summary of the expression
+//                                               the summary of the expression; rate and
+//                                               pause (percent) shape SSML speech
 //   braille {mathml, code}                   -> Nemeth Braille
 //   hang                                     -> never answered (lets tests exercise time-outs)
 
@@ -172,6 +173,16 @@ function svgResult(container) {
     };
 }
 
+// The pauses of SSML speech lengthened or shortened by a factor in percent (100 leaves them).
+function scalePauses(ssml, pause) {
+    const factor = Number(pause);
+    if (!Number.isFinite(factor) || factor < 0 || factor === 100) {
+        return ssml;
+    }
+    return ssml.replace(/<break time="([0-9.]+)ms"\/>/g,
+        (all, ms) => '<break time="' + Math.round(parseFloat(ms) * factor / 100) + 'ms"/>');
+}
+
 let engineKey = '';
 
 async function setupEngine(options) {
@@ -216,7 +227,8 @@ const handlers = {
             options.rate = String(req.rate);
         }
         await setupEngine(options);
-        return sre.toSpeech(String(req.mathml || ''));
+        const text = sre.toSpeech(String(req.mathml || ''));
+        return options.markup === 'ssml' ? scalePauses(text, req.pause) : text;
     },
     braille: async (req) => {
         await setupEngine({ modality: 'braille', locale: 'nemeth', domain: 'default', markup: 'none' });

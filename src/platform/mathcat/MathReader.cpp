@@ -538,6 +538,8 @@ QString TMathReader::Speak(const QString &mathml, bool summary)
     };
     if (ssml) {
         request.insert(QStringLiteral("rate"), fPreferences.value(QStringLiteral("MathRate")));
+        request.insert(QStringLiteral("pause"),
+                       fPreferences.value(QStringLiteral("PauseFactor")).toInt());
     }
     const QString text = Call(request).toString().trimmed();
     if (text.isEmpty()) {

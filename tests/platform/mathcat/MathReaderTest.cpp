@@ -269,6 +269,29 @@ TEST_F(MathReaderTest, TwoReadersInDifferentModesStayApart)
     EXPECT_TRUE(fReader.DoNavigateCommand(QStringLiteral("ZoomIn")).isEmpty());
 }
 
+// Rate and pause factor shape SSML speech: the prosody rate and the length of every pause.
+TEST_F(MathReaderTest, RateAndPauseFactorReachSsmlSpeech)
+{
+    ASSERT_FALSE(
+        fReader
+            .SetMathML(QStringLiteral("<math><mfrac><mrow><mi>a</mi><mo>+</mo><mi>b</mi></mrow>"
+                                      "<mn>2</mn></mfrac></math>"))
+            .isEmpty())
+        << Error();
+    fReader.SetPreference(QStringLiteral("TTS"), QStringLiteral("SSML"));
+    const QRegularExpression pause(QStringLiteral("<break time=\"([0-9]+)ms\"/>"));
+    const auto firstPause
+        = [&] { return pause.match(fReader.GetSpokenText()).captured(1).toInt(); };
+    const int plain = firstPause();
+    ASSERT_GT(plain, 0);
+    fReader.SetPreference(QStringLiteral("PauseFactor"), QStringLiteral("200"));
+    EXPECT_EQ(firstPause(), 2 * plain);
+    fReader.SetPreference(QStringLiteral("PauseFactor"), QStringLiteral("0"));
+    EXPECT_EQ(firstPause(), 0);
+    fReader.SetPreference(QStringLiteral("MathRate"), QStringLiteral("150"));
+    EXPECT_TRUE(fReader.GetSpokenText().contains(QStringLiteral("rate=\"150%\"")));
+}
+
 TEST_F(MathReaderTest, AcceptsAndRemembersPreferencesWithoutEffectHere)
 {
     for (const char *name :
