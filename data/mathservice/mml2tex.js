@@ -418,4 +418,184 @@ function mmlToTex(mathml, parse) {
     return write(root).replace(/\s+/g, (s) => (s.includes('\n') ? ' ' : s)).trim();
 }
 
-module.exports = { mmlToTex };
+// ---- AsciiMath, the plain-text notation of the same expression ----
+
+const ASCII_SYMBOLS = {
+    '\u03B1': 'alpha', '\u03B2': 'beta', '\u03B3': 'gamma', '\u03B4': 'delta',
+    '\u03B5': 'epsilon', '\u03F5': 'epsilon', '\u03B6': 'zeta', '\u03B7': 'eta',
+    '\u03B8': 'theta', '\u03B9': 'iota', '\u03BA': 'kappa', '\u03BB': 'lambda', '\u03BC': 'mu',
+    '\u03BD': 'nu', '\u03BE': 'xi', '\u03C0': 'pi', '\u03C1': 'rho', '\u03C3': 'sigma',
+    '\u03C4': 'tau', '\u03C5': 'upsilon', '\u03C6': 'phi', '\u03D5': 'phi', '\u03C7': 'chi',
+    '\u03C8': 'psi', '\u03C9': 'omega', '\u0393': 'Gamma', '\u0394': 'Delta', '\u0398': 'Theta',
+    '\u039B': 'Lambda', '\u039E': 'Xi', '\u03A0': 'Pi', '\u03A3': 'Sigma', '\u03A6': 'Phi',
+    '\u03A8': 'Psi', '\u03A9': 'Omega',
+    '\u2264': '<=', '\u2265': '>=', '\u2260': '!=', '\u00D7': 'xx', '\u00F7': '-:',
+    '\u22C5': '*', '\u00B1': '+-', '\u2212': '-', '\u2192': '->', '\u221E': 'oo',
+    '\u2211': 'sum', '\u222B': 'int', '\u222E': 'oint', '\u220F': 'prod', '\u2208': 'in',
+    '\u2209': '!in', '\u2282': 'sub', '\u2286': 'sube', '\u222A': 'uu', '\u2229': 'nn',
+    '\u2202': 'del', '\u2207': 'grad', '\u2248': '~~', '\u2261': '-=', '\u2200': 'AA',
+    '\u2203': 'EE', '\u21D2': '=>', '\u21D4': '<=>', '\u2218': '@', '\u2205': 'O/',
+    '\u2032': "'", '\u2026': '...', '\u22EF': 'cdots', '\u221D': 'prop', '\u00AC': 'neg',
+    '\u2227': '^^', '\u2228': 'vv', '\u27E8': '(:', '\u27E9': ':)', '\u2220': '/_',
+    '\u22A5': '_|_', '\u00B0': '^circ',
+};
+
+const ASCII_OVER = {
+    '^': 'hat', '\u02C6': 'hat', '\u00AF': 'bar', '\u02C9': 'bar', '\u203E': 'bar',
+    '\u2015': 'bar', '\u2192': 'vec', '\u20D7': 'vec', '\u02D9': 'dot', '\u00A8': 'ddot',
+    '~': 'tilde', '\u02DC': 'tilde', '\u23DE': 'obrace',
+};
+const ASCII_UNDER = { '\u2015': 'ul', '_': 'ul', '\u23DF': 'ubrace' };
+
+const ASCII_VARIANTS = {
+    bold: 'bb', 'double-struck': 'bbb', script: 'cc', fraktur: 'fr', 'sans-serif': 'sf',
+    monospace: 'tt',
+};
+
+function asciiSymbol(ch) {
+    return ASCII_SYMBOLS[ch] !== undefined ? ASCII_SYMBOLS[ch] : ch;
+}
+
+// Writes the parts with a space where two names or a name and a letter would run together.
+function asciiJoin(parts) {
+    let out = '';
+    for (const part of parts) {
+        if (!part) {
+            continue;
+        }
+        if (/[A-Za-z0-9]$/.test(out) && /^[A-Za-z0-9]/.test(part)) {
+            out += ' ';
+        }
+        out += part;
+    }
+    return out;
+}
+
+function asciiGroup(node) {
+    const body = ascii(node);
+    if (/^[A-Za-z]+$/.test(body) && (node.isToken || /^[A-Za-z]$/.test(body))) {
+        return body;
+    }
+    if (/^[0-9.]+$/.test(body) || [...body].length === 1) {
+        return body === '' ? '()' : body;
+    }
+    return '(' + body + ')';
+}
+
+function asciiToken(node) {
+    const str = text(node);
+    if (str === '\u2061' || str === '\u2062' || str === '\u2063' || str === '\u2064') {
+        return '';
+    }
+    const body = [...str].length > 1 && /^[A-Za-z]+$/.test(str)
+        ? (FUNCTIONS.has(str) || node.kind !== 'mi' ? str : 'text(' + str + ')')
+        : [...str].map(asciiSymbol).join('');
+    const variant = explicit(node, 'mathvariant');
+    const macro = ASCII_VARIANTS[variant];
+    return macro ? macro + '(' + body + ')' : body;
+}
+
+function asciiScripts(base, sub, sup) {
+    let out = asciiGroup(base);
+    if (sub) {
+        out += '_' + asciiGroup(sub);
+    }
+    if (sup) {
+        out += isPrimes(sup) ? primes(sup) : '^' + asciiGroup(sup);
+    }
+    return out;
+}
+
+function ascii(node) {
+    if (!node) {
+        return '';
+    }
+    const kind = node.kind;
+    const list = children(node);
+    switch (kind) {
+    case 'mi':
+    case 'mn':
+    case 'mo':
+        return asciiToken(node);
+    case 'mtext':
+    case 'ms':
+        return text(node).trim() ? 'text(' + text(node) + ')' : ' ';
+    case 'mspace':
+        return width(node) >= 1 ? 'quad' : (width(node) >= 0.15 ? '\\ ' : '');
+    case 'mfrac':
+        return asciiGroup(list[0]) + '/' + asciiGroup(list[1]);
+    case 'msqrt':
+        return 'sqrt(' + asciiJoin(list.map(ascii)) + ')';
+    case 'mroot':
+        return 'root(' + ascii(list[1]) + ')(' + ascii(list[0]) + ')';
+    case 'msup':
+        return asciiScripts(list[0], null, list[1]);
+    case 'msub':
+        return asciiScripts(list[0], list[1], null);
+    case 'msubsup':
+        return asciiScripts(list[0], list[1], list[2]);
+    case 'mover':
+        if (list[1] && list[1].isToken && ASCII_OVER[text(list[1])]) {
+            return ASCII_OVER[text(list[1])] + '(' + ascii(list[0]) + ')';
+        }
+        return isLargeOperator(list[0]) ? asciiScripts(list[0], null, list[1])
+            : 'overset(' + ascii(list[1]) + ')(' + ascii(list[0]) + ')';
+    case 'munder':
+        if (list[1] && list[1].isToken && ASCII_UNDER[text(list[1])]) {
+            return ASCII_UNDER[text(list[1])] + '(' + ascii(list[0]) + ')';
+        }
+        return isLargeOperator(list[0]) ? asciiScripts(list[0], list[1], null)
+            : 'underset(' + ascii(list[1]) + ')(' + ascii(list[0]) + ')';
+    case 'munderover':
+        return asciiScripts(list[0], list[1], list[2]);
+    case 'mtable': {
+        const rows = list.map((row) => '(' + children(row).filter((c) => c.kind === 'mtd')
+            .map(ascii).join(',') + ')').join(',');
+        // Inside brackets of print the rows are the matrix; alone it takes invisible ones.
+        const siblings = node.parent ? children(node.parent) : [];
+        const before = siblings[siblings.indexOf(node) - 1];
+        const bracketed = before && before.kind === 'mo' && /^[([{|‖]$/.test(text(before));
+        return bracketed ? rows : '{:' + rows + ':}';
+    }
+    case 'mfenced': {
+        const open = node.attributes.getExplicit('open') ?? '(';
+        const close = node.attributes.getExplicit('close') ?? ')';
+        return asciiSymbol(open) + list.map(ascii).join(',') + asciiSymbol(close);
+    }
+    case 'mmultiscripts': {
+        const [base, ...rest] = list;
+        const at = rest.findIndex((c) => c.kind === 'mprescripts');
+        const post = at < 0 ? rest : rest.slice(0, at);
+        const pre = at < 0 ? [] : rest.slice(at + 1);
+        const none = (n) => !n || n.kind === 'none';
+        let out = '';
+        if (pre.length) {
+            out = '{::}' + (none(pre[0]) ? '' : '_' + asciiGroup(pre[0]))
+                + (none(pre[1]) ? '' : '^' + asciiGroup(pre[1]));
+        }
+        out = asciiJoin([out, asciiGroup(base)]);
+        for (let i = 0; i < post.length; i += 2) {
+            out += (none(post[i]) ? '' : '_' + asciiGroup(post[i]))
+                + (none(post[i + 1]) ? '' : '^' + asciiGroup(post[i + 1]));
+        }
+        return out;
+    }
+    case 'none':
+    case 'mprescripts':
+    case 'mphantom':
+    case 'annotation':
+    case 'annotation-xml':
+        return '';
+    case 'semantics':
+    case 'maction':
+        return ascii(list[0]);
+    default:
+        return asciiJoin(list.map(ascii));
+    }
+}
+
+function mmlToAscii(mathml, parse) {
+    return ascii(parse(mathml)).replace(/\s+/g, ' ').trim();
+}
+
+module.exports = { mmlToTex, mmlToAscii };

@@ -8,6 +8,7 @@
 //   tex2mml {latex, display}                 -> MathML, or an error with the reader's error id
 //                                               (texId) and the position it stopped at
 //   mml2tex {mathml}                         -> LaTeX
+//   mml2ascii {mathml}                       -> AsciiMath
 //   tex2svg {latex, display} / mml2svg {mathml, display}
 //                                            -> {svg, width, height, depth} (sizes in ex)
 //   enrich {mathml}                          -> the speech engine's enriched MathML
@@ -25,12 +26,13 @@ const SERVICE_VERSION = '1.0';
 let mj = null;
 let sre = null;
 let mmlToTex = null;
+let mmlToAscii = null;
 let loadError = '';
 
 try {
     mj = loadMathJax();
     sre = require('speech-rule-engine');
-    ({ mmlToTex } = require('./mml2tex.js'));
+    ({ mmlToTex, mmlToAscii } = require('./mml2tex.js'));
 } catch (e) {
     loadError = 'The math service cannot load its packages (' + String(e.message).split('\n')[0]
         + '). Run scripts/install-deps, or "npm ci" in data/mathservice.';
@@ -207,6 +209,14 @@ const handlers = {
             throw new Error('The MathML gives no LaTeX: it holds nothing to show.');
         }
         return latex;
+    },
+    mml2ascii: async (req) => {
+        const text = mmlToAscii(String(req.mathml || ''),
+            (mml) => mj.mmlDoc.convert(mml, { end: mj.STATE.CONVERT }));
+        if (!text) {
+            throw new Error('The MathML gives no AsciiMath: it holds nothing to show.');
+        }
+        return text;
     },
     tex2svg: async (req) => svgResult(mj.texSvgDoc.convert(rewriteDialect(String(req.latex || '')),
         { display: !!req.display, em: 16, ex: 8, containerWidth: 80 * 16 })),

@@ -25,7 +25,7 @@ struct TPreference
 
 // The reader's preferences; the values compare without regard to case.
 constexpr TPreference kPreferences[] = {
-    {"BrailleCode", "Nemeth", "UEB|Nemeth|LaTeX"},
+    {"BrailleCode", "Nemeth", "UEB|Nemeth|LaTeX|ASCIIMath"},
     {"BrailleNavHighlight", "EndPoints", "Off|FirstChar|EndPoints|All"},
     {"Language", "en", ""},
     {"SpeechStyle", "ClearSpeak", "ClearSpeak|SimpleSpeak"},
@@ -90,6 +90,14 @@ QString Serialize(const pugi::xml_node &node)
     std::ostringstream out;
     node.print(out, "", pugi::format_raw);
     return QString::fromStdString(out.str());
+}
+
+// The service command that writes an expression in a text notation (the codes that are not
+// Braille of their own: the text is turned into Braille as text).
+QString TextNotationCommand(const QString &code)
+{
+    return code == QLatin1String("ASCIIMath") ? QStringLiteral("mml2ascii")
+                                              : QStringLiteral("mml2tex");
 }
 
 // Drops the namespace prefix of every element ("m:mi" becomes "mi") and the declarations of
@@ -206,7 +214,8 @@ QString TMathReader::Fail(const QString &error)
 
 QStringList TMathReader::BrailleCodes()
 {
-    return {QStringLiteral("UEB"), QStringLiteral("Nemeth"), QStringLiteral("LaTeX")};
+    return {QStringLiteral("UEB"), QStringLiteral("Nemeth"), QStringLiteral("LaTeX"),
+            QStringLiteral("ASCIIMath")};
 }
 
 QStringList TMathReader::SpeechLanguages()
@@ -416,7 +425,7 @@ QString TMathReader::BrailleOf(const QString &id, int *first, int *last)
                 fWholeBraille = AdjustNemeth(fWholeBraille, fDocument->document_element());
             }
         } else {
-            fWholeBraille = Call({{QStringLiteral("cmd"), QStringLiteral("mml2tex")},
+            fWholeBraille = Call({{QStringLiteral("cmd"), TextNotationCommand(code)},
                                   {QStringLiteral("mathml"), fCanonical}})
                                 .toString();
         }
@@ -447,7 +456,7 @@ QString TMathReader::BrailleOf(const QString &id, int *first, int *last)
         return fWholeBraille.mid(range->first, range->second - range->first);
     }
     const QString cmd
-        = code == QLatin1String("Nemeth") ? QStringLiteral("braille") : QStringLiteral("mml2tex");
+        = code == QLatin1String("Nemeth") ? QStringLiteral("braille") : TextNotationCommand(code);
     QString own = Call({{QStringLiteral("cmd"), cmd}, {QStringLiteral("mathml"), NodeMathML(id)}})
                       .toString();
     if (code == QLatin1String("Nemeth") && !own.isEmpty()) {

@@ -85,6 +85,13 @@ TEST_F(MathReaderTest, BrailleCodes)
         {"Nemeth", "<math><msup><mi>x</mi><mn>2</mn></msup></math>", "⠭⠘⠆"},
         {"Nemeth", "<math><msqrt><mi>x</mi></msqrt></math>", "⠜⠭⠻"},
         {"LaTeX", "<math><mfrac><mn>1</mn><mn>2</mn></mfrac></math>", "\\frac{1}{2}"},
+        {"ASCIIMath",
+         "<math><mfrac><mrow><mi>a</mi><mo>+</mo><mn>1</mn></mrow><mn>2</mn></mfrac>"
+         "</math>",
+         "(a+1)/2"},
+        {"ASCIIMath",
+         "<math><msqrt><msup><mi>x</mi><mn>2</mn></msup><mo>≤</mo><mi>α</mi></msqrt></math>",
+         "sqrt(x^2<=alpha)"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.code) + " " + c.mathml);
@@ -94,10 +101,9 @@ TEST_F(MathReaderTest, BrailleCodes)
         ASSERT_FALSE(fReader.SetMathML(QString::fromUtf8(c.mathml)).isEmpty()) << Error();
         EXPECT_EQ(fReader.GetBraille(QString()), QString::fromUtf8(c.braille));
     }
-    // No converter here writes ASCIIMath.
-    EXPECT_TRUE(fReader.SetPreference(QStringLiteral("BrailleCode"), QStringLiteral("ASCIIMath"))
-                    .isEmpty());
-    EXPECT_EQ(fReader.Preference(QStringLiteral("BrailleCode")), QStringLiteral("LaTeX"));
+    EXPECT_TRUE(
+        fReader.SetPreference(QStringLiteral("BrailleCode"), QStringLiteral("Marburg")).isEmpty());
+    EXPECT_EQ(fReader.Preference(QStringLiteral("BrailleCode")), QStringLiteral("ASCIIMath"));
 }
 
 TEST_F(MathReaderTest, NavigationBrailleMarksTheNodeAsTheHighlightSays)
