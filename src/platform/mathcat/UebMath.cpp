@@ -63,11 +63,13 @@ bool IsDigits(const QString &text)
            && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
 }
 
-// Signs of comparison stand between spaces.
+// Signs of comparison (relations, arrows between statements) stand between spaces.
 bool IsComparison(const QString &op)
 {
     static const QString signs = QStringLiteral("=<>\u2264\u2265\u2260\u2248\u2261\u2192\u21D2"
-                                                "\u21D4\u221D\u2245\u223C\u2243\u2254\u2255");
+                                                "\u21D4\u221D\u2245\u223C\u2243\u2254\u2255"
+                                                "\u2208\u2209\u220B\u2282\u2283\u2286\u2287"
+                                                "\u2190\u2194\u21D0\u27F9\u27FA\u226A\u226B");
     return op.size() == 1 && signs.contains(op.at(0));
 }
 
@@ -405,6 +407,9 @@ private:
         Emit(cells);
         if (spaced) {
             Space();
+        } else if (cells == QStringLiteral("\u282E")) {
+            // The integral sign is the cell of "the": a level sign after it reads as a word.
+            fLast = TLast::Letter;
         }
     }
 

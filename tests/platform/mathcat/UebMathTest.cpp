@@ -125,6 +125,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "<munder><mi>lim</mi><mrow><mi>n</mi><mo>→</mo><mi>∞</mi></mrow></munder>"
                 "<msub><mi>a</mi><mi>n</mi></msub>",
                 "⠰⠰⠇⠊⠍⠐⠢⠣⠝⠳⠕⠼⠿⠜⠁⠢⠝"},
+        // relations are comparison signs; the integral sign takes grade 1 before its limits
+        UebCase{"elementOf", "<mi>x</mi><mo>∈</mo><mi>A</mi>", "⠰⠭⠀⠘⠑⠀⠠⠁"},
+        UebCase{
+            "integralLimits",
+            "<msubsup><mo>∫</mo><mn>0</mn><mn>1</mn></msubsup><msup><mi>x</mi><mn>2</mn></msup>",
+            "⠰⠰⠮⠢⠼⠚⠔⠼⠁⠭⠔⠼⠃"},
         // a bar over a single letter is the line-over sign after it
         UebCase{"barOver", "<mover><mi>x</mi><mo>¯</mo></mover>", "⠭⠱"},
         // scripts before the base are written before it, subscript first
