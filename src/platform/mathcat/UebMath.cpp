@@ -213,10 +213,25 @@ private:
     {
         const int start = int(fOut.size());
         const QString name = Name(node);
-        if (name == QLatin1String("mn")) {
-            Number(Text(node));
-        } else if (name == QLatin1String("mi")) {
-            Identifier(Text(node));
+        if (name == QLatin1String("mn") || name == QLatin1String("mi")) {
+            const QString text = Text(node);
+            const QString typeform = Typeform(node);
+            const bool word = !typeform.isEmpty() && text.size() > 1;
+            if (!typeform.isEmpty()) {
+                // The symbol indicator of the typeface for one symbol, its word indicator and
+                // terminator for more.
+                Emit(typeform + (word ? QStringLiteral("\u2802") : QStringLiteral("\u2806")));
+            }
+            if (name == QLatin1String("mn")) {
+                Number(text);
+            } else {
+                Identifier(text);
+            }
+            if (word && Elements(node.parent()).last() != node) {
+                const TLast last = fLast;
+                Emit(typeform + QStringLiteral("\u2804"));
+                fLast = last;
+            }
         } else if (name == QLatin1String("mo")) {
             Operator(node);
         } else if (name == QLatin1String("mtext") || name == QLatin1String("ms")) {
@@ -266,6 +281,20 @@ private:
         if (!id.isEmpty()) {
             fRanges.insert(id, {start, int(fOut.size())});
         }
+    }
+
+    // The first cell of the typeform indicators of a bold or script token; empty for the
+    // typefaces print uses for every letter (italic, upright).
+    static QString Typeform(const pugi::xml_node &node)
+    {
+        const QString variant = QString::fromUtf8(node.attribute("mathvariant").value());
+        if (variant.startsWith(QLatin1String("bold"))) {
+            return QStringLiteral("\u2818");
+        }
+        if (variant == QLatin1String("script")) {
+            return QStringLiteral("\u2808");
+        }
+        return QString();
     }
 
     void Children(const pugi::xml_node &node)
@@ -714,8 +743,14 @@ private:
             if (end > fOut.size() || !IsLetterCell(fOut.at(letter))) {
                 continue;
             }
+            // Punctuation after the letter (a comma, semicolon, colon or full stop ending the
+            // sequence) leaves it standing alone.
+            static const QString closing = QStringLiteral("\u2802\u2806\u2812\u2832");
+            const auto spaceOrEnd
+                = [this](int at) { return at >= fOut.size() || fOut.at(at) == kSpace; };
             const bool before = start == 0 || fOut.at(start - 1) == kSpace;
-            const bool after = end >= fOut.size() || fOut.at(end) == kSpace;
+            const bool after
+                = spaceOrEnd(end) || (closing.contains(fOut.at(end)) && spaceOrEnd(end + 1));
             if (before && after) {
                 needs.append(start);
             }

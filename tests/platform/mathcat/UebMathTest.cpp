@@ -125,6 +125,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "<munder><mi>lim</mi><mrow><mi>n</mi><mo>→</mo><mi>∞</mi></mrow></munder>"
                 "<msub><mi>a</mi><mi>n</mi></msub>",
                 "⠰⠰⠇⠊⠍⠐⠢⠣⠝⠳⠕⠼⠿⠜⠁⠢⠝"},
+        // typeforms: the bold symbol indicator for one symbol, bold word and terminator for more
+        UebCase{"boldLetter", "<mi mathvariant='bold'>v</mi><mo>+</mo><mi>w</mi>", "⠘⠆⠧⠐⠖⠺"},
+        UebCase{"boldNumber", "<mn mathvariant='bold'>25</mn><mo>+</mo><mn>1</mn>", "⠘⠂⠼⠃⠑⠘⠄⠐⠖⠼⠁"},
+        UebCase{"scriptLetter", "<mi mathvariant='script'>L</mi>", "⠈⠆⠠⠇"},
+        // a letter before a comma or full stop still stands alone
+        UebCase{"lettersInAList", "<mi>x</mi><mo>,</mo><mspace width='0.3em'/><mi>y</mi>",
+                "⠰⠭⠂⠀⠰⠽"},
         // relations are comparison signs; the integral sign takes grade 1 before its limits
         UebCase{"elementOf", "<mi>x</mi><mo>∈</mo><mi>A</mi>", "⠰⠭⠀⠘⠑⠀⠠⠁"},
         UebCase{
