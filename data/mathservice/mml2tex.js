@@ -25,7 +25,7 @@ const SYMBOLS = {
     '\u221E': '\\infty', '\u2202': '\\partial', '\u2207': '\\nabla', '\u2200': '\\forall',
     '\u2203': '\\exists', '\u2205': '\\emptyset', '\u2211': '\\sum', '\u220F': '\\prod',
     '\u222B': '\\int', '\u222C': '\\iint', '\u222E': '\\oint', '\u00B1': '\\pm',
-    '\u2213': '\\mp', '\u00D7': '\\times', '\u00F7': '\\div', '\u22C5': '\\cdot',
+    '\u2212': '-', '\u2213': '\\mp', '\u00D7': '\\times', '\u00F7': '\\div', '\u22C5': '\\cdot',
     '\u2264': '\\le', '\u2265': '\\ge', '\u2260': '\\ne', '\u2248': '\\approx',
     '\u2261': '\\equiv', '\u221D': '\\propto', '\u2208': '\\in', '\u2209': '\\notin',
     '\u2282': '\\subset', '\u2286': '\\subseteq', '\u222A': '\\cup', '\u2229': '\\cap',

@@ -77,6 +77,9 @@ function loadMathJax() {
     const { SerializedMmlVisitor } = require('mathjax-full/js/core/MmlTree/SerializedMmlVisitor.js');
     const { STATE } = require('mathjax-full/js/core/MathItem.js');
     const TexParserClass = require('mathjax-full/js/input/tex/TexParser.js').default;
+    // Every named entity (&InvisibleTimes;, &nbsp; ...) at hand, so that reading web MathML
+    // never waits for a file to load.
+    require('mathjax-full/js/util/entities/all.js');
 
     // The reader stops at the first error instead of writing it into the result; the
     // outermost parser's reading position is that error's position.

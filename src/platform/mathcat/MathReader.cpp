@@ -100,35 +100,34 @@ QString TextNotationCommand(const QString &code)
                                               : QStringLiteral("mml2tex");
 }
 
-// Drops the namespace prefix of every element ("m:mi" becomes "mi") and the declarations of
-// prefixes, so that the expression is plain MathML in the default namespace.
-void UnprefixMathML(pugi::xml_node node)
+// The MathML as the speech engine takes it: without comments (which it refuses), without
+// namespace prefixes ("m:mi" becomes "mi") and their declarations, and with the spaces at the
+// ends of a text kept as no-break spaces (a reader trims them, but they are print spaces).
+// Done on the text, so that entities and everything else reach the engine as they were.
+QString PlainMathML(const QString &mathml)
 {
-    const QByteArray name(node.name());
-    const qsizetype colon = name.indexOf(':');
-    if (colon >= 0) {
-        node.set_name(name.mid(colon + 1).constData());
+    static const QRegularExpression comment(QStringLiteral("<!--.*?-->"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression prefix(QStringLiteral("<(/?)[A-Za-z_][\\w.-]*:(?=[A-Za-z_])"));
+    static const QRegularExpression declaration(
+        QStringLiteral("\\s+xmlns:[\\w.-]+\\s*=\\s*(\"[^\"]*\"|'[^']*')"));
+    static const QRegularExpression text(QStringLiteral("(<mtext\\b[^>]*>)([^<]*)(?=<)"));
+    static const QRegularExpression edges(QStringLiteral("^[ \\t\\r\\n]+|[ \\t\\r\\n]+$"));
+    QString out = mathml;
+    out.remove(comment);
+    out.replace(prefix, QStringLiteral("<\\1"));
+    out.remove(declaration);
+    QString result;
+    qsizetype last = 0;
+    for (auto it = text.globalMatch(out); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        QString body = match.captured(2);
+        body.replace(edges, QStringLiteral("\u00A0"));
+        result += out.mid(last, match.capturedStart() - last) + match.captured(1) + body;
+        last = match.capturedEnd();
     }
-    for (pugi::xml_attribute attr = node.first_attribute(); attr;) {
-        const pugi::xml_attribute next = attr.next_attribute();
-        if (QByteArray(attr.name()).startsWith("xmlns:")) {
-            node.remove_attribute(attr);
-        }
-        attr = next;
-    }
-    // A reader trims the spaces at the ends of a token, but the spaces around the words of a
-    // text are print spaces: they are kept as no-break spaces, which are not trimmed.
-    const bool text = QByteArray(node.name()) == "mtext";
-    for (pugi::xml_node child : node.children()) {
-        if (child.type() == pugi::node_element) {
-            UnprefixMathML(child);
-        } else if (text && child.type() == pugi::node_pcdata) {
-            QString value = QString::fromUtf8(child.value());
-            static const QRegularExpression edges(QStringLiteral("^[ \\t\\r\\n]+|[ \\t\\r\\n]+$"));
-            value.replace(edges, QStringLiteral("\u00A0"));
-            child.set_value(value.toUtf8().constData());
-        }
-    }
+    result += out.mid(last);
+    return result;
 }
 
 } // namespace
@@ -300,11 +299,8 @@ QString TMathReader::SetMathML(const QString &mathml)
     if (rootName != QLatin1String("math") && !rootName.endsWith(QLatin1String(":math"))) {
         return Fail(QStringLiteral("The MathML has no <math> root element."));
     }
-    // The speech engine refuses comments and prefixed names, common in MathML from the web:
-    // the expression goes over without them (the parser has already dropped the comments).
-    UnprefixMathML(input.document_element());
     QJsonObject request{{QStringLiteral("cmd"), QStringLiteral("enrich")},
-                        {QStringLiteral("mathml"), Serialize(input.document_element())}};
+                        {QStringLiteral("mathml"), PlainMathML(mathml)}};
     const QString enriched = Call(request).toString();
     if (enriched.isEmpty()) {
         return Fail(Service().Error());
