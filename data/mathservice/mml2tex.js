@@ -408,10 +408,19 @@ function write(node) {
 }
 
 // `parse` turns MathML text into MathJax's internal tree.
+// The MathML element alone: no XML declaration, document type, processing instruction or
+// comment around or inside it (the reader wants one element and nothing else).
+function bare(mathml) {
+    return mathml.replace(/<\?[\s\S]*?\?>/g, '')
+        .replace(/<!DOCTYPE[^>[]*(\[[\s\S]*?\])?\s*>/gi, '')
+        .replace(/<!--[\s\S]*?-->/g, '')
+        .trim();
+}
+
 function mmlToTex(mathml, parse) {
     // The reader trims the spaces at the ends of a token, but print shows the spaces around
     // the words of a text: they are kept as no-break spaces, which it leaves alone.
-    const spaced = mathml.replace(/(<(?:[A-Za-z_][\w.-]*:)?mtext\b[^>]*>)([^<]*)(?=<)/g,
+    const spaced = bare(mathml).replace(/(<(?:[A-Za-z_][\w.-]*:)?mtext\b[^>]*>)([^<]*)(?=<)/g,
         (all, open, body) => open + body.replace(/^[ \t\r\n]+|[ \t\r\n]+$/g,
             (space) => '\u00A0'.repeat(space.length > 0 ? 1 : 0)));
     const root = parse(spaced);
@@ -595,7 +604,7 @@ function ascii(node) {
 }
 
 function mmlToAscii(mathml, parse) {
-    return ascii(parse(mathml)).replace(/\s+/g, ' ').trim();
+    return ascii(parse(bare(mathml))).replace(/\s+/g, ' ').trim();
 }
 
 module.exports = { mmlToTex, mmlToAscii };

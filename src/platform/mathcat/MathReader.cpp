@@ -100,7 +100,8 @@ QString TextNotationCommand(const QString &code)
                                               : QStringLiteral("mml2tex");
 }
 
-// The MathML as the speech engine takes it: without comments (which it refuses), without
+// The MathML as the speech engine takes it: without XML declaration, document type and
+// comments (which it refuses), without
 // namespace prefixes ("m:mi" becomes "mi") and their declarations, and with the spaces at the
 // ends of a text kept as no-break spaces (a reader trims them, but they are print spaces).
 // Done on the text, so that entities and everything else reach the engine as they were.
@@ -113,7 +114,11 @@ QString PlainMathML(const QString &mathml)
         QStringLiteral("\\s+xmlns:[\\w.-]+\\s*=\\s*(\"[^\"]*\"|'[^']*')"));
     static const QRegularExpression text(QStringLiteral("(<mtext\\b[^>]*>)([^<]*)(?=<)"));
     static const QRegularExpression edges(QStringLiteral("^[ \\t\\r\\n]+|[ \\t\\r\\n]+$"));
+    static const QRegularExpression instruction(
+        QStringLiteral("<\\?.*?\\?>|<!DOCTYPE[^>\\[]*(\\[.*?\\])?\\s*>"),
+        QRegularExpression::DotMatchesEverythingOption | QRegularExpression::CaseInsensitiveOption);
     QString out = mathml;
+    out.remove(instruction);
     out.remove(comment);
     out.replace(prefix, QStringLiteral("<\\1"));
     out.remove(declaration);
