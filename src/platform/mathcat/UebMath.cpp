@@ -444,14 +444,13 @@ private:
 
     void Print(const QString &raw)
     {
-        // Print spaces are kept as spaces, however many and whatever their width.
+        if (raw.isEmpty()) {
+            return;
+        }
+        // Print spaces are kept as one space, however many and whatever their width.
         QString text;
         for (QChar c : raw) {
             text += IsPrintSpace(c) ? QChar(QLatin1Char(' ')) : c;
-        }
-        text = text.simplified().isEmpty() ? QStringLiteral(" ") : text;
-        if (raw.isEmpty()) {
-            return;
         }
         const bool leading = text.startsWith(QLatin1Char(' '));
         const bool trailing = text.endsWith(QLatin1Char(' '));
@@ -609,7 +608,7 @@ private:
             }
         }
         auto pairs = [this](const QList<pugi::xml_node> &list, bool before) {
-            for (int i = 0; i + 1 < list.size() || i < list.size(); i += 2) {
+            for (int i = 0; i < list.size(); i += 2) {
                 for (int k = 0; k < 2 && i + k < list.size(); ++k) {
                     const pugi::xml_node &script = list.at(i + k);
                     if (IsNone(script)) {
