@@ -380,6 +380,14 @@ QString TMathReader::SetMathML(const QString &mathml)
     fCanonical = Serialize(fDocument->document_element());
     fNavigator = std::make_unique<TMathNavigator>(fDocument->document_element(), semanticParent,
                                                   semanticChildren);
+    // A new expression starts in the first navigation mode and speaks its nodes, not their
+    // overview, when the reset preferences ask for it.
+    if (fPreferences.value(QStringLiteral("ResetNavMode")) == QLatin1String("True")) {
+        fPreferences.insert(QStringLiteral("NavMode"), QStringLiteral("Enhanced"));
+    }
+    if (fPreferences.value(QStringLiteral("ResetOverview")) == QLatin1String("True")) {
+        fPreferences.insert(QStringLiteral("Overview"), QStringLiteral("False"));
+    }
     const int mode = QStringLiteral("Enhanced|Simple|Character")
                          .split(QLatin1Char('|'))
                          .indexOf(fPreferences.value(QStringLiteral("NavMode")));

@@ -298,6 +298,24 @@ TEST_F(MathReaderTest, RateAndPauseFactorReachSsmlSpeech)
     EXPECT_TRUE(fReader.GetSpokenText().contains(QStringLiteral("rate=\"150%\"")));
 }
 
+// The reset preferences put the navigation mode and the overview back for each new
+// expression; without them the choices carry over.
+TEST_F(MathReaderTest, ResetPreferencesApplyToEachNewExpression)
+{
+    fReader.SetPreference(QStringLiteral("NavMode"), QStringLiteral("Character"));
+    fReader.SetPreference(QStringLiteral("Overview"), QStringLiteral("True"));
+    ASSERT_FALSE(fReader.SetMathML(kHalf).isEmpty()) << Error();
+    EXPECT_EQ(fReader.Preference(QStringLiteral("NavMode")), QStringLiteral("Character"));
+    EXPECT_EQ(fReader.Preference(QStringLiteral("Overview")), QStringLiteral("True"));
+
+    fReader.SetPreference(QStringLiteral("ResetNavMode"), QStringLiteral("True"));
+    fReader.SetPreference(QStringLiteral("ResetOverview"), QStringLiteral("True"));
+    ASSERT_FALSE(
+        fReader.SetMathML(QStringLiteral("<math><mi>x</mi><mo>+</mo><mn>1</mn></math>")).isEmpty());
+    EXPECT_EQ(fReader.Preference(QStringLiteral("NavMode")), QStringLiteral("Enhanced"));
+    EXPECT_EQ(fReader.Preference(QStringLiteral("Overview")), QStringLiteral("False"));
+}
+
 TEST_F(MathReaderTest, AcceptsAndRemembersPreferencesWithoutEffectHere)
 {
     for (const char *name :
