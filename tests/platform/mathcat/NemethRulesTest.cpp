@@ -58,8 +58,8 @@ TEST(NemethRules, MendTheEnginesCells)
     EXPECT_EQ(Adjust("⠭", "<mi>x</mi>", false), QStringLiteral("⠭"));
 }
 
-// Examples of the Nemeth Code (1972 revision) as the program writes them, through the whole
-// path of the reader (the speech engine and the rules above). `known` names a failure not yet
+// Cases of the Nemeth Code (1972 revision), each citing the rule it shows by name, through the
+// whole path of the reader (the speech engine and the rules above). `known` names a failure not yet
 // mended, with its reason; such rows are reported, not checked.
 struct NemethCase
 {

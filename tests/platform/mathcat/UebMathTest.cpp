@@ -146,9 +146,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "⠰⠰⠢⠼⠋⠔⠼⠁⠙⠠⠉"}),
     [](const testing::TestParamInfo<UebCase> &info) { return std::string(info.param.name); });
 
-// Examples of the Rules of Unified English Braille (RUEB, 2013) and of the ICEB Guidelines for
-// Technical Material (GTM, 2008), each row giving the book, the section and the print of the
-// example, in a grade 2 context (the equations of a document sit in contracted text).
+// Cases of the Rules of Unified English Braille (RUEB, 2013) and of the ICEB Guidelines for
+// Technical Material (GTM, 2008): each row cites the book and the section whose rule it shows
+// (by number where the rule has one, else the section and the rule's name) and the print it
+// writes, in a grade 2 context (the equations of a document sit in contracted text).
 // `known` names a failure not yet mended, with its reason; such rows are reported, not checked.
 struct RuleBookCase
 {
