@@ -436,8 +436,10 @@ private:
         Emit(cells);
         if (spaced) {
             Space();
-        } else if (cells == QStringLiteral("\u282E")) {
-            // The integral sign is the cell of "the": a level sign after it reads as a word.
+        } else if (cells == QStringLiteral("\u282E")
+                   || (!cells.isEmpty() && IsLetterCell(cells.back()))) {
+            // The integral sign is the cell of "the", and signs such as the sum end in a
+            // letter: a level sign after them reads as part of a word.
             fLast = TLast::Letter;
         }
     }

@@ -138,6 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
             "integralLimits",
             "<msubsup><mo>∫</mo><mn>0</mn><mn>1</mn></msubsup><msup><mi>x</mi><mn>2</mn></msup>",
             "⠰⠰⠮⠢⠼⠚⠔⠼⠁⠭⠔⠼⠃"},
+        UebCase{"sumScripts", "<msubsup><mo>∑</mo><mi>k</mi><mi>n</mi></msubsup>", "⠰⠰⠠⠨⠎⠢⠅⠔⠝"},
         // a bar over a single letter is the line-over sign after it
         UebCase{"barOver", "<mover><mi>x</mi><mo>¯</mo></mover>", "⠭⠱"},
         // scripts before the base are written before it, subscript first
