@@ -70,7 +70,6 @@ function loadMathJax() {
     const { mathjax } = require('mathjax-full/js/mathjax.js');
     const { TeX } = require('mathjax-full/js/input/tex.js');
     const { MathML } = require('mathjax-full/js/input/mathml.js');
-    const { SVG } = require('mathjax-full/js/output/svg.js');
     const { liteAdaptor } = require('mathjax-full/js/adaptors/liteAdaptor.js');
     const { RegisterHTMLHandler } = require('mathjax-full/js/handlers/html.js');
     const { AllPackages } = require('mathjax-full/js/input/tex/AllPackages.js');
@@ -114,16 +113,27 @@ function loadMathJax() {
     };
     const texDoc = mathjax.document('', { InputJax: new TeX(texOptions) });
     const mmlDoc = mathjax.document('', { InputJax: new MathML() });
-    const texSvgDoc = mathjax.document('', {
-        InputJax: new TeX(texOptions),
-        OutputJax: new SVG({ fontCache: 'none' }),
-    });
-    const mmlSvgDoc = mathjax.document('', {
-        InputJax: new MathML(),
-        OutputJax: new SVG({ fontCache: 'none' }),
-    });
+    // The drawing documents load the SVG output and its fonts, which only pictures of
+    // equations need: made at the first picture, so that Braille and speech start sooner.
+    let svgDocs = null;
+    const svg = () => {
+        if (!svgDocs) {
+            const { SVG } = require('mathjax-full/js/output/svg.js');
+            svgDocs = {
+                tex: mathjax.document('', {
+                    InputJax: new TeX(texOptions),
+                    OutputJax: new SVG({ fontCache: 'none' }),
+                }),
+                mml: mathjax.document('', {
+                    InputJax: new MathML(),
+                    OutputJax: new SVG({ fontCache: 'none' }),
+                }),
+            };
+        }
+        return svgDocs;
+    };
     const visitor = new SerializedMmlVisitor();
-    return { adaptor, texDoc, mmlDoc, texSvgDoc, mmlSvgDoc, visitor, STATE };
+    return { adaptor, texDoc, mmlDoc, svg, visitor, STATE };
 }
 
 // Rewrites the dialect's forms that are not plain macros: "\matrix[rows,cols]{a & b \\ c & d}"
@@ -221,9 +231,9 @@ const handlers = {
         }
         return text;
     },
-    tex2svg: async (req) => svgResult(mj.texSvgDoc.convert(rewriteDialect(String(req.latex || '')),
+    tex2svg: async (req) => svgResult(mj.svg().tex.convert(rewriteDialect(String(req.latex || '')),
         { display: !!req.display, em: 16, ex: 8, containerWidth: 80 * 16 })),
-    mml2svg: async (req) => svgResult(mj.mmlSvgDoc.convert(String(req.mathml || ''),
+    mml2svg: async (req) => svgResult(mj.svg().mml.convert(String(req.mathml || ''),
         { display: !!req.display, em: 16, ex: 8, containerWidth: 80 * 16 })),
     enrich: async (req) => {
         await setupEngine({ modality: 'speech', domain: 'mathspeak', locale: 'en', markup: 'none' });
