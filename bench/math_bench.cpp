@@ -3,6 +3,10 @@
 // a Node script over the same equations in the same run. Goal: the reader at most 1.3 times
 // the direct calls. The UEB run (our own translator instead of the engine's Nemeth) is
 // reported beside them.
+//
+// Equations through a document: 200 equations kept as LaTeX, each turned into MathML and read
+// into Braille as the document translation does, warm, reported per equation; and the first
+// equation after the service starts (goal: at most 1.5 s).
 
 #include "BuildPaths.h"
 #include "platform/mathcat/MathService.h"
@@ -135,8 +139,93 @@ void BM_NodeDirect(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * Equations().size());
 }
 
+const QStringList &DocumentEquations()
+{
+    static const QStringList equations = [] {
+        QStringList list;
+        for (int i = 0; i < 200; ++i) {
+            const QString a = QString::number(i % 89 + 1);
+            const QString b = QString::number(i % 11 + 2);
+            const QString letter = QString(QChar(u'a' + i % 26));
+            switch (i % 4) {
+            case 0:
+                list.append(QStringLiteral("\\frac{%1}{%2}+%3").arg(a, b, letter));
+                break;
+            case 1:
+                list.append(QStringLiteral("%3^{%2}-%3_{1}=%1.5").arg(a, b, letter));
+                break;
+            case 2:
+                list.append(QStringLiteral("\\sqrt{%3^2+%1}\\,\\mathrm{km}").arg(a, letter));
+                break;
+            default:
+                list.append(QStringLiteral("\\sum\\limits_{k=%1}^{%2} f'(%3)").arg(a, b, letter));
+                break;
+            }
+        }
+        return list;
+    }();
+    return equations;
+}
+
+QString DocumentEquationBraille(const QString &latex, const QString &code)
+{
+    TMathCat reader;
+    reader.SetRulesFolder(kData + QStringLiteral("/Rules"));
+    reader.SetBrailleCode(code);
+    reader.SetMathMLText(LatexToMathML(latex));
+    return reader.Error().isEmpty() ? reader.BrailleText() : QString();
+}
+
+void ThroughADocument(benchmark::State &state, const QString &code)
+{
+    UseSourceService();
+    benchmark::DoNotOptimize(DocumentEquationBraille(DocumentEquations().first(), code));
+    for (auto _ : state) {
+        for (const QString &latex : DocumentEquations()) {
+            if (DocumentEquationBraille(latex, code).isEmpty()) {
+                state.SkipWithError(latex.toStdString().c_str());
+                return;
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * DocumentEquations().size());
+    // Seconds per equation (shown with its SI prefix: "m" is milliseconds).
+    state.counters["per_equation"]
+        = benchmark::Counter(double(state.iterations() * DocumentEquations().size()),
+                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_DocumentEquationsUeb(benchmark::State &state)
+{
+    ThroughADocument(state, QStringLiteral("UEB"));
+}
+
+void BM_DocumentEquationsNemeth(benchmark::State &state)
+{
+    ThroughADocument(state, QStringLiteral("Nemeth"));
+}
+
+// The service is ended before each run, so each run pays its start.
+void BM_FirstEquationAfterStart(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        TMathService::ReleaseShared();
+        UseSourceService();
+        state.ResumeTiming();
+        if (DocumentEquationBraille(DocumentEquations().first(), QStringLiteral("Nemeth"))
+                .isEmpty()) {
+            state.SkipWithError("the first equation gave no Braille");
+            return;
+        }
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_DocumentEquationsUeb)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_DocumentEquationsNemeth)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_FirstEquationAfterStart)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_NodeDirect)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_MathCatNemethAndSpeech)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_MathCatUebAndSpeech)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -4,16 +4,18 @@
 // or {"id": n, "error": "text", ...}. Requests are answered one at a time, in order.
 //
 // Commands:
-//   version                                  -> {service, mathjax, sre, mml2tex}
+//   version                                  -> {service, mathjax, sre}
 //   tex2mml {latex, display}                 -> MathML, or an error with the reader's error id
 //                                               (texId) and the position it stopped at
 //   mml2tex {mathml}                         -> LaTeX
+//   mml2ascii {mathml}                       -> AsciiMath
 //   tex2svg {latex, display} / mml2svg {mathml, display}
 //                                            -> {svg, width, height, depth} (sizes in ex)
 //   enrich {mathml}                          -> the speech engine's enriched MathML
-//   speech {mathml, domain, style, locale, markup, rate, summary}
+//   speech {mathml, domain, style, locale, markup, rate, pause, summary}
 //                                            -> spoken text (markup "ssml" or "none"), or
-//                                               the summary of the expression
+//                                               the summary of the expression; rate and
+//                                               pause (percent) shape SSML speech
 //   braille {mathml, code}                   -> Nemeth Braille
 //   hang                                     -> never answered (lets tests exercise time-outs)
 
@@ -23,13 +25,14 @@ const SERVICE_VERSION = '1.0';
 
 let mj = null;
 let sre = null;
-let mml2tex = null;
+let mmlToTex = null;
+let mmlToAscii = null;
 let loadError = '';
 
 try {
     mj = loadMathJax();
     sre = require('speech-rule-engine');
-    mml2tex = require('mathml-to-latex').MathMLToLaTeX;
+    ({ mmlToTex, mmlToAscii } = require('./mml2tex.js'));
 } catch (e) {
     loadError = 'The math service cannot load its packages (' + String(e.message).split('\n')[0]
         + '). Run scripts/install-deps, or "npm ci" in data/mathservice.';
@@ -67,13 +70,15 @@ function loadMathJax() {
     const { mathjax } = require('mathjax-full/js/mathjax.js');
     const { TeX } = require('mathjax-full/js/input/tex.js');
     const { MathML } = require('mathjax-full/js/input/mathml.js');
-    const { SVG } = require('mathjax-full/js/output/svg.js');
     const { liteAdaptor } = require('mathjax-full/js/adaptors/liteAdaptor.js');
     const { RegisterHTMLHandler } = require('mathjax-full/js/handlers/html.js');
     const { AllPackages } = require('mathjax-full/js/input/tex/AllPackages.js');
     const { SerializedMmlVisitor } = require('mathjax-full/js/core/MmlTree/SerializedMmlVisitor.js');
     const { STATE } = require('mathjax-full/js/core/MathItem.js');
     const TexParserClass = require('mathjax-full/js/input/tex/TexParser.js').default;
+    // Every named entity (&InvisibleTimes;, &nbsp; ...) at hand, so that reading web MathML
+    // never waits for a file to load.
+    require('mathjax-full/js/util/entities/all.js');
 
     // The reader stops at the first error instead of writing it into the result; the
     // outermost parser's reading position is that error's position.
@@ -107,16 +112,28 @@ function loadMathJax() {
         },
     };
     const texDoc = mathjax.document('', { InputJax: new TeX(texOptions) });
-    const texSvgDoc = mathjax.document('', {
-        InputJax: new TeX(texOptions),
-        OutputJax: new SVG({ fontCache: 'none' }),
-    });
-    const mmlSvgDoc = mathjax.document('', {
-        InputJax: new MathML(),
-        OutputJax: new SVG({ fontCache: 'none' }),
-    });
+    const mmlDoc = mathjax.document('', { InputJax: new MathML() });
+    // The drawing documents load the SVG output and its fonts, which only pictures of
+    // equations need: made at the first picture, so that Braille and speech start sooner.
+    let svgDocs = null;
+    const svg = () => {
+        if (!svgDocs) {
+            const { SVG } = require('mathjax-full/js/output/svg.js');
+            svgDocs = {
+                tex: mathjax.document('', {
+                    InputJax: new TeX(texOptions),
+                    OutputJax: new SVG({ fontCache: 'none' }),
+                }),
+                mml: mathjax.document('', {
+                    InputJax: new MathML(),
+                    OutputJax: new SVG({ fontCache: 'none' }),
+                }),
+            };
+        }
+        return svgDocs;
+    };
     const visitor = new SerializedMmlVisitor();
-    return { adaptor, texDoc, texSvgDoc, mmlSvgDoc, visitor, STATE };
+    return { adaptor, texDoc, mmlDoc, svg, visitor, STATE };
 }
 
 // Rewrites the dialect's forms that are not plain macros: "\matrix[rows,cols]{a & b \\ c & d}"
@@ -171,6 +188,16 @@ function svgResult(container) {
     };
 }
 
+// The pauses of SSML speech lengthened or shortened by a factor in percent (100 leaves them).
+function scalePauses(ssml, pause) {
+    const factor = Number(pause);
+    if (!Number.isFinite(factor) || factor < 0 || factor === 100) {
+        return ssml;
+    }
+    return ssml.replace(/<break time="([0-9.]+)ms"\/>/g,
+        (all, ms) => '<break time="' + Math.round(parseFloat(ms) * factor / 100) + 'ms"/>');
+}
+
 let engineKey = '';
 
 async function setupEngine(options) {
@@ -186,13 +213,27 @@ const handlers = {
         service: SERVICE_VERSION,
         mathjax: require('mathjax-full/package.json').version,
         sre: require('speech-rule-engine/package.json').version,
-        mml2tex: require('mathml-to-latex/package.json').version,
     }),
     tex2mml: async (req) => texToMml(String(req.latex || ''), req.display),
-    mml2tex: async (req) => mml2tex.convert(String(req.mathml || '')),
-    tex2svg: async (req) => svgResult(mj.texSvgDoc.convert(rewriteDialect(String(req.latex || '')),
+    mml2tex: async (req) => {
+        const latex = mmlToTex(String(req.mathml || ''),
+            (mml) => mj.mmlDoc.convert(mml, { end: mj.STATE.CONVERT }));
+        if (!latex.trim()) {
+            throw new Error('The MathML gives no LaTeX: it holds nothing to show.');
+        }
+        return latex;
+    },
+    mml2ascii: async (req) => {
+        const text = mmlToAscii(String(req.mathml || ''),
+            (mml) => mj.mmlDoc.convert(mml, { end: mj.STATE.CONVERT }));
+        if (!text) {
+            throw new Error('The MathML gives no AsciiMath: it holds nothing to show.');
+        }
+        return text;
+    },
+    tex2svg: async (req) => svgResult(mj.svg().tex.convert(rewriteDialect(String(req.latex || '')),
         { display: !!req.display, em: 16, ex: 8, containerWidth: 80 * 16 })),
-    mml2svg: async (req) => svgResult(mj.mmlSvgDoc.convert(String(req.mathml || ''),
+    mml2svg: async (req) => svgResult(mj.svg().mml.convert(String(req.mathml || ''),
         { display: !!req.display, em: 16, ex: 8, containerWidth: 80 * 16 })),
     enrich: async (req) => {
         await setupEngine({ modality: 'speech', domain: 'mathspeak', locale: 'en', markup: 'none' });
@@ -209,7 +250,8 @@ const handlers = {
             options.rate = String(req.rate);
         }
         await setupEngine(options);
-        return sre.toSpeech(String(req.mathml || ''));
+        const text = sre.toSpeech(String(req.mathml || ''));
+        return options.markup === 'ssml' ? scalePauses(text, req.pause) : text;
     },
     braille: async (req) => {
         await setupEngine({ modality: 'braille', locale: 'nemeth', domain: 'default', markup: 'none' });

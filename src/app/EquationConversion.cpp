@@ -115,6 +115,9 @@ int ConvertToEquations(TSRichViewEdit &editor, int startFrequency,
         }
         TRVMathItemInfo item;
         item.LaTeX = equation.AsLatex();
+        if (item.LaTeX.trimmed().isEmpty()) {
+            continue; // no LaTeX came of it: the source text stays as it is
+        }
         item.DisplayInline = false;
         item.TextStyleNo = data.GetItemStyle(run.StartItem);
         editor.SetSelection(data, run.StartItem, run.StartOffset, run.EndItem, run.EndOffset);

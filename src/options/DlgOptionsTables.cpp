@@ -230,6 +230,12 @@ void TfrmOptions::CreateMathPages()
     speechForm->addRow(MakeLabel(speech, "lblSpeechChemistry", cboSpeechChemistry),
                        cboSpeechChemistry);
     speechForm->addRow(chkSpeechSound);
+    // The speech engine has no choice of impairment, subject area, chemistry speech or sounds:
+    // settings that would change nothing are not offered (their values are kept).
+    for (QWidget *unused : std::initializer_list<QWidget *>{cboSpeechFor, cboSubjectArea,
+                                                            cboSpeechChemistry, chkSpeechSound}) {
+        speechForm->setRowVisible(unused, false);
+    }
 
     QWidget *navigation = pagMath->widget(2);
     cboNavMode = MakeControl<QComboBox>(navigation, "cboNavMode");
@@ -245,6 +251,8 @@ void TfrmOptions::CreateMathPages()
     navForm->addRow(chkResetNavSpeech);
     navForm->addRow(MakeLabel(navigation, "lblNavVerbosity", cboNavVerbosity), cboNavVerbosity);
     navForm->addRow(chkAutoZoomOut);
+    // The navigation never zooms out by itself: nothing to choose.
+    navForm->setRowVisible(chkAutoZoomOut, false);
 }
 
 void TfrmOptions::FillMathPages()

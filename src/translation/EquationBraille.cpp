@@ -36,7 +36,7 @@ QString TakeEquationBrailleFailure()
 
 QString EquationBrailleCode(const TMathOptions &math)
 {
-    return math.BrailleCode.isEmpty() ? QStringLiteral("UEB") : math.BrailleCode;
+    return math.BrailleCode.isEmpty() ? QStringLiteral("Nemeth") : math.BrailleCode;
 }
 
 bool MakeEquationBraille(TLouisTranslator &translator, const QString &latex,

@@ -17,7 +17,7 @@ bool MakeEquationBraille(TLouisTranslator &translator, const QString &latex,
                          const QString &brTable, QString &braille, QString &error,
                          bool *serviceFailed = nullptr);
 
-// The math Braille code the settings name; UEB when they name none.
+// The math Braille code the settings name; Nemeth when they name none.
 QString EquationBrailleCode(const TMathOptions &math);
 
 // What document translations could not do without failing: the math service missing or not

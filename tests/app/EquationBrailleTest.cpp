@@ -88,7 +88,7 @@ TEST_F(EquationBrailleTest, AnEquationWithoutBrailleGetsItAfterIt)
     QString error;
     ASSERT_TRUE(RemakeEquationBraille(fEdit, 4, fTranslator, fMath, fOptions, error))
         << error.toStdString();
-    EXPECT_EQ(Texts(), (QStringList{"[eq]", "old", "[eq]", "next", "[eq]", "⠩⠭⠬"}));
+    EXPECT_EQ(Texts(), (QStringList{"[eq]", "old", "[eq]", "next", "[eq]", "⠰⠰⠩⠭⠬"}));
 }
 
 TEST_F(EquationBrailleTest, BrailleThatCannotBeRemadeIsKeptAndTheReasonGiven)

@@ -136,4 +136,17 @@ TEST_F(ConvertToEquation, NothingToConvertIsToldAndSilent)
     EXPECT_EQ(fConverted, QList<bool>{false});
 }
 
+// MathML that gives no LaTeX (nothing in it to show) is left as the text it was, never made
+// into an empty equation.
+TEST_F(ConvertToEquation, MathWithNothingToShowStaysText)
+{
+    TRVData body = fDoc.Body();
+    body.Clear();
+    body.AddText(QStringLiteral("a <math><!-- x --></math> b"), 0, 0);
+    fEdit.TopLevelEditor()->SetCaret(0, 1);
+    fAction.ExecuteTarget(&fEdit);
+    EXPECT_EQ(Items(), QStringList{"a <math><!-- x --></math> b"});
+    EXPECT_TRUE(fTones.isEmpty());
+}
+
 } // namespace

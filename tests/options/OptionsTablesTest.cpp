@@ -99,6 +99,28 @@ TEST_F(OptionsTablesMath, RuleFoldersListCodesAndNamedLanguages)
     EXPECT_EQ(fSettings.MathOptions().SpeechLanguage, "xx");
 }
 
+// Settings the math engine has no use for are not offered; their stored values stay.
+TEST_F(OptionsTablesMath, SettingsThatChangeNothingAreNotOffered)
+{
+    MakeRules();
+    fSettings.MathOptions().Chemistry = 1;
+    auto dialog = OpenDialog();
+    dialog->ShowNode(6);
+    for (const char *name : {"cboSpeechFor", "cboSubjectArea", "cboSpeechChemistry",
+                             "chkSpeechSound", "chkAutoZoomOut"}) {
+        SCOPED_TRACE(name);
+        auto *control = dialog->findChild<QWidget *>(name);
+        ASSERT_NE(control, nullptr);
+        EXPECT_TRUE(control->isHidden());
+    }
+    for (const char *name : {"spnSpeechRate", "spnPauseFactor", "cboSpeechStyle"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(dialog->findChild<QWidget *>(name)->isHidden());
+    }
+    dialog->WriteBack();
+    EXPECT_EQ(dialog->Config().MathOptions().Chemistry, 1);
+}
+
 // The three math pages fill together once; what was typed survives moving between them.
 TEST_F(OptionsTablesMath, TheGroupFillsOnceAndDropNumbersFollowTheCode)
 {

@@ -65,7 +65,7 @@ TEST_F(EquationTranslationTest, EachCodeWithUnicodeOutputIsUnchangedAfterTheHidd
     {
         const char *code;
         const char *braille;
-    } cases[] = {{"", "⠼⠁⠌⠃"}, {"UEB", "⠼⠁⠌⠃"}, {"Nemeth", "⠹⠂⠌⠆⠼"}};
+    } cases[] = {{"", "⠹⠂⠌⠆⠼"}, {"UEB", "⠼⠁⠌⠃"}, {"Nemeth", "⠹⠂⠌⠆⠼"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.code);
         fSettings.Config().MathOptions().BrailleCode = QString::fromLatin1(c.code);

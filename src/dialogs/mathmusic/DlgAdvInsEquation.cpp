@@ -69,7 +69,7 @@ void TfrmAdvInsEquation::FormCreate(const TMathOptions &math)
 
     // The reader walks character by character, whatever the settings say for the document's.
     mathReader.SetRulesFolder(MathRulesFolder());
-    mathReader.SetBrailleCode(math.BrailleCode.isEmpty() ? QStringLiteral("UEB")
+    mathReader.SetBrailleCode(math.BrailleCode.isEmpty() ? QStringLiteral("Nemeth")
                                                          : math.BrailleCode);
     mathReader.SetUseDropNumber(math.UseDropNumber);
     mathReader.SetBrailleNavHighlight(TBrailleNavHighlight(qBound(0, math.BrailleNavHighlight, 3)));

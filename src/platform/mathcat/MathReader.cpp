@@ -1,6 +1,7 @@
 #include "platform/mathcat/MathReader.h"
 
 #include "platform/mathcat/MathService.h"
+#include "platform/mathcat/NemethRules.h"
 #include "platform/mathcat/UebMath.h"
 #include "platform/mathcat/internal/MathNavigator.h"
 #include "platform/os/PathHelper.h"
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSet>
 #include <pugixml.hpp>
 #include <sstream>
@@ -23,7 +25,7 @@ struct TPreference
 
 // The reader's preferences; the values compare without regard to case.
 constexpr TPreference kPreferences[] = {
-    {"BrailleCode", "Nemeth", "UEB|Nemeth|LaTeX"},
+    {"BrailleCode", "Nemeth", "UEB|Nemeth|LaTeX|ASCIIMath"},
     {"BrailleNavHighlight", "EndPoints", "Off|FirstChar|EndPoints|All"},
     {"Language", "en", ""},
     {"SpeechStyle", "ClearSpeak", "ClearSpeak|SimpleSpeak"},
@@ -88,6 +90,49 @@ QString Serialize(const pugi::xml_node &node)
     std::ostringstream out;
     node.print(out, "", pugi::format_raw);
     return QString::fromStdString(out.str());
+}
+
+// The service command that writes an expression in a text notation (the codes that are not
+// Braille of their own: the text is turned into Braille as text).
+QString TextNotationCommand(const QString &code)
+{
+    return code == QLatin1String("ASCIIMath") ? QStringLiteral("mml2ascii")
+                                              : QStringLiteral("mml2tex");
+}
+
+// The MathML as the speech engine takes it: without XML declaration, document type and
+// comments (which it refuses), without
+// namespace prefixes ("m:mi" becomes "mi") and their declarations, and with the spaces at the
+// ends of a text kept as no-break spaces (a reader trims them, but they are print spaces).
+// Done on the text, so that entities and everything else reach the engine as they were.
+QString PlainMathML(const QString &mathml)
+{
+    static const QRegularExpression comment(QStringLiteral("<!--.*?-->"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression prefix(QStringLiteral("<(/?)[A-Za-z_][\\w.-]*:(?=[A-Za-z_])"));
+    static const QRegularExpression declaration(
+        QStringLiteral("\\s+xmlns:[\\w.-]+\\s*=\\s*(\"[^\"]*\"|'[^']*')"));
+    static const QRegularExpression text(QStringLiteral("(<mtext\\b[^>]*>)([^<]*)(?=<)"));
+    static const QRegularExpression edges(QStringLiteral("^[ \\t\\r\\n]+|[ \\t\\r\\n]+$"));
+    static const QRegularExpression instruction(
+        QStringLiteral("<\\?.*?\\?>|<!DOCTYPE[^>\\[]*(\\[.*?\\])?\\s*>"),
+        QRegularExpression::DotMatchesEverythingOption | QRegularExpression::CaseInsensitiveOption);
+    QString out = mathml;
+    out.remove(instruction);
+    out.remove(comment);
+    out.replace(prefix, QStringLiteral("<\\1"));
+    out.remove(declaration);
+    QString result;
+    qsizetype last = 0;
+    for (auto it = text.globalMatch(out); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        QString body = match.captured(2);
+        body.replace(edges, QStringLiteral("\u00A0"));
+        result += out.mid(last, match.capturedStart() - last) + match.captured(1) + body;
+        last = match.capturedEnd();
+    }
+    result += out.mid(last);
+    return result;
 }
 
 } // namespace
@@ -173,7 +218,8 @@ QString TMathReader::Fail(const QString &error)
 
 QStringList TMathReader::BrailleCodes()
 {
-    return {QStringLiteral("UEB"), QStringLiteral("Nemeth"), QStringLiteral("LaTeX")};
+    return {QStringLiteral("UEB"), QStringLiteral("Nemeth"), QStringLiteral("LaTeX"),
+            QStringLiteral("ASCIIMath")};
 }
 
 QStringList TMathReader::SpeechLanguages()
@@ -259,7 +305,7 @@ QString TMathReader::SetMathML(const QString &mathml)
         return Fail(QStringLiteral("The MathML has no <math> root element."));
     }
     QJsonObject request{{QStringLiteral("cmd"), QStringLiteral("enrich")},
-                        {QStringLiteral("mathml"), mathml}};
+                        {QStringLiteral("mathml"), PlainMathML(mathml)}};
     const QString enriched = Call(request).toString();
     if (enriched.isEmpty()) {
         return Fail(Service().Error());
@@ -334,6 +380,14 @@ QString TMathReader::SetMathML(const QString &mathml)
     fCanonical = Serialize(fDocument->document_element());
     fNavigator = std::make_unique<TMathNavigator>(fDocument->document_element(), semanticParent,
                                                   semanticChildren);
+    // A new expression starts in the first navigation mode and speaks its nodes, not their
+    // overview, when the reset preferences ask for it.
+    if (fPreferences.value(QStringLiteral("ResetNavMode")) == QLatin1String("True")) {
+        fPreferences.insert(QStringLiteral("NavMode"), QStringLiteral("Enhanced"));
+    }
+    if (fPreferences.value(QStringLiteral("ResetOverview")) == QLatin1String("True")) {
+        fPreferences.insert(QStringLiteral("Overview"), QStringLiteral("False"));
+    }
     const int mode = QStringLiteral("Enhanced|Simple|Character")
                          .split(QLatin1Char('|'))
                          .indexOf(fPreferences.value(QStringLiteral("NavMode")));
@@ -376,8 +430,11 @@ QString TMathReader::BrailleOf(const QString &id, int *first, int *last)
             fWholeBraille = Call({{QStringLiteral("cmd"), QStringLiteral("braille")},
                                   {QStringLiteral("mathml"), fCanonical}})
                                 .toString();
+            if (!fWholeBraille.isEmpty()) {
+                fWholeBraille = AdjustNemeth(fWholeBraille, fDocument->document_element());
+            }
         } else {
-            fWholeBraille = Call({{QStringLiteral("cmd"), QStringLiteral("mml2tex")},
+            fWholeBraille = Call({{QStringLiteral("cmd"), TextNotationCommand(code)},
                                   {QStringLiteral("mathml"), fCanonical}})
                                 .toString();
         }
@@ -408,10 +465,12 @@ QString TMathReader::BrailleOf(const QString &id, int *first, int *last)
         return fWholeBraille.mid(range->first, range->second - range->first);
     }
     const QString cmd
-        = code == QLatin1String("Nemeth") ? QStringLiteral("braille") : QStringLiteral("mml2tex");
-    const QString own
-        = Call({{QStringLiteral("cmd"), cmd}, {QStringLiteral("mathml"), NodeMathML(id)}})
-              .toString();
+        = code == QLatin1String("Nemeth") ? QStringLiteral("braille") : TextNotationCommand(code);
+    QString own = Call({{QStringLiteral("cmd"), cmd}, {QStringLiteral("mathml"), NodeMathML(id)}})
+                      .toString();
+    if (code == QLatin1String("Nemeth") && !own.isEmpty()) {
+        own = AdjustNemeth(own, fNavigator->Node(id), false);
+    }
     if (own.isEmpty()) {
         fError = Service().Error();
         return QString();
@@ -497,6 +556,8 @@ QString TMathReader::Speak(const QString &mathml, bool summary)
     };
     if (ssml) {
         request.insert(QStringLiteral("rate"), fPreferences.value(QStringLiteral("MathRate")));
+        request.insert(QStringLiteral("pause"),
+                       fPreferences.value(QStringLiteral("PauseFactor")).toInt());
     }
     const QString text = Call(request).toString().trimmed();
     if (text.isEmpty()) {
@@ -642,9 +703,8 @@ QString TMathReader::GetMathCATVersion()
     if (versions.isEmpty()) {
         return Fail(Service().Error());
     }
-    return QStringLiteral("%1 (MathJax %2, speech-rule-engine %3, mathml-to-latex %4)")
+    return QStringLiteral("%1 (MathJax %2, speech-rule-engine %3)")
         .arg(versions.value(QStringLiteral("service")).toString(),
              versions.value(QStringLiteral("mathjax")).toString(),
-             versions.value(QStringLiteral("sre")).toString(),
-             versions.value(QStringLiteral("mml2tex")).toString());
+             versions.value(QStringLiteral("sre")).toString());
 }

@@ -12,8 +12,9 @@ class xml_node;
 // "id"), written from the technical rules of the code: the numeric indicator and where it
 // ends, grade 1 and capital indicators, Greek letters, operation and comparison signs,
 // numeric and general fractions, indices and subscripts with grouping, roots, brackets and
-// function names. The print symbols of leaves come from liblouis (en-ueb-g1). Unicode Braille
-// out; the cells of every element are recorded by its id.
+// function names, limits, pre-scripts and the spacing of print. The print symbols of leaves
+// come from liblouis (en-ueb-g1). Unicode Braille out; the cells of every element are recorded
+// by its id.
 class TUebMathTranslator
 {
 public:
@@ -29,6 +30,9 @@ public:
 
     // The grade 1 Braille of print text by liblouis; empty when liblouis cannot translate it.
     QString LeafBraille(const QString &text);
+    // Words of print inside an expression: contracted (grade 2) when they hold a word of two
+    // or more letters, since they read as text; otherwise as LeafBraille().
+    QString TextBraille(const QString &text);
 
 private:
     QHash<QString, QString> fLeafCache;

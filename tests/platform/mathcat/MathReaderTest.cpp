@@ -85,6 +85,13 @@ TEST_F(MathReaderTest, BrailleCodes)
         {"Nemeth", "<math><msup><mi>x</mi><mn>2</mn></msup></math>", "⠭⠘⠆"},
         {"Nemeth", "<math><msqrt><mi>x</mi></msqrt></math>", "⠜⠭⠻"},
         {"LaTeX", "<math><mfrac><mn>1</mn><mn>2</mn></mfrac></math>", "\\frac{1}{2}"},
+        {"ASCIIMath",
+         "<math><mfrac><mrow><mi>a</mi><mo>+</mo><mn>1</mn></mrow><mn>2</mn></mfrac>"
+         "</math>",
+         "(a+1)/2"},
+        {"ASCIIMath",
+         "<math><msqrt><msup><mi>x</mi><mn>2</mn></msup><mo>≤</mo><mi>α</mi></msqrt></math>",
+         "sqrt(x^2<=alpha)"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.code) + " " + c.mathml);
@@ -94,10 +101,9 @@ TEST_F(MathReaderTest, BrailleCodes)
         ASSERT_FALSE(fReader.SetMathML(QString::fromUtf8(c.mathml)).isEmpty()) << Error();
         EXPECT_EQ(fReader.GetBraille(QString()), QString::fromUtf8(c.braille));
     }
-    // No converter here writes ASCIIMath.
-    EXPECT_TRUE(fReader.SetPreference(QStringLiteral("BrailleCode"), QStringLiteral("ASCIIMath"))
-                    .isEmpty());
-    EXPECT_EQ(fReader.Preference(QStringLiteral("BrailleCode")), QStringLiteral("LaTeX"));
+    EXPECT_TRUE(
+        fReader.SetPreference(QStringLiteral("BrailleCode"), QStringLiteral("Marburg")).isEmpty());
+    EXPECT_EQ(fReader.Preference(QStringLiteral("BrailleCode")), QStringLiteral("ASCIIMath"));
 }
 
 TEST_F(MathReaderTest, NavigationBrailleMarksTheNodeAsTheHighlightSays)
@@ -267,6 +273,47 @@ TEST_F(MathReaderTest, TwoReadersInDifferentModesStayApart)
     // Enhanced zooms into the whole sum; Character cannot zoom at all.
     EXPECT_FALSE(other.DoNavigateCommand(QStringLiteral("ZoomIn")).isEmpty());
     EXPECT_TRUE(fReader.DoNavigateCommand(QStringLiteral("ZoomIn")).isEmpty());
+}
+
+// Rate and pause factor shape SSML speech: the prosody rate and the length of every pause.
+TEST_F(MathReaderTest, RateAndPauseFactorReachSsmlSpeech)
+{
+    ASSERT_FALSE(
+        fReader
+            .SetMathML(QStringLiteral("<math><mfrac><mrow><mi>a</mi><mo>+</mo><mi>b</mi></mrow>"
+                                      "<mn>2</mn></mfrac></math>"))
+            .isEmpty())
+        << Error();
+    fReader.SetPreference(QStringLiteral("TTS"), QStringLiteral("SSML"));
+    const QRegularExpression pause(QStringLiteral("<break time=\"([0-9]+)ms\"/>"));
+    const auto firstPause
+        = [&] { return pause.match(fReader.GetSpokenText()).captured(1).toInt(); };
+    const int plain = firstPause();
+    ASSERT_GT(plain, 0);
+    fReader.SetPreference(QStringLiteral("PauseFactor"), QStringLiteral("200"));
+    EXPECT_EQ(firstPause(), 2 * plain);
+    fReader.SetPreference(QStringLiteral("PauseFactor"), QStringLiteral("0"));
+    EXPECT_EQ(firstPause(), 0);
+    fReader.SetPreference(QStringLiteral("MathRate"), QStringLiteral("150"));
+    EXPECT_TRUE(fReader.GetSpokenText().contains(QStringLiteral("rate=\"150%\"")));
+}
+
+// The reset preferences put the navigation mode and the overview back for each new
+// expression; without them the choices carry over.
+TEST_F(MathReaderTest, ResetPreferencesApplyToEachNewExpression)
+{
+    fReader.SetPreference(QStringLiteral("NavMode"), QStringLiteral("Character"));
+    fReader.SetPreference(QStringLiteral("Overview"), QStringLiteral("True"));
+    ASSERT_FALSE(fReader.SetMathML(kHalf).isEmpty()) << Error();
+    EXPECT_EQ(fReader.Preference(QStringLiteral("NavMode")), QStringLiteral("Character"));
+    EXPECT_EQ(fReader.Preference(QStringLiteral("Overview")), QStringLiteral("True"));
+
+    fReader.SetPreference(QStringLiteral("ResetNavMode"), QStringLiteral("True"));
+    fReader.SetPreference(QStringLiteral("ResetOverview"), QStringLiteral("True"));
+    ASSERT_FALSE(
+        fReader.SetMathML(QStringLiteral("<math><mi>x</mi><mo>+</mo><mn>1</mn></math>")).isEmpty());
+    EXPECT_EQ(fReader.Preference(QStringLiteral("NavMode")), QStringLiteral("Enhanced"));
+    EXPECT_EQ(fReader.Preference(QStringLiteral("Overview")), QStringLiteral("False"));
 }
 
 TEST_F(MathReaderTest, AcceptsAndRemembersPreferencesWithoutEffectHere)

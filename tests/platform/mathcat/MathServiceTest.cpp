@@ -33,7 +33,6 @@ TEST(MathService, StartsAtTheFirstRequestAndNamesItsPackages)
     ASSERT_FALSE(versions.isEmpty()) << service.Error().toStdString();
     EXPECT_EQ(versions.value("mathjax").toString(), QStringLiteral("3.2.2"));
     EXPECT_EQ(versions.value("sre").toString(), QStringLiteral("4.1.5"));
-    EXPECT_EQ(versions.value("mml2tex").toString(), QStringLiteral("1.8.0"));
     EXPECT_TRUE(service.IsRunning());
 
     // A refusal is an answer: the process stays.
