@@ -108,7 +108,7 @@ TEST_F(MusicCommand, TheSignsOfAnImportedScoreReachTheBraille)
     AppConfig->BrailleOptions().OutputCode = 1;
     TSRichViewEditor *source = Source(dtPrintRich, {"Song"});
     source->RichViewEdit()->SetCaret(0, 5);
-    InsertScore(source, QDir::cleanPath(QStringLiteral(FIXTURES_DIR "/../music/signs.musicxml")));
+    InsertScore(source, FixturePath(QStringLiteral("../music/signs.musicxml")));
     ASSERT_TRUE(fUI.Messages.isEmpty()) << fUI.Messages.value(0).toStdString();
     fWindow->MenuItem("mnuTranslateRichText")->trigger();
     ASSERT_TRUE(fMessages.isEmpty()) << fMessages.value(0).Text.toStdString();

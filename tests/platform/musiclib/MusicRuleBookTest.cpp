@@ -1,7 +1,7 @@
+#include "LiteraryText.h"
 #include "common/QtPrinters.h"
 #include "platform/musiclib/MusicBrailleWriter.h"
 #include "platform/musiclib/MusicTestScores.h"
-#include "platform/musiclib/internal/LiteraryBraille.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +13,6 @@
 namespace {
 
 const QString Div = QStringLiteral("<attributes><divisions>1</divisions></attributes>");
-
-QString Literary(const QString &text)
-{
-    return LiteraryBraille(text, FindLiteraryTable(QStringLiteral("en-ueb-g1.ctb"),
-                                                   {QStringLiteral(TVB_LOUIS_TABLES_DIR)}));
-}
 
 // The music lines of a one-part score: the centred headings and the block ends left out.
 QStringList MusicLines(const QByteArray &xml, const QString &options)
