@@ -18,6 +18,7 @@
 #include "settings/RVALocalize.h"
 #include "translation/BrailleConverter.h"
 #include "translation/DocMarkers.h"
+#include "translation/DocTranslator.h"
 #include "translation/EquationBraille.h"
 #include "translation/MusicBraille.h"
 
@@ -252,6 +253,9 @@ TSRichViewEditor *TfrmMain::mnuTranslateRichTextClick()
                 translated = false;
                 break;
             }
+        }
+        if (translated && toBraille) {
+            AddBraillePageNumber(*targetDocument, AppConfig->BrailleOptions().DefaultCode);
         }
         if (translated && source && target) {
             translated
