@@ -5,6 +5,7 @@
 #include "platform/richview/model/TVBItemInfo.h"
 #include "settings/AppConfig.h"
 #include "translation/BrailleConverter.h"
+#include "translation/DocTranslator.h"
 
 #include <QImage>
 #include <QRandomGenerator>
@@ -135,6 +136,32 @@ TEST_F(BraillePlainTextTest, PageNumberHeaderOnEveryPage)
     AddPara("aaaaaaaa bbbbbbbb cccccccc dddddddd");
     EXPECT_EQ(Layout(), QStringList({"    1", "", "A", "B", "AAAAAAAA", "\f    2", "", "BBBBBBBB",
                                      "CCCCCCCC", "DDDDDDDD"}));
+}
+
+// A translated document without a page number in its running heads gets one in its footer,
+// at the right margin of the last line of every page; a document that shows one, or whose
+// footer holds text, is left as it is.
+TEST_F(BraillePlainTextTest, TranslatedDocumentGetsAPageNumberAtTheFootOfEveryPage)
+{
+    fConfig.GeneralOptions().HFBlankLines = 1;
+    AddStyle("Body", -1, 0); // the heads' paragraphs take the "Body" style
+    AddPara("aaaaaaaa bbbbbbbb cccccccc dddddddd");
+    ASSERT_TRUE(AddBraillePageNumber(fSource, NoTranslateTable));
+    EXPECT_FALSE(AddBraillePageNumber(fSource, NoTranslateTable)) << "a second number";
+    EXPECT_EQ(Layout(), QStringList({"AAAAAAAA", "BBBBBBBB", "CCCCCCCC", "", "         1",
+                                     "\fDDDDDDDD", "", "", "", "         2"}));
+
+    TRVDocument withFooter;
+    withFooter.Part(rvdpFooter).AddText("footer line", 0, 0);
+    EXPECT_FALSE(AddBraillePageNumber(withFooter, NoTranslateTable));
+    TRVDocument withHeaderNumber;
+    TTVBPageNumberItemInfo number;
+    withHeaderNumber.Part(rvdpHeader).AddItem(number, 0);
+    EXPECT_FALSE(AddBraillePageNumber(withHeaderNumber, NoTranslateTable));
+    const TRVData footer = withHeaderNumber.Part(rvdpFooter);
+    for (int i = 0; i < footer.ItemCount(); ++i) {
+        EXPECT_NE(footer.GetItemStyle(i), rvsPageNumber);
+    }
 }
 
 TEST_F(BraillePlainTextTest, BrlCopyHasNoHeadsAndBraCopyNoFormFeeds)
