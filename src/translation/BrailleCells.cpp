@@ -92,3 +92,49 @@ bool IsEightDotTable(const QString &table)
     return table.contains(QLatin1String("comp8"), Qt::CaseInsensitive)
            || table.contains(QLatin1String("8dot"), Qt::CaseInsensitive);
 }
+
+QStringList SplitLaidOutParagraphs(const QStringList &paragraphs, int cpl, int lpp, bool formFeeds)
+{
+    QStringList lines;
+    const auto isBlank = [](QChar c) { return c == QLatin1Char(' ') || c.unicode() == 0x2800; };
+    for (QString rest : paragraphs) {
+        if (rest.startsWith(QLatin1Char('\f'))) {
+            rest.remove(0, 1); // pages are counted again below
+        }
+        if (cpl <= 0 || rest.size() <= cpl) {
+            lines << rest;
+            continue;
+        }
+        while (rest.size() > cpl) {
+            // The last blank that ends a full line, or the width for a word without one.
+            qsizetype lead = 0;
+            while (lead < rest.size() && isBlank(rest.at(lead))) {
+                ++lead;
+            }
+            qsizetype at = cpl;
+            while (at > lead && !isBlank(rest.at(at))) {
+                --at;
+            }
+            if (at <= lead) {
+                lines << rest.left(cpl);
+                rest = rest.mid(cpl);
+                continue;
+            }
+            QString line = rest.left(at);
+            while (!line.isEmpty() && isBlank(line.back())) {
+                line.chop(1);
+            }
+            lines << line;
+            rest = rest.mid(at + 1);
+        }
+        if (!rest.isEmpty()) {
+            lines << rest;
+        }
+    }
+    if (formFeeds && lpp > 0) {
+        for (qsizetype i = lpp; i < lines.size(); i += lpp) {
+            lines[i].prepend(QLatin1Char('\f'));
+        }
+    }
+    return lines;
+}

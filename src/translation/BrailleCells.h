@@ -2,6 +2,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringList>
 
 // The cells a page of Braille may hold, and the conversion of a laid-out line into them.
 // A page in Braille ASCII holds the 64 upper-case cells from the space to the underscore; a
@@ -38,3 +39,9 @@ inline const QString UndefinedCharSign = QStringLiteral("@.<");
 
 // Whether the table (as stored in the settings) writes eight-dot Braille.
 bool IsEightDotTable(const QString &table);
+
+// The lines of pages that were laid out before and kept one paragraph per laid-out paragraph:
+// each paragraph broken again at blanks into lines of at most `cpl` cells (a word longer than
+// a line cut at the width), as the layout broke it; with `formFeeds` every page of `lpp`
+// lines after the first starts with a form feed. Nothing is indented or added.
+QStringList SplitLaidOutParagraphs(const QStringList &paragraphs, int cpl, int lpp, bool formFeeds);

@@ -335,6 +335,57 @@ INSTANTIATE_TEST_SUITE_P(
                                   QStringLiteral("\f\u2801\r\n")}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// ----- pages laid out before, shown or written again
+
+struct LaidOutCase
+{
+    const char *name;
+    QStringList paragraphs;
+    int cpl;
+    int lpp;
+    QStringList expected;
+};
+
+class LaidOutParagraphs : public testing::TestWithParam<LaidOutCase>
+{
+};
+
+TEST_P(LaidOutParagraphs, BreakAsTheLayoutBrokeThem)
+{
+    const LaidOutCase &c = GetParam();
+    EXPECT_EQ(SplitLaidOutParagraphs(c.paragraphs, c.cpl, c.lpp, true), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LaidOutParagraphs,
+    testing::Values(
+        // A soft-line paragraph keeps the blank it was broken at: the lines come back.
+        LaidOutCase{"softLinesComeBack",
+                    {"THE CAT SAT ON THE MAT"},
+                    10,
+                    25,
+                    {"THE CAT", "SAT ON THE", "MAT"}},
+        // Lines already laid out are neither indented nor wrapped again.
+        LaidOutCase{"indentedLinesStay",
+                    {"  ,A PARA", "    _4 ITEM", "      #A"},
+                    12,
+                    25,
+                    {"  ,A PARA", "    _4 ITEM", "      #A"}},
+        LaidOutCase{
+            "indentedLongWordIsCutNotEmptied", {"  ABCDEFGHIJKL"}, 10, 25, {"  ABCDEFGH", "IJKL"}},
+        // Pages are counted again; the old page marks go.
+        LaidOutCase{"formFeedsAtPageStarts",
+                    {"A", "\fB", "C", "D", "E"},
+                    10,
+                    2,
+                    {"A", "B", "\fC", "D", "\fE"}},
+        LaidOutCase{"unicodeBlank",
+                    {QStringLiteral("\u2801\u2800\u2803")},
+                    2,
+                    25,
+                    {QStringLiteral("\u2801"), QStringLiteral("\u2803")}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 // ----- the geometry of the pages
 
 struct GeometryCase
