@@ -11,10 +11,12 @@
 #include "editor/TabEditor.h"
 #include "platform/richview/model/RVDocument.h"
 #include "settings/AppConfig.h"
+#include "translation/BrailleCells.h"
 #include "translation/BrailleConverter.h"
 
 #include <QSaveFile>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 
 namespace {
@@ -42,6 +44,38 @@ bool WriteBrailleTextFile(const TSRichViewEditor &plain, const QString &fileName
 
 } // namespace
 
+void WriteLaidOutLines(const TSRichViewEditor &source, TRVDocument &target, bool formFeeds,
+                       bool unicode)
+{
+    QStringList paragraphs;
+    const QTextDocument *body = source.Document()->TextDocument(rvdpBody);
+    for (QTextBlock block = body->begin(); block.isValid(); block = block.next()) {
+        paragraphs.append(block.text());
+    }
+    const TBraillePaper paper = source.BraillePaper();
+    const TPageCells cells = unicode ? pcUnicode6 : pcAscii;
+    QTextDocument *doc = target.TextDocument(rvdpBody);
+    target.Body().Clear();
+    QTextCursor cursor(doc);
+    cursor.movePosition(QTextCursor::Start);
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    const QTextCharFormat charFormat = target.TextStyleFormat(0);
+    const QTextBlockFormat blockFormat = target.ParaStyleFormat(0);
+    bool first = true;
+    for (const QString &line :
+         SplitLaidOutParagraphs(paragraphs, paper.cpl, paper.lpp, formFeeds)) {
+        if (first) {
+            cursor.setBlockFormat(blockFormat);
+            cursor.setBlockCharFormat(charFormat);
+            first = false;
+        } else {
+            cursor.insertBlock(blockFormat, charFormat);
+        }
+        cursor.insertText(ToPageCells(line, cells), charFormat);
+    }
+}
+
 std::unique_ptr<TSRichViewEditor>
 TfrmMain::MakePlainBrailleCopy(TSRichViewEditor &source, TBrailleCopyMode mode, TCaretPos *caret)
 {
@@ -58,6 +92,15 @@ TfrmMain::MakePlainBrailleCopy(TSRichViewEditor &source, TBrailleCopyMode mode, 
     const TPlainBrailleConversion conversion
         = PlainBrailleConversion(mode, source.BrailleUnicode(), options);
     copy->SetBrailleUnicode(PlainBrailleCopyIsUnicode(conversion, source.BrailleUnicode()));
+    if (source.LaidOutPages()) {
+        // Its pages are laid out already: laying them out again would indent and wrap them
+        // twice.
+        copy->SetBraillePaper(source.BraillePaper());
+        WriteLaidOutLines(source, *copy->Document(), mode != bcmBRA && mode != bcmBRL,
+                          copy->BrailleUnicode());
+        copy->SetModified(source.Modified());
+        return copy;
+    }
     TCaretPos noCaret;
     {
         TLongOperationScope scope(*this);

@@ -161,7 +161,11 @@ void TfrmMain::mnuOptionsClick()
 void TfrmMain::ApplyOptions(int graphicRes)
 {
     const TGeneralOptions &general = AppConfig->GeneralOptions();
-    const TBrailleOptions &braille = AppConfig->BrailleOptions();
+    TBrailleOptions &braille = AppConfig->BrailleOptions();
+    const QSize page
+        = BraillePageSizeFromProfile(EmbosserProfileFile(), QSize(braille.CPL, braille.LPP));
+    braille.CPL = page.width();
+    braille.LPP = page.height();
     // Dictionaries not loaded yet are loaded from the new settings on first use.
     if (fSpellDictionariesLoaded) {
         LoadSpellDictionaries();

@@ -166,7 +166,11 @@ void TfrmMain::FormCreate()
         qCWarning(lcApp) << "the main window was made before the settings unit started";
         return;
     }
-    const TBrailleOptions &braille = AppConfig->BrailleOptions();
+    TBrailleOptions &braille = AppConfig->BrailleOptions();
+    const QSize page
+        = BraillePageSizeFromProfile(EmbosserProfileFile(), QSize(braille.CPL, braille.LPP));
+    braille.CPL = page.width();
+    braille.LPP = page.height();
     braillePaper = {braille.CPL, braille.LPP};
 
     setWindowTitle(GetLocalizedText(QStringLiteral("tvam_msg_ProgramTitle"),

@@ -3,6 +3,7 @@
 
 #include "app/DocumentRoads.h"
 #include "app/MainEditor.h"
+#include "app/PlainBrailleCopy.h"
 #include "app/TVBActions.h"
 #include "app/UserMessages.h"
 #include "app/internal/AppLog.h"
@@ -18,6 +19,7 @@
 #include "settings/RVALocalize.h"
 #include "translation/BrailleConverter.h"
 #include "translation/DocMarkers.h"
+#include "translation/DocTranslator.h"
 #include "translation/EquationBraille.h"
 #include "translation/MusicBraille.h"
 
@@ -253,6 +255,9 @@ TSRichViewEditor *TfrmMain::mnuTranslateRichTextClick()
                 break;
             }
         }
+        if (translated && toBraille) {
+            AddBraillePageNumber(*targetDocument, AppConfig->BrailleOptions().DefaultCode);
+        }
         if (translated && source && target) {
             translated
                 = RunTranslateDoc(sourceBody, targetDocument->Body(), caretItem, convertTo, error);
@@ -376,6 +381,7 @@ void TfrmMain::mnuTranslatePlainTextClick()
         plain->SetDocType(dtBrailleRich);
         plain->SetBrailleUnicode(intermediate->BrailleUnicode());
         plain->SetBraillePaper(braillePaper);
+        plain->SetLaidOutPages(true);
         SetBraillePageGeometry(*plain, braillePaper.cpl, braillePaper.lpp, 0, 0);
         // The intermediate rich Braille document is what is laid out.
         const TRecordedCaret caret = RecordCaret(*intermediate);
@@ -439,8 +445,12 @@ void TfrmMain::mnuViewBRFClick(bool brl)
         SetBraillePageGeometry(*view, braillePaper.cpl + 1, braillePaper.lpp, 0, 0);
         pos = LayoutCaret(RecordCaret(*source), source->Document()->Body());
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        // The BRL view is laid out as the BRF view; only its name differs.
-        if (source) {
+        // The BRL view is laid out as the BRF view; only its name differs. Pages that are laid
+        // out already are shown as they are.
+        if (source && source->LaidOutPages()) {
+            view->SetBraillePaper(source->BraillePaper());
+            WriteLaidOutLines(*source, *view->Document(), true, source->BrailleUnicode());
+        } else if (source) {
             translator->BraillePlainText(*source->Document(), *view->Document(), pos, true, bcmBRF,
                                          beNone);
         }

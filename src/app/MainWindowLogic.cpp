@@ -184,6 +184,15 @@ int GraphicMaxWidthFromProfile(const QString &profileFile, int &resolution)
     return GraphicMaxWidth(paperSize, resolution);
 }
 
+QSize BraillePageSizeFromProfile(const QString &profileFile, QSize settings)
+{
+    TEmbosserProfile profile(profileFile);
+    if (!profile.LoadProfile() || profile.CPL() <= 0 || profile.LPP() <= 0) {
+        return settings;
+    }
+    return QSize(profile.CPL(), profile.LPP());
+}
+
 void MarkSelectionTable(const TRVData &data, int firstItem, int lastItem,
                         const TLouisTableInfo &info)
 {

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QKeySequence>
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -71,6 +72,11 @@ int GraphicMaxWidth(const QString &paperSize, int resolution);
 // The same from the profile file: its selected profile's paper and resolution. Without a
 // readable profile: the 24-inch width at resolution 1.
 int GraphicMaxWidthFromProfile(const QString &profileFile, int &resolution);
+
+// Cells per line and lines per page of Braille pages: the selected embosser profile's, so
+// that every road (layout, view, files, embossing) makes pages of the size the embosser
+// takes; `settings` (cells, lines) when the profile file cannot be read or gives no size.
+QSize BraillePageSizeFromProfile(const QString &profileFile, QSize settings);
 
 class TRVData;
 struct TLouisTableInfo;

@@ -39,3 +39,12 @@ bool PlainBrailleCopyIsUnicode(const TPlainBrailleConversion &conversion, bool s
 // that starts a page is no cell); Unicode Braille in UTF-16 with a byte-order mark, Braille
 // ASCII in Windows-1252.
 QByteArray BrailleFileBytes(const QStringList &lines, int cellsPerLine, bool unicode);
+
+class TSRichViewEditor;
+class TRVDocument;
+
+// Writes the lines of a document whose pages are laid out already (LaidOutPages) into
+// `target` as they were laid out, one paragraph per line, with form feeds at page starts when
+// `formFeeds`, in the cells of Unicode Braille or Braille ASCII.
+void WriteLaidOutLines(const TSRichViewEditor &source, TRVDocument &target, bool formFeeds,
+                       bool unicode);

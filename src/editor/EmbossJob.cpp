@@ -171,14 +171,15 @@ bool TEmbossJob::SaveToFile(const QList<TEmbossPage> &pages, const TEmbossRange 
         return Fail(
             Localized("tvam_msg_EmbossNoFileName", "No file was named for the embossing job."));
     }
-    QList<QByteArray> lines;
-    if (!Pieces(pages, range, true, &lines)) {
+    // The file holds the very bytes the embosser would get, so that it can be sent to the
+    // embosser later as it stands.
+    QList<QByteArray> pieces;
+    if (!Pieces(pages, range, false, &pieces)) {
         return false;
     }
     QByteArray bytes;
-    for (const QByteArray &line : std::as_const(lines)) {
-        bytes += line;
-        bytes += "\r\n";
+    for (const QByteArray &piece : std::as_const(pieces)) {
+        bytes += piece;
     }
     if (!sink.Open(fileName, QString()) || !sink.Write(bytes) || !sink.Close()) {
         return SinkFailed(sink, fileName);

@@ -57,8 +57,8 @@ public:
     // cases and the sink cancels what it had in the last.
     bool Send(const QList<TEmbossPage> &pages, const TEmbossRange &range, const QString &title,
               IRawPrintSink &sink);
-    // Writes the job into `fileName` through `sink` as text: one piece per line, each followed
-    // by CR LF, trailing blanks and controls of a line-ending piece dropped.
+    // Writes the job into `fileName` through `sink`: the same bytes that Send gives the
+    // embosser.
     bool SaveToFile(const QList<TEmbossPage> &pages, const TEmbossRange &range,
                     const QString &fileName, IRawPrintSink &sink);
 

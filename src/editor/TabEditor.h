@@ -46,6 +46,10 @@ public:
     const TBraillePaper &BraillePaper() const { return fBraillePaper; }
     // Kept for kinds 2 to 4; any other kind stores 0 by 0, so set the kind first.
     void SetBraillePaper(const TBraillePaper &paper);
+    // The document already holds laid-out pages (one paragraph per laid-out paragraph, each
+    // wrapped at the paper's cells): its Braille copies and views keep its lines.
+    bool LaidOutPages() const { return fLaidOutPages; }
+    void SetLaidOutPages(bool laidOut) { fLaidOutPages = laidOut; }
     // The Braille is Unicode Braille cells (true) or Braille ASCII; nothing is converted.
     bool BrailleUnicode() const { return fBrailleUnicode; }
     void SetBrailleUnicode(bool value);
@@ -211,6 +215,7 @@ private:
     TUIStrings fUIStrings;
     TKeyboardShortcut fKeyboardShortcuts;
     TBraillePaper fBraillePaper;
+    bool fLaidOutPages = false;
     TPEFDocInfo fDocInfo;
     bool fReadObjectDetail = false;
     bool fShowHiddenObjects = false;

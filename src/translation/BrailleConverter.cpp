@@ -2,6 +2,7 @@
 
 #include "platform/richview/model/RVData.h"
 #include "settings/AppOptions.h"
+#include "translation/BrailleCells.h"
 #include "translation/LibLouis.h"
 #include "translation/TranslationTables.h"
 
@@ -30,7 +31,85 @@ QString TLouisTranslator::TranslateText(const QString &text, TConvertDirection c
     if (text.isEmpty() || brTable.isEmpty() || brTable == NoTranslateTable) {
         return text;
     }
-    return Run(MakeTableList(brTable, display), text, convertTo);
+    const QString tableList = MakeTableList(brTable, display);
+    if (convertTo != cdToBraille) {
+        return Run(tableList, text, convertTo);
+    }
+    // A no-break or other fixed space is a blank in Braille.
+    QString input = text;
+    for (QChar &c : input) {
+        if (c.unicode() != 0x2800 && IsBlankLike(c)) {
+            c = QLatin1Char(' ');
+        }
+    }
+    // liblouis writes a character its tables lack as an escape of its code, in cells that are
+    // no Braille a reader knows (some of them eight-dot cells): such a character gets the
+    // undefined-character sign instead, and the text around it is translated as it stands.
+    // (The sign is written in the display table's cells; the page gives every cell its
+    // encoding.)
+    // Line ends, form feeds and the marks of the page layout are no text: they pass through
+    // as they are, the text between them translated.
+    const auto isMark = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u < 0x20 || u == 0x0100 || (u >= 0x27F9 && u <= 0x27FF);
+    };
+    QList<qsizetype> undefinedAt;
+    for (qsizetype i = 0; i < input.size(); ++i) {
+        const QChar c = input.at(i);
+        if (isMark(c)) {
+            undefinedAt << i;
+            continue;
+        }
+        if (c.unicode() < 0x80 || c.isLowSurrogate()) {
+            continue;
+        }
+        const qsizetype length = c.isHighSurrogate() && i + 1 < input.size() ? 2 : 1;
+        if (IsUndefinedChar(tableList, input.mid(i, length))) {
+            undefinedAt << i;
+        }
+        i += length - 1;
+    }
+    if (undefinedAt.isEmpty()) {
+        return Run(tableList, input, convertTo);
+    }
+    QString sign = UndefinedCharSign;
+    if (!display.isEmpty() && brTable != kAsciiToUnicodeTable) {
+        const QString cells
+            = LouisTranslate(MakeTableList(kAsciiToUnicodeTable, display), UndefinedCharSign);
+        if (cells.size() == UndefinedCharSign.size()) {
+            sign = cells;
+        }
+    }
+    QString result;
+    qsizetype start = 0;
+    undefinedAt << input.size();
+    for (const qsizetype at : undefinedAt) {
+        if (at > start) {
+            const QString part = Run(tableList, input.mid(start, at - start), convertTo);
+            if (fErrorCode != 0) {
+                return QString();
+            }
+            result += part;
+        }
+        if (at < input.size()) {
+            result += isMark(input.at(at)) ? QString(input.at(at)) : sign;
+            start = at + (input.at(at).isHighSurrogate() && at + 1 < input.size() ? 2 : 1);
+        }
+    }
+    return result;
+}
+
+bool TLouisTranslator::IsUndefinedChar(const QString &tableList, const QString &character)
+{
+    QHash<QString, bool> &known = fUndefinedChars[tableList];
+    const auto found = known.constFind(character);
+    if (found != known.constEnd()) {
+        return *found;
+    }
+    const bool undefined = LouisTranslate(tableList, character, true).isEmpty()
+                           && !LouisTranslate(tableList, character).isEmpty();
+    known.insert(character, undefined);
+    return undefined;
 }
 
 QString TLouisTranslator::TranslateText(const TRVData &rve, int itNo1, int itNo2, int offs1,

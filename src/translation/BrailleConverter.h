@@ -5,6 +5,7 @@
 #include "translation/TranslationTables.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -80,11 +81,15 @@ public:
 
 private:
     QString Run(const QString &tableList, const QString &text, TConvertDirection convertTo);
+    // Whether the tables have no translation for the character (one code point).
+    bool IsUndefinedChar(const QString &tableList, const QString &character);
 
     int fGraphicRes = 0;
     TTranslateEvent fOnTranslating;
     QString fError;
     int fErrorCode = 0;
+    // Per table list: the characters already asked about.
+    QHash<QString, QHash<QString, bool>> fUndefinedChars;
 };
 
 // The table list of a translation table and a display table: the display table's name in the

@@ -7,7 +7,8 @@
 namespace {
 
 // Every "{p}" becomes the page number, translated once; the lines of a head that shows it
-// are trimmed and centred one by one, so the head keeps its line count.
+// are trimmed and centred one by one (or kept at the right margin when they were laid out
+// there), so the head keeps its line count.
 QString PlacePageNumber(const TRunningHeads &heads, const QString &block, const QString &table,
                         int page)
 {
@@ -21,10 +22,13 @@ QString PlacePageNumber(const TRunningHeads &heads, const QString &block, const 
     const bool endsWithLineEnd = block.endsWith(BrailleMark::LineEnd);
     for (qsizetype i = 0; i < lines.size() - (endsWithLineEnd ? 1 : 0); ++i) {
         QString line = lines[i];
+        // A line laid out against the right margin keeps its number there.
+        const bool rightAligned = line.size() >= heads.CPL && line.startsWith(QLatin1Char(' '));
         line.replace(field, number);
         line = line.trimmed();
         if (!line.isEmpty()) {
-            line = RepeatString(QStringLiteral(" "), (heads.CPL - int(line.size())) / 2) + line;
+            const int free = heads.CPL - int(line.size());
+            line = RepeatString(QStringLiteral(" "), rightAligned ? free : free / 2) + line;
         }
         lines[i] = line;
     }

@@ -32,7 +32,8 @@ enum TBrailleCopyMode {
 };
 
 // The six running heads of a document and the choice among them per page. A head holding
-// "{p}" shows the page number, translated with the head's table and centred.
+// "{p}" shows the page number, translated with the head's table and centred (or at the right
+// margin, for a line laid out against it).
 class TRunningHeads
 {
 public:

@@ -4,6 +4,7 @@
 #include "platform/richview/model/TVBItemInfo.h"
 #include "settings/AppConfig.h"
 #include "settings/RVALocalize.h"
+#include "translation/BrailleCells.h"
 #include "translation/BrailleConverter.h"
 #include "translation/BrailleIndicators.h"
 #include "translation/BraillePageHeads.h"
@@ -898,6 +899,29 @@ void TLayoutRun::Run(const TLineSink &sink)
     fPaginator->Lines().clear();
 }
 
+// Whether the document's Braille is written in Unicode Braille: most of its cells are; a
+// document without cells goes by the Braille output of the settings.
+bool IsUnicodeBrailleDocument(TRVDocument &source, const TBrailleOptions &braille)
+{
+    const TRVData body = source.Body();
+    qsizetype unicode = 0;
+    qsizetype ascii = 0;
+    for (int i = 0; i < body.ItemCount(); ++i) {
+        if (body.GetItemStyle(i) < 0) {
+            continue;
+        }
+        for (const QChar c : body.GetItemText(i)) {
+            const char16_t u = c.unicode();
+            if (u > 0x2800 && u <= 0x28FF) {
+                ++unicode;
+            } else if (u > 0x20 && u < 0x7F) {
+                ++ascii;
+            }
+        }
+    }
+    return unicode == ascii ? braille.OutputCode == 1 : unicode > ascii;
+}
+
 // The target's "Normal" and "Body" templates with left alignment and no space before, and
 // the paragraph style of "Body" for every line.
 int PrepareSoftTarget(TRVDocument &target)
@@ -925,8 +949,19 @@ void LayoutBraillePages(TLouisTranslator &translator, TRVDocument &source, TCare
         qCWarning(lcTranslation) << "page layout without settings";
         return;
     }
+    // Whatever the layout inserted (signs of the settings, page numbers, table rules) and
+    // whatever the document held, every line leaves as cells of the page's one encoding.
+    const TBrailleOptions &braille = AppConfig->BrailleOptions();
+    const bool unicode = encoding == beToUnicode
+                         || (encoding == beNone && IsUnicodeBrailleDocument(source, braille));
+    const TPageCells cells = !unicode                               ? pcAscii
+                             : IsEightDotTable(braille.DefaultCode) ? pcUnicode8
+                                                                    : pcUnicode6;
     TLayoutRun run(translator, source, caretPos, wrap, brMode, encoding, conversion, *AppConfig);
-    run.Run(sink);
+    run.Run([&sink, cells](TBrailleLine &line) {
+        line.Text = ToPageCells(line.Text, cells);
+        sink(line);
+    });
 }
 
 std::vector<TBrailleLine> LayoutBraillePages(TLouisTranslator &translator, TRVDocument &source,

@@ -127,7 +127,10 @@ QString FitCellToColumn(const QString &text, const QString &fill, int width, boo
     if (width <= 0) {
         return QString();
     }
-    const QString trimmed = text.trimmed();
+    // The empty cell of Unicode Braille is a blank to break at like the space.
+    QString blanks = text;
+    blanks.replace(QChar(0x2800), QLatin1Char(' '));
+    const QString trimmed = blanks.trimmed();
     if (trimmed.isEmpty()) {
         return RepeatFirstChar(fill, width);
     }

@@ -1,5 +1,6 @@
 #include "translation/BrailleText.h"
 
+#include "translation/BrailleCells.h"
 #include "translation/BrailleConverter.h"
 
 #include <algorithm>
@@ -27,6 +28,63 @@ QString AlignLine(const QString &line, int alignment, int width)
         return RepeatString(QStringLiteral(" "), width - int(line.size())) + line;
     }
     return line;
+}
+
+// A cell as upper-case Braille ASCII, whichever encoding it came in.
+char16_t AsciiCell(QChar c)
+{
+    return ToAsciiCell(c).unicode();
+}
+
+bool IsLetterCell(char16_t c)
+{
+    return c >= u'A' && c <= u'Z';
+}
+
+// Cells that change the meaning of the cell after them: capital, numeric, grade 1 and
+// emphasis indicators, and the first cell of the two-cell contractions.
+bool IsPrefixCell(char16_t c)
+{
+    return c == u',' || c == u'#' || c == u';' || c == u'^' || c == u'_' || c == u'"' || c == u'.'
+           || c == u'@';
+}
+
+// Cells that keep a number going: the digits a to j, the comma and the decimal point.
+bool IsNumericCell(char16_t c)
+{
+    return (c >= u'A' && c <= u'J') || c == u'1' || c == u'4';
+}
+
+// Whether a word (1-based positions wordStart to wordEnd of `at`) may be divided after
+// position `s`: two plain letters on each side of the break, the first of them not governed
+// by an indicator or the first cell of a contraction, not inside a number, and not inside a
+// word whose capitals indicator a hyphen would end.
+template <typename At> bool IsHyphenPoint(const At &at, int wordStart, int wordEnd, int s)
+{
+    if (s - 1 < wordStart || s + 2 > wordEnd) {
+        return false;
+    }
+    for (int q = s - 1; q <= s + 2; ++q) {
+        if (!IsLetterCell(AsciiCell(at(q)))) {
+            return false;
+        }
+    }
+    if (s - 2 >= wordStart && IsPrefixCell(AsciiCell(at(s - 2)))) {
+        return false;
+    }
+    int p = s;
+    while (p >= wordStart && IsNumericCell(AsciiCell(at(p)))) {
+        --p;
+    }
+    if (p >= wordStart && AsciiCell(at(p)) == u'#') {
+        return false;
+    }
+    for (int q = wordStart; q < s; ++q) {
+        if (AsciiCell(at(q)) == u',' && AsciiCell(at(q + 1)) == u',') {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -71,6 +129,9 @@ QString WrapBrailleText(const TWrapContext &context, const TParaStyle &style, in
 
     int further = 0;
     if (!verbatim) {
+        // Unicode Braille writes its blank as the empty cell: a break point all the same (the
+        // page gives every blank its own encoding again).
+        t.replace(QChar(0x2800), QLatin1Char(' '));
         int first = 0;
         if (level < 0) {
             first = style.FirstLine;
@@ -154,12 +215,29 @@ QString WrapBrailleText(const TWrapContext &context, const TParaStyle &style, in
         } else if (!context.Hyphen.isNull()) {
             if (IsBreakChar(at(pos - 1))) {
                 brk = pos - 1;
-            } else if (pos - 2 >= lineStart && IsBreakChar(at(pos - 2))) {
-                // A single letter of a word is not left at a line end.
-                brk = pos - 2;
             } else {
-                brk = pos - 2;
-                hyphenate = true;
+                // The word is divided only where a reader still reads both parts as they
+                // were; where it may not be, it moves whole to the next line, and only a
+                // word longer than the line is cut at the width.
+                int wordStart = std::max(lineStart, brk + 1);
+                while (wordStart < pos && at(wordStart) == BrailleMark::IndentSpace) {
+                    ++wordStart;
+                }
+                int wordEnd = pos;
+                while (wordEnd < t.size() && !IsBreakChar(at(wordEnd + 1))
+                       && at(wordEnd + 1) != QLatin1Char('\r')) {
+                    ++wordEnd;
+                }
+                int s = pos - 2;
+                while (s >= wordStart && !IsHyphenPoint(at, wordStart, wordEnd, s)) {
+                    --s;
+                }
+                if (s >= wordStart) {
+                    brk = s;
+                    hyphenate = true;
+                } else if (brk < lineStart) {
+                    brk = pos - 1;
+                }
             }
         } else if (pos - brk >= width) {
             brk = pos - 1; // no break point in the line: the word is cut at the width

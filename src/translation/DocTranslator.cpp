@@ -1,5 +1,7 @@
 #include "translation/DocTranslator.h"
 
+#include "platform/richview/model/RVDocument.h"
+#include "platform/richview/model/TVBItemInfo.h"
 #include "settings/AppConfig.h"
 #include "translation/BrailleConverter.h"
 #include "translation/internal/DocTranslation.h"
@@ -67,4 +69,27 @@ bool TLouisTranslator::TranslateDoc(const TRVData &rvFrom, const TRVData &rvTo, 
         caretItem = translation.MappedCaret();
     }
     return done;
+}
+
+bool AddBraillePageNumber(TRVDocument &document, const QString &table)
+{
+    for (int part = rvdpHeader; part < rvdpCount; ++part) {
+        const TRVData data = document.Part(TRVDocPart(part));
+        for (int i = 0; i < data.ItemCount(); ++i) {
+            if (data.GetItemStyle(i) == rvsPageNumber) {
+                return false;
+            }
+        }
+    }
+    TRVData footer = document.Part(rvdpFooter);
+    for (int i = 0; i < footer.ItemCount(); ++i) {
+        if (footer.GetItemStyle(i) != rvsPageNumber && !footer.GetItemText(i).trimmed().isEmpty()) {
+            return false;
+        }
+    }
+    footer.Clear();
+    TTVBPageNumberItemInfo number;
+    number.LouisTable.FileName = table;
+    footer.AddItem(number, ParaStyleWithAlignment(document.Style(), 0, rvaRight));
+    return true;
 }

@@ -45,3 +45,11 @@ int ParaStyleWithAlignment(TRVStyle &sheet, int paraNo, TRVAlignment alignment);
 // The display name of the template of a text style: its own template, or else the paragraph
 // template recorded with it; empty when it has neither.
 QString TextStyleTemplateName(const TRVStyle &sheet, int styleNo);
+
+class TRVDocument;
+
+// Every Braille page carries its number: a translated document whose running heads show no
+// page number gets a footer line with one at the right margin, in `table`. The footer is an
+// ordinary part of the document, which the user may change or remove. False when a head
+// already shows a page number or the footer holds something else (nothing is changed).
+bool AddBraillePageNumber(TRVDocument &document, const QString &table);

@@ -98,7 +98,7 @@ QString ResolveTableName(const QString &name, const QStringList &folders)
     return {};
 }
 
-QString Translate(const QString &tableList, const QString &text, bool back)
+QString Translate(const QString &tableList, const QString &text, bool back, int mode = 0)
 {
     TBridgeState &state = State();
     state.errorCode = louisOk;
@@ -122,7 +122,7 @@ QString Translate(const QString &tableList, const QString &text, bool back)
 
     // liblouis stops when its output buffer is full and reports success with the text cut
     // off, so a translation that did not take all input, or filled the buffer, runs again
-    // with a larger one. The first size is twice the input (five times backwards).
+    // with a larger one.
     const QList<uint> input = text.toUcs4();
     const qsizetype units = text.size();
     const qsizetype bound = 32 * units + 1024;
@@ -134,7 +134,10 @@ QString Translate(const QString &tableList, const QString &text, bool back)
         return {};
     }
     const int inputLength = int(input.size());
-    qsizetype capacity = (back ? 5 : 2) * units;
+    // liblouis also drops the escape of an untranslatable character that does not fit and
+    // still reports all input taken: forwards, the first buffer holds an escape for every
+    // character.
+    qsizetype capacity = back ? 5 * units : 10 * units + 16;
     std::vector<widechar> output;
     int outLength = 0;
     for (;;) {
@@ -146,7 +149,7 @@ QString Translate(const QString &tableList, const QString &text, bool back)
             = back ? lou_backTranslateString(tables.constData(), input.constData(), &inLength,
                                              output.data(), &outLength, nullptr, nullptr, 0)
                    : lou_translateString(tables.constData(), input.constData(), &inLength,
-                                         output.data(), &outLength, nullptr, nullptr, 0);
+                                         output.data(), &outLength, nullptr, nullptr, mode);
         if (!done) {
             SetError(louisTranslationFailed,
                      FillText(GetLocalizedText(
@@ -177,9 +180,9 @@ QString Translate(const QString &tableList, const QString &text, bool back)
 
 } // namespace
 
-QString LouisTranslate(const QString &tableList, const QString &text)
+QString LouisTranslate(const QString &tableList, const QString &text, bool withoutUndefined)
 {
-    return Translate(tableList, text, false);
+    return Translate(tableList, text, false, withoutUndefined ? noUndefined : 0);
 }
 
 QString LouisBackTranslate(const QString &tableList, const QString &text)

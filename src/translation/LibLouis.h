@@ -22,7 +22,10 @@ enum TLouisErrorCode {
 
 // Print to Braille. An empty table list or text gives the empty text without a call. On a
 // failure the result is empty and LouisLastErrorCode() says why.
-QString LouisTranslate(const QString &tableList, const QString &text);
+// With `withoutUndefined` a character the tables cannot translate gives nothing instead of
+// liblouis's escape of its code.
+QString LouisTranslate(const QString &tableList, const QString &text,
+                       bool withoutUndefined = false);
 
 // Braille to print; otherwise as LouisTranslate.
 QString LouisBackTranslate(const QString &tableList, const QString &text);

@@ -254,7 +254,7 @@ TEST_F(PrintCommandView, F9ShowsTheBrlViewAloneAndEscBringsEverythingBack)
     ASSERT_NE(view, source);
     EXPECT_EQ(view->DocType(), dtBrailleView);
     EXPECT_EQ(view->FileName(), QString("BRL"));
-    EXPECT_TRUE(BodyText(view).contains("abc def")) << BodyText(view).toStdString();
+    EXPECT_TRUE(BodyText(view).contains("ABC DEF")) << BodyText(view).toStdString();
     EXPECT_FALSE(fWindow->menuBar()->isVisible());
     EXPECT_FALSE(Tabs()->TabsVisible());
     EXPECT_FALSE(fWindow->ControlPanel()->ActionsEnabled());

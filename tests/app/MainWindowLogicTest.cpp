@@ -3,10 +3,13 @@
 #include "app/ToolbarImages.h"
 #include "common/QtPrinters.h"
 #include "common/ScopedLocalizer.h"
+#include "common/TestPaths.h"
 #include "settings/AppOptions.h"
 
+#include <QFile>
 #include <QFont>
 #include <QImage>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -124,6 +127,54 @@ TEST(MainWindowLogic, GraphicWidthFollowsPaperAndResolution)
               GraphicMaxWidth(QString(), 1));
     EXPECT_EQ(resolution, 1);
 }
+
+// Where the size of Braille pages comes from: the selected embosser profile whenever it
+// gives one, from the first start on; the settings only without a readable profile.
+struct PageSizeCase
+{
+    const char *name;
+    const char *profileText; // null: no profile file
+    QSize settings;
+    QSize expected;
+};
+
+class BraillePageSizeSource : public testing::TestWithParam<PageSizeCase>
+{
+};
+
+TEST_P(BraillePageSizeSource, FollowsTheSelectedProfile)
+{
+    const PageSizeCase &c = GetParam();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Embossers.profile"));
+    if (c.profileText) {
+        QFile shipped(ShippedDataPath(QStringLiteral("Embossers.profile")));
+        ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+        QByteArray text = shipped.readAll();
+        // The profile as the user left it: its cells and lines replaced.
+        text.replace("<CPL value=\"34\"/>", QByteArray(c.profileText).split(',').at(0));
+        text.replace("<LPP value=\"27\"/>", QByteArray(c.profileText).split(',').at(1));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(text);
+    }
+    EXPECT_EQ(BraillePageSizeFromProfile(file, c.settings), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BraillePageSizeSource,
+    testing::Values(
+        // First start: the settings' 32 x 25 against the shipped profile's 34 x 27.
+        PageSizeCase{"firstStartTakesTheShippedProfile", "<CPL value=\"34\"/>,<LPP value=\"27\"/>",
+                     QSize(32, 25), QSize(34, 27)},
+        // After the profile was changed in the options.
+        PageSizeCase{"changedProfile", "<CPL value=\"40\"/>,<LPP value=\"30\"/>", QSize(34, 27),
+                     QSize(40, 30)},
+        // A profile without cells and lines of its own takes its paper's.
+        PageSizeCase{"profileWithoutItsOwnSizeTakesItsPapers",
+                     "<CPL value=\"0\"/>,<LPP value=\"0\"/>", QSize(32, 25), QSize(34, 27)},
+        PageSizeCase{"noProfileFileKeepsTheSettings", nullptr, QSize(32, 25), QSize(32, 25)}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(MainWindowLogic, TranslationBarHeightByMode)
 {

@@ -159,7 +159,8 @@ TEST_F(PlainBrailleCopyWindow, AHiddenPlainCopyInTheWantedEncodingWithTheSources
     source->SetModified(false);
     std::unique_ptr<TSRichViewEditor> print = fWindow->MakePrintBrailleCopy(*source);
     EXPECT_FALSE(print->BrailleUnicode());
-    EXPECT_TRUE(Text(*print).contains("abc")) << Text(*print).toStdString();
+    // Pages show the upper-case cells of Braille ASCII.
+    EXPECT_TRUE(Text(*print).contains("ABC")) << Text(*print).toStdString();
     EXPECT_FALSE(print->Modified());
     // The source is left as it was, and stays the active document.
     EXPECT_EQ(Text(*source), QString("abc"));
@@ -198,7 +199,7 @@ TEST_F(PlainBrailleCopyWindow, SavingAsBrfWritesPagesOfBrailleAsciiLines)
             EXPECT_TRUE(byte >= 0x20 && byte < 0x7F) << int(byte);
         }
     }
-    EXPECT_TRUE(bytes.contains("abc abc"));
+    EXPECT_TRUE(bytes.contains("ABC ABC"));
     QDir docs(QFileInfo(Doc("book.brf")).path());
     EXPECT_EQ(docs.entryList(QDir::Files), QStringList{"book.brf"}); // no temporary file left
 
@@ -208,7 +209,7 @@ TEST_F(PlainBrailleCopyWindow, SavingAsBrfWritesPagesOfBrailleAsciiLines)
     ASSERT_EQ(Tabs()->Count(), 1);
     EXPECT_EQ(Active()->DocType(), dtBraillePlain);
     EXPECT_EQ(Active()->FileName(), Doc("book.brf"));
-    EXPECT_TRUE(Text(*Active()).contains("abc abc")) << Text(*Active()).toStdString();
+    EXPECT_TRUE(Text(*Active()).contains("ABC ABC")) << Text(*Active()).toStdString();
 }
 
 // An upper-case extension is the same Braille file.
@@ -222,12 +223,13 @@ TEST_F(PlainBrailleCopyWindow, SavingAsBrlOpensThePlainFileAndClosesTheRichTab)
     fWindow->Actions().tvbSaveAsFile->SaveDocAs(Active());
     EXPECT_TRUE(fMessages.isEmpty()) << fMessages.value(0).Text.toStdString();
 
-    // Unicode Braille stays Unicode Braille: UTF-16 with its mark.
+    // Unicode Braille stays Unicode Braille: UTF-16 with its mark, the blank as the empty
+    // cell.
     const QByteArray bytes = ReadBytes(Doc("BOOK.BRL"));
     EXPECT_TRUE(bytes.startsWith("\xFF\xFE"));
     EXPECT_TRUE(QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData() + 2),
                                    (bytes.size() - 2) / 2)
-                    .contains(QString::fromUtf8("⠁⠃ ⠉")));
+                    .contains(QString::fromUtf8("⠁⠃⠀⠉")));
 
     // The rich tab goes once the save has returned.
     QApplication::processEvents();
@@ -235,7 +237,7 @@ TEST_F(PlainBrailleCopyWindow, SavingAsBrlOpensThePlainFileAndClosesTheRichTab)
     EXPECT_EQ(Active()->DocType(), dtBraillePlain);
     EXPECT_EQ(Active()->FileName(), Doc("BOOK.BRL"));
     EXPECT_TRUE(Active()->BrailleUnicode());
-    EXPECT_TRUE(Text(*Active()).contains(QString::fromUtf8("⠁⠃ ⠉")));
+    EXPECT_TRUE(Text(*Active()).contains(QString::fromUtf8("⠁⠃⠀⠉")));
     EXPECT_FALSE(Active()->Modified());
 }
 

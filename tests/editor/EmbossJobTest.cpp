@@ -216,18 +216,24 @@ TEST_F(EmbossJobTest, TopMarginFramesThePageInTheJobAndEmptiesInTheFile)
     EXPECT_EQ(pieces[1], QByteArray());
 }
 
-TEST_F(EmbossJobTest, GenericFileJobIsTrimmedTextLines)
+// A file job holds the very bytes of the spooler job, so that it can be sent to the embosser
+// later: no line ends added after page ends or anywhere else.
+TEST_F(EmbossJobTest, FileJobHoldsTheBytesOfTheSpoolerJob)
 {
-    Use(kGeneric, kLetter);
-    fProfile->SetTopMargin(3);
-    const QString name = fTmp.filePath(QStringLiteral("job.txt"));
-    TFileRawSink sink;
-    TEmbossJob job = Job();
-    ASSERT_TRUE(job.SaveToFile({{{"ab  ", {}, 0}}, {{"\fcd", {}, 0}}}, {}, name, sink))
-        << job.Error().toStdString();
-    // No line for the empty document start; the top margin's three blank lines become one
-    // empty line; each page end a line holding a form feed alone.
-    EXPECT_EQ(ReadFile(QStringLiteral("job.txt")), QByteArray("\r\nab\r\n\f\r\n\r\ncd\r\n\f\r\n"));
+    for (const int embosser : {kGeneric, kIndexBraille, kNipponTelesoft}) {
+        Use(embosser, kLetter);
+        fProfile->SetTopMargin(3);
+        const QList<TEmbossPage> pages{{{"ab  ", {}, 0}}, {{"\fcd", {}, 0}}};
+        const QString sent = fTmp.filePath(QStringLiteral("sent.bin"));
+        const QString saved = fTmp.filePath(QStringLiteral("saved.bin"));
+        fProfile->SetDriverName(sent);
+        TFileRawSink sink;
+        TEmbossJob job = Job();
+        ASSERT_TRUE(job.Send(pages, {}, QStringLiteral("job"), sink)) << job.Error().toStdString();
+        ASSERT_TRUE(job.SaveToFile(pages, {}, saved, sink)) << job.Error().toStdString();
+        EXPECT_EQ(ReadFile(QStringLiteral("saved.bin")), ReadFile(QStringLiteral("sent.bin")))
+            << "embosser " << embosser;
+    }
 }
 
 // ----- whole jobs against their reference bytes

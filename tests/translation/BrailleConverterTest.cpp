@@ -166,6 +166,50 @@ TEST(LouisTranslator, ConversionTableListTranslates)
               QString("AB C"));
 }
 
+// What a printed text holds besides words: a no-break space is a blank, and a character the
+// table cannot translate gets the undefined-character sign (dots 4, 46, 126) in the display
+// table's cells, never liblouis's escape of its code. (A letter standing alone takes the
+// grade 1 indicator, as UEB 5.7 asks.)
+struct UntranslatableCase
+{
+    const char *name;
+    QString text;
+    const char *display;
+    QString expected;
+    friend void PrintTo(const UntranslatableCase &c, std::ostream *os) { *os << c.name; }
+};
+
+class UntranslatableTest : public testing::TestWithParam<UntranslatableCase>
+{
+protected:
+    void SetUp() override { UseTestTableFolders(); }
+};
+
+TEST_P(UntranslatableTest, GivesBrailleCellsOnly)
+{
+    const UntranslatableCase &c = GetParam();
+    TLouisTranslator translator;
+    EXPECT_EQ(translator.TranslateText(c.text, cdToBraille, G2, QString::fromLatin1(c.display)),
+              c.expected);
+    EXPECT_EQ(translator.ErrorCode(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, UntranslatableTest,
+    testing::Values(UntranslatableCase{"noBreakSpaceIsABlank", QStringLiteral("a\u00A0b"),
+                                       "en-us-brf.dis", QStringLiteral("A ;B")},
+                    UntranslatableCase{"narrowNoBreakSpaceIsABlank", QStringLiteral("a\u202Fb"),
+                                       "en-us-brf.dis", QStringLiteral("A ;B")},
+                    UntranslatableCase{"undefinedInAscii", QStringLiteral("x \u2603 y"),
+                                       "en-us-brf.dis", QStringLiteral(";X @.< ;Y")},
+                    UntranslatableCase{
+                        "undefinedInUnicode", QStringLiteral("x \u2603 y"), "unicode.dis",
+                        QStringLiteral("\u2830\u282D\u2800\u2808\u2828\u2823\u2800\u2830\u283D")},
+                    UntranslatableCase{"undefinedOutsideTheBasicPlane",
+                                       QStringLiteral("a \U0001F600"), "en-us-brf.dis",
+                                       QStringLiteral("A @.<")}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 TEST(LouisTranslator, VersionDropsTheLibraryPrefix)
 {
     TLouisTranslator translator;

@@ -5,6 +5,7 @@
 #include "platform/richview/model/TVBItemInfo.h"
 #include "settings/AppConfig.h"
 #include "translation/BrailleConverter.h"
+#include "translation/DocTranslator.h"
 
 #include <QImage>
 #include <QRandomGenerator>
@@ -15,7 +16,8 @@
 namespace {
 
 // A layout with the settings of the test as the global settings, whose default table never
-// translates: text passes through (the page numbers stay digits).
+// translates: text passes through (the page numbers stay digits), and the pages show it as
+// the upper-case cells of Braille ASCII.
 class BraillePlainTextTest : public testing::Test
 {
 protected:
@@ -121,7 +123,7 @@ TEST_F(BraillePlainTextTest, ParagraphsWrapIntoLinesOfTheStyle)
 {
     fConfig.SearchParaStyle("Normal")->FirstLine = 2;
     AddPara("The cat sat on the mat");
-    EXPECT_EQ(Layout(), QStringList({"  The cat", "sat on the", "mat"}));
+    EXPECT_EQ(Layout(), QStringList({"  THE CAT", "SAT ON THE", "MAT"}));
 }
 
 TEST_F(BraillePlainTextTest, PageNumberHeaderOnEveryPage)
@@ -132,8 +134,34 @@ TEST_F(BraillePlainTextTest, PageNumberHeaderOnEveryPage)
     AddPara("a");
     AddPara("b");
     AddPara("aaaaaaaa bbbbbbbb cccccccc dddddddd");
-    EXPECT_EQ(Layout(), QStringList({"    1", "", "a", "b", "aaaaaaaa", "\f    2", "", "bbbbbbbb",
-                                     "cccccccc", "dddddddd"}));
+    EXPECT_EQ(Layout(), QStringList({"    1", "", "A", "B", "AAAAAAAA", "\f    2", "", "BBBBBBBB",
+                                     "CCCCCCCC", "DDDDDDDD"}));
+}
+
+// A translated document without a page number in its running heads gets one in its footer,
+// at the right margin of the last line of every page; a document that shows one, or whose
+// footer holds text, is left as it is.
+TEST_F(BraillePlainTextTest, TranslatedDocumentGetsAPageNumberAtTheFootOfEveryPage)
+{
+    fConfig.GeneralOptions().HFBlankLines = 1;
+    AddStyle("Body", -1, 0); // the heads' paragraphs take the "Body" style
+    AddPara("aaaaaaaa bbbbbbbb cccccccc dddddddd");
+    ASSERT_TRUE(AddBraillePageNumber(fSource, NoTranslateTable));
+    EXPECT_FALSE(AddBraillePageNumber(fSource, NoTranslateTable)) << "a second number";
+    EXPECT_EQ(Layout(), QStringList({"AAAAAAAA", "BBBBBBBB", "CCCCCCCC", "", "         1",
+                                     "\fDDDDDDDD", "", "", "", "         2"}));
+
+    TRVDocument withFooter;
+    withFooter.Part(rvdpFooter).AddText("footer line", 0, 0);
+    EXPECT_FALSE(AddBraillePageNumber(withFooter, NoTranslateTable));
+    TRVDocument withHeaderNumber;
+    TTVBPageNumberItemInfo number;
+    withHeaderNumber.Part(rvdpHeader).AddItem(number, 0);
+    EXPECT_FALSE(AddBraillePageNumber(withHeaderNumber, NoTranslateTable));
+    const TRVData footer = withHeaderNumber.Part(rvdpFooter);
+    for (int i = 0; i < footer.ItemCount(); ++i) {
+        EXPECT_NE(footer.GetItemStyle(i), rvsPageNumber);
+    }
 }
 
 TEST_F(BraillePlainTextTest, BrlCopyHasNoHeadsAndBraCopyNoFormFeeds)
@@ -142,16 +170,16 @@ TEST_F(BraillePlainTextTest, BrlCopyHasNoHeadsAndBraCopyNoFormFeeds)
     fSource.Part(rvdpHeader).AddItem(number, 0);
     AddPara("a b c d e f g h i j");
     fConfig.BrailleOptions().CPL = 3;
-    EXPECT_EQ(Layout(true, bcmBRL), QStringList({"a b", "c d", "e f", "g h", "i j"}));
-    EXPECT_EQ(Layout(true, bcmBRA), QStringList({" 1", "a b", "c d", "e f", "g h", " 2", "i j"}));
-    EXPECT_EQ(Layout(true, bcmBRF), QStringList({" 1", "a b", "c d", "e f", "g h", "\f 2", "i j"}));
+    EXPECT_EQ(Layout(true, bcmBRL), QStringList({"A B", "C D", "E F", "G H", "I J"}));
+    EXPECT_EQ(Layout(true, bcmBRA), QStringList({" 1", "A B", "C D", "E F", "G H", " 2", "I J"}));
+    EXPECT_EQ(Layout(true, bcmBRF), QStringList({" 1", "A B", "C D", "E F", "G H", "\f 2", "I J"}));
 }
 
 TEST_F(BraillePlainTextTest, SoftLinesMakeOneTargetParagraphPerSourceParagraph)
 {
     AddPara("The cat sat on the mat");
     AddPara("x");
-    EXPECT_EQ(Layout(false), QStringList({"The cat sat on the mat", "x"}));
+    EXPECT_EQ(Layout(false), QStringList({"THE CAT SAT ON THE MAT", "X"}));
 }
 
 TEST_F(BraillePlainTextTest, ListRunGetsBlankLinesAroundIt)
@@ -161,7 +189,7 @@ TEST_F(BraillePlainTextTest, ListRunGetsBlankLinesAroundIt)
     AddListItem("one");
     AddListItem("two");
     AddPara("After");
-    EXPECT_EQ(Layout(), QStringList({"Intro", "", "_4 one", "_4 two", "", "After"}));
+    EXPECT_EQ(Layout(), QStringList({"INTRO", "", "_4 ONE", "_4 TWO", "", "AFTER"}));
 }
 
 TEST_F(BraillePlainTextTest, ListAtTheTopAfterABlankAndAtTheEnd)
@@ -170,7 +198,7 @@ TEST_F(BraillePlainTextTest, ListAtTheTopAfterABlankAndAtTheEnd)
     AddListItem("top");
     AddPara("");
     AddListItem("single");
-    EXPECT_EQ(Layout(), QStringList({"_4 top", "", "_4 single"}))
+    EXPECT_EQ(Layout(), QStringList({"_4 TOP", "", "_4 SINGLE"}))
         << "no blank line before a list at the top or after a blank, none after the end";
 }
 
@@ -179,7 +207,7 @@ TEST_F(BraillePlainTextTest, NestedListRunoverLinesStartRightOfTheDeepestItem)
     fConfig.BrailleOptions().LPP = 20;
     AddListItem("aaa bbb ccc", 0);
     AddListItem("ddd eee fff", 1);
-    EXPECT_EQ(Layout(), QStringList({"_4 aaa bbb", "    ccc", "  _4 ddd", "    eee", "    fff"}));
+    EXPECT_EQ(Layout(), QStringList({"_4 AAA BBB", "    CCC", "  _4 DDD", "    EEE", "    FFF"}));
 }
 
 TEST_F(BraillePlainTextTest, CaretLandsOnItsTargetLineAndColumn)
@@ -192,7 +220,7 @@ TEST_F(BraillePlainTextTest, CaretLandsOnItsTargetLineAndColumn)
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(caret.ItemNo, 1);
     EXPECT_EQ(caret.Offset, 1);
-    EXPECT_EQ(lines[1], "sat on the");
+    EXPECT_EQ(lines[1], "SAT ON THE");
 }
 
 TEST_F(BraillePlainTextTest, TactileGraphicLinesAreTaggedForTheEmbosser)
@@ -263,8 +291,8 @@ TEST_F(BraillePlainTextTest, TableOfContentsShowsTheBraillePagesOfItsHeadings)
         body.SetPageBreakBefore(body.ItemCount() - 1, true);
         AddPara("text");
     }
-    EXPECT_EQ(Layout(), QStringList({"Contents", "Chap 1       2", "Chap 2       3", "", "",
-                                     "\fChap 1", "text", "", "", "", "\fChap 2", "text"}));
+    EXPECT_EQ(Layout(), QStringList({"CONTENTS", "CHAP 1       2", "CHAP 2       3", "", "",
+                                     "\fCHAP 1", "TEXT", "", "", "", "\fCHAP 2", "TEXT"}));
 }
 
 // A heading that already had a bookmark keeps it; its entry links to that bookmark and still
@@ -293,8 +321,8 @@ TEST_F(BraillePlainTextTest, TableOfContentsFindsTheHeadingsOwnBookmark)
         body.SetPageBreakBefore(body.ItemCount() - 1, true);
         AddPara("text");
     }
-    EXPECT_EQ(Layout(), QStringList({"Contents", "Chap 1       2", "Chap 2       3", "", "",
-                                     "\fChap 1", "text", "", "", "", "\fChap 2", "text"}));
+    EXPECT_EQ(Layout(), QStringList({"CONTENTS", "CHAP 1       2", "CHAP 2       3", "", "",
+                                     "\fCHAP 1", "TEXT", "", "", "", "\fCHAP 2", "TEXT"}));
 }
 
 // The lines reach their target while the layout runs, not all at its end: at the last
@@ -340,8 +368,8 @@ TEST_F(BraillePlainTextTest, LinesReachTheTargetWhileTheLayoutRuns)
     body.SetPageBreakBefore(body.ItemCount() - 1, true);
     AddPara("text");
     EXPECT_EQ(layout(held),
-              QStringList({"p1", "p2", "p3", "p4", "p5", "\fp6", "p7", "p8", "p9", "p10", "\fp11",
-                           "p12", "Contents", "Chap 1       4", "", "\fChap 1", "text"}));
+              QStringList({"P1", "P2", "P3", "P4", "P5", "\fP6", "P7", "P8", "P9", "P10", "\fP11",
+                           "P12", "CONTENTS", "CHAP 1       4", "", "\fCHAP 1", "TEXT"}));
     EXPECT_EQ(held, 4); // from the entry on
 }
 
@@ -418,7 +446,7 @@ TEST_F(BraillePlainTextTest, GeneratedDocumentKeepsThePageGeometry)
     EXPECT_GE(pages.size(), 200);
     for (int p = 0; p < pages.size(); ++p) {
         EXPECT_EQ(pages[p].size(), lpp) << "page " << p + 1;
-        EXPECT_EQ(pages[p].last(), "footer line") << "page " << p + 1;
+        EXPECT_EQ(pages[p].last(), "FOOTER LINE") << "page " << p + 1;
         for (const QString &line : pages[p]) {
             EXPECT_LE(line.size(), cpl) << line.toStdString();
         }

@@ -97,6 +97,31 @@ INSTANTIATE_TEST_SUITE_P(
                  "          \r\n  ab"},
         WrapCase{"narrowLineWithHyphenEnds", Style(0), -1, baLeft, "abc", 1, "a\r\nb\r\nc",
                  QChar(u'-')},
+        // With a hyphen character a word is divided only between letters a reader still
+        // reads as they were: never one letter left, never an indicator or a contraction's
+        // first cell parted from the cell it governs, never inside a number; where no such
+        // place is on the line the word moves whole.
+        WrapCase{"hyphenNeverLeavesOneLetter", Style(0), -1, baLeft, "A LINE", 4, "A\r\nLINE",
+                 QChar(u'-')},
+        WrapCase{"hyphenKeepsCapitalSignWithItsLetter", Style(0), -1, baLeft, "AB ,TEACHER", 5,
+                 "AB\r\n,TEA-\r\nCHER", QChar(u'-')},
+        WrapCase{"hyphenKeepsEmphasisIndicatorWhole", Style(0), -1, baLeft, "AB ^1WORDS4", 5,
+                 "AB\r\n^1WO-\r\nRDS4", QChar(u'-')},
+        WrapCase{"hyphenKeepsTwoCellContractionWhole", Style(0), -1, baLeft, "AB CD^WQRS", 7,
+                 "AB\r\nCD^WQRS", QChar(u'-')},
+        WrapCase{"hyphenNeverInsideANumber", Style(0), -1, baLeft, "A #ABCD", 5, "A\r\n#ABCD",
+                 QChar(u'-')},
+        WrapCase{"hyphenKeepsCapitalsWordWhole", Style(0), -1, baLeft, "A ,,ABCDEF", 7,
+                 "A\r\n,,ABCDE\r\nF", QChar(u'-')},
+        WrapCase{"hyphenInUnicodeCells", Style(0), -1, baLeft,
+                 QStringLiteral("\u2801\u2803 \u2820\u281E\u2811\u2801\u2809\u2813\u2811\u2817"), 5,
+                 QStringLiteral("\u2801\u2803\r\n\u2820\u281E\u2811\u2801\u2824\r\n"
+                                "\u2809\u2813\u2811\u2817"),
+                 QChar(u'\u2824')},
+        // Without a hyphen character words move whole; only a word longer than the line is
+        // cut.
+        WrapCase{"noHyphenMovesTheWordWhole", Style(0), -1, baLeft, "THE QUIET STATION", 8,
+                 "THE\r\nQUIET\r\nSTATION"},
         WrapCase{"doubleSpaceAfterAFullLine", Style(0), -1, baLeft, "abcde  fg", 5, "abcde\r\nfg"},
         WrapCase{"tocTopLevelLeader", Style(0), 100, baLeft, "Intro\t", 12, "Intro       "},
         WrapCase{"tocWrappedTitleIndentsRunover", Style(0), 102, baLeft, "aaaa bbbb cccc\t", 12,

@@ -8,6 +8,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QStandardPaths>
 
 namespace {
 
@@ -35,10 +36,32 @@ QString QtFileDialogFilter(const QList<TRVFileFilterLine> &lines)
     return entries.join(QStringLiteral(";;"));
 }
 
+QString FileDialogStartFolder(const QString &requested)
+{
+    const QString folder = requested.trimmed();
+    if (!folder.isEmpty() && QFileInfo(folder).isAbsolute() && QFileInfo(folder).isDir()) {
+        return folder;
+    }
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+QString FileDialogStartName(const QString &requested)
+{
+    QString name = requested.trimmed();
+    while (name.startsWith(QLatin1String("./")) || name.startsWith(QLatin1String(".\\"))) {
+        name.remove(0, 2);
+    }
+    if (name == QLatin1String(".") || name.endsWith(QLatin1Char('/'))
+        || name.endsWith(QLatin1Char('\\'))) {
+        return QString();
+    }
+    return name;
+}
+
 bool TRVStandardActionUI::ChooseFile(const TRVFileDialogRequest &request, QString &fileName,
                                      int &filterIndex)
 {
-    QFileDialog dialog(request.Owner, request.Title, request.InitialDir);
+    QFileDialog dialog(request.Owner, request.Title, FileDialogStartFolder(request.InitialDir));
     dialog.setAcceptMode(request.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     QStringList entries;
@@ -53,9 +76,14 @@ bool TRVStandardActionUI::ChooseFile(const TRVFileDialogRequest &request, QStrin
     if (ext.startsWith(QLatin1Char('.'))) {
         ext.remove(0, 1);
     }
-    dialog.setDefaultSuffix(ext);
-    if (!request.FileName.isEmpty()) {
-        dialog.selectFile(request.FileName);
+    // A save dialog's name without an extension takes the chosen type's (below), not one
+    // fixed before the type was chosen.
+    if (!request.Save || request.Filters.isEmpty()) {
+        dialog.setDefaultSuffix(ext);
+    }
+    const QString startName = FileDialogStartName(request.FileName);
+    if (!startName.isEmpty()) {
+        dialog.selectFile(startName);
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return false;
@@ -64,6 +92,13 @@ bool TRVStandardActionUI::ChooseFile(const TRVFileDialogRequest &request, QStrin
     filterIndex = int(entries.indexOf(dialog.selectedNameFilter())) + 1;
     if (filterIndex < 1) {
         filterIndex = request.FilterIndex;
+    }
+    if (request.Save && !request.Filters.isEmpty() && QFileInfo(fileName).suffix().isEmpty()) {
+        const TRVSaveTarget target = ResolveSaveTarget(request.Filters, fileName, filterIndex);
+        fileName = target.FileName;
+        if (QFileInfo(fileName).suffix().isEmpty() && !ext.isEmpty()) {
+            fileName += QLatin1Char('.') + ext;
+        }
     }
     return true;
 }

@@ -21,3 +21,9 @@ public:
 
 // A Qt file-dialog filter ("Text files (*.txt);;Word documents (*.docx)") from the lines.
 QString QtFileDialogFilter(const QList<TRVFileFilterLine> &lines);
+
+// Where a file dialog opens: the requested folder when it exists, else the user's documents
+// folder (never the program's working folder).
+QString FileDialogStartFolder(const QString &requested);
+// The name a file dialog shows typed in: none for a name that is only a folder (".\", "./").
+QString FileDialogStartName(const QString &requested);

@@ -359,6 +359,9 @@ bool TrvActionSaveAs::SaveDocAs(QTextEdit *editor)
     if (!panel->UI().ChooseFile(request, fileName, filterIndex)) {
         return false;
     }
+    const TRVSaveTarget target = ResolveSaveTarget(lines, fileName, filterIndex);
+    fileName = target.FileName;
+    filterIndex = target.FilterIndex;
     TrvFileSaveFilter format = panel->DefaultFileFormat();
     int customIndex = panel->DefaultCustomFilterIndex();
     if (filterIndex >= 1 && filterIndex <= lines.size()) {

@@ -2,6 +2,8 @@
 
 #include "platform/richview/actions/RVActionTexts.h"
 
+#include <algorithm>
+
 namespace {
 
 struct TStandardFilter
@@ -121,6 +123,49 @@ int FilterLineOf(const QList<TRVFileFilterLine> &lines, int format, int customFi
         }
     }
     return 0;
+}
+
+namespace {
+
+// The extensions a line's patterns name ("*.txt;*.text" gives "txt", "text"), lower case.
+QStringList PatternExtensions(const QString &patterns)
+{
+    QStringList extensions;
+    for (const QString &pattern : patterns.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString p = pattern.trimmed();
+        if (p.startsWith(QLatin1String("*.")) && p.size() > 2 && p.indexOf(QLatin1Char('*'), 2) < 0
+            && !p.contains(QLatin1Char('?'))) {
+            extensions << p.mid(2).toLower();
+        }
+    }
+    return extensions;
+}
+
+} // namespace
+
+TRVSaveTarget ResolveSaveTarget(const QList<TRVFileFilterLine> &lines, const QString &fileName,
+                                int chosenLine)
+{
+    TRVSaveTarget target{fileName, chosenLine};
+    const qsizetype slash
+        = std::max(fileName.lastIndexOf(QLatin1Char('/')), fileName.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    if (dot > slash + 1) {
+        const QString typed = fileName.mid(dot + 1).toLower();
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (PatternExtensions(lines.at(i).Patterns).contains(typed)) {
+                target.FilterIndex = int(i) + 1;
+                return target;
+            }
+        }
+    }
+    if (chosenLine >= 1 && chosenLine <= lines.size()) {
+        const QStringList extensions = PatternExtensions(lines.at(chosenLine - 1).Patterns);
+        if (!extensions.isEmpty()) {
+            target.FileName += QLatin1Char('.') + extensions.first();
+        }
+    }
+    return target;
 }
 
 void TRVFileFormatRegistry::SetLoader(TrvFileImportFilter format, TRVDocumentLoader loader)

@@ -79,6 +79,18 @@ QList<TRVFileFilterLine> SaveFilterLines(TrvFileFilterSet formats, const QString
 // The 1-based line of `lines` for a format (custom formats by their index); 0 when absent.
 int FilterLineOf(const QList<TRVFileFilterLine> &lines, int format, int customFilterIndex);
 
+// What a save dialog's answer is written as: the name and the 1-based line of `lines`.
+struct TRVSaveTarget
+{
+    QString FileName;
+    int FilterIndex = 0;
+};
+// A typed extension that a line names decides the format (the first such line), whatever
+// line was chosen; a name without one, or with one no line names, keeps the chosen line and
+// gets that line's first extension appended.
+TRVSaveTarget ResolveSaveTarget(const QList<TRVFileFilterLine> &lines, const QString &fileName,
+                                int chosenLine);
+
 // Readers and writers of the standard formats. The format modules register theirs at
 // start-up; an action finds none for a format that nobody registered and reports the failure.
 // `error` takes an English detail for the log.

@@ -2,6 +2,7 @@
 
 #include "ActionTestSupport.h"
 #include "common/QtPrinters.h"
+#include "platform/richview/actions/RVActionDialogs.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -406,4 +407,59 @@ TEST(TrvFileFilters, CustomLinesFollowTheStandardOnesAndMapBack)
     EXPECT_EQ(FilterLineOf(lines, ffiCustom, 2), 4);
     EXPECT_EQ(FilterLineOf(lines, ffiHTML, 0), 2);
     EXPECT_EQ(FilterLineOf(lines, ffiDocX, 0), 0);
+}
+
+// ----- Save As: the typed extension decides the format when a line names it; otherwise the
+// chosen line's format, with its extension appended. Lines: 1 RTF, 2 Unicode text, 3 DOCX,
+// 4 print documents (*.tvd), 5 Braille documents (*.tvb).
+
+struct SaveAsCase
+{
+    const char *name;
+    const char *typed;
+    int chosenLine;
+    const char *expectedCall;
+};
+
+class SaveAsTypedName : public testing::TestWithParam<SaveAsCase>
+{
+};
+
+TEST_P(SaveAsTypedName, WritesTheFormatTheNameSays)
+{
+    const SaveAsCase &c = GetParam();
+    FileFixture f;
+    f.Modify();
+    f.ui.FileAnswers.push_back({f.Path(c.typed), c.chosenLine});
+    f.ui.MessageAnswers.push_back(rvmrYes); // a format that may lose formatting: save anyway
+    ASSERT_TRUE(f.saveAs.SaveDocAs(f.editor.get()));
+    EXPECT_EQ(f.calls, QStringList{QString::fromLatin1(c.expectedCall)});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveAsTypedName,
+    testing::Values(SaveAsCase{"docxTypedUnderTheTvdLine", "notes.docx", 4, "save docx notes.docx"},
+                    SaveAsCase{"tvdTypedUnderTheDocxLine", "notes.tvd", 3,
+                               "save custom 1 notes.tvd"},
+                    SaveAsCase{"upperCaseExtension", "NOTES.RTF", 4, "save rtf NOTES.RTF"},
+                    SaveAsCase{"brailleCustomTyped", "notes.tvb", 1, "save custom 2 notes.tvb"},
+                    SaveAsCase{"noExtensionTakesTheLines", "notes", 3, "save docx notes.docx"},
+                    SaveAsCase{"noExtensionCustomLine", "notes", 5, "save custom 2 notes.tvb"},
+                    SaveAsCase{"unknownExtensionKeepsTheLineAndAppendsIts", "notes.v2", 2,
+                               "save unicode notes.v2.txt"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(TrvFileDialogs, StartInAnExistingFolderWithNoFolderMarkTypedIn)
+{
+    QTemporaryDir dir;
+    EXPECT_EQ(FileDialogStartFolder(dir.path()), dir.path());
+    const QString documents = FileDialogStartFolder(QString());
+    EXPECT_FALSE(documents.isEmpty());
+    EXPECT_EQ(FileDialogStartFolder(QStringLiteral(".")), documents);
+    EXPECT_EQ(FileDialogStartFolder(dir.filePath(QStringLiteral("gone"))), documents);
+
+    EXPECT_EQ(FileDialogStartName(QStringLiteral(".\\")), QString());
+    EXPECT_EQ(FileDialogStartName(QStringLiteral("./")), QString());
+    EXPECT_EQ(FileDialogStartName(QStringLiteral(".\\Report.tvd")), QStringLiteral("Report.tvd"));
+    EXPECT_EQ(FileDialogStartName(QStringLiteral("Report.tvd")), QStringLiteral("Report.tvd"));
 }
