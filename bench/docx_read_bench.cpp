@@ -142,8 +142,9 @@ void BM_ReadDocx(benchmark::State &state)
         }
         benchmark::DoNotOptimize(doc.Body().ItemCount());
     }
-    state.counters["ms_per_page"]
-        = benchmark::Counter(double(state.iterations()) * pages / 1000.0,
+    // The time of one page: shown in seconds, milliseconds or microseconds.
+    state.counters["per_page"]
+        = benchmark::Counter(double(state.iterations()) * pages,
                              benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     // Peak memory is that of the whole process so far: the books are read smallest first.
     const double peak = PeakResidentBytes();
