@@ -789,8 +789,12 @@ void TRVLoadTarget::Finish()
         fTarget.Assign(*fFresh);
     } else {
         for (int part = 0; part < rvdpCount; ++part) {
-            fTarget.fParts[part]->setUndoRedoEnabled(fUndoEnabled[part]);
-            fTarget.fParts[part]->clearUndoRedoStacks();
+            QTextDocument *doc = fTarget.fParts[part];
+            doc->setUndoRedoEnabled(fUndoEnabled[part]);
+            doc->clearUndoRedoStacks();
+            // A view's layout took the text in before the page setup the file brought:
+            // lay the whole part out again, as after a copy.
+            doc->markContentsDirty(0, doc->characterCount());
         }
         emit fTarget.StylesChanged();
     }
