@@ -3,7 +3,8 @@
 // content typed into a bare QTextDocument, and walks its item view as a translation walks its
 // source. Goal: the build at most 1.5 times the bare document; the view is computed on demand
 // and kept current by appending, never rebuilt per item. Tagging each bold run after adding
-// it, a format change Qt makes run by run, is timed beside them without a goal.
+// it, a format change Qt makes run by run, is timed beside them without a goal. Bullets that
+// continue one list across a document grow linearly with their count.
 
 #include "BenchRatio.h"
 #include "platform/richview/model/RVDocument.h"
@@ -119,6 +120,38 @@ void BM_WalkItems(benchmark::State &state)
 }
 BENCHMARK(BM_WalkItems)->Unit(benchmark::kMillisecond);
 
+// Bullets that all continue one list, each after a paragraph of text, as Word files make the
+// bullets of a whole document one list: the time grows with the count, not its square.
+void BM_ContinuedBullets(benchmark::State &state)
+{
+    const int bullets = int(state.range(0));
+    for (auto _ : state) {
+        TRVDocument doc;
+        TRVListInfo list;
+        TRVListLevel level;
+        level.ListType = rvlstBullet;
+        level.FormatString = QStringLiteral("\u2022");
+        list.Levels.append(level);
+        const int listNo = doc.Style().FindOrAddListStyle(list, QStringLiteral("Bullets"));
+        TRVData body = doc.Body();
+        const TRVBulkEdit bulk(&doc, rvdpBody);
+        for (int i = 0; i < bullets; ++i) {
+            body.AddText(PlainRun(i), 0, 0);
+            TRVMarkerItemInfo marker;
+            marker.ListNo = listNo;
+            body.AddItem(marker, 0);
+            body.AddText(QStringLiteral("bullet"), 0, -1);
+        }
+        benchmark::DoNotOptimize(body.ItemCount());
+    }
+}
+BENCHMARK(BM_ContinuedBullets)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Arg(8000)
+    ->Arg(16000)
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -133,6 +166,9 @@ int main(int argc, char **argv)
         QTextDocument bare;
         FillBare(bare);
     }
-    RunWithRatios(&argc, argv, {{"BM_BuildByAdding", "BM_BareQTextDocument", 1.5}});
+    // Eight times the bullets in at most 1.3 times eight times the time.
+    RunWithRatios(&argc, argv,
+                  {{"BM_BuildByAdding", "BM_BareQTextDocument", 1.5},
+                   {"BM_ContinuedBullets/16000", "BM_ContinuedBullets/2000", 10.4}});
     return 0;
 }

@@ -18,6 +18,7 @@
 #include "platform/richview/actions/RVControlPanel.h"
 #include "platform/richview/actions/RVFileActions.h"
 #include "platform/richview/actions/RVStyleCombos.h"
+#include "platform/richview/formats/DocxReader.h"
 #include "platform/richview/formats/HtmlNesting.h"
 #include "platform/richview/formats/RVHtmlFile.h"
 #include "platform/richview/formats/RVNativeFile.h"
@@ -508,6 +509,16 @@ void TfrmMain::OpenFileError(QTextEdit *editor, const QString &fileName)
                                                                 "levels deep")),
                                 {QString::number(kHtmlNestingLimit)})});
     }
+    if (text.isEmpty() && OpenRoadByName(fileName).Format == ffiDocX
+        && TRVDocxReader::IsPasswordProtectedFile(fileName)) {
+        text = FillText(
+            GetLocalizedText(QStringLiteral("tvam_msg_FileCannotRead"),
+                             QStringLiteral("The file %s could not be read: %s")),
+            {fileName, GetLocalizedText(QStringLiteral("tvam_msg_PasswordProtected"),
+                                        QStringLiteral("it is protected by a password. Remove "
+                                                       "the password in the program that made "
+                                                       "it, then open it again"))});
+    }
     if (text.isEmpty()) {
         text = FillText(GetLocalizedMessage(342), {fileName});
     }
@@ -617,6 +628,16 @@ bool TfrmMain::OpenByDispatcher(TSRichViewEditor *tab, QTextEdit *edit, const QS
     customFilterIndex = choice.CustomFilterIndex;
     const TRVFileFormatRegistry &formats = rvaControlPanel->FileFormats();
     auto registered = [&](TrvFileImportFilter format) {
+        // A long book reads for seconds without a word: the gauge and the screen reader say
+        // that loading has begun before the read starts.
+        const QPointer<TSRichViewEditor> guard(tab);
+        {
+            const TLongOperationScope scope(*this);
+            ShowProgress(this, GetLocalizedText(QStringLiteral("tvam_msg_Loading")), 0, 100);
+        }
+        if (!guard) {
+            return false;
+        }
         const TRVDocumentLoader *loader = formats.Loader(format);
         QString error;
         const bool ok = loader && (*loader)(*document, fileName, error);

@@ -106,6 +106,8 @@ struct TContainer
     QStringList Links; // hyperlink targets around the current run, innermost last
     std::vector<TField> Fields;
     std::vector<pugi::xml_node> Deferred; // text-box contents, read after the paragraph
+    // A drop cap: a paragraph framed beside the next one, holding its first letters.
+    pugi::xml_node DropCap;
 };
 
 struct TStyleDef
@@ -220,6 +222,18 @@ private:
     int fTableDepth = 0;
     int fNesting = 0;
     QString fTooLarge; // why a part was refused for its size; the document is refused then
+    QStringList fWarnings;
+
+public:
+    // What the read could not keep as it is, each said once.
+    void Warn(const QString &warning)
+    {
+        if (!fWarnings.contains(warning)) {
+            qCWarning(lcRichView).noquote() << "DOCX:" << warning;
+            fWarnings.append(warning);
+        }
+    }
+    const QStringList &Warnings() const { return fWarnings; }
 };
 
 // ----- parts
@@ -1150,6 +1164,13 @@ struct TNesting
     int &Depth;
 };
 
+// A paragraph in a drop-cap frame: the large first letters of the paragraph after it.
+bool IsDropCap(const pugi::xml_node &p)
+{
+    const QString kind = AttrText(Child(Child(p, "pPr"), "framePr"), "dropCap");
+    return kind == QLatin1String("drop") || kind == QLatin1String("margin");
+}
+
 void TDocxImport::ReadBlocks(const pugi::xml_node &parent, TContainer &c, bool body)
 {
     const TNesting nesting(fNesting);
@@ -1176,7 +1197,10 @@ void TDocxImport::ReadBlocks(const pugi::xml_node &parent, TContainer &c, bool b
                          }
                          return false;
                      }();
-            if (!closing) {
+            if (!closing && IsDropCap(node) && Is(node.next_sibling(), "p")) {
+                // Its letters begin the paragraph it stands beside.
+                c.DropCap = node;
+            } else if (!closing) {
                 ReadParagraph(node, c);
             }
             afterTable = false;
@@ -1248,6 +1272,9 @@ void TDocxImport::ReadParagraph(const pugi::xml_node &p, TContainer &c)
         }
     }
 
+    if (const pugi::xml_node dropCap = std::exchange(c.DropCap, pugi::xml_node())) {
+        ReadInline(dropCap, c);
+    }
     ReadInline(p, c);
     EndParagraph(c);
 
@@ -1543,12 +1570,19 @@ void TDocxImport::ReadRunContent(const pugi::xml_node &parent, TContainer &c, in
                     text += mapped;
                     continue;
                 }
-                // A code no table knows stays as it is written.
-                if (code >= 0xF000) {
+                // A code no table knows stays as it is written when it is a letter; in a
+                // symbol font, or as a control character, it stands for nothing readable.
+                if (code >= 0xF000 && code <= 0xF0FF) {
                     code -= 0xF000;
                 }
-                if (code >= 0x20) {
-                    text += QChar(char16_t(code));
+                const QChar written(char16_t(code & 0xFFFF));
+                if (code > 0xFFFF || IsSymbolFont(AttrText(node, "font"))
+                    || written.category() == QChar::Other_Control || written.isSurrogate()) {
+                    text += QChar(QChar::ReplacementCharacter);
+                    Warn(QStringLiteral("symbol characters that have no Unicode counterpart "
+                                        "read as U+FFFD"));
+                } else {
+                    text += written;
                 }
             }
         } else if (Is(node, "drawing") || Is(node, "pict") || Is(node, "object")) {
@@ -1706,12 +1740,15 @@ void TDocxImport::ReadPicture(const pugi::xml_node &node, TContainer &c, int sty
     if (!bytes && fZip.TooLarge() && fTooLarge.isEmpty()) {
         fTooLarge = fZip.Error();
     }
-    if (!bytes
-        || DecodePicture(*bytes, picture.Image, &picture.ImageFormat) != TPictureStatus::Ok) {
-        qCWarning(lcRichView) << "DOCX picture" << target->Path << "cannot be read";
-        return;
+    if (bytes && DecodePicture(*bytes, picture.Image, &picture.ImageFormat) == TPictureStatus::Ok) {
+        picture.ImageBytes = *bytes;
+    } else {
+        // A drawing kind no image reader knows (a metafile, PICT, PDF) keeps its place and
+        // its alternative text, with an empty image.
+        picture.Image = QImage();
+        picture.ImageFormat.clear();
+        Warn(QStringLiteral("pictures that cannot be decoded are kept empty"));
     }
-    picture.ImageBytes = *bytes;
     if (picture.Width <= 0 || picture.Height <= 0) {
         picture.Width = 0;
         picture.Height = 0;
@@ -2103,14 +2140,18 @@ bool TDocxImport::Run(QString &error, TRVFileError &code, TRVDocProperties &prop
     c.Data = fDoc.Body();
     c.Part = &fMain;
     c.Data.Clear();
-    ReadBlocks(body, c, true);
-    for (std::size_t i = 0; i < fNoteQueue.size(); ++i) {
-        fCurrentNote = fNoteQueue[i].second;
-        ReadBlocks(fNoteQueue[i].first, c);
-    }
-    fCurrentNote = 0;
-    if (c.Data.ItemCount() == 0) {
-        c.Data.AddText(QString(), 0, 0);
+    {
+        // Qt's tree of frames is brought up to date once, not after every table.
+        const TRVBulkEdit bulk(&fDoc, rvdpBody);
+        ReadBlocks(body, c, true);
+        for (std::size_t i = 0; i < fNoteQueue.size(); ++i) {
+            fCurrentNote = fNoteQueue[i].second;
+            ReadBlocks(fNoteQueue[i].first, c);
+        }
+        fCurrentNote = 0;
+        if (c.Data.ItemCount() == 0) {
+            c.Data.AddText(QString(), 0, 0);
+        }
     }
 
     TRVPageProperties &page = fDoc.PageProperties();
@@ -2132,10 +2173,57 @@ bool TDocxImport::Run(QString &error, TRVFileError &code, TRVDocProperties &prop
 
 } // namespace
 
+namespace {
+
+constexpr char kCompoundFileMagic[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+
+// The main part of a package as its relationships name it.
+QString MainPartPath(TZipReader &zip)
+{
+    QString path = QStringLiteral("word/document.xml");
+    if (const std::optional<QByteArray> rels = zip.Read(QStringLiteral("_rels/.rels"))) {
+        pugi::xml_document xml;
+        if (xml.load_buffer(rels->constData(), std::size_t(rels->size()))) {
+            for (const pugi::xml_node &rel : xml.document_element().children()) {
+                if (AttrText(rel, "Type").endsWith(QLatin1String("/officeDocument"))) {
+                    path = ResolveZipPath(QString(), AttrText(rel, "Target"));
+                    break;
+                }
+            }
+        }
+    }
+    return path;
+}
+
+} // namespace
+
+bool TRVDocxReader::IsPasswordProtected(const QByteArray &data)
+{
+    if (data.startsWith(QByteArrayView(kCompoundFileMagic, 8))) {
+        // The stream names of the directory, in UTF-16.
+        static const QByteArray encrypted = QByteArray("E\0n\0c\0r\0y\0p\0t\0e\0d\0P\0"
+                                                       "a\0c\0k\0a\0g\0e\0",
+                                                       32);
+        return data.contains(encrypted);
+    }
+    TZipReader zip;
+    return TZipReader::IsZipData(data) && zip.Open(data) && zip.Encrypted(MainPartPath(zip));
+}
+
+bool TRVDocxReader::IsPasswordProtectedFile(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) && IsPasswordProtected(file.readAll());
+}
+
 bool TRVDocxReader::LoadFromData(const QByteArray &data, TRVDocument &document)
 {
     ClearError();
     fProperties = TRVDocProperties();
+    fWarnings.clear();
+    if (IsPasswordProtected(data)) {
+        return Fail(rvfeEncrypted, QStringLiteral("the Word document is protected by a password"));
+    }
     if (!TZipReader::IsZipData(data)) {
         return Fail(rvfeNotOurFormat, QStringLiteral("the file is not a Word document"));
     }
@@ -2145,19 +2233,18 @@ bool TRVDocxReader::LoadFromData(const QByteArray &data, TRVDocument &document)
                     QStringLiteral("the Word document is damaged: %1").arg(zip.Error()));
     }
     BeginProgress(rvloDocXRead, zip.UnpackedSize());
-    TRVDocument fresh;
-    SetDocumentUndoEnabled(fresh, false); // read as a whole, never undone step by step
-    fresh.Reset();
-    TDocxImport import(zip, fresh, ProgressReporter());
+    TRVLoadTarget target(document);
+    TDocxImport import(zip, target.Document(), ProgressReporter());
     QString error;
     TRVFileError code = rvfeNone;
     TRVDocProperties properties;
-    if (!import.Run(error, code, properties)) {
+    const bool read = import.Run(error, code, properties);
+    fWarnings = import.Warnings();
+    if (!read) {
         EndProgress();
         return Fail(code, error);
     }
-    document.Assign(fresh);
-    document.SetModified(false);
+    target.Finish();
     fProperties = properties;
     EndProgress();
     return true;

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 class TRVDocument;
 
@@ -18,9 +19,19 @@ class TRVDocxReader : public TRVDocumentReader
 public:
     bool LoadFromData(const QByteArray &data, TRVDocument &document) override;
 
+    // Whether the bytes are a package that a password protects: an encrypted package in a
+    // compound file, as word processors save a document with a password to open, or a ZIP
+    // archive whose main part is stored encrypted. Such a file is refused with rvfeEncrypted.
+    static bool IsPasswordProtected(const QByteArray &data);
+    static bool IsPasswordProtectedFile(const QString &fileName);
+
     // The core properties of the last file read (title, author and the rest).
     const TRVDocProperties &Properties() const { return fProperties; }
+    // What the last read could not keep as it was (pictures left empty, symbols replaced),
+    // each said once, in English for the log.
+    const QStringList &Warnings() const { return fWarnings; }
 
 private:
     TRVDocProperties fProperties;
+    QStringList fWarnings;
 };

@@ -604,9 +604,8 @@ bool TRVHtmlReader::LoadFromFile(const QString &fileName, TRVDocument &document)
     BeginProgress(rvloHTMLRead, data.size());
     QStringDecoder decoder = QStringDecoder::decoderForHtml(data);
     const QString html = decoder.isValid() ? decoder.decode(data) : QString::fromUtf8(data);
-    TRVDocument fresh;
-    SetDocumentUndoEnabled(fresh, false); // read as a whole, never undone step by step
-    fresh.Reset();
+    TRVLoadTarget target(document);
+    TRVDocument &fresh = target.Document();
     ReportProgress(1, 10);
     // The content through the page reader of the document model, which also refuses a page
     // nested too deep before its style sheets are looked for.
@@ -617,8 +616,7 @@ bool TRVHtmlReader::LoadFromFile(const QString &fileName, TRVDocument &document)
     }
     fresh.Style().StyleTemplates
         = TemplatesOf(StyleSheetsOf(html, QFileInfo(fileName).absolutePath()));
-    document.Assign(fresh);
-    document.SetModified(false);
+    target.Finish();
     EndProgress();
     return true;
 }

@@ -11,5 +11,6 @@ enum TRVFileError {
     rvfeDamaged = 4,      // ours, but its content does not read
     rvfeCannotWrite = 5,  // the file or its folder cannot be written
     rvfeTooLarge = 6,     // a part unpacks larger than reading it may take memory for
-    rvfeTooDeep = 7       // its elements nest deeper than the reader follows
+    rvfeTooDeep = 7,      // its elements nest deeper than the reader follows
+    rvfeEncrypted = 8     // protected by a password: its content is encrypted
 };

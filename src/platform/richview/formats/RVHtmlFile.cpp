@@ -21,6 +21,7 @@
 #include <QTextList>
 #include <QTextTable>
 #include <QUrl>
+#include <vector>
 
 namespace {
 
@@ -62,21 +63,124 @@ QString BulletOf(QTextListFormat::Style style)
     }
 }
 
-// The first number of every list of the page, in the order the lists open: a list's start
-// attribute, else 1. The page reader keeps no start of its own.
+// The first number of every list of the page that holds an item, in the order of the lists'
+// first items: a list's start attribute, else 1. The page reader keeps no start of its own and
+// makes no list of a list without items, so those are left out here too. Comments are no
+// markup.
 QList<int> ListStartsOf(const QString &html)
 {
-    QList<int> starts;
-    static const QRegularExpression listTag(QStringLiteral("<(ol|ul)\\b([^>]*)>"),
-                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression tag(
+        QStringLiteral("<!--.*?-->|<(/?)(ol|ul|li|dir|menu)\\b([^>]*)>"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression start(QStringLiteral("\\bstart\\s*=\\s*[\"']?\\s*(-?\\d+)"),
                                           QRegularExpression::CaseInsensitiveOption);
-    for (auto it = listTag.globalMatch(html); it.hasNext();) {
+    struct TOpenList
+    {
+        int Start = 1;
+        qsizetype Index = -1; // in `starts` once it has an item
+    };
+    QList<int> starts;
+    std::vector<TOpenList> open;
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
-        const QRegularExpressionMatch value = start.match(m.captured(2));
-        starts.append(value.hasMatch() ? value.captured(1).toInt() : 1);
+        const QString name = m.captured(2).toLower();
+        if (name.isEmpty()) {
+            continue; // a comment
+        }
+        if (name == QLatin1String("li")) {
+            if (m.captured(1).isEmpty() && !open.empty() && open.back().Index < 0) {
+                open.back().Index = starts.size();
+                starts.append(open.back().Start);
+            }
+        } else if (m.captured(1).isEmpty()) {
+            const QRegularExpressionMatch value = start.match(m.captured(3));
+            const bool ordered = name == QLatin1String("ol");
+            open.push_back({ordered && value.hasMatch() ? value.captured(1).toInt() : 1});
+        } else if (!open.empty()) {
+            open.pop_back();
+        }
     }
     return starts;
+}
+
+// The quotation marks of a language, outer and inner, for the page's quotations (<q>).
+struct TQuoteMarks
+{
+    const char16_t *Open;
+    const char16_t *Close;
+    const char16_t *InnerOpen;
+    const char16_t *InnerClose;
+};
+
+TQuoteMarks QuoteMarksOf(const QString &language)
+{
+    const QString primary = language.section(u'-', 0, 0).section(u'_', 0, 0).toLower();
+    struct TEntry
+    {
+        const char *Language;
+        TQuoteMarks Marks;
+    };
+    static const TEntry kMarks[] = {
+        {"de", {u"\u201E", u"\u201C", u"\u201A", u"\u2018"}},
+        {"cs", {u"\u201E", u"\u201C", u"\u201A", u"\u2018"}},
+        {"sk", {u"\u201E", u"\u201C", u"\u201A", u"\u2018"}},
+        {"pl", {u"\u201E", u"\u201D", u"\u00AB", u"\u00BB"}},
+        {"nl", {u"\u201C", u"\u201D", u"\u2018", u"\u2019"}},
+        {"fr", {u"\u00AB\u00A0", u"\u00A0\u00BB", u"\u201C", u"\u201D"}},
+        {"es", {u"\u00AB", u"\u00BB", u"\u201C", u"\u201D"}},
+        {"it", {u"\u00AB", u"\u00BB", u"\u201C", u"\u201D"}},
+        {"pt", {u"\u00AB", u"\u00BB", u"\u201C", u"\u201D"}},
+        {"ru", {u"\u00AB", u"\u00BB", u"\u201E", u"\u201C"}},
+        {"sv", {u"\u201D", u"\u201D", u"\u2019", u"\u2019"}},
+        {"fi", {u"\u201D", u"\u201D", u"\u2019", u"\u2019"}},
+        {"da", {u"\u00BB", u"\u00AB", u"\u203A", u"\u2039"}},
+        {"nb", {u"\u00AB", u"\u00BB", u"\u2018", u"\u2019"}},
+        {"no", {u"\u00AB", u"\u00BB", u"\u2018", u"\u2019"}},
+    };
+    for (const TEntry &entry : kMarks) {
+        if (primary == QLatin1String(entry.Language)) {
+            return entry.Marks;
+        }
+    }
+    return {u"\u201C", u"\u201D", u"\u2018", u"\u2019"}; // English and the rest
+}
+
+// The page with every quotation (<q>) written out in the quotation marks of the page's
+// language, inner quotations in the inner marks; the page reader drops the element and its
+// marks with it.
+QString WithQuotationMarks(const QString &html)
+{
+    static const QRegularExpression tag(QStringLiteral("<!--.*?-->|<(/?)q(\\s[^>]*)?>"),
+                                        QRegularExpression::CaseInsensitiveOption
+                                            | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression lang(
+        QStringLiteral("<html\\b[^>]*\\blang\\s*=\\s*[\"']?([A-Za-z_-]+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (!html.contains(QLatin1String("<q"), Qt::CaseInsensitive)) {
+        return html;
+    }
+    const TQuoteMarks marks = QuoteMarksOf(lang.match(html).captured(1));
+    QString result;
+    result.reserve(html.size() + 64);
+    qsizetype done = 0;
+    int depth = 0;
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(0).startsWith(QLatin1String("<!--"))) {
+            continue;
+        }
+        result += QStringView(html).mid(done, m.capturedStart() - done);
+        done = m.capturedEnd();
+        if (m.captured(1).isEmpty()) {
+            result += QString::fromUtf16(depth % 2 == 0 ? marks.Open : marks.InnerOpen);
+            ++depth;
+        } else if (depth > 0) {
+            --depth;
+            result += QString::fromUtf16(depth % 2 == 0 ? marks.Close : marks.InnerClose);
+        }
+    }
+    result += QStringView(html).mid(done);
+    return result;
 }
 
 // The bytes a data URL carries ("data:image/png;base64,...").
@@ -146,7 +250,7 @@ bool TRVHtmlFile::ReadHtml(const QString &page, const QString &folder, TRVDocume
         return Fail(rvfeTooDeep,
                     QStringLiteral("elements nested more than %1 deep").arg(kHtmlNestingLimit));
     }
-    const QString &html = *importable;
+    const QString html = WithQuotationMarks(*importable);
     TRVDocument scratch;
     scratch.Style() = document.Style();
     QTextDocument *doc = scratch.TextDocument(rvdpBody);
@@ -159,9 +263,8 @@ bool TRVHtmlFile::ReadHtml(const QString &page, const QString &folder, TRVDocume
         noFetch.setHtml(html);
         QTextCursor cursor(doc);
         cursor.insertFragment(QTextDocumentFragment(&noFetch));
-        const QTextBlock first = noFetch.begin();
         cursor.setPosition(0);
-        cursor.setBlockFormat(first.blockFormat());
+        TakeFirstBlockFormats(cursor, noFetch.begin(), 0, noFetch.characterCount());
         resources = &noFetch;
     } else {
         // Relative pictures are local files beside the page; other schemes are not fetched.
@@ -289,7 +392,10 @@ bool TRVHtmlFile::Save(const QString &fileName, const TRVDocument &constDocument
     QTextDocument copy;
     {
         QTextCursor cursor(&copy);
-        cursor.insertFragment(QTextDocumentFragment(document.TextDocument(rvdpBody)));
+        QTextDocument *body = document.TextDocument(rvdpBody);
+        cursor.insertFragment(QTextDocumentFragment(body));
+        cursor.setPosition(0);
+        TakeFirstBlockFormats(cursor, body->begin(), 0, body->characterCount());
     }
     // Items become what HTML can show.
     std::vector<Replacement> replacements;

@@ -1656,22 +1656,27 @@ void TRtfImport::EndPicture(TGroup &closed)
         DecodePicture(bytes, image);
     }
     const QString alt = std::exchange(fPictureAlt, QString());
-    if (image.isNull() || !closed.Part) {
-        qCWarning(lcRichView) << "RTF picture of kind" << kind << "cannot be read";
+    const int goalW = std::exchange(fPicGoalW, 0);
+    const int goalH = std::exchange(fPicGoalH, 0);
+    const int scaleX = std::exchange(fPicScaleX, 100);
+    const int scaleY = std::exchange(fPicScaleY, 100);
+    fPicW = fPicH = 0;
+    if (!closed.Part || kind.isEmpty()) {
         return;
+    }
+    if (image.isNull()) {
+        // A drawing kind no image reader knows (a metafile, PICT) keeps its place and its
+        // alternative text, with an empty image.
+        qCWarning(lcRichView) << "RTF picture of kind" << kind << "cannot be decoded";
     }
     auto picture = std::make_unique<TRVGraphicItemInfo>();
     picture->Image = image;
     picture->AltText = alt;
-    const int goalW = fPicGoalW > 0 ? fPicGoalW : 0;
-    const int goalH = fPicGoalH > 0 ? fPicGoalH : 0;
     if (goalW > 0 && goalH > 0) {
         // Twips scaled by a percentage: 1500 twips-percent to the pixel.
-        picture->Width = ScaleToModel(goalW, fPicScaleX, 1500, kModelPictureSizes);
-        picture->Height = ScaleToModel(goalH, fPicScaleY, 1500, kModelPictureSizes);
+        picture->Width = ScaleToModel(goalW, scaleX, 1500, kModelPictureSizes);
+        picture->Height = ScaleToModel(goalH, scaleY, 1500, kModelPictureSizes);
     }
-    fPicW = fPicH = fPicGoalW = fPicGoalH = 0;
-    fPicScaleX = fPicScaleY = 100;
     picture->TextStyleNo = TextStyleOf(G().Char, false);
     picture->Hidden = G().Char.Hidden;
     picture->Tag = CurrentLink();
@@ -1837,6 +1842,15 @@ bool TRtfImport::Run(QString &error, TRVFileError &code, TRVDocProperties &prope
     fGroups.push_back(root);
     bool groupStarted = false; // the last token opened a group: a destination may follow
     bool starred = false;
+    // Blanks and line ends right after a group's brace (or after "\\*"): the group may still
+    // name a destination, and they are text only when it does not.
+    QByteArray pendingBlank;
+    auto flushBlank = [&] {
+        if (!pendingBlank.isEmpty() && G().Dest != dSkip && G().Dest != dPicture) {
+            fBytes += pendingBlank;
+        }
+        pendingBlank.clear();
+    };
     int depth = 0;
     bool closed = false;
     qsizetype lastReport = 0;
@@ -1868,6 +1882,18 @@ bool TRtfImport::Run(QString &error, TRVFileError &code, TRVDocProperties &prope
             } else {
                 fSkip = 0;
             }
+        }
+        if (groupStarted && t.TokenKind == TToken::Text
+            && std::all_of(t.Bytes.begin(), t.Bytes.end(),
+                           [](char c) { return c == ' ' || c == '\t'; })) {
+            pendingBlank += t.Bytes;
+            continue;
+        }
+        const bool mayNameDestination
+            = groupStarted
+              && (t.TokenKind == TToken::Word || (t.TokenKind == TToken::Symbol && t.Name == "*"));
+        if (!mayNameDestination) {
+            flushBlank();
         }
         switch (t.TokenKind) {
         case TToken::GroupStart: {
@@ -1920,6 +1946,7 @@ bool TRtfImport::Run(QString &error, TRVFileError &code, TRVDocProperties &prope
         case TToken::Symbol:
             if (t.Name == "*") {
                 starred = true;
+                pendingBlank.clear();
                 continue;
             }
             Symbol(t);
@@ -2079,8 +2106,10 @@ bool TRtfImport::Run(QString &error, TRVFileError &code, TRVDocProperties &prope
                 groupStarted = false;
                 starred = false;
                 if (destination) {
+                    pendingBlank.clear();
                     continue;
                 }
+                flushBlank();
             }
             Word(t);
             break;
@@ -2127,6 +2156,8 @@ bool TRtfImport::Run(QString &error, TRVFileError &code, TRVDocProperties &prope
     for (int part = 0; part < rvdpCount; ++part) {
         TRVData data = fDoc.Part(TRVDocPart(part));
         data.Clear();
+        // Qt's tree of frames is brought up to date once, not after every table.
+        const TRVBulkEdit bulk(&fDoc, TRVDocPart(part));
         Emit(data, fParts[part].Blocks);
         if (part == rvdpBody) {
             Emit(data, fNotes.Blocks);
@@ -2460,10 +2491,8 @@ bool TRVRtfReader::LoadFromData(const QByteArray &data, TRVDocument &document)
     ClearError();
     fDocProperties = TRVDocProperties();
     BeginProgress(rvloRTFRead, data.size());
-    TRVDocument fresh;
-    SetDocumentUndoEnabled(fresh, false); // read as a whole, never undone step by step
-    fresh.Reset();
-    TRtfImport import(data, fresh, fReadProperties, ProgressReporter());
+    TRVLoadTarget target(document);
+    TRtfImport import(data, target.Document(), fReadProperties, ProgressReporter());
     QString error;
     TRVFileError code = rvfeNone;
     TRVDocProperties properties;
@@ -2471,8 +2500,7 @@ bool TRVRtfReader::LoadFromData(const QByteArray &data, TRVDocument &document)
         EndProgress();
         return Fail(code, error);
     }
-    document.Assign(fresh);
-    document.SetModified(false);
+    target.Finish();
     fDocProperties = properties;
     EndProgress();
     return true;

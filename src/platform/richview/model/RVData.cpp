@@ -16,6 +16,7 @@
 #include <QTextList>
 #include <QTextTable>
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -1170,12 +1171,30 @@ void TRVData::AddTab(int textStyleNo, int paraNo)
 
 namespace {
 
+// Qt marks every block of a list again for each block the list gains, so a list built up to n
+// blocks costs n * n steps. A bullet shows the same in any list of its format: a bullet
+// level's list takes this many blocks, and the next bullet starts another list, which keeps a
+// document whose bullets all continue one list linear. Numbers need their list.
+constexpr int kBulletsPerList = 64;
+
+bool IsBulletLevel(const TRVStyle &style, int listNo, int level)
+{
+    if (listNo < 0 || listNo >= style.ListStyles.size()) {
+        return true;
+    }
+    const QList<TRVListLevel> &levels = style.ListStyles.at(listNo).Levels;
+    return levels.isEmpty()
+           || !levels.at(std::clamp(level, 0, int(levels.size()) - 1)).IsNumbered();
+}
+
 // Puts the cursor's block into a list for the marker: the list of the nearest block before it
 // with the same list style and level unless the marker restarts the numbering.
 void AttachToList(QTextCursor &cursor, const TRVMarkerItemInfo &marker, const TRVStyle &style,
                   int rangeFirst)
 {
     QTextBlock block = cursor.block();
+    const int largest
+        = IsBulletLevel(style, marker.ListNo, marker.Level) ? kBulletsPerList : INT_MAX;
     if (!marker.Reset) {
         QTextBlock prev = block.previous();
         for (int steps = 0; prev.isValid() && prev.position() >= rangeFirst && steps < 200;
@@ -1187,8 +1206,11 @@ void AttachToList(QTextCursor &cursor, const TRVMarkerItemInfo &marker, const TR
             const QTextBlockFormat f = prev.blockFormat();
             if (f.intProperty(RVProp::MarkerListNo) == marker.ListNo
                 && f.intProperty(RVProp::MarkerLevel) == marker.Level) {
-                list->add(block);
-                return;
+                if (list->count() < largest) {
+                    list->add(block);
+                    return;
+                }
+                break;
             }
         }
     }
@@ -1497,30 +1519,9 @@ bool TRVData::InsertItemsFrom(const TRVData &source, int firstItem, int lastItem
         && !(firstSourceBlock.blockFormat().hasProperty(
             QTextFormat::BlockTrailingHorizontalRulerWidth))) {
         // The first copied paragraph lands in an existing block: give it its own formats.
-        // Its list is an object of the source document: the block joins the copy of that
-        // list the fragment brought along, or a new one.
         QTextCursor fix(TextDocument());
         fix.setPosition(at);
-        QTextBlockFormat format = firstSourceBlock.blockFormat();
-        format.setObjectIndex(-1);
-        fix.setBlockFormat(format);
-        SetBlockCharFormat(fix, firstSourceBlock.charFormat());
-        if (const QTextList *sourceList = firstSourceBlock.textList()) {
-            QTextList *copy = nullptr;
-            const int end = at + int(fragment.toPlainText().size()) + 1;
-            for (QTextBlock block = fix.block().next(); block.isValid() && block.position() < end;
-                 block = block.next()) {
-                if (block.textList() && block.textList()->format() == sourceList->format()) {
-                    copy = block.textList();
-                    break;
-                }
-            }
-            if (copy) {
-                copy->add(fix.block());
-            } else {
-                fix.createList(sourceList->format());
-            }
-        }
+        TakeFirstBlockFormats(fix, firstSourceBlock, std::min(p1, p2), std::max(p1, p2));
     }
     Changed(from);
     return true;

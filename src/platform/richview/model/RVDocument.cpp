@@ -218,10 +218,9 @@ void TRVDocument::Assign(const TRVDocument &source)
         QTextCursor cursor(doc);
         cursor.insertFragment(QTextDocumentFragment(source.fParts[part]));
         // Inserting into the first block keeps that block's own formats: take the source's.
-        const QTextBlock first = source.fParts[part]->begin();
         cursor.setPosition(0);
-        cursor.setBlockFormat(first.blockFormat());
-        SetBlockCharFormat(cursor, first.charFormat());
+        TakeFirstBlockFormats(cursor, source.fParts[part]->begin(), 0,
+                              source.fParts[part]->characterCount());
         // A layout already attached by a view keeps the first block without lines after
         // clear() and the format change on it: lay the whole part out again.
         doc->markContentsDirty(0, doc->characterCount());
@@ -732,6 +731,74 @@ TRVBulkEdit::~TRVBulkEdit()
     if (fDocument) {
         fDocument->EndBulkEdit(fPart);
     }
+}
+
+TRVLoadTarget::TRVLoadTarget(TRVDocument &document)
+    : fTarget(document)
+    , fInto(&document)
+{
+    const bool empty
+        = std::all_of(document.fParts.begin(), document.fParts.end(),
+                      [](const QTextDocument *doc) { return doc->characterCount() <= 1; });
+    if (!empty) {
+        fFresh = std::make_unique<TRVDocument>();
+        fInto = fFresh.get();
+    } else {
+        fStyle = document.fStyle;
+        fPageProperties = document.fPageProperties;
+        fDocProperties = document.fDocProperties;
+        fMathDefaults = document.fMathDefaults;
+        fBackground = document.fBackground;
+        for (int part = 0; part < rvdpCount; ++part) {
+            fUndoEnabled[part] = document.fParts[part]->isUndoRedoEnabled();
+            fBlockFormats[part] = document.fParts[part]->begin().blockFormat();
+            fCharFormats[part] = document.fParts[part]->begin().charFormat();
+        }
+    }
+    SetDocumentUndoEnabled(*fInto, false); // read as a whole, never undone step by step
+    fInto->Reset();
+}
+
+TRVLoadTarget::~TRVLoadTarget()
+{
+    if (fFresh || fFinished) {
+        return;
+    }
+    fTarget.fStyle = fStyle;
+    fTarget.fPageProperties = fPageProperties;
+    fTarget.fDocProperties = fDocProperties;
+    fTarget.fMathDefaults = fMathDefaults;
+    fTarget.SetBackground(fBackground);
+    for (int part = 0; part < rvdpCount; ++part) {
+        fTarget.Part(TRVDocPart(part)).Clear();
+        QTextCursor cursor(fTarget.fParts[part]);
+        cursor.setBlockFormat(fBlockFormats[part]);
+        cursor.setBlockCharFormat(fCharFormats[part]);
+        fTarget.fParts[part]->setUndoRedoEnabled(fUndoEnabled[part]);
+        fTarget.fParts[part]->clearUndoRedoStacks();
+    }
+    fTarget.InvalidateAll();
+    emit fTarget.StylesChanged();
+    fTarget.SetModified(false);
+}
+
+void TRVLoadTarget::Finish()
+{
+    fFinished = true;
+    if (fFresh) {
+        fTarget.Assign(*fFresh);
+    } else {
+        for (int part = 0; part < rvdpCount; ++part) {
+            QTextDocument *doc = fTarget.fParts[part];
+            doc->setUndoRedoEnabled(fUndoEnabled[part]);
+            doc->clearUndoRedoStacks();
+            // A view's layout took the text in before the page setup the file brought:
+            // lay the whole part out again, as after a copy.
+            doc->markContentsDirty(0, doc->characterCount());
+        }
+        emit fTarget.StylesChanged();
+    }
+    fTarget.SetModified(false);
 }
 
 void TRVDocument::PartChanged(int part)

@@ -265,6 +265,7 @@ private:
     friend class TRVObjectHandler;
     friend struct TRVOwnEdit;
     friend class TRVBulkEdit;
+    friend class TRVLoadTarget;
     struct CacheKey
     {
         int Part;
@@ -380,6 +381,42 @@ public:
 private:
     QPointer<TRVDocument> fDocument; // a progress handler may let it go meanwhile
     TRVDocPart fPart;
+};
+
+// Where a reader builds a whole document read from a file. A document whose parts are all
+// empty is built in place: it holds nothing to keep, so the finished read is not copied. Any
+// other document gets a fresh one to read into, which replaces its content in Finish. Either
+// way undo is off while reading and the history is empty afterwards. Without Finish a
+// document built in place is emptied and gets back its style sheet, page setup and
+// properties: a failed read leaves the document as it was.
+class TRVLoadTarget
+{
+public:
+    explicit TRVLoadTarget(TRVDocument &document);
+    ~TRVLoadTarget();
+    TRVLoadTarget(const TRVLoadTarget &) = delete;
+    TRVLoadTarget &operator=(const TRVLoadTarget &) = delete;
+
+    // The document to read into, reset to the default styles.
+    TRVDocument &Document() { return *fInto; }
+    bool InPlace() const { return fFresh == nullptr; }
+    // The read succeeded: its document becomes the target's content, unmodified.
+    void Finish();
+
+private:
+    TRVDocument &fTarget;
+    std::unique_ptr<TRVDocument> fFresh; // when the target holds something
+    TRVDocument *fInto;
+    bool fFinished = false;
+    // What the target had, given back when a read in place fails.
+    TRVStyle fStyle;
+    TRVPageProperties fPageProperties;
+    TRVDocProperties fDocProperties;
+    TRVMathDefaults fMathDefaults;
+    TRVBackground fBackground;
+    std::array<bool, rvdpCount> fUndoEnabled{};
+    std::array<QTextBlockFormat, rvdpCount> fBlockFormats; // of each part's one paragraph
+    std::array<QTextCharFormat, rvdpCount> fCharFormats;
 };
 
 // Groups the edits made while it lives into one undo step of the part's QTextDocument. Undo

@@ -9,6 +9,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextList>
 #include <QTextObjectInterface>
 #include <gtest/gtest.h>
 
@@ -518,4 +519,54 @@ TEST(RVData, PartsWithALayoutFollowOutsideEditsAndMeasureObjects)
     EXPECT_EQ(body.GetItemText(0), "aXb");
     text->undo();
     EXPECT_EQ(body.GetItemText(0), "ab");
+}
+
+// Word files make the bullets of a whole document one list, and a numbered list may go on
+// after other paragraphs: every item keeps its marker and the numbers count on through the
+// whole list, however long, in the item view and as Qt shows them.
+TEST(RVData, LongContinuedListsKeepEveryMarkerAndTheirNumbers)
+{
+    TRVDocument doc;
+    TRVListInfo bullets;
+    TRVListLevel bullet;
+    bullet.ListType = rvlstBullet;
+    bullet.FormatString = QStringLiteral("\u2022");
+    bullets.Levels.append(bullet);
+    TRVListInfo numbers;
+    TRVListLevel number;
+    number.ListType = rvlstDecimal;
+    number.FormatString = QStringLiteral("%0:s.");
+    numbers.Levels.append(number);
+    const int bulletList = doc.Style().FindOrAddListStyle(bullets, QStringLiteral("Bullets"));
+    const int numberList = doc.Style().FindOrAddListStyle(numbers, QStringLiteral("Numbering"));
+    TRVData body = doc.Body();
+    constexpr int kItems = 150;
+    for (int i = 0; i < kItems; ++i) {
+        for (const int listNo : {bulletList, numberList}) {
+            body.AddText(QStringLiteral("text"), 0, 0);
+            TRVMarkerItemInfo marker;
+            marker.ListNo = listNo;
+            body.AddItem(marker, 0);
+            body.AddText(QStringLiteral("item"), 0, -1);
+        }
+    }
+    int bulletCount = 0;
+    int numberCount = 0;
+    QTextDocument *text = doc.TextDocument(rvdpBody);
+    for (int i = 0; i < body.ItemCount(); ++i) {
+        if (body.GetItemStyle(i) != rvsListMarker) {
+            continue;
+        }
+        const QTextBlock block = text->findBlock(body.ItemPosition(i, 0));
+        ASSERT_NE(block.textList(), nullptr) << i;
+        if (body.GetMarkerText(i) == QStringLiteral("\u2022")) {
+            ++bulletCount;
+        } else {
+            ++numberCount;
+            EXPECT_EQ(body.GetMarkerText(i), QString::number(numberCount) + u'.');
+            EXPECT_EQ(block.textList()->itemText(block), QString::number(numberCount) + u'.');
+        }
+    }
+    EXPECT_EQ(bulletCount, kItems);
+    EXPECT_EQ(numberCount, kItems);
 }

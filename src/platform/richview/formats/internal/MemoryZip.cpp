@@ -85,6 +85,15 @@ bool TZipReader::Contains(const QString &name) const
     return IndexOf(name) >= 0;
 }
 
+bool TZipReader::Encrypted(const QString &name) const
+{
+    const qint64 index = IndexOf(name);
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    return index >= 0 && zip_stat_index(fArchive, zip_uint64_t(index), 0, &stat) == 0
+           && (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE;
+}
+
 QStringList TZipReader::Names() const
 {
     QStringList names;

@@ -37,6 +37,8 @@ public:
     static bool IsZipData(const QByteArray &data);
 
     bool Contains(const QString &name) const;
+    // Whether the entry is stored encrypted (a password protects it).
+    bool Encrypted(const QString &name) const;
     // The entry's bytes; nullopt when it is missing, larger than maxSize, or does not
     // decompress (a checksum error). Error() says which; TooLarge() tells the second apart.
     std::optional<QByteArray> Read(const QString &name, qint64 maxSize = kMaxPartSize);

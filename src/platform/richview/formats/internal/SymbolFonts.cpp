@@ -67,6 +67,17 @@ template <std::size_t N> QChar Find(const TSymbolCode (&table)[N], uint code)
 
 } // namespace
 
+bool IsSymbolFont(const QString &fontName)
+{
+    static const char *const kFonts[]
+        = {"Symbol",        "Wingdings",    "Wingdings 2", "Wingdings 3", "Webdings",
+           "Zapf Dingbats", "ZapfDingbats", "MT Extra",    "Marlett"};
+    const QString font = fontName.trimmed();
+    return std::any_of(std::begin(kFonts), std::end(kFonts), [&](const char *name) {
+        return font.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+    });
+}
+
 QChar SymbolFontChar(const QString &fontName, uint code)
 {
     if (code >= 0xF000 && code <= 0xF0FF) {

@@ -8,6 +8,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextList>
 #include <QTextOption>
 #include <algorithm>
 
@@ -443,6 +444,32 @@ bool IsCellProperty(int id, const QTextCharFormat &owner)
 }
 
 } // namespace
+
+void TakeFirstBlockFormats(QTextCursor &cursor, const QTextBlock &firstSourceBlock, int sourceStart,
+                           int sourceEnd)
+{
+    const int at = cursor.block().position();
+    QTextBlockFormat format = firstSourceBlock.blockFormat();
+    format.setObjectIndex(-1);
+    cursor.setBlockFormat(format);
+    SetBlockCharFormat(cursor, firstSourceBlock.charFormat());
+    const QTextList *sourceList = firstSourceBlock.textList();
+    if (!sourceList) {
+        return;
+    }
+    const int index = sourceList->itemNumber(firstSourceBlock);
+    const QTextBlock next = index >= 0 && index + 1 < sourceList->count()
+                                ? sourceList->item(index + 1)
+                                : QTextBlock();
+    if (next.isValid() && next.position() < sourceEnd) {
+        const QTextBlock copied = cursor.document()->findBlock(at + next.position() - sourceStart);
+        if (QTextList *copy = copied.textList()) {
+            copy->add(cursor.block());
+            return;
+        }
+    }
+    cursor.createList(sourceList->format());
+}
 
 void SetBlockCharFormat(QTextCursor &cursor, QTextCharFormat format)
 {

@@ -48,6 +48,14 @@ void SetBlockCharFormat(QTextCursor &cursor, QTextCharFormat format);
 // The character format of a block without the table-cell data a cell's first block carries.
 QTextCharFormat BlockCharFormat(const QTextBlock &block);
 
+// After a fragment copied from a document at sourceStart was inserted at the cursor's block
+// and its first paragraph merged into that block: gives the block the formats of the
+// source's first block. Its list is an object of the source document: the block joins the
+// copy of that list the fragment brought along (found through the list's next item), or a
+// new list of the same format when the list had no other item in the fragment.
+void TakeFirstBlockFormats(QTextCursor &cursor, const QTextBlock &firstSourceBlock, int sourceStart,
+                           int sourceEnd);
+
 // Rewrites a table's own format through `edit`.
 template <typename Edit> void EditTableFormat(QTextTable *table, Edit edit)
 {
