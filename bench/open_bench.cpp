@@ -5,10 +5,10 @@
 // The document (about 500 laid-out pages: headings, lists, a table every ten) is made once by
 // the converter from generated Markdown in a temporary folder.
 
-#include "app/MainEditor.h"
-#include "app/ProgramStart.h"
-#include "editor/MultiTabEditor.h"
-#include "editor/TabEditor.h"
+#include "app/start/ProgramStart.h"
+#include "app/window/MainEditor.h"
+#include "editor/tabs/MultiTabEditor.h"
+#include "editor/tabs/TabEditor.h"
 #include "settings/JNSpeaker.h"
 
 #include <QApplication>

@@ -6,9 +6,9 @@
 // settings that a second start in one process would skip, and without the ending.
 
 #include "BenchRatio.h"
-#include "app/CommandLine.h"
-#include "app/MainEditor.h"
-#include "app/ProgramStart.h"
+#include "app/start/CommandLine.h"
+#include "app/start/ProgramStart.h"
+#include "app/window/MainEditor.h"
 
 #include <QApplication>
 #include <QMainWindow>

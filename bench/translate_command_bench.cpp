@@ -10,10 +10,10 @@
 // tones end at once, so that the ratio compares the work. The book is translated once before either
 // benchmark runs.
 #include "BenchRatio.h"
-#include "app/MainEditor.h"
-#include "app/ProgramStart.h"
-#include "editor/MultiTabEditor.h"
-#include "editor/TabEditor.h"
+#include "app/start/ProgramStart.h"
+#include "app/window/MainEditor.h"
+#include "editor/tabs/MultiTabEditor.h"
+#include "editor/tabs/TabEditor.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/PlaySineWave.h"
 #include "platform/richview/model/RVDocument.h"

@@ -1,6 +1,6 @@
 #include "graphics/MainGraphic.h"
 
-#include "editor/BrailleSixKeys.h"
+#include "editor/tabs/BrailleSixKeys.h"
 #include "graphics/DlgAbout.h"
 #include "graphics/DlgCanvasSize.h"
 #include "graphics/DlgChart.h"

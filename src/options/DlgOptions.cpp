@@ -1,7 +1,7 @@
 #include "options/DlgOptions.h"
 
 #include "dialogs/controls/ColorCombo.h"
-#include "editor/EmbosserProfile.h"
+#include "editor/embossing/EmbosserProfile.h"
 #include "options/DlgCustomPaperSize.h"
 #include "options/DlgRestoreProfiles.h"
 #include "options/OptionsMusic.h"

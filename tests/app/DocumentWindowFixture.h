@@ -1,10 +1,10 @@
 #pragma once
 
 #include "ProgramFolderFixture.h"
-#include "app/DocumentRoads.h"
-#include "app/MainEditor.h"
-#include "editor/MultiTabEditor.h"
-#include "editor/TabEditor.h"
+#include "app/documents/DocumentRoads.h"
+#include "app/window/MainEditor.h"
+#include "editor/tabs/MultiTabEditor.h"
+#include "editor/tabs/TabEditor.h"
 #include "platform/richview/actions/RVActionUI.h"
 #include "platform/richview/formats/RVNativeFile.h"
 #include "platform/richview/model/RVDocument.h"
