@@ -2,6 +2,7 @@
 
 #include "app/internal/AppLog.h"
 #include "platform/os/IniFile.h"
+#include "settings/AppOptions.h"
 #include "settings/XMLConfig.h"
 
 #include <QDir>
@@ -35,7 +36,7 @@ constexpr TScalarEntry kSettingsEntries[] = {
     {"General", "IgnorePageBreaks", "1", "General/IgnorePageBreaks", kFlag},
     {"General", "AutoCheckUpdate", "0", "General/AutoCheckUpdate", kFlag},
     {"General", "ReadObjectDetail", "1", "General/ReadObjectDetail", kFlag},
-    {"General", "BrailleCode", ".\\tables\\en-ueb-g1.ctb", "BrailleOptions/DefaultCode", kText},
+    {"General", "BrailleCode", DefaultBrailleTable.latin1(), "BrailleOptions/DefaultCode", kText},
     {"General", "BraillePaper", "40x25", "BrailleOptions/PaperSize", kText},
     {"General", "BrailleOutput", "0", "BrailleOptions/OutputCode", kText},
     {"General", "TableToText", "1", "TableOptions/TableToText", kFlag},

@@ -1,8 +1,9 @@
 #include "platform/mathcat/UebMath.h"
 
+#include "platform/louis/LouisBridge.h"
+
 #include <QList>
 #include <algorithm>
-#include <liblouis/liblouis.h>
 #include <pugixml.hpp>
 #include <vector>
 
@@ -477,18 +478,10 @@ QString TUebMathTranslator::LeafBraille(const QString &text)
     if (cached != fLeafCache.constEnd()) {
         return *cached;
     }
-    // liblouis here uses four-byte widechar; QString is UTF-16.
-    const QList<uint> input = text.toUcs4();
-    std::vector<widechar> in(input.begin(), input.end());
-    std::vector<widechar> out(in.size() * 8 + 16);
-    int inLength = int(in.size());
-    int outLength = int(out.size());
-    QString cells;
-    if (lou_translateString("unicode.dis,en-ueb-g1.ctb", in.data(), &inLength, out.data(),
-                            &outLength, nullptr, nullptr, 0)) {
-        QList<uint> ucs(out.begin(), out.begin() + outLength);
-        cells = QString::fromUcs4(reinterpret_cast<const char32_t *>(ucs.constData()), ucs.size());
-    }
+    // Leaf text of UEB math is UEB grade 1 whatever the document's own table is.
+    const QString cells
+        = LouisBridgeTranslateFiles(QByteArrayLiteral("unicode.dis,en-ueb-g1.ctb"), text, false)
+              .text;
     fLeafCache.insert(text, cells);
     return cells;
 }

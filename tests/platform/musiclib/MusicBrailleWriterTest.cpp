@@ -1,6 +1,7 @@
 #include "platform/musiclib/MusicBrailleWriter.h"
 
 #include "common/QtPrinters.h"
+#include "platform/louis/LouisBridge.h"
 #include "platform/musiclib/MusicTestScores.h"
 #include "platform/musiclib/internal/LiteraryBraille.h"
 
@@ -12,8 +13,8 @@ const QString Div = QStringLiteral("<attributes><divisions>1</divisions></attrib
 
 QString Literary(const QString &text)
 {
-    return LiteraryBraille(text, FindLiteraryTable(QStringLiteral("en-ueb-g1.ctb"),
-                                                   {QStringLiteral(TVB_LOUIS_TABLES_DIR)}));
+    return LiteraryBraille(text, LouisFindTable(QStringLiteral("en-ueb-g1.ctb"),
+                                                {QStringLiteral(TVB_LOUIS_TABLES_DIR)}));
 }
 
 QStringList Lines(const QString &braille)

@@ -3,6 +3,7 @@
 #include "common/QtPrinters.h"
 #include "common/TestPaths.h"
 #include "platform/audio/AudioBackend.h"
+#include "platform/louis/LouisBridge.h"
 #include "platform/musiclib/MusicLibrary.h"
 #include "platform/musiclib/MusicMidi.h"
 #include "platform/musiclib/MusicTestScores.h"
@@ -17,8 +18,8 @@ namespace {
 
 QString Literary(const QString &text)
 {
-    return LiteraryBraille(text, FindLiteraryTable(QStringLiteral("en-ueb-g1.ctb"),
-                                                   {QStringLiteral(TVB_LOUIS_TABLES_DIR)}));
+    return LiteraryBraille(text, LouisFindTable(QStringLiteral("en-ueb-g1.ctb"),
+                                                {QStringLiteral(TVB_LOUIS_TABLES_DIR)}));
 }
 
 // Part 1: a keyboard part of four measures, two voices on the upper staff in measure 2.
