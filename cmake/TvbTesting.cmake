@@ -14,7 +14,10 @@ function(tvb_add_test_program name)
         FIXTURES_DIR="${fixtures}"
         DATA_DIR="${PROJECT_SOURCE_DIR}/data"
         PROGRAM_DIR="${TVB_PROGRAM_DIR}")
+    # A row without a name keeps its index: a case record without a printer would otherwise
+    # name the test after a dump of its bytes.
     gtest_discover_tests(${name}
+        NO_PRETTY_VALUES
         DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
 endfunction()
