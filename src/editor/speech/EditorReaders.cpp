@@ -1,11 +1,14 @@
 #include "editor/speech/EditorReaders.h"
 
+#include "editor/speech/ReaderHost.h"
 #include "editor/speech/SpokenDescriptions.h"
+#include "editor/speech/UIStrings.h"
 #include "editor/tabs/EditorDocument.h"
-#include "editor/tabs/TabEditor.h"
+#include "editor/tabs/KeyboardShortcut.h"
 #include "platform/richview/model/RVDocument.h"
 #include "platform/richview/model/TVBItemInfo.h"
 #include "platform/richview/view/RVPageLayout.h"
+#include "platform/richview/view/SRichViewEdit.h"
 #include "translation/QtgGraphic.h"
 
 #include <QTextBoundaryFinder>
@@ -60,7 +63,7 @@ bool TEditorReaders::IsHyperLinkItem(int itemNo) const
 
 bool TEditorReaders::IsDelimiter(QChar ch) const
 {
-    return IsWordDelimiter(fEditor.DocType(), ch);
+    return IsWordDelimiter(fHost.DocType(), ch);
 }
 
 bool TEditorReaders::IsEndOfSentencePunctuation(QChar ch)
@@ -384,7 +387,7 @@ QString TEditorReaders::MarkMisspellings(const TRVData &d, int itemNo, int from,
         int wordLength = 0;
         if (fEditor.GetMisspelling(d, itemNo, k, wordOffset, wordLength)
             && (wordOffset == k || k == from)) {
-            out += fEditor.UIStrings().stMisspelled + QLatin1Char(' ');
+            out += fHost.UIStrings().stMisspelled + QLatin1Char(' ');
         }
         out += text.at(k - 1);
     }
@@ -427,7 +430,7 @@ QString TEditorReaders::CurrentLine() const
     TRVInnerEditor *editor = E();
     const TRVData d = D();
     if (!editor || !d.IsValid() || d.ItemCount() == 0 || !fEditor.Layout()) {
-        return fEditor.UIStrings().stNewLine;
+        return fHost.UIStrings().stNewLine;
     }
     const QList<TRVDrawItem> line
         = fEditor.Layout()->LineDrawItems(d, editor->CurItemNo(), editor->OffsetInCurItem());
@@ -439,12 +442,12 @@ QString TEditorReaders::CurrentLine() const
         }
         QString part = MarkMisspellings(d, piece.ItemNo, piece.Offset, piece.Offset + piece.Length);
         if (IsLink(d, piece.ItemNo)) {
-            part = fEditor.UIStrings().stBeginLink + QLatin1Char(' ') + part;
+            part = fHost.UIStrings().stBeginLink + QLatin1Char(' ') + part;
         }
         result += part;
     }
     result = TrimSpoken(result);
-    return result.isEmpty() ? fEditor.UIStrings().stNewLine : result;
+    return result.isEmpty() ? fHost.UIStrings().stNewLine : result;
 }
 
 bool TEditorReaders::CurrentLineHasTag(const QString &tag) const
@@ -488,7 +491,7 @@ QString TEditorReaders::GetLineTextAt(const TRVData &rvd, int itemNo, int offset
             if (const auto *graphic = dynamic_cast<const TTVBGraphicItemInfo *>(item.get())) {
                 TQtgGraphic qtg;
                 qtg.SetPicRes(GraphicResPixels[std::clamp(graphic->GraphicRes, 0, 2)]);
-                qtg.SetUnicode(fEditor.BrailleUnicode());
+                qtg.SetUnicode(fHost.BrailleUnicode());
                 result += qtg.BitmapToString(graphic->Image);
             }
             break;
@@ -529,7 +532,7 @@ QString TEditorReaders::CurrentSentence() const
     TRVInnerEditor *editor = E();
     const TRVData d = D();
     if (!editor || !d.IsValid() || d.ItemCount() == 0) {
-        return fEditor.UIStrings().stNewLine;
+        return fHost.UIStrings().stNewLine;
     }
     const int c = editor->CurItemNo();
     const int p = editor->OffsetInCurItem();
@@ -592,7 +595,7 @@ QString TEditorReaders::CurrentSentence() const
         }
     }
     const QString sentence = backward + forward;
-    return sentence.isEmpty() ? fEditor.UIStrings().stNewLine : sentence;
+    return sentence.isEmpty() ? fHost.UIStrings().stNewLine : sentence;
 }
 
 bool TEditorReaders::NextSentence()
@@ -679,7 +682,7 @@ QString TEditorReaders::CurrentParaText() const
     TRVInnerEditor *editor = E();
     const TRVData d = D();
     if (!editor || !d.IsValid() || d.ItemCount() == 0) {
-        return fEditor.UIStrings().stNewLine;
+        return fHost.UIStrings().stNewLine;
     }
     int si = 0;
     int so = 0;
@@ -695,7 +698,7 @@ QString TEditorReaders::CurrentParaText() const
         }
         result += ItemPart(d, item, 1, d.GetOffsAfterItem(item), true);
     }
-    return result.isEmpty() ? fEditor.UIStrings().stNewLine : result;
+    return result.isEmpty() ? fHost.UIStrings().stNewLine : result;
 }
 
 QString TEditorReaders::GetParaTextByItemNo(int itemNo, int &nextItemNo, bool includeObj) const
@@ -703,7 +706,7 @@ QString TEditorReaders::GetParaTextByItemNo(int itemNo, int &nextItemNo, bool in
     const TRVData d = D();
     nextItemNo = -1;
     if (!d.IsValid() || itemNo < 0 || itemNo >= d.ItemCount()) {
-        return fEditor.UIStrings().stNewLine;
+        return fHost.UIStrings().stNewLine;
     }
     const int first = d.GetFirstParaItem(itemNo);
     const int last = d.GetLastParaItem(itemNo);
@@ -716,7 +719,7 @@ QString TEditorReaders::GetParaTextByItemNo(int itemNo, int &nextItemNo, bool in
         }
     }
     nextItemNo = last + 1;
-    return result.isEmpty() ? fEditor.UIStrings().stNewLine : result;
+    return result.isEmpty() ? fHost.UIStrings().stNewLine : result;
 }
 
 bool TEditorReaders::NextParagraph()
@@ -802,7 +805,7 @@ QString TEditorReaders::SelectionText() const
     TRVInnerEditor *editor = E();
     const TRVData d = D();
     if (!editor || !d.IsValid() || d.ItemCount() == 0) {
-        return fEditor.UIStrings().stNewLine;
+        return fHost.UIStrings().stNewLine;
     }
     int si = 0;
     int so = 0;
@@ -819,7 +822,7 @@ QString TEditorReaders::SelectionText() const
     } else {
         result = ReadRange(d, si, so, ei, eo, true, false);
     }
-    return result.isEmpty() ? fEditor.UIStrings().stNewLine : result;
+    return result.isEmpty() ? fHost.UIStrings().stNewLine : result;
 }
 
 QString TEditorReaders::GetTextRange(int itemNo1, int offset1, int itemNo2, int offset2) const
@@ -850,7 +853,7 @@ QString TEditorReaders::AllText() const
         }
         result += ItemPart(d, item, 1, d.GetOffsAfterItem(item), true);
     }
-    return TrimSpoken(result).isEmpty() ? fEditor.UIStrings().stNewLine : result;
+    return TrimSpoken(result).isEmpty() ? fHost.UIStrings().stNewLine : result;
 }
 
 // ----- checkpoints

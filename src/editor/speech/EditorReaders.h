@@ -1,11 +1,12 @@
 #pragma once
 
+#include "editor/speech/ReaderHost.h"
 #include "platform/richview/model/RVData.h"
 
 #include <QList>
 #include <QString>
 
-class TSRichViewEditor;
+class TSRichViewEdit;
 class TSpokenDescriptions;
 class TRVInnerEditor;
 
@@ -27,8 +28,9 @@ struct TReaderCheckpoint
 class TEditorReaders
 {
 public:
-    TEditorReaders(TSRichViewEditor &editor, const TSpokenDescriptions &descriptions)
-        : fEditor(editor)
+    TEditorReaders(IReaderHost &host, const TSpokenDescriptions &descriptions)
+        : fHost(host)
+        , fEditor(host.ReaderEdit())
         , fDescriptions(descriptions)
     {}
 
@@ -86,7 +88,8 @@ private:
     QString ReadRange(const TRVData &d, int item1, int offs1, int item2, int offs2, bool lineBreaks,
                       bool describeEnds) const;
 
-    TSRichViewEditor &fEditor;
+    IReaderHost &fHost;
+    TSRichViewEdit &fEditor; // the host's widget
     const TSpokenDescriptions &fDescriptions;
     const QStringList *fSelectedCells = nullptr;
 };

@@ -2,11 +2,14 @@
 
 #include "editor/internal/SpokenFormat.h"
 #include "editor/speech/EditorReaders.h"
+#include "editor/speech/ReaderHost.h"
 #include "editor/speech/SpokenDescriptions.h"
 #include "editor/speech/TableNavigator.h"
+#include "editor/speech/UIStrings.h"
 #include "editor/tabs/EditorDocument.h"
-#include "editor/tabs/TabEditor.h"
+#include "editor/tabs/KeyboardShortcut.h"
 #include "platform/richview/model/TVBItemInfo.h"
+#include "platform/richview/view/SRichViewEdit.h"
 #include "settings/JNSpeaker.h"
 
 #include <algorithm>
@@ -51,9 +54,10 @@ bool Before(int item1, int offs1, int item2, int offs2)
 
 } // namespace
 
-TKeyReader::TKeyReader(TSRichViewEditor &editor, TEditorReaders &readers,
+TKeyReader::TKeyReader(IReaderHost &host, TEditorReaders &readers,
                        const TSpokenDescriptions &descriptions, TTableNavigator &tables)
-    : fEditor(editor)
+    : fHost(host)
+    , fEditor(host.ReaderEdit())
     , fReaders(readers)
     , fDescriptions(descriptions)
     , fTables(tables)
@@ -67,7 +71,7 @@ TReaderSelBounds &TKeyReader::SelBounds()
 
 QString TKeyReader::Named(const QString &reading) const
 {
-    return reading.size() == 1 ? CharName(fEditor.UIStrings(), reading.at(0)) : reading;
+    return reading.size() == 1 ? CharName(fHost.UIStrings(), reading.at(0)) : reading;
 }
 
 QString TKeyReader::TakePending()
@@ -206,7 +210,7 @@ void TKeyReader::KeyDown(int &key, Qt::KeyboardModifiers shift)
     }
     reading = Named(reading);
     if (key == Qt::Key_Delete) {
-        reading = fEditor.UIStrings().stDelete + QLatin1Char(' ') + reading;
+        reading = fHost.UIStrings().stDelete + QLatin1Char(' ') + reading;
     }
     ScreenReader().SpeakText(reading);
 }
@@ -217,12 +221,12 @@ void TKeyReader::CaretGetOut(TRVGetOutDirection direction)
     case rvdLeft:
     case rvdUp:
         caretGetOut = true;
-        ScreenReader().SpeakText(fEditor.UIStrings().stTopDoc);
+        ScreenReader().SpeakText(fHost.UIStrings().stTopDoc);
         break;
     case rvdRight:
     case rvdDown:
         caretGetOut = true;
-        ScreenReader().SpeakText(fEditor.UIStrings().stEndDoc);
+        ScreenReader().SpeakText(fHost.UIStrings().stEndDoc);
         break;
     default:
         break;
@@ -234,7 +238,7 @@ void TKeyReader::CaretGetOut(TRVGetOutDirection direction)
 bool TKeyReader::ReadShortcut(int &key, Qt::KeyboardModifiers shift, QString &reading,
                               bool &matched)
 {
-    const TKeyboardShortcut &k = fEditor.KeyboardShortcuts();
+    const TKeyboardShortcut &k = fHost.KeyboardShortcuts();
     const TShortCut sc(Mods(shift), Qt::Key(key));
     matched = true;
     // Table moves, spoken once the event loop runs them.
@@ -269,7 +273,7 @@ bool TKeyReader::ReadShortcut(int &key, Qt::KeyboardModifiers shift, QString &re
         matched = false;
         return false;
     }
-    const TUIStrings &s = fEditor.UIStrings();
+    const TUIStrings &s = fHost.UIStrings();
     TRVInnerEditor *e = fEditor.TopLevelEditor();
     const TRVData d = e->Data();
     if (sc == k.GotoPriorSentence()) {
@@ -285,8 +289,7 @@ bool TKeyReader::ReadShortcut(int &key, Qt::KeyboardModifiers shift, QString &re
     } else if (sc == k.SpeakSelText()) {
         reading = fReaders.SelectionText();
     } else if (sc == k.SpeakFontPara()) {
-        const bool nameSize
-            = fEditor.DocType() == dtPrintRich || fEditor.DocType() == dtBrailleRich;
+        const bool nameSize = fHost.DocType() == dtPrintRich || fHost.DocType() == dtBrailleRich;
         reading = fDescriptions.GetFontInfo(nameSize) + QLatin1Char(' ')
                   + fDescriptions.GetStyleInfo(e->CurItemNo(), 15);
     } else if (sc == k.SpeakLine()) {
@@ -393,9 +396,9 @@ void TKeyReader::KeyUp(int &key, Qt::KeyboardModifiers shift, const QString &tex
         const TRVData d = e->Data();
         const QString tag = NewTagOf(d, e->CurItemNo());
         if (tag == QLatin1String("BeginPic")) {
-            reading = fEditor.UIStrings().stBeginGraphic + QLatin1Char(' ') + reading;
+            reading = fHost.UIStrings().stBeginGraphic + QLatin1Char(' ') + reading;
         } else if (tag == QLatin1String("EndPic")) {
-            reading = fEditor.UIStrings().stEndGraphic + QLatin1Char(' ') + reading;
+            reading = fHost.UIStrings().stEndGraphic + QLatin1Char(' ') + reading;
         }
         break;
     }
@@ -405,7 +408,7 @@ void TKeyReader::KeyUp(int &key, Qt::KeyboardModifiers shift, const QString &tex
         if (!altHeld && !ctrlHeld) {
             if (e->IsCell()) {
                 // The new cell's text, its row when Tab crossed into another row, its column.
-                const TUIStrings &s = fEditor.UIStrings();
+                const TUIStrings &s = fHost.UIStrings();
                 TakePending();
                 reading = fReaders.AllText();
                 if (e->Row() != fTabFromRow) {
@@ -422,14 +425,14 @@ void TKeyReader::KeyUp(int &key, Qt::KeyboardModifiers shift, const QString &tex
         break;
     case Qt::Key_Space:
         ResetSelBounds();
-        if (!fEditor.UseReader()) {
+        if (!fHost.UseReader()) {
             reading = fReaders.PriorWord();
         }
         break;
     default:
         if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z)) {
             ResetSelBounds();
-            if (!fEditor.UseReader() && !altHeld && !ctrlHeld && !text.isEmpty()
+            if (!fHost.UseReader() && !altHeld && !ctrlHeld && !text.isEmpty()
                 && text.at(0).isPrint()) {
                 reading = text.left(1);
             }
@@ -446,7 +449,7 @@ void TKeyReader::ReadLeftRight(int key, Qt::KeyboardModifiers shift, QString &re
         caretGetOut = false;
         return;
     }
-    const TUIStrings &s = fEditor.UIStrings();
+    const TUIStrings &s = fHost.UIStrings();
     const Qt::KeyboardModifiers mods = Mods(shift);
     const bool right = key == Qt::Key_Right;
     const bool shiftHeld = mods & Qt::ShiftModifier;
@@ -502,9 +505,9 @@ void TKeyReader::ReadLeftRight(int key, Qt::KeyboardModifiers shift, QString &re
                 }
             }
             reading = TakePending() + reading;
-            if (fEditor.SpeakExtraInfo() && !IsMarker(reading)) {
+            if (fHost.SpeakExtraInfo() && !IsMarker(reading)) {
                 fontInfo = fDescriptions.GetFontInfo(false);
-            } else if (fEditor.UseReader()) {
+            } else if (fHost.UseReader()) {
                 reading.clear();
             }
         } else if (isText) {
@@ -570,7 +573,7 @@ void TKeyReader::ReadLeftRight(int key, Qt::KeyboardModifiers shift, QString &re
                 reading = s.stBeginLink + QLatin1Char(' ') + reading;
             }
         }
-        if (fEditor.UseReader()) {
+        if (fHost.UseReader()) {
             reading.clear();
         }
         return;
@@ -620,14 +623,14 @@ void TKeyReader::ReadLeftRight(int key, Qt::KeyboardModifiers shift, QString &re
             reading = s.stBeginLink + QLatin1Char(' ') + reading;
         }
     }
-    if (fEditor.UseReader()) {
+    if (fHost.UseReader()) {
         reading.clear();
     }
 }
 
 void TKeyReader::ReadUpDown(int key, Qt::KeyboardModifiers shift, QString &reading, TSelMark &mark)
 {
-    const TUIStrings &s = fEditor.UIStrings();
+    const TUIStrings &s = fHost.UIStrings();
     const Qt::KeyboardModifiers mods = Mods(shift);
     const bool down = key == Qt::Key_Down;
     TRVInnerEditor *e = fEditor.TopLevelEditor();
@@ -732,7 +735,7 @@ void TKeyReader::Speak(QString reading, TSelMark mark, const QString &fontInfo)
     if (reading.isEmpty()) {
         return;
     }
-    const TUIStrings &s = fEditor.UIStrings();
+    const TUIStrings &s = fHost.UIStrings();
     reading = Named(reading);
     if (!fontInfo.isEmpty()) {
         reading = fontInfo + QLatin1Char(' ') + reading;

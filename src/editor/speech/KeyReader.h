@@ -5,7 +5,7 @@
 #include <QSet>
 #include <QString>
 
-class TSRichViewEditor;
+class IReaderHost;
 class TEditorReaders;
 class TSpokenDescriptions;
 class TTableNavigator;
@@ -30,8 +30,8 @@ struct TReaderSelBounds
 class TKeyReader
 {
 public:
-    TKeyReader(TSRichViewEditor &editor, TEditorReaders &readers,
-               const TSpokenDescriptions &descriptions, TTableNavigator &tables);
+    TKeyReader(IReaderHost &host, TEditorReaders &readers, const TSpokenDescriptions &descriptions,
+               TTableNavigator &tables);
 
     // Before the editor acts on the key; may set key to 0 to keep the editor from acting.
     void KeyDown(int &key, Qt::KeyboardModifiers shift);
@@ -60,7 +60,8 @@ private:
     QString TakePending();
     void FetchSelBounds();
 
-    TSRichViewEditor &fEditor;
+    IReaderHost &fHost;
+    TSRichViewEdit &fEditor; // the host's widget
     TEditorReaders &fReaders;
     const TSpokenDescriptions &fDescriptions;
     TTableNavigator &fTables;

@@ -1,10 +1,13 @@
 #include "editor/speech/SpokenDescriptions.h"
 
 #include "editor/internal/SpokenFormat.h"
-#include "editor/tabs/TabEditor.h"
+#include "editor/speech/ReaderHost.h"
+#include "editor/speech/UIStrings.h"
+#include "editor/tabs/KeyboardShortcut.h"
 #include "platform/richview/model/RVDocument.h"
 #include "platform/richview/model/TVBItemInfo.h"
 #include "platform/richview/view/RVPageLayout.h"
+#include "platform/richview/view/SRichViewEdit.h"
 #include "settings/NamedColors.h"
 #include "settings/RVALocalize.h"
 #include "translation/QtgGraphic.h"
@@ -62,10 +65,10 @@ QString TSpokenDescriptions::DescribeObject(const TRVData &data, int itemNo, int
     if (!data.IsValid() || itemNo < 0 || itemNo >= data.ItemCount()) {
         return {};
     }
-    if (mode == dmShort && fEditor.ReadObjectDetail()) {
+    if (mode == dmShort && fHost.ReadObjectDetail()) {
         mode = dmDetailed;
     }
-    const TUIStrings &s = fEditor.UIStrings();
+    const TUIStrings &s = fHost.UIStrings();
     const int style = data.GetItemStyle(itemNo);
     switch (style) {
     case rvsPicture:
@@ -104,11 +107,12 @@ QString TSpokenDescriptions::DescribeObject(const TRVData &data, int itemNo, int
         }
         const QString shortText
             = SpokenFormat(QStringLiteral("%s, %s"), {s.stBeginMusic, music->Text});
-        if (mode == dmShort || !fEditor.OnGetMusicNavMode()) {
+        if (mode == dmShort) {
             return shortText;
         }
         const QString text = mode == dmRequest ? music->ItemText : music->Text;
-        return fEditor.OnGetMusicNavMode()(const_cast<TSRichViewEditor *>(&fEditor), text, mode);
+        QString spoken;
+        return fHost.SpeakMusic(text, mode, spoken) ? spoken : shortText;
     }
     case rvsEquation: {
         const std::unique_ptr<TCustomRVItemInfo> item = data.GetItem(itemNo);
@@ -119,9 +123,9 @@ QString TSpokenDescriptions::DescribeObject(const TRVData &data, int itemNo, int
         if (mode == dmShort) {
             return s.stBeginEquation;
         }
-        if (fEditor.OnGetMathExpr()) {
-            return fEditor.OnGetMathExpr()(const_cast<TSRichViewEditor *>(&fEditor), math->LaTeX,
-                                           mode);
+        QString spoken;
+        if (fHost.SpeakMath(math->LaTeX, mode, spoken)) {
+            return spoken;
         }
         return SpokenFormat(QStringLiteral("%s, %s"), {s.stBeginEquation, math->LaTeX});
     }
@@ -156,7 +160,7 @@ int TSpokenDescriptions::ListMarkerOf(const TRVData &data, int itemNo) const
 
 QString TSpokenDescriptions::GetStyleInfo(int itemNo, int opt) const
 {
-    const TEditorDocType kind = fEditor.DocType();
+    const TEditorDocType kind = fHost.DocType();
     if (kind == dtPrintText || kind == dtBraillePlain) {
         return {};
     }
@@ -169,7 +173,7 @@ QString TSpokenDescriptions::GetStyleInfo(int itemNo, int opt) const
     const TParaInfo &para = style.ParaStyle(editor->CurParaStyleNo());
     const int itemStyle = data.GetItemStyle(itemNo);
     const TFontInfo &font = style.TextStyle(itemStyle >= 0 ? itemStyle : editor->CurTextStyleNo());
-    const TUIStrings &s = fEditor.UIStrings();
+    const TUIStrings &s = fHost.UIStrings();
     QString result;
     if (opt & 1) {
         const int id = font.StyleTemplateId != -1 ? font.StyleTemplateId : font.ParaStyleTemplateId;
@@ -232,7 +236,7 @@ QString TSpokenDescriptions::GetStyleInfo(int itemNo, int opt) const
                      SpokenFormat(QStringLiteral("%s %d mm"), {s.stRightIndent, mm(rightMm)}));
             }
         } else {
-            const int width = BrailleCellWidth[fEditor.BrailleUnicode() ? 1 : 0];
+            const int width = BrailleCellWidth[fHost.BrailleUnicode() ? 1 : 0];
             const auto cells = [width](double v) { return int(std::lround(v * 100.0 / width)); };
             if (para.Alignment == rvaLeft) {
                 if (cells(firstMm + leftMm) != 0) {
@@ -295,7 +299,7 @@ QString TSpokenDescriptions::GetFontInfo(bool getNameSize) const
     const TRVStyle &style = data.Document()->Style();
     const int outline = style.ParaStyle(data.GetItemPara(itemNo)).OutlineLevel;
     const TFontInfo &font = style.TextStyle(editor->CurTextStyleNo());
-    const TUIStrings &s = fEditor.UIStrings();
+    const TUIStrings &s = fHost.UIStrings();
     QString parts;
     if (font.Jump) {
         Join(parts, s.stBeginLink);

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "editor/speech/ReaderHost.h"
 #include "platform/richview/model/RVData.h"
 #include "platform/richview/model/RVStyle.h"
 
 #include <QString>
 
-class TSRichViewEditor;
+class TSRichViewEdit;
 
 // The spoken descriptions of the non-text parts of a document: objects, the paragraph style
 // and layout at the caret, the character formatting, and small queries about items. Made of
@@ -15,8 +16,9 @@ class TSRichViewEditor;
 class TSpokenDescriptions
 {
 public:
-    explicit TSpokenDescriptions(const TSRichViewEditor &editor)
-        : fEditor(editor)
+    explicit TSpokenDescriptions(const IReaderHost &host)
+        : fHost(host)
+        , fEditor(host.ReaderEdit())
     {}
 
     // Description modes.
@@ -46,5 +48,6 @@ private:
     // The list marker governing the item's paragraph; -1 when it is not in a list.
     int ListMarkerOf(const TRVData &data, int itemNo) const;
 
-    const TSRichViewEditor &fEditor;
+    const IReaderHost &fHost;
+    const TSRichViewEdit &fEditor; // the host's widget
 };

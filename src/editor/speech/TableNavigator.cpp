@@ -2,14 +2,18 @@
 
 #include "editor/internal/SpokenFormat.h"
 #include "editor/speech/EditorReaders.h"
-#include "editor/tabs/TabEditor.h"
+#include "editor/speech/ReaderHost.h"
+#include "editor/speech/UIStrings.h"
+#include "editor/tabs/KeyboardShortcut.h"
+#include "platform/richview/view/SRichViewEdit.h"
 #include "settings/JNSpeaker.h"
 
 #include <QPointer>
 #include <algorithm>
 
-TTableNavigator::TTableNavigator(TSRichViewEditor &editor, TEditorReaders &readers)
-    : fEditor(editor)
+TTableNavigator::TTableNavigator(IReaderHost &host, TEditorReaders &readers)
+    : fHost(host)
+    , fEditor(host.ReaderEdit())
     , fReaders(readers)
 {}
 
@@ -93,7 +97,7 @@ bool TTableNavigator::GotoCell(int cellPos, int &r, int &c)
 void TTableNavigator::PostTableNav(int code)
 {
     // The move and its speech come after the key release that asked for them has been handled.
-    QPointer<TSRichViewEditor> guard(&fEditor);
+    QPointer<TSRichViewEdit> guard(&fEditor);
     QMetaObject::invokeMethod(
         &fEditor,
         [this, guard, code] {
@@ -113,7 +117,7 @@ void TTableNavigator::TableNav(int code)
     }
     // The move speaks the position itself; the pending cell announcement would repeat it.
     fPending.clear();
-    const TUIStrings &s = fEditor.UIStrings();
+    const TUIStrings &s = fHost.UIStrings();
     const bool columnPart = code == tnFirstCol || code == tnLastCol || code == tnRight
                             || code == tnLeft || code == tnStay;
     const bool rowPart = code == tnFirstRow || code == tnLastRow || code == tnDown || code == tnUp
@@ -189,7 +193,7 @@ QString TTableNavigator::GetCellText(const TRVTable &table) const
     if (!table.IsValid() || !fEditor.GetEditedCell(table, r, c)) {
         return {};
     }
-    const TUIStrings &s = fEditor.UIStrings();
+    const TUIStrings &s = fHost.UIStrings();
     return SpokenFormat(QStringLiteral("%s, %s %d %s %d"),
                         {fReaders.AllText(), s.stRow, r + 1, s.stColumn, c + 1});
 }
@@ -219,7 +223,7 @@ QString TTableNavigator::GetRowText(const TRVTable &table) const
     }
     QString text;
     for (int i = 0; i < table.ColCount(); ++i) {
-        text += CellLine(*this, fEditor.UIStrings(), table, r, i);
+        text += CellLine(*this, fHost.UIStrings(), table, r, i);
     }
     return text;
 }
@@ -233,7 +237,7 @@ QString TTableNavigator::GetColumnText(const TRVTable &table) const
     }
     QString text;
     for (int i = 0; i < table.RowCount(); ++i) {
-        text += CellLine(*this, fEditor.UIStrings(), table, i, c);
+        text += CellLine(*this, fHost.UIStrings(), table, i, c);
     }
     return text;
 }
@@ -246,7 +250,7 @@ QString TTableNavigator::GetTableText(const TRVTable &table) const
     QString text;
     for (int r = 0; r < table.RowCount(); ++r) {
         for (int c = 0; c < table.ColCount(); ++c) {
-            text += CellLine(*this, fEditor.UIStrings(), table, r, c);
+            text += CellLine(*this, fHost.UIStrings(), table, r, c);
         }
     }
     return text;
@@ -257,7 +261,7 @@ void TTableNavigator::CreateInplaceEditor(TRVInnerEditor *editor)
     if (!editor) {
         return;
     }
-    const TUIStrings &s = fEditor.UIStrings();
+    const TUIStrings &s = fHost.UIStrings();
     fPending = SpokenFormat(QStringLiteral("%s %d %s %d, "),
                             {s.stRow, editor->Row() + 1, s.stColumn, editor->Col() + 1});
 }
@@ -270,7 +274,7 @@ void TTableNavigator::EnterTable(const TRVTable &table, TRVEnterDirection dir)
         return;
     }
     const QString size
-        = SpokenFormat(fEditor.UIStrings().stBeginTable, {table.RowCount(), table.ColCount()});
+        = SpokenFormat(fHost.UIStrings().stBeginTable, {table.RowCount(), table.ColCount()});
     fPending = SpokenFormat(QStringLiteral("%s, %s"), {size, fPending});
 }
 
@@ -280,7 +284,7 @@ void TTableNavigator::ExitTable(const TRVTable &table, TRVCellDirection dir)
     Q_UNUSED(dir); // the caret has left at the table's neighbour in the direction of the move
     fSelectedCellText.clear();
     fNewSelectedCellText.clear();
-    fPending = fEditor.UIStrings().stEndTable + QStringLiteral(", ");
+    fPending = fHost.UIStrings().stEndTable + QStringLiteral(", ");
 }
 
 void TTableNavigator::CellSelected(const TRVTable &table, int row, int col, bool selected)
@@ -288,7 +292,7 @@ void TTableNavigator::CellSelected(const TRVTable &table, int row, int col, bool
     if (!table.IsValid() || !table.HasCell(row, col)) {
         return;
     }
-    const TUIStrings &s = fEditor.UIStrings();
+    const TUIStrings &s = fHost.UIStrings();
     const QString line
         = SpokenFormat(QStringLiteral("%s %s %d %s %d"),
                        {CellText(table, row, col), s.stRow, row + 1, s.stColumn, col + 1});

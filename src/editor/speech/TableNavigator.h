@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-class TSRichViewEditor;
+class IReaderHost;
 class TEditorReaders;
 
 // Table navigation codes: the cell moves of the table keys.
@@ -29,7 +29,7 @@ enum TTableNavCode {
 class TTableNavigator
 {
 public:
-    TTableNavigator(TSRichViewEditor &editor, TEditorReaders &readers);
+    TTableNavigator(IReaderHost &host, TEditorReaders &readers);
 
     // Moves the edited cell by a navigation code (1 to 9). r and c are the new cell, or -1
     // (above or left of the table) or -2 (below or right of it) where the move leaves the
@@ -67,7 +67,8 @@ public:
     void SelectionChanged(const TRVTable &table);
 
 private:
-    TSRichViewEditor &fEditor;
+    IReaderHost &fHost;
+    TSRichViewEdit &fEditor; // the host's widget
     TEditorReaders &fReaders;
     QString fPending;
     QStringList fSelectedCellText;

@@ -103,6 +103,24 @@ TSRichViewEditor::~TSRichViewEditor()
     SetDocument(nullptr);
 }
 
+bool TSRichViewEditor::SpeakMath(const QString &latex, int mode, QString &spoken) const
+{
+    if (!fOnGetMathExpr) {
+        return false;
+    }
+    spoken = fOnGetMathExpr(const_cast<TSRichViewEditor *>(this), latex, mode);
+    return true;
+}
+
+bool TSRichViewEditor::SpeakMusic(const QString &text, int mode, QString &spoken) const
+{
+    if (!fOnGetMusicNavMode) {
+        return false;
+    }
+    spoken = fOnGetMusicNavMode(const_cast<TSRichViewEditor *>(this), text, mode);
+    return true;
+}
+
 void TSRichViewEditor::SetDocType(TEditorDocType docType)
 {
     fDocType = docType;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/speech/ReaderHost.h"
 #include "editor/speech/UIStrings.h"
 #include "editor/tabs/EditorDocument.h"
 #include "editor/tabs/EditorEvents.h"
@@ -31,7 +32,7 @@ QChar KeyChar(const QKeyEvent &event);
 // its document. A tab of the tab set holds one; the main window also makes hidden ones for
 // working copies. It speaks for itself after every key through its key reader, readers,
 // spoken descriptions and table navigator, which it creates and installs.
-class TSRichViewEditor : public TSRichViewEdit
+class TSRichViewEditor : public TSRichViewEdit, public IReaderHost
 {
     Q_OBJECT
 
@@ -40,14 +41,14 @@ public:
     ~TSRichViewEditor() override;
 
     // ----- kind and Braille
-    TEditorDocType DocType() const { return fDocType; }
+    TEditorDocType DocType() const override { return fDocType; }
     // Stores the kind; neither the content nor BraillePaper changes.
     void SetDocType(TEditorDocType docType);
     const TBraillePaper &BraillePaper() const { return fBraillePaper; }
     // Kept for kinds 2 to 4; any other kind stores 0 by 0, so set the kind first.
     void SetBraillePaper(const TBraillePaper &paper);
     // The Braille is Unicode Braille cells (true) or Braille ASCII; nothing is converted.
-    bool BrailleUnicode() const { return fBrailleUnicode; }
+    bool BrailleUnicode() const override { return fBrailleUnicode; }
     void SetBrailleUnicode(bool value);
     // 0 off, 1 keys "FDSJKL", 2 keys "VCXM,."; any other mode is off. Six-key typing works
     // in the body, headers, footers and table cells alike.
@@ -62,15 +63,15 @@ public:
     TPEFDocInfo &DocInfo() { return fDocInfo; }
     const TPEFDocInfo &DocInfo() const { return fDocInfo; }
     // The screen reader echoes characters and words and reads arrow moves itself.
-    bool UseReader() const { return fUseReader; }
+    bool UseReader() const override { return fUseReader; }
     void SetUseReader(bool value) { fUseReader = value; }
-    bool SpeakExtraInfo() const { return fSpeakExtraInfo; }
+    bool SpeakExtraInfo() const override { return fSpeakExtraInfo; }
     void SetSpeakExtraInfo(bool value) { fSpeakExtraInfo = value; }
-    const TUIStrings &UIStrings() const { return fUIStrings; }
+    const TUIStrings &UIStrings() const override { return fUIStrings; }
     void SetUIStrings(const TUIStrings &value) { fUIStrings = value; }
     TKeyboardShortcut &KeyboardShortcuts() { return fKeyboardShortcuts; }
-    const TKeyboardShortcut &KeyboardShortcuts() const { return fKeyboardShortcuts; }
-    bool ReadObjectDetail() const { return fReadObjectDetail; }
+    const TKeyboardShortcut &KeyboardShortcuts() const override { return fKeyboardShortcuts; }
+    bool ReadObjectDetail() const override { return fReadObjectDetail; }
     void SetReadObjectDetail(bool value) { fReadObjectDetail = value; }
     // Kept for the command that shows or hides math and music; the editor does not read it.
     bool ShowHiddenObjects() const { return fShowHiddenObjects; }
@@ -90,6 +91,10 @@ public:
     void SetCurrentLineNo(int n);
 
     // ----- speech
+    TSRichViewEdit &ReaderEdit() override { return *this; }
+    const TSRichViewEdit &ReaderEdit() const override { return *this; }
+    bool SpeakMath(const QString &latex, int mode, QString &spoken) const override;
+    bool SpeakMusic(const QString &text, int mode, QString &spoken) const override;
     TSpokenDescriptions &Descriptions() const { return *fDescriptions; }
     TEditorReaders &Readers() const { return *fReaders; }
     TTableNavigator &TableNavigator() const { return *fTableNavigator; }
