@@ -15,22 +15,8 @@ struct TReasonText
 };
 
 constexpr TReasonText kReasonTexts[] = {
-    {R::Saving, "tvam_pending_Saving", "saving documents and their properties"},
-    {R::Translation, "tvam_pending_Translation",
-     "translating documents, tables of contents, Braille views and volumes"},
-    {R::Printing, "tvam_pending_Printing", "printing, embossing and page setup"},
-    {R::SpeechFile, "tvam_pending_SpeechFile", "speaking a document into a sound file"},
-    {R::Find, "tvam_pending_Find", "find, replace and go to"},
-    {R::MathMusic, "tvam_pending_MathMusic", "equations and music"},
-    {R::Pictures, "tvam_pending_Pictures", "pictures and tactile graphics"},
-    {R::InsertDialogs, "tvam_pending_InsertDialogs", "this insert dialog"},
     {R::FormatDialogs, "tvam_pending_FormatDialogs", "this format dialog"},
-    {R::Tables, "tvam_pending_Tables", "table dialogs and table layouts in Braille"},
-    {R::HeaderFooter, "tvam_pending_HeaderFooter", "headers, footers and the translation bar"},
     {R::Tools, "tvam_pending_Tools", "spelling and the language choice"},
-    {R::AddOns, "tvam_pending_AddOns", "screen reader add-ons"},
-    {R::Assistant, "tvam_pending_Assistant", "the AI assistant"},
-    {R::Help, "tvam_pending_Help", "help pages, updates and the about box"},
 };
 
 QList<TPendingCommand> BuildTable()
@@ -41,10 +27,6 @@ QList<TPendingCommand> BuildTable()
             table.append({QLatin1String(name), reason});
         }
     };
-    // File
-    // Edit
-    // View
-    // Insert
     // Format
     add(R::FormatDialogs, {"mnuLineSpacing"});
     // Tools

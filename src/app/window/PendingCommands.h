@@ -10,21 +10,8 @@
 
 // Why a command cannot run yet; each reason has its text in the language file.
 enum class TPendingReason {
-    Saving,        // saving documents and their properties
-    Translation,   // translating, the table of contents, Braille views and encodings, volumes
-    Printing,      // printing, embossing and page setup
-    SpeechFile,    // speaking a document into a sound file
-    Find,          // find, replace and go to
-    MathMusic,     // equations and scores
-    Pictures,      // pictures and tactile graphics
-    InsertDialogs, // the insert dialogs: fields, links, bookmarks, symbols, captions, date
     FormatDialogs, // the format dialogs: font, paragraph, lists, styles, background, objects
-    Tables,        // table dialogs and the table layouts in Braille
-    HeaderFooter,  // header and footer editing, the translation bar switch
     Tools,         // spelling and the language choice
-    AddOns,        // screen-reader add-ons
-    Assistant,     // the AI assistant
-    Help,          // help pages, updates and the about box
 };
 
 struct TPendingCommand

@@ -50,20 +50,21 @@ class PendingHintCases : public testing::TestWithParam<HintCase>
 TEST_P(PendingHintCases, AddTheReasonToEachHalf)
 {
     TScopedLocalizer english;
-    EXPECT_EQ(PendingHint(GetParam().hint, TPendingReason::Find), GetParam().expected);
+    EXPECT_EQ(PendingHint(GetParam().hint, TPendingReason::Tools), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Hints, PendingHintCases,
     testing::Values(
         HintCase{"shortAndLong", "Find|Looks for a text",
-                 "Find (not available yet: find, replace and go to)|Looks for a text (not "
-                 "available yet: find, replace and go to)"},
-        HintCase{"oneTextForBoth", "Find", "Find (not available yet: find, replace and go to)"},
+                 "Find (not available yet: spelling and the language choice)|Looks for a text (not "
+                 "available yet: spelling and the language choice)"},
+        HintCase{"oneTextForBoth", "Find",
+                 "Find (not available yet: spelling and the language choice)"},
         // A hint is filled in, never read as a pattern.
         HintCase{"percentInTheHint", "100%s done",
-                 "100%s done (not available yet: find, replace and go to)"},
-        HintCase{"noHint", "", "Not available yet: find, replace and go to"}),
+                 "100%s done (not available yet: spelling and the language choice)"},
+        HintCase{"noHint", "", "Not available yet: spelling and the language choice"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // A shown window over a started program with a print document open and its text selected, so
