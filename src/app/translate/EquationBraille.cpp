@@ -1,6 +1,7 @@
 #include "app/translate/EquationBraille.h"
 
 #include "platform/mathcat/MathReader.h"
+#include "platform/os/TextFill.h"
 #include "platform/richview/model/RVDocument.h"
 #include "platform/richview/model/TVBItemInfo.h"
 #include "platform/richview/view/SRichViewEdit.h"
@@ -55,10 +56,10 @@ bool RemakeEquationBraille(TSRichViewEdit &editor, int equationItem, TLouisTrans
 
 QString EquationBrailleKeptText(const QString &error)
 {
-    return GetLocalizedText(QStringLiteral("tvam_msg_EquationBrailleKept"),
-                            QStringLiteral("The Braille of the equation could not be remade and "
-                                           "was left as it was: %s"))
-        .replace(QStringLiteral("%s"), error);
+    return FillText(GetLocalizedText(QStringLiteral("tvam_msg_EquationBrailleKept"),
+                                     QStringLiteral("The Braille of the equation could not be "
+                                                    "remade and was left as it was: %s")),
+                    {error});
 }
 
 bool InsertEquationItem(TSRichViewEdit &editor, const TRVMathItemInfo &item,
