@@ -1,5 +1,7 @@
 #include "editor/print/PageSetup.h"
 
+#include "platform/richview/model/RVUnits.h"
+
 #include <QPageSize>
 #include <algorithm>
 #include <cmath>
@@ -254,21 +256,7 @@ QList<TPageFormatMenuEntry> PageFormatMenuEntries(const QSet<int> &offered)
 
 double UnitsPerInch(TRVUnits units, double pixelsPerInch)
 {
-    switch (units) {
-    case rvuInches:
-        return 1;
-    case rvuCentimeters:
-        return 2.54;
-    case rvuMillimeters:
-        return 25.4;
-    case rvuPicas:
-        return 6;
-    case rvuPixels:
-        return pixelsPerInch;
-    case rvuPoints:
-        return 72;
-    }
-    return 1;
+    return units == rvuPixels ? pixelsPerInch : UnitsPerInch(units);
 }
 
 double ConvertUnits(double value, TRVUnits from, TRVUnits to, double pixelsPerInch)
