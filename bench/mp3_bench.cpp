@@ -2,7 +2,7 @@
 // synthesis plus bare LAME encoding of the same text. Goal: the export at most 1.15 times
 // the bare pair.
 #include "BenchRatio.h"
-#include "app/Mp3Export.h"
+#include "app/speechfile/Mp3Export.h"
 #include "platform/speech/Speaker5.h"
 
 #include <QCoreApplication>

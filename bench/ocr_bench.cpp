@@ -2,8 +2,8 @@
 // the engine over the page image) against the bare Tesseract call on the same image. Goal:
 // at most 1.15 times the bare call.
 #include "BenchRatio.h"
-#include "app/OcrDocument.h"
-#include "app/OcrEngine.h"
+#include "app/ocr/OcrDocument.h"
+#include "app/ocr/OcrEngine.h"
 
 #include <QGuiApplication>
 #include <QPainter>

@@ -6,10 +6,10 @@
 // the converter from generated Markdown in a temporary folder.
 
 #include "BuildPaths.h"
-#include "app/MainEditor.h"
-#include "app/ProgramStart.h"
-#include "editor/MultiTabEditor.h"
-#include "editor/TabEditor.h"
+#include "app/start/ProgramStart.h"
+#include "app/window/MainEditor.h"
+#include "editor/tabs/MultiTabEditor.h"
+#include "editor/tabs/TabEditor.h"
 #include "settings/JNSpeaker.h"
 
 #include <QApplication>

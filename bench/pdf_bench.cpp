@@ -5,7 +5,7 @@
 // Both lay out the same document afresh, as a document without a view is laid out for its export.
 
 #include "BenchRatio.h"
-#include "editor/PDFExporter.h"
+#include "editor/print/PDFExporter.h"
 #include "platform/richview/model/RVDocument.h"
 #include "platform/richview/view/RVPageLayout.h"
 #include "platform/richview/view/RVPageRenderer.h"

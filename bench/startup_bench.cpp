@@ -7,9 +7,9 @@
 
 #include "BenchRatio.h"
 #include "BuildPaths.h"
-#include "app/CommandLine.h"
-#include "app/MainEditor.h"
-#include "app/ProgramStart.h"
+#include "app/start/CommandLine.h"
+#include "app/start/ProgramStart.h"
+#include "app/window/MainEditor.h"
 
 #include <QApplication>
 #include <QMainWindow>

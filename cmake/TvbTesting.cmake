@@ -16,7 +16,10 @@ function(tvb_add_test_program name)
     endif()
     tvb_define_build_paths(${name})
     target_compile_definitions(${name} PRIVATE TVB_FIXTURES_FOLDER="${fixtures}")
+    # A row without a name keeps its index: a case record without a printer would otherwise
+    # name the test after a dump of its bytes.
     gtest_discover_tests(${name}
+        NO_PRETTY_VALUES
         DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;OMP_THREAD_LIMIT=1")
 endfunction()

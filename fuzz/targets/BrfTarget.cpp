@@ -1,6 +1,6 @@
 #include "FuzzEntries.h"
 #include "FuzzInput.h"
-#include "editor/BrfFile.h"
+#include "editor/files/BrfFile.h"
 
 bool FuzzBrf(const QByteArray &file)
 {

@@ -1,6 +1,6 @@
 #include "FuzzEntries.h"
 #include "FuzzInput.h"
-#include "app/LegacyImport.h"
+#include "app/start/LegacyImport.h"
 
 #include <QDir>
 #include <QFileInfo>

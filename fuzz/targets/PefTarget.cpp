@@ -1,6 +1,6 @@
 #include "FuzzEntries.h"
 #include "FuzzInput.h"
-#include "editor/PefFile.h"
+#include "editor/files/PefFile.h"
 
 bool FuzzPef(const QByteArray &file)
 {

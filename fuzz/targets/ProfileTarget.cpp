@@ -1,6 +1,6 @@
 #include "FuzzEntries.h"
 #include "FuzzInput.h"
-#include "editor/EmbosserProfile.h"
+#include "editor/embossing/EmbosserProfile.h"
 
 bool FuzzProfile(const QByteArray &file)
 {

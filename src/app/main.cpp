@@ -1,7 +1,7 @@
-#include "app/CommandLine.h"
-#include "app/MainEditor.h"
-#include "app/MessageBoxes.h"
-#include "app/ProgramStart.h"
+#include "app/start/CommandLine.h"
+#include "app/start/ProgramStart.h"
+#include "app/window/MainEditor.h"
+#include "app/window/MessageBoxes.h"
 #include "dialogs/controls/ComboBoxAccessible.h"
 #include "settings/JNSpeaker.h"
 

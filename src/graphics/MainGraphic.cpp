@@ -1,6 +1,6 @@
 #include "graphics/MainGraphic.h"
 
-#include "editor/BrailleSixKeys.h"
+#include "editor/tabs/BrailleSixKeys.h"
 #include "graphics/DlgAbout.h"
 #include "graphics/DlgCanvasSize.h"
 #include "graphics/DlgChart.h"
@@ -401,7 +401,7 @@ void TfrmMainGraph::CreateParameterPanel(QWidget *panel)
     cboFontName = new QComboBox(tabTextParam);
     cboFontName->setObjectName("cboFontName");
     cboFontName->setEditable(true);
-    cboFontName->addItem(QLatin1String(BrailleFontName));
+    cboFontName->addItem(QLatin1String(PixelBrailleFontName));
     for (const QString &family : QFontDatabase::families()) {
         if (!family.isEmpty() && !family.startsWith(u'@')) {
             cboFontName->addItem(family);

@@ -1,7 +1,7 @@
 #include "options/DlgOptions.h"
 
 #include "dialogs/controls/ColorCombo.h"
-#include "editor/EmbosserProfile.h"
+#include "editor/embossing/EmbosserProfile.h"
 #include "options/DlgCustomPaperSize.h"
 #include "options/DlgRestoreProfiles.h"
 #include "options/OptionsMusic.h"
@@ -159,17 +159,6 @@ void TfrmOptions::FormCreate()
     layout->addLayout(pages, 1);
     layout->addLayout(buttons);
 
-    // Pages that are not built yet stay in the tree, disabled, so that no index shifts.
-    for (const TOptionsNode &node : OptionsNodes()) {
-        const bool built
-            = node.Filler == TOptionsFiller::None
-                  ? (node.Index != kFirstMusicNode || FillerBuilt(TOptionsFiller::Music))
-                  : FillerBuilt(node.Filler);
-        fNodes.at(node.Index)->setDisabled(!built);
-    }
-    fNodes.at(8)->setDisabled(!FillerBuilt(TOptionsFiller::Styles));
-    fNodes.at(4)->setDisabled(!FillerBuilt(TOptionsFiller::Math));
-
     connect(tvwNavigation, &QTreeWidget::currentItemChanged, this,
             [this] { tvwNavigationChange(); });
 
@@ -214,23 +203,6 @@ QWidget *TfrmOptions::CreateGroupPage(const char *tabName, const char *stackName
         stack->addWidget(page);
     }
     return tab;
-}
-
-bool TfrmOptions::FillerBuilt(TOptionsFiller filler) const
-{
-    switch (filler) {
-    case TOptionsFiller::General:
-    case TOptionsFiller::ThirdPartyApp:
-    case TOptionsFiller::Embosser:
-    case TOptionsFiller::TranslationTables:
-    case TOptionsFiller::TactileGraphic:
-    case TOptionsFiller::Math:
-    case TOptionsFiller::Styles:
-    case TOptionsFiller::Music:
-        return true;
-    default:
-        return false;
-    }
 }
 
 void TfrmOptions::SetUILanguages(const QStringList &names, const QString &current)
@@ -302,7 +274,7 @@ void TfrmOptions::tvwNavigationChange()
 
 void TfrmOptions::Fill(TOptionsFiller filler)
 {
-    if (!FillerBuilt(filler) || !fVisits.Visit(filler)) {
+    if (filler == TOptionsFiller::None || !fVisits.Visit(filler)) {
         return;
     }
     switch (filler) {

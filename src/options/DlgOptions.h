@@ -217,7 +217,6 @@ private:
     void ShowFocusHelp(QWidget *focused);
     void NextLandmarkFocus(bool backward);
     QWidget *CurrentPage() const;
-    bool FillerBuilt(TOptionsFiller filler) const;
 
     TOptionsContext fContext;
     std::unique_ptr<TAppConfig> dlgConfig;

@@ -1,6 +1,6 @@
 // The Embosser page of the options dialog: embosser profiles, paper and page size.
 
-#include "editor/EmbosserProfile.h"
+#include "editor/embossing/EmbosserProfile.h"
 #include "options/DlgOptions.h"
 #include "options/internal/OptionsWidgets.h"
 #include "platform/os/TextFill.h"

@@ -1,6 +1,6 @@
 #include "options/OptionsEmbosser.h"
 
-#include "editor/EmbosserProfile.h"
+#include "editor/embossing/EmbosserProfile.h"
 #include "platform/os/TextFill.h"
 #include "settings/AppConfig.h"
 #include "settings/RVALocalize.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/EmbosserModel.h"
+#include "editor/embossing/EmbosserModel.h"
 
 #include <QList>
 #include <QString>

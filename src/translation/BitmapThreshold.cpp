@@ -1,5 +1,7 @@
 #include "translation/BitmapThreshold.h"
 
+#include "platform/imaging/PictureFile.h"
+
 #include <algorithm>
 
 int ColorLightness(QRgb color)
@@ -11,22 +13,6 @@ int ColorLightness(QRgb color)
     const int smallest = std::min({r, g, b});
     return ((largest + smallest) * 240 + 255) / 510;
 }
-
-namespace {
-
-// The colour of a source pixel drawn on a white background.
-QRgb OnWhite(QRgb pixel)
-{
-    const int alpha = qAlpha(pixel);
-    if (alpha == 255) {
-        return pixel;
-    }
-    const auto blend
-        = [alpha](int channel) { return (channel * alpha + 255 * (255 - alpha) + 127) / 255; };
-    return qRgb(blend(qRed(pixel)), blend(qGreen(pixel)), blend(qBlue(pixel)));
-}
-
-} // namespace
 
 void ThresholdBitmap(const QImage &source, QImage &target, quint8 threshold)
 {
@@ -52,7 +38,7 @@ void ThresholdBitmap(const QImage &source, QImage &target, quint8 threshold)
         const QRgb *line = reinterpret_cast<const QRgb *>(pixels.constScanLine(y));
         QRgb *out = indexed ? nullptr : reinterpret_cast<QRgb *>(result.scanLine(y));
         for (int x = 0; x < width; ++x) {
-            const bool black = ColorLightness(OnWhite(line[x])) < threshold;
+            const bool black = ColorLightness(PixelOnWhite(line[x])) < threshold;
             if (indexed) {
                 result.setPixel(x, y, black ? 0 : 1);
             } else {

@@ -42,16 +42,12 @@ bool PlainTableName(const QString &name)
 QString LiteraryTableName(const QString &table)
 {
     const QString name = TableFileName(table);
-    if (PlainTableName(name)) {
-        for (const QString &folder : LouisTableFolders()) {
-            if (QFileInfo(QDir(folder).filePath(name)).isFile()) {
-                return name;
-            }
-        }
+    if (PlainTableName(name) && !LouisFindTable(name, LouisTableFolders()).isEmpty()) {
+        return name;
     }
     const QString fallback
         = AppConfig ? TableFileName(AppConfig->BrailleOptions().DefaultCode) : QString();
-    return PlainTableName(fallback) ? fallback : QStringLiteral("en-ueb-g1.ctb");
+    return PlainTableName(fallback) ? fallback : QString::fromLatin1(kDefaultBrailleTable);
 }
 
 } // namespace

@@ -2,9 +2,9 @@
 
 #include "ProgramFolderFixture.h"
 #include "TabText.h"
-#include "app/MainEditor.h"
-#include "editor/MultiTabEditor.h"
-#include "editor/TabEditor.h"
+#include "app/window/MainEditor.h"
+#include "editor/tabs/MultiTabEditor.h"
+#include "editor/tabs/TabEditor.h"
 #include "platform/richview/model/RVDocument.h"
 #include "translation/LibLouis.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ProgramStart.h"
+#include "app/start/ProgramStart.h"
 #include "common/RecordingSpeechBackend.h"
 #include "common/TestPaths.h"
 #include "settings/JNSpeaker.h"

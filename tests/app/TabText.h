@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/TabEditor.h"
+#include "editor/tabs/TabEditor.h"
 #include "platform/richview/model/RVDocument.h"
 
 #include <QTextDocument>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/EditorEvents.h"
+#include "editor/tabs/EditorEvents.h"
 #include "platform/richview/model/RVItem.h"
 
 #include <QString>

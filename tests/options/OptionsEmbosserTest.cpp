@@ -2,7 +2,7 @@
 
 #include "OptionsFixture.h"
 #include "common/QtPrinters.h"
-#include "editor/EmbosserProfile.h"
+#include "editor/embossing/EmbosserProfile.h"
 #include "options/DlgCustomPaperSize.h"
 
 #include <QComboBox>

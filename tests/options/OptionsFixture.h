@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/FileBytes.h"
 #include "common/ScopedLocalizer.h"
 #include "common/TestPaths.h"
 #include "options/DlgOptions.h"
@@ -11,12 +12,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
-
-inline QByteArray ReadBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 inline bool WriteText(const QString &path, const QByteArray &text)
 {

@@ -1,8 +1,11 @@
 #include "translation/LibLouis.h"
 
 #include "common/QtPrinters.h"
+#include "common/TestPaths.h"
+#include "platform/musiclib/MusicLibrary.h"
 #include "translation/TranslationTestSupport.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 #include <liblouis/liblouis.h>
 #include <vector>
@@ -185,4 +188,51 @@ TEST_F(LibLouisTest, TablesLoadAgainAfterLouisFree)
     EXPECT_EQ(LouisTranslate(UebG2, "hello"), QString::fromUtf8("⠓⠑⠇⠇⠕"));
     LouisFree();
     EXPECT_EQ(LouisTranslate(UebG2, "hello"), QString::fromUtf8("⠓⠑⠇⠇⠕"));
+}
+
+// liblouis is not thread-safe. The music library translates a score's words on its worker
+// thread while the GUI thread goes on translating text with other tables: both must come out
+// as they do alone (the sanitizer build reports any overlap of the two).
+TEST_F(LibLouisTest, MusicAndTextTranslateAtOnceAsTheyDoAlone)
+{
+    QFile score(FixturePath(QStringLiteral("../music/Unclaimed_Gift.musicxml")));
+    ASSERT_TRUE(score.open(QIODevice::ReadOnly));
+    const QByteArray xml = score.readAll();
+    TMusicLibrary library(LouisTableFolders());
+    const auto translateMusic
+        = [&] { return library.tv_mxl_translate_text(xml.constData(), int(xml.size()), "all"); };
+    const auto musicResult = [&] {
+        const int length = library.tv_mxl_translate_status();
+        QByteArray buffer(qMax(length, 0), '\0');
+        const int copied = library.tv_mxl_get_translated_text(buffer.data(), 0, length);
+        return copied < 0 ? QString() : QString::fromUtf8(buffer.left(copied));
+    };
+    const QStringList texts{"The quick brown fox jumps over the lazy dog.",
+                            "Knowledge, children and people: 1234 times!"};
+    QStringList textsAlone;
+    for (const QString &text : texts) {
+        textsAlone.append(LouisTranslate(UebG2, text));
+        textsAlone.append(LouisTranslate(BrfG1, text));
+    }
+    ASSERT_EQ(translateMusic(), 0);
+    library.WaitForTranslation();
+    const QString musicAlone = musicResult();
+    ASSERT_FALSE(musicAlone.isEmpty());
+
+    int textRuns = 0;
+    int wrongTexts = 0;
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_EQ(translateMusic(), 0);
+        while (library.tv_mxl_translate_status() == mlcRunning) {
+            for (qsizetype i = 0; i < texts.size(); ++i) {
+                wrongTexts += LouisTranslate(UebG2, texts.at(i)) != textsAlone.at(2 * i);
+                wrongTexts += LouisTranslate(BrfG1, texts.at(i)) != textsAlone.at(2 * i + 1);
+            }
+            ++textRuns;
+        }
+        library.WaitForTranslation();
+        EXPECT_EQ(musicResult(), musicAlone) << "round " << round;
+    }
+    EXPECT_GT(textRuns, 0);
+    EXPECT_EQ(wrongTexts, 0);
 }

@@ -1,6 +1,7 @@
 #include "dialogs/format/DlgBackground.h"
 
 #include "dialogs/format/FormatControls.h"
+#include "platform/os/TextFill.h"
 #include "platform/richview/view/RVPageRenderer.h"
 #include "settings/RVALocalize.h"
 
@@ -235,10 +236,9 @@ void TfrmBackground::btnSaveClick()
         this, StripAccelerator(btnSave->text()).remove(QStringLiteral("...")), QString(),
         QStringLiteral("%1 (*.%2)").arg(ext.toUpper(), ext));
     if (!fileName.isEmpty() && !fState.SavePicture(fileName)) {
-        QMessageBox::critical(
-            this, GetLocalizedText("rvam_err_Title", "Error"),
-            GetLocalizedText("rvam_err_ErrorSavingFile", "The file %s could not be written.")
-                .replace(QStringLiteral("%s"), fileName));
+        QMessageBox::critical(this, GetLocalizedText("rvam_err_Title", "Error"),
+                              GetLocalizedText("rvam_err_ErrorSavingFile",
+                                               "The file %s could not be written.", {fileName}));
     }
 }
 

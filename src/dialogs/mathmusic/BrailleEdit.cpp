@@ -1,6 +1,6 @@
 #include "dialogs/mathmusic/BrailleEdit.h"
 
-#include "editor/BrailleSixKeys.h"
+#include "editor/tabs/BrailleSixKeys.h"
 
 TBrailleEdit::TBrailleEdit(QWidget *parent)
     : QLineEdit(parent)

@@ -7,6 +7,7 @@
 #include "platform/math/EquationRenderer.h"
 #include "platform/math/ExpressionGrid.h"
 #include "platform/math/MathControl.h"
+#include "platform/os/TextFill.h"
 #include "settings/RVALocalize.h"
 
 #include <QApplication>
@@ -500,12 +501,11 @@ void TfrmInsEquation::UpdateFavouriteButton()
 void TfrmInsEquation::OpenFavourites(const QString &fileName)
 {
     if (!fFavourites.Load(fileName)) {
-        ShowMessage(
-            QMessageBox::Information, windowTitle(),
-            GetLocalizedText("tvam_inseq_FavouritesNotRead",
-                             "The favorites could not be read (%s); the dialog opens without them "
-                             "and does not change the file.")
-                .replace(QStringLiteral("%s"), fFavourites.Error()));
+        ShowMessage(QMessageBox::Information, windowTitle(),
+                    GetLocalizedText("tvam_inseq_FavouritesNotRead",
+                                     "The favorites could not be read (%s); the dialog opens "
+                                     "without them and does not change the file.",
+                                     {fFavourites.Error()}));
     }
     FillFavourites();
 }
@@ -768,12 +768,11 @@ void TfrmInsEquation::btnSaveToFavClick()
         return;
     }
     const QString name = edtFormularName->text();
-    const TMathFavourites::TSaveResult result
-        = fFavourites.SaveEntry(name, latex, [this](const QString &stored) {
-              return Confirm(GetLocalizedText("tvam_msg_KeyExists",
-                                              "A favorite named %s exists already. Replace it?")
-                                 .replace(QStringLiteral("%s"), stored));
-          });
+    const TMathFavourites::TSaveResult result = fFavourites.SaveEntry(
+        name, latex, [this](const QString &stored) {
+            return Confirm(GetLocalizedText(
+                "tvam_msg_KeyExists", "A favorite named %s exists already. Replace it?", {stored}));
+        });
     if (result == TMathFavourites::srSaved) {
         FillFavourites();
     }

@@ -1,5 +1,6 @@
 #include "platform/imaging/ChromaKey.h"
 
+#include "platform/imaging/PictureFile.h"
 #include "platform/imaging/internal/ImagingLog.h"
 
 #include <QHash>
@@ -22,32 +23,21 @@ constexpr int BinShift = 3;
 // background, and are left out of the tolerance.
 constexpr double NearKey = 0.25;
 
-QRgb OnWhite(QRgb pixel)
-{
-    const int alpha = qAlpha(pixel);
-    if (alpha == 255) {
-        return pixel;
-    }
-    const auto blend
-        = [alpha](int channel) { return (channel * alpha + 255 * (255 - alpha) + 127) / 255; };
-    return qRgb(blend(qRed(pixel)), blend(qGreen(pixel)), blend(qBlue(pixel)));
-}
-
 std::vector<QRgb> BorderPixels(const QImage &argb)
 {
     std::vector<QRgb> pixels;
     const int width = argb.width();
     const int height = argb.height();
     for (int x = 0; x < width; ++x) {
-        pixels.push_back(OnWhite(argb.pixel(x, 0)));
+        pixels.push_back(PixelOnWhite(argb.pixel(x, 0)));
         if (height > 1) {
-            pixels.push_back(OnWhite(argb.pixel(x, height - 1)));
+            pixels.push_back(PixelOnWhite(argb.pixel(x, height - 1)));
         }
     }
     for (int y = 1; y < height - 1; ++y) {
-        pixels.push_back(OnWhite(argb.pixel(0, y)));
+        pixels.push_back(PixelOnWhite(argb.pixel(0, y)));
         if (width > 1) {
-            pixels.push_back(OnWhite(argb.pixel(width - 1, y)));
+            pixels.push_back(PixelOnWhite(argb.pixel(width - 1, y)));
         }
     }
     return pixels;
@@ -120,7 +110,7 @@ QImage RemoveChromaKey(const QImage &image, const TChromaKey &key, bool removeSp
     };
     auto matches = [&](int index) {
         const QRgb pixel = pixelAt(index);
-        return qAlpha(pixel) == 0 || ColorDistance(OnWhite(pixel), key.Color) <= key.Tolerance;
+        return qAlpha(pixel) == 0 || ColorDistance(PixelOnWhite(pixel), key.Color) <= key.Tolerance;
     };
 
     // Flood fill from every matching border pixel through matching neighbours (4-connected).

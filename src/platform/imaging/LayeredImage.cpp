@@ -43,7 +43,7 @@ void ClampSize(TImageLayer &layer)
 
 bool IsBrailleFont(const TImageLayer &layer)
 {
-    return layer.FontName.compare(QLatin1String(BrailleFontName), Qt::CaseInsensitive) == 0;
+    return layer.FontName.compare(QLatin1String(PixelBrailleFontName), Qt::CaseInsensitive) == 0;
 }
 
 // Calls `dot` with the position of every raised dot of the text's cells, from (0, 0).

@@ -17,7 +17,7 @@ enum class TTextLayout { Top = 0, Bottom = 1, Center = 2 };
 
 // The font name that draws text as Braille cells: each Braille ASCII character as its 2 x 3
 // dots, 3 pixels per cell across and 4 per line, whatever the font size.
-inline constexpr char BrailleFontName[] = "pixel ascii braille";
+inline constexpr char PixelBrailleFontName[] = "pixel ascii braille";
 
 // One layer. Positions and sizes are in pixels of the picture (one pixel per tactile dot);
 // which fields count depends on the kind.
@@ -58,7 +58,7 @@ struct TImageLayer
     bool Closed = false;
     // Text.
     QString Text;
-    QString FontName = QString::fromLatin1(BrailleFontName);
+    QString FontName = QString::fromLatin1(PixelBrailleFontName);
     int FontSize = 2;
     TTextLayout Layout = TTextLayout::Top;
     Qt::Alignment Alignment = Qt::AlignLeft;

@@ -191,3 +191,14 @@ QImage FlattenOnWhite(const QImage &image)
     painter.end();
     return flat;
 }
+
+QRgb PixelOnWhite(QRgb pixel)
+{
+    const int alpha = qAlpha(pixel);
+    if (alpha == 255) {
+        return pixel;
+    }
+    const auto blend
+        = [alpha](int channel) { return (channel * alpha + 255 * (255 - alpha) + 127) / 255; };
+    return qRgb(blend(qRed(pixel)), blend(qGreen(pixel)), blend(qBlue(pixel)));
+}

@@ -69,3 +69,6 @@ QByteArray EncodePicture(const QImage &image, const QByteArray &format,
 // The image drawn on white, opaque (RGB32). The insert dialog and the translator both show
 // transparent parts this way.
 QImage FlattenOnWhite(const QImage &image);
+
+// The colour of one pixel drawn on a white background, each channel rounded to the nearest.
+QRgb PixelOnWhite(QRgb pixel);

@@ -1,10 +1,11 @@
 #include "platform/mathcat/UebMath.h"
 
+#include "platform/louis/LouisBridge.h"
+
 #include <QList>
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
-#include <liblouis/liblouis.h>
 #include <pugixml.hpp>
 #include <vector>
 
@@ -868,22 +869,12 @@ namespace {
 QString Louis(const char *tables, const QString &text)
 {
     static QSet<QByteArray> prepared;
-    if (!prepared.contains(tables)) {
-        lou_compileString(tables, "undefined 4-3456");
-        prepared.insert(tables);
+    const QByteArray list(tables);
+    if (!prepared.contains(list)) {
+        LouisBridgeAddRule(list, QByteArrayLiteral("undefined 4-3456"));
+        prepared.insert(list);
     }
-    // liblouis here uses four-byte widechar; QString is UTF-16.
-    const QList<uint> input = text.toUcs4();
-    std::vector<widechar> in(input.begin(), input.end());
-    std::vector<widechar> out(in.size() * 8 + 16);
-    int inLength = int(in.size());
-    int outLength = int(out.size());
-    if (!lou_translateString(tables, in.data(), &inLength, out.data(), &outLength, nullptr, nullptr,
-                             0)) {
-        return QString();
-    }
-    QList<uint> ucs(out.begin(), out.begin() + outLength);
-    return QString::fromUcs4(reinterpret_cast<const char32_t *>(ucs.constData()), ucs.size());
+    return LouisBridgeTranslateFiles(list, text, false).text;
 }
 
 } // namespace
@@ -894,6 +885,7 @@ QString TUebMathTranslator::LeafBraille(const QString &text)
     if (cached != fLeafCache.constEnd()) {
         return *cached;
     }
+    // Leaf text of UEB math is UEB grade 1 whatever the document's own table is.
     const QString cells = Louis("unicode.dis,en-ueb-g1.ctb", text);
     fLeafCache.insert(text, cells);
     return cells;

@@ -1,6 +1,7 @@
 #include "platform/musiclib/MusicLibrary.h"
 
 #include "platform/audio/AudioBackend.h"
+#include "platform/louis/LouisBridge.h"
 #include "platform/musiclib/MusicBrailleWriter.h"
 #include "platform/musiclib/MusicMidi.h"
 #include "platform/musiclib/MusicNavigator.h"
@@ -18,7 +19,6 @@
 namespace {
 
 const char VersionText[] = "V 1.0.0";
-const char DefaultLiteraryTable[] = "en-ueb-g1.ctb";
 
 } // namespace
 
@@ -50,10 +50,11 @@ struct TMusicLibrary::TState
     // Runs on the worker thread.
     void Translate(QByteArray xml, QString part, TMusicOptionSet options, QString outFile)
     {
-        QString tableName = options.Text(QStringLiteral("braille_table_for_literature_text"));
-        QString table = FindLiteraryTable(tableName, Folders);
+        const QString tableName
+            = options.Text(QStringLiteral("braille_table_for_literature_text")).trimmed();
+        QString table = LouisFindTable(tableName, Folders);
         if (table.isEmpty()) {
-            table = FindLiteraryTable(QString::fromLatin1(DefaultLiteraryTable), Folders);
+            table = LouisFindTable(QString::fromLatin1(kDefaultBrailleTable), Folders);
         }
         if (table.isEmpty()) {
             Finish(mlcTableNotFound, {}, nullptr);
@@ -81,7 +82,7 @@ struct TMusicLibrary::TState
             // cannot be found leaves the line in the options' table.
             const QStringList folders = Folders;
             writer.SetTableLiterary([&table, folders](const QString &text, const QString &name) {
-                const QString own = FindLiteraryTable(name, folders);
+                const QString own = LouisFindTable(name, folders);
                 return LiteraryBraille(text, own.isEmpty() ? table : own);
             });
             QString braille;

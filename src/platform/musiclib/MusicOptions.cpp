@@ -1,5 +1,7 @@
 #include "platform/musiclib/MusicOptions.h"
 
+#include "platform/louis/LouisBridge.h"
+
 #include <QSet>
 #include <QStringList>
 
@@ -205,7 +207,7 @@ TMusicOptionSet::TMusicOptionSet()
     }
     fValues.insert(QStringLiteral("opt_braille_line_width"), QStringLiteral("40"));
     fValues.insert(QStringLiteral("braille_table_for_literature_text"),
-                   QStringLiteral("en-ueb-g1.ctb"));
+                   QString::fromLatin1(kDefaultBrailleTable));
 }
 
 void TMusicOptionSet::Set(const QString &options)

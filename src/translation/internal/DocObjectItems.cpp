@@ -9,6 +9,7 @@
 // its item (hidden in Braille) followed by its Braille. A list marker is carried over as a marker
 // of the same list, so the list, its levels and its numbering survive.
 
+#include "platform/os/TextFill.h"
 #include "platform/richview/model/RVDocument.h"
 #include "platform/richview/model/TVBItemInfo.h"
 #include "settings/AppConfig.h"
@@ -198,9 +199,9 @@ void TDocTranslation::TranslateEquation()
                              &serviceFailed)) {
         if (serviceFailed) {
             NoteEquationBrailleFailure(
-                GetLocalizedText(QStringLiteral("tvam_msg_EquationsNotBrailled"),
-                                 QStringLiteral("Equations have no Braille: %s"))
-                    .replace(QStringLiteral("%s"), error));
+                FillText(GetLocalizedText(QStringLiteral("tvam_msg_EquationsNotBrailled"),
+                                          QStringLiteral("Equations have no Braille: %s")),
+                         {error}));
         }
         qCInfo(lcTranslation) << "equation left without Braille:" << error;
         return;

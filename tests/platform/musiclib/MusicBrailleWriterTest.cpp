@@ -2,6 +2,7 @@
 
 #include "LiteraryText.h"
 #include "common/QtPrinters.h"
+#include "platform/louis/LouisBridge.h"
 #include "platform/musiclib/MusicTestScores.h"
 
 #include <gtest/gtest.h>

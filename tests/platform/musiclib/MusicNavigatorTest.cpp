@@ -4,6 +4,7 @@
 #include "common/QtPrinters.h"
 #include "common/TestPaths.h"
 #include "platform/audio/AudioBackend.h"
+#include "platform/louis/LouisBridge.h"
 #include "platform/musiclib/MusicLibrary.h"
 #include "platform/musiclib/MusicMidi.h"
 #include "platform/musiclib/MusicTestScores.h"

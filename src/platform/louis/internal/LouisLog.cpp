@@ -1,0 +1,3 @@
+#include "platform/louis/internal/LouisLog.h"
+
+Q_LOGGING_CATEGORY(lcLouis, "tvb.louis", QtWarningMsg)
