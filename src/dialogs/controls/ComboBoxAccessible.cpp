@@ -10,8 +10,10 @@
 namespace {
 
 // The combo box as Qt presents it (the drop-down list as first child, the edit field of an
-// editable one as second), with the name taken from the name or label.
-class TComboBoxAccessible : public QAccessibleWidget
+// editable one as second), with the name taken from the name or label. Its current entry is
+// also its text: the Linux accessibility bridge hands a screen reader the text interface, not
+// a text value, so without it the choice could not be read at all.
+class TComboBoxAccessible : public QAccessibleWidget, public QAccessibleTextInterface
 {
 public:
     explicit TComboBoxAccessible(QComboBox *combo)
@@ -90,6 +92,40 @@ public:
     }
 
     QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface) {
+            return static_cast<QAccessibleTextInterface *>(this);
+        }
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    // The read-only text of the current entry: no caret, no selection of its own.
+    QString text(int startOffset, int endOffset) const override
+    {
+        return CurrentText().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(CurrentText().size()); }
+    void selection(int, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+    }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint &) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
 
 private:
     QComboBox *Combo() const { return static_cast<QComboBox *>(widget()); }

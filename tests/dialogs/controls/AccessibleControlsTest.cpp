@@ -16,12 +16,14 @@
 
 namespace {
 
-// What a screen reader is told of a combo box: its name, value and number of children.
+// What a screen reader is told of a combo box: its name, value and number of children, and
+// the text it reads (on Linux the value reaches it only as this text).
 struct Announced
 {
     QString Name;
     QString Value;
     int Children;
+    QString Text;
 };
 
 Announced AnnouncedOf(QComboBox &combo)
@@ -30,7 +32,9 @@ Announced AnnouncedOf(QComboBox &combo)
     if (!face) {
         return {};
     }
-    return {face->text(QAccessible::Name), face->text(QAccessible::Value), face->childCount()};
+    QAccessibleTextInterface *text = face->textInterface();
+    return {face->text(QAccessible::Name), face->text(QAccessible::Value), face->childCount(),
+            text ? text->text(0, text->characterCount()) : QStringLiteral("(no text)")};
 }
 
 } // namespace
@@ -67,16 +71,17 @@ TEST(ComboBoxNames, ComeFromTheLabelOrNameAndTheEntryIsTheValue)
         QComboBox *combo;
         Announced expected;
     } cases[] = {
-        {labelled, {QStringLiteral("Number type:"), QStringLiteral("a, b, c, ..."), 1}},
-        {named, {QStringLiteral("Position"), QStringLiteral("Top"), 1}},
-        {bare, {QStringLiteral("Only"), QStringLiteral("Only"), 1}},
-        {editable, {QStringLiteral("Target"), QStringLiteral("#intro"), 2}},
+        {labelled, {QStringLiteral("Number type:"), QStringLiteral("a, b, c, ..."), 1, {}}},
+        {named, {QStringLiteral("Position"), QStringLiteral("Top"), 1, {}}},
+        {bare, {QStringLiteral("Only"), QStringLiteral("Only"), 1, {}}},
+        {editable, {QStringLiteral("Target"), QStringLiteral("#intro"), 2, {}}},
     };
     for (const auto &c : cases) {
         const Announced got = AnnouncedOf(*c.combo);
         EXPECT_EQ(got.Name, c.expected.Name);
         EXPECT_EQ(got.Value, c.expected.Value) << c.expected.Name.toStdString();
         EXPECT_EQ(got.Children, c.expected.Children) << c.expected.Name.toStdString();
+        EXPECT_EQ(got.Text, c.expected.Value) << c.expected.Name.toStdString();
     }
 }
 
