@@ -65,7 +65,7 @@ endfunction()
 # kept in the target as a header so that moc still scans it. CMake's own unity build would do
 # the same, but includes each source by its absolute path, so no clone at another path could
 # take a batch from the compiler cache; these batch files include by relative paths.
-set(TVB_BATCH_SIZE 8)
+set(TVB_BATCH_SIZE 16)
 function(tvb_compile_in_batches name)
     if(TVB_UNITY_BUILD)
         # A deferred call reads its arguments when it runs: EVAL puts the name in now.
