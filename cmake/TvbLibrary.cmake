@@ -61,7 +61,7 @@ function(tvb_compile_alone)
 endfunction()
 
 # tvb_compile_in_batches(<target>): at the end of the folder (after any tvb_compile_alone), the
-# target's C++ sources are compiled through batch files of 8 that include them, each source
+# target's C++ sources are compiled through batch files of 16 that include them, each source
 # kept in the target as a header so that moc still scans it. CMake's own unity build would do
 # the same, but includes each source by its absolute path, so no clone at another path could
 # take a batch from the compiler cache; these batch files include by relative paths.
