@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -78,8 +79,8 @@ inline void RunWithRatios(int *argc, char **argv, std::vector<TBenchGoal> goals)
     benchmark::Shutdown();
 }
 
-// The peak resident memory of this process so far, in bytes (Linux: VmHWM).
-inline double PeakResidentBytes()
+// One memory figure of this process from /proc/self/status ("VmRSS", "VmHWM"), in bytes.
+inline double ProcessStatusBytes(const char *field)
 {
     std::FILE *status = std::fopen("/proc/self/status", "r");
     if (!status) {
@@ -87,11 +88,25 @@ inline double PeakResidentBytes()
     }
     char line[256];
     double kib = 0;
+    const std::size_t length = std::strlen(field);
     while (std::fgets(line, sizeof line, status)) {
-        if (std::sscanf(line, "VmHWM: %lf kB", &kib) == 1) {
+        if (std::strncmp(line, field, length) == 0 && line[length] == ':'
+            && std::sscanf(line + length + 1, "%lf", &kib) == 1) {
             break;
         }
     }
     std::fclose(status);
     return kib * 1024;
+}
+
+// The peak resident memory of this process so far, in bytes (Linux: VmHWM).
+inline double PeakResidentBytes()
+{
+    return ProcessStatusBytes("VmHWM");
+}
+
+// The resident memory of this process now, in bytes (Linux: VmRSS).
+inline double ResidentBytes()
+{
+    return ProcessStatusBytes("VmRSS");
 }

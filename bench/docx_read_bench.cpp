@@ -104,24 +104,6 @@ TBooks &Books()
     return books;
 }
 
-// The resident memory of this process now, in bytes (Linux: VmRSS).
-double ResidentBytes()
-{
-    std::FILE *status = std::fopen("/proc/self/status", "r");
-    if (!status) {
-        return 0;
-    }
-    char line[256];
-    double kib = 0;
-    while (std::fgets(line, sizeof line, status)) {
-        if (std::sscanf(line, "VmRSS: %lf kB", &kib) == 1) {
-            break;
-        }
-    }
-    std::fclose(status);
-    return kib * 1024;
-}
-
 void BM_ReadDocx(benchmark::State &state)
 {
     TBooks &books = Books();
